@@ -1,0 +1,144 @@
+#include "common/ui/dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUrl>
+
+namespace Dialogs {
+namespace {
+Responder* g_responder = nullptr;
+QPointer<QWidget> g_parent;
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("提示") : title;
+}
+}
+
+void SetResponder(Responder* responder) { g_responder = responder; }
+void SetParentWindow(QWidget* window) { g_parent = window; }
+
+void Message(const QString& text, Icon icon, const QString& title)
+{
+    if (g_responder) {
+        g_responder->Message({QStringLiteral("message"), text, icon});
+        return;
+    }
+    QMessageBox box(g_parent);
+    box.setWindowTitle(titleOr(title));
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool Confirm(const QString& text, const QString& title)
+{
+    if (g_responder)
+        return g_responder->Confirm({QStringLiteral("confirm"), text, Icon::Question});
+    QMessageBox box(g_parent);
+    box.setWindowTitle(titleOr(title));
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool InputPassword(const QString& prompt, QString* answer, const QString& title)
+{
+    if (g_responder)
+        return g_responder->Password({QStringLiteral("password"), prompt, Icon::None}, answer);
+    bool ok = false;
+    const QString text = QInputDialog::getText(g_parent, titleOr(title), prompt,
+                                               QLineEdit::Password, QString(), &ok);
+    if (ok && answer)
+        *answer = text;
+    return ok;
+}
+
+QString OpenFileName(const QString& caption, const QString& filter, const QString& dir)
+{
+    if (g_responder)
+        return g_responder->FileName({QStringLiteral("open"), caption, Icon::None});
+    return QFileDialog::getOpenFileName(g_parent, caption, dir, filter);
+}
+
+QString SaveFileName(const QString& caption, const QString& filter, const QString& dir)
+{
+    if (g_responder)
+        return g_responder->FileName({QStringLiteral("save"), caption, Icon::None});
+    return QFileDialog::getSaveFileName(g_parent, caption, dir, filter);
+}
+
+void OpenUrl(const QString& address)
+{
+    if (g_responder) {
+        g_responder->OpenUrl({QStringLiteral("url"), address, Icon::None});
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+QStringList ScriptedResponder::messages() const
+{
+    QStringList out;
+    for (const Call& c : calls)
+        if (c.kind == QLatin1String("message"))
+            out << c.text;
+    return out;
+}
+
+QString ScriptedResponder::lastMessage() const
+{
+    const QStringList m = messages();
+    return m.isEmpty() ? QString() : m.last();
+}
+
+void ScriptedResponder::clear()
+{
+    calls.clear();
+    confirmAnswers.clear();
+    passwordAnswers.clear();
+    fileAnswers.clear();
+}
+
+void ScriptedResponder::Message(const Call& call) { calls << call; }
+
+bool ScriptedResponder::Confirm(const Call& call)
+{
+    calls << call;
+    return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+}
+
+bool ScriptedResponder::Password(const Call& call, QString* answer)
+{
+    calls << call;
+    if (passwordAnswers.isEmpty())
+        return false;
+    const QString a = passwordAnswers.takeFirst();
+    if (a.isNull())
+        return false;
+    if (answer)
+        *answer = a;
+    return true;
+}
+
+QString ScriptedResponder::FileName(const Call& call)
+{
+    calls << call;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+void ScriptedResponder::OpenUrl(const Call& call) { calls << call; }
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Head counts of a team registration, recomputed after every change of the
+// unit's entries in a category.
+
+#include <QString>
+
+class QLineEdit;
+
+// csrs := distinct participant numbers, user6 := entries of the account in the
+// category. When the update succeeds both are read back and, when `countBox`
+// is given, written into it as "N人（共M项）". Returns false when the update
+// failed; csrs/user6 receive the values read back (0 when nothing was read).
+bool RecountTeamEntries(const QString& account, const QString& categoryCode,
+                        QLineEdit* countBox, int* csrs = nullptr, int* user6 = nullptr);
+// "N人（共M项）"
+QString TeamCountText(int csrs, int user6);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local database with the demo
+# association (first start only loads it) and opens the program on it.
+# Without a display the program runs on a virtual one and a screenshot of
+# its first window is saved under .local/.
+set -euo pipefail
+cd "$(dirname "$0")"
+root="$(pwd)"
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
+dbdir="$root/.local/db"
+port="$(awk -F= '/^port=/{print $2; exit}' "$ORVANTA_CONFIG")"
+port="${ORVANTA_DB_PORT:-${port:-3306}}"
+bash scripts/dbserver.sh start "$dbdir" "$port"
+if [ ! -f "$dbdir/.loaded" ]; then
+  bash scripts/dbserver.sh setup "$dbdir" kvn404
+  bash scripts/dbserver.sh load "$dbdir" kvn404 db/schema.sql db/reference.sql db/demo.sql
+  touch "$dbdir/.loaded"
+  echo "Local database loaded with the demo association."
+fi
+
+export LANG="${LANG:-C.UTF-8}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting the program on a virtual display (Xvfb :77)."
+  Xvfb :77 -screen 0 1280x900x24 >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  export DISPLAY=:77
+  sleep 1
+  ./build/orvanta "$@" &
+  app=$!
+  sleep "${ORVANTA_SCREENSHOT_DELAY:-4}"
+  import -window root "$root/.local/screenshot.png" && echo "Screenshot saved to .local/screenshot.png"
+  wait $app || true
+else
+  exec ./build/orvanta "$@"
+fi

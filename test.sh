@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private MariaDB, runs every test
+# offscreen and stops the server. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+root="$(pwd)"
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+dbdir="$root/.local/test-db"
+port="${ORVANTA_TEST_DB_PORT:-33306}"
+bash scripts/dbserver.sh stop "$dbdir" || true
+rm -rf "$dbdir"
+bash scripts/dbserver.sh start "$dbdir" "$port"
+trap 'bash "$root/scripts/dbserver.sh" stop "$dbdir" || true' EXIT
+bash scripts/dbserver.sh setup "$dbdir" kvn404
+
+export ORVANTA_CONFIG="$root/config/orvanta.ini"
+export ORVANTA_DB_HOST=127.0.0.1
+export ORVANTA_DB_PORT="$port"
+export ORVANTA_DB_SOCKET=""
+export ORVANTA_SOURCE_DIR="$root"
+export QT_QPA_PLATFORM=offscreen
+export LANG=C.UTF-8
+
+cd build
+ctest --output-on-failure -j "$(nproc)" --timeout 600

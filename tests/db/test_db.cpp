@@ -1,0 +1,200 @@
+#include "common/db/session.h"
+#include "common/db/settings.h"
+#include "tests/support/testdb.h"
+
+#include <QTest>
+
+class TestDbLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestDb::Create(QStringLiteral("db"), {QStringLiteral(
+            "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz,scrq) VALUES "
+            "('A1','航空模型','Y','2026-01-01','2026-12-31',3,'N','2026-01-05');"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,csrs,user6) VALUES ('u1','A1','一中',3,5),('u2','A1','二中',4,6);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,user3) VALUES ('u1','A1','001','X1','张三',1),"
+            "('u1','A1','002','X1','李四',2);")}));
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void computedColumnsReadByName()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbExecute(c, "select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='A1'"));
+        DbRes* r = DbFetchResult(c);
+        QVERIFY(r);
+        int count = 0, csrs = 0, user6 = 0;
+        DbReadField(r, "count(*)", count);
+        DbReadField(r, "sum(csrs)", csrs);
+        DbReadField(r, "sum(user6)", user6);
+        QCOMPARE(count, 2);
+        QCOMPARE(csrs, 7);
+        QCOMPARE(user6, 11);
+        DbFreeResult(r);
+        QVERIFY(r == nullptr);
+
+        r = DbQuery(c, "select max(user3)+1 from wlh_xsbm where yhm='u1' and lbdm='A1'");
+        QCOMPARE(DbInt(r, "max(user3)+1"), 3);
+        DbFreeResult(r);
+    }
+
+    void missingRowAndNullKeepEmptyValue()
+    {
+        DbConn* c = Session::DbConnection;
+        // The sum of no rows is NULL: the variable keeps its empty value.
+        DbRes* r = DbQuery(c, "select count(*),sum(csrs) from wlh_bmxxb where mxlb='none'");
+        int count = -1, sum = 0;
+        QString text;
+        DbReadField(r, "count(*)", count);
+        DbReadField(r, "sum(csrs)", sum);
+        DbReadField(r, "sum(csrs)", text);
+        QCOMPARE(count, 0);
+        QCOMPARE(sum, 0);
+        QVERIFY(text.isEmpty());
+        DbFreeResult(r);
+
+        r = DbQuery(c, "select dwmc from wlh_dddw where user2='nobody|x'");
+        QVERIFY(r);
+        QCOMPARE(DbRowCount(r), 0);
+        QString unit;
+        QDateTime when;
+        DbReadField(r, "dwmc", unit);
+        DbReadField(r, "dwmc", when);
+        QVERIFY(unit.isEmpty());
+        QVERIFY(!when.isValid());
+        DbFreeResult(r);
+    }
+
+    void rowsWalkedBySeekAndNext()
+    {
+        DbRes* r = DbQuery(Session::DbConnection, "select sfzh,xsxm from wlh_xsbm order by user3");
+        QCOMPARE(DbRowCount(r), 2);
+        QVERIFY(DbSeekRow(r, 1));
+        QCOMPARE(DbText(r, "xsxm"), QStringLiteral("李四"));
+        QVERIFY(DbSeekRow(r, 0));
+        QCOMPARE(DbText(r, "sfzh"), QStringLiteral("001"));
+        QVERIFY(DbNextRow(r));
+        QCOMPARE(DbText(r, "sfzh"), QStringLiteral("002"));
+        QVERIFY(!DbNextRow(r));
+        // A fresh result starts on its first row.
+        DbFreeResult(r);
+        r = DbQuery(Session::DbConnection, "select sfzh from wlh_xsbm order by user3");
+        QCOMPARE(DbText(r, "sfzh"), QStringLiteral("001"));
+        QVERIFY(!DbSeekRow(r, 5));
+        DbFreeResult(r);
+    }
+
+    void dateTexts()
+    {
+        const QDateTime t(QDate(2009, 3, 1), QTime(14, 5, 0));
+        QCOMPARE(DbDateText(t, 10), QStringLiteral("2009-03-01"));
+        QCOMPARE(DbDateText(t, 12), QStringLiteral("2009-03-01 14:05:00"));
+        QCOMPARE(DbDateText(QDateTime(), 12), QString());
+        // Dates come back as date-times at midnight.
+        DbRes* r = DbQuery(Session::DbConnection, "select qsrq,scrq from wlh_mxlb where lbdm='A1'");
+        QCOMPARE(DbDateTime(r, "qsrq"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        DbFreeResult(r);
+    }
+
+    void failedStatementIsHarmless()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(!DbExecute(c, "select nosuchcolumn from wlh_mxlb"));
+        QVERIFY(DbFetchResult(c) == nullptr);
+        QVERIFY(!DbInsertRow(c, "wlh_nosuchtable", "a='1'"));
+        // The connection still works afterwards.
+        DbRes* r = DbQuery(c, "select count(*) from wlh_mxlb");
+        QCOMPARE(DbInt(r, "count(*)"), 1);
+        DbFreeResult(r);
+    }
+
+    void statementRoutines()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbInsertRow(c, "wlh_qyb", "qymc='测试区'"));
+        QVERIFY(DbUpdateRows(c, "wlh_qyb", "qymc='测试二区'", "qymc='测试区'"));
+        DbRes* r = DbSelectColumn(c, "wlh_qyb", "qymc", "qymc like '测试%'", "qymc asc");
+        QCOMPARE(DbRowCount(r), 1);
+        QCOMPARE(DbText(r, "qymc"), QStringLiteral("测试二区"));
+        DbFreeResult(r);
+        QVERIFY(DbDeleteRows(c, "wlh_qyb", "qymc='测试二区'"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc like '测试%'"), QStringLiteral("0"));
+    }
+
+    void gbkTextsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second byte is a backslash") << QStringLiteral("乗圽表");
+        QTest::newRow("quote and backslash") << QStringLiteral("O'Brien \\ 一中'");
+        QTest::newRow("quote after a GBK char") << QStringLiteral("圽' or '1'='1");
+        QTest::newRow("newline and double quote") << QStringLiteral("甲\n乙\"丙");
+    }
+    void gbkTextsRoundTrip()
+    {
+        QFETCH(QString, text);
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbExecute(c, "delete from wlh_dddw"));
+        QVERIFY(DbInsertRow(c, "wlh_dddw", "dwmc='" + Q(text) + "',user2='" + Q(text) + "'"));
+        DbRes* r = DbQuery(c, "select dwmc,user2 from wlh_dddw where dwmc='" + Q(text) + "'");
+        QCOMPARE(DbRowCount(r), 1);
+        QCOMPARE(DbText(r, "dwmc"), text);
+        DbFreeResult(r);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_dddw"), QStringLiteral("1"));
+    }
+
+    void quotingWithoutConnection()
+    {
+        // Before a connection exists the routine still escapes.
+        QCOMPARE(DbQuote(QStringLiteral("a'b\\c")), QStringLiteral("a\\'b\\\\c"));
+    }
+
+    void numbersCheckedBeforeSql()
+    {
+        bool ok = false;
+        QCOMPARE(DbNumberText("", &ok, true), QStringLiteral("0"));
+        QVERIFY(ok);
+        QCOMPARE(DbNumberText(" 12 ", &ok, true), QStringLiteral("12"));
+        QVERIFY(ok);
+        DbNumberText("1,sfyx='N'", &ok);
+        QVERIFY(!ok);
+        DbNumberText("1.5", &ok, true);
+        QVERIFY(!ok);
+        QCOMPARE(DbNumberText("85.50", &ok), QStringLiteral("85.5"));
+        QCOMPARE(DbShowReal(85.0f), QStringLiteral("85"));
+        QCOMPARE(DbShowReal(12345678.0), QStringLiteral("12345678"));
+    }
+
+    void unreachableServer()
+    {
+        DbConn* c = DbConnect("127.0.0.1", "kvn404", "x", "kvn404", 1);
+        QVERIFY(c == nullptr);
+        QVERIFY(!DbExecute(c, "select 1"));
+        QVERIFY(DbFetchResult(c) == nullptr);
+        DbRes* r = DbFetchResult(c);
+        QCOMPARE(DbRowCount(r), 0);
+        int count = 0;
+        DbReadField(r, "count(*)", count);
+        QCOMPARE(count, 0);
+    }
+
+    void statementsAreCounted()
+    {
+        const auto before = DbStatementCount();
+        DbExecute(Session::DbConnection, "set names 'GBK' ");
+        DbExecute(Session::DbConnection, "select 1");
+        QCOMPARE(DbStatementCount() - before, 2u);
+    }
+
+    void onlyFullGroupByRemoved()
+    {
+        DbRes* r = DbQuery(Session::DbConnection, "select @@sql_mode as m");
+        const QString m = DbText(r, "m");
+        QVERIFY(!m.contains("ONLY_FULL_GROUP_BY"));
+        QVERIFY(m.contains("STRICT_TRANS_TABLES"));
+        DbFreeResult(r);
+    }
+};
+
+QTEST_MAIN(TestDbLayer)
+#include "test_db.moc"
