@@ -25,11 +25,12 @@ fi
 
 export LANG="${LANG:-C.UTF-8}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: starting the program on a virtual display (Xvfb :77)."
-  Xvfb :77 -screen 0 1280x900x24 >/dev/null 2>&1 &
+  display="${ORVANTA_XVFB_DISPLAY:-:77}"
+  echo "No display: starting the program on a virtual display (Xvfb $display)."
+  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT
-  export DISPLAY=:77
+  export DISPLAY="$display"
   sleep 1
   ./build/orvanta "$@" &
   app=$!
