@@ -1,3 +1,4 @@
+#include "session/login_window.h"
 #include "session/main_window.h"
 
 #include <QApplication>
@@ -8,7 +9,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Without it Qt may take Japanese glyph shapes from the CJK font.
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+
+    // The login comes first; the main window is set up only for a logged-in
+    // user. Closing the login window by its close box ends the program.
+    app.setQuitOnLastWindowClosed(false);
+    int loggedIn = QDialog::Rejected;
+    {
+        LoginWindow login;
+        loggedIn = login.exec();
+    }
+    if (loggedIn != QDialog::Accepted)
+        return 0;
+
     MainWindow window;
+    window.EnterMainWindow();
     window.show();
+    app.setQuitOnLastWindowClosed(true);
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "ui_main_window.h"
 
 #include "checkin/checkin_page.h"
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
 #include "membership/members_page.h"
 #include "ranking/publication_page.h"
 #include "ranking/score_stats_page.h"
@@ -15,6 +17,7 @@
 #include "session/permissions_page.h"
 #include "session/personal_page.h"
 #include "session/purchasing_page.h"
+#include "session/session_setup.h"
 #include "session/website_page.h"
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
@@ -23,6 +26,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     ui->setupUi(this);
     Page::SetDiagnosticLine(ui->编辑框4);
+    Dialogs::SetParentWindow(this);
     m_pages = {new NoticePage,       new PersonalPage,    new RegistrationPage, new CheckinPage,
                new DesignatedUnitPage, new ReportsPage,   new ScoreEntryPage,   new ScoreStatsPage,
                new PublicationPage,  new NoticeAdminPage, new AccountsPage,     new MembersPage,
@@ -34,14 +38,55 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     for (int i = 0; i < m_pages.size(); ++i)
         ui->高级选择夹1->addTab(m_pages[i], QString::fromUtf8(titles[i]));
     connect(ui->高级选择夹1, &QTabWidget::currentChanged, this, &MainWindow::TabDispatcher);
+    connect(&时钟1, &QTimer::timeout, this, &MainWindow::MainKeepAlive);
 }
 
-MainWindow::~MainWindow() { delete ui; }
+MainWindow::~MainWindow()
+{
+    CloseSession();
+    delete ui;
+}
 
 QTabWidget* MainWindow::Tabs() const { return ui->高级选择夹1; }
+
+void MainWindow::EnterMainWindow()
+{
+    Session::SendSetNames();
+    时钟1.setInterval(120000);
+    时钟1.start();
+
+    if (Session::CurrentUserName == QLatin1String("admin"))
+        RecountWebCategories();
+
+    LookUpDesignatedUnit();
+    const bool hasUnit = !Session::CurrentDesignatedUnit.isEmpty();
+
+    const QList<int> hidden = HiddenPages(Session::CurrentUserType, hasUnit);
+    for (int i = 0; i < m_pages.size(); ++i)
+        ui->高级选择夹1->setTabVisible(i, !hidden.contains(i));
+
+    setWindowTitle(Session::SystemTitle + QStringLiteral("Orvanta") + Session::ProgramVersion);
+    ui->透明标签33->setText(Session::CurrentUserUnit + QStringLiteral(" 欢迎登录") + Session::SystemTitle
+                          + QStringLiteral("Orvanta！"));
+    ui->透明标签34->setText(AccountLine(Session::CurrentUserType, hasUnit));
+
+    ui->高级选择夹1->setCurrentIndex(0);
+    auto* notices = PageOf<NoticePage>();
+    notices->FillNoticeList();
+    notices->ShowFirstNotice();
+}
 
 void MainWindow::TabDispatcher(int index)
 {
     if (Page* p = m_pages.value(index))
         p->Enter();
 }
+
+void MainWindow::CloseSession()
+{
+    时钟1.stop();
+    if (Session::DbConnection)
+        DbDisconnect(Session::DbConnection);
+}
+
+void MainWindow::MainKeepAlive() { Session::SendSetNames(); }

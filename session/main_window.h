@@ -3,6 +3,7 @@
 // control with the sixteen pages and the status line.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QVector>
 
 class Page;
@@ -13,7 +14,19 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // Destroying the window ends the session (CloseSession).
     ~MainWindow() override;
+
+    // The session set-up after a successful login (the program runs the login
+    // window first): character set and keep-alive, the web site's counts for
+    // admin, the designated unit, hidden pages, titles and page 0.
+    void EnterMainWindow();
+    // The page switch: runs the loader of the page at `index`.
+    void TabDispatcher(int index);
+    // Closes the database connection.
+    void CloseSession();
+    // Tick of 时钟1.
+    void MainKeepAlive();
 
     // The page at a tab index (0 通知 ... 15 官方网站), whether shown or hidden.
     Page* PageAt(int index) const { return m_pages.value(index); }
@@ -26,10 +39,8 @@ public:
     }
     QTabWidget* Tabs() const;
 
-    // The page switch: runs the loader of the page at `index`.
-    void TabDispatcher(int index);
-
     Ui::MainWindow* ui;
+    QTimer 时钟1;
 
 private:
     QVector<Page*> m_pages;

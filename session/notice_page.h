@@ -1,5 +1,5 @@
 #pragma once
-// The main window's page "通知".
+// The main window's page "通知": the notice list and the notice shown.
 
 #include "common/ui/page.h"
 
@@ -11,6 +11,13 @@ public:
     explicit NoticePage(QWidget* parent = nullptr);
     ~NoticePage() override;
     void Enter() override;
+
+    // Refills 通知_列表框1, newest first.
+    void FillNoticeList();
+    // Shows the notice of the list's current item in 通知_编辑框1.
+    void ShowNotice();
+    // Selects the first (newest) notice and shows it.
+    void ShowFirstNotice();
 
     Ui::NoticePage* ui;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's page "项目管理".
+// The main window's page "项目管理": categories and their events.
 
 #include "common/ui/page.h"
 
@@ -10,7 +10,11 @@ class CategoryPage : public Page {
 public:
     explicit CategoryPage(QWidget* parent = nullptr);
     ~CategoryPage() override;
+    // Entering the page: the event list is emptied and the categories listed.
     void Enter() override;
+
+    // One item per category: code, name, enabled flag (server order).
+    void FillCategoryList();
 
     Ui::CategoryPage* ui;
 };

@@ -2,6 +2,10 @@
 
 #include "ui_designated_unit_page.h"
 
+#include "common/db/session.h"
+
+#include <QHeaderView>
+
 DesignatedUnitPage::DesignatedUnitPage(QWidget* parent) : Page(parent), ui(new Ui::DesignatedUnitPage)
 {
     ui->setupUi(this);
@@ -9,4 +13,84 @@ DesignatedUnitPage::DesignatedUnitPage(QWidget* parent) : Page(parent), ui(new U
 
 DesignatedUnitPage::~DesignatedUnitPage() { delete ui; }
 
-void DesignatedUnitPage::Enter() {}
+void DesignatedUnitPage::Enter()
+{
+    ClearDesignatedUnitEditor();
+    FillDesignatedUnitList();
+    FillRegionCombo();
+    SetupDesignatedUnitTeamGrid();
+}
+
+void DesignatedUnitPage::ClearDesignatedUnitEditor()
+{
+    ui->单位名称_编辑框1->setEnabled(true);
+    ui->单位名称_编辑框1->clear();
+    ui->单位地址_编辑框3->clear();
+    ui->学校负责_编辑框4->clear();
+    ui->学校电话_编辑框5->clear();
+    ui->竞赛负责_编辑框6->clear();
+    ui->竞赛电话_编辑框7->clear();
+    ui->学校简介_编辑框8->clear();
+    ui->区域_组合框1->setCurrentIndex(-1);
+    ui->定点单位关联_组合框2->clear();
+    FillAccountLinkCombo();
+}
+
+void DesignatedUnitPage::FillAccountLinkCombo()
+{
+    ui->定点单位关联_组合框2->addItem(QStringLiteral("无"));
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select yhm,gzdw from wlh_yhb where yhlx='1' and sfsh='Y'"));
+    if (!r)
+        return;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        ui->定点单位关联_组合框2->addItem(DbText(r, QStringLiteral("gzdw")) + QLatin1Char('|')
+                                         + DbText(r, QStringLiteral("yhm")));
+    }
+    DbFreeResult(r);
+}
+
+void DesignatedUnitPage::FillDesignatedUnitList()
+{
+    ui->列表框1->clear();
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc "));
+    if (!r)
+        return;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        ui->列表框1->addItem(DbText(r, QStringLiteral("dwmc")));
+    }
+    DbFreeResult(r);
+}
+
+void DesignatedUnitPage::FillRegionCombo()
+{
+    ui->区域_组合框1->clear();
+    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select qymc from wlh_qyb where 1=1 "));
+    if (!r)
+        return;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        ui->区域_组合框1->addItem(DbText(r, QStringLiteral("qymc")));
+    }
+    DbFreeResult(r);
+}
+
+void DesignatedUnitPage::SetupDesignatedUnitTeamGrid()
+{
+    static const struct { const char* title; int width; } columns[] = {
+        {"序号", 36},     {"参赛单位", 150}, {"组别", 36},     {"联系电话", 80}, {"领队姓名", 60},
+        {"领队电话", 80}, {"教练姓名", 60},  {"教练电话", 80}, {"参赛人数", 60}};
+    QTableWidget* grid = ui->高级表格3;
+    grid->clear();
+    grid->setColumnCount(9);
+    grid->setRowCount(1);
+    QStringList titles;
+    for (const auto& c : columns)
+        titles << QString::fromUtf8(c.title);
+    grid->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < 9; ++i)
+        grid->setColumnWidth(i, columns[i].width);
+}

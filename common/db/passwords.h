@@ -1,0 +1,14 @@
+#pragma once
+// Account passwords are kept as argon2id hashes (libsodium). Rows written
+// before hashing was introduced may still hold the password itself; those are
+// recognised here and rewritten as a hash at their next login.
+
+#include <QString>
+
+// A new argon2id hash of the password (empty on failure, e.g. out of memory).
+QString PasswordHash(const QString& plain);
+// True when `stored` is one of our hashes rather than a password kept in clear.
+bool IsPasswordHash(const QString& stored);
+// True when the typed password matches what the account row holds: the hash
+// is verified, a clear value is compared exactly. An empty typed text never matches.
+bool PasswordMatches(const QString& typed, const QString& stored);

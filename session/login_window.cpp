@@ -1,0 +1,184 @@
+#include "session/login_window.h"
+
+#include "ui_login_window.h"
+
+#include "common/db/passwords.h"
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
+#include "session/notices.h"
+#include "session/program_exit.h"
+
+LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LoginWindow)
+{
+    ui->setupUi(this);
+    connect(ui->超级按钮1, &QPushButton::clicked, this, &LoginWindow::LoginCheck);
+    connect(ui->超级按钮2, &QPushButton::clicked, this, &LoginWindow::OpenAccountApplication);
+    connect(ui->超级按钮3, &QPushButton::clicked, this, &LoginWindow::ExitProgram);
+    connect(&时钟1, &QTimer::timeout, this, &LoginWindow::LoginKeepAlive);
+    StartSession();
+}
+
+LoginWindow::~LoginWindow() { delete ui; }
+
+void LoginWindow::StartSession()
+{
+    // The controls take the platform's themed look by themselves.
+    Session::ProgramVersion = QStringLiteral("1.6");
+
+    // The one place that connects; a connection left by an earlier window is replaced.
+    if (Session::DbConnection)
+        DbDisconnect(Session::DbConnection);
+    Session::DbConnection = DbConnectFromSettings();
+    ui->透明标签4->setText(Session::DbConnection ? QStringLiteral("网站服务器连接成功！")
+                                               : QStringLiteral("网站服务器连接失败！"));
+
+    Session::SendSetNames();
+    时钟1.setInterval(120000);
+    时钟1.start();
+
+    Session::RefreshServerNow();
+
+    if (DbExecute(Session::DbConnection, QStringLiteral("select * from wlh_bbb"))) {
+        DbRes* r = DbFetchResult(Session::DbConnection);
+        QString latest, address, forced, remark;
+        DbReadField(r, QStringLiteral("bbh"), latest);
+        DbReadField(r, QStringLiteral("xzdz"), address);
+        DbReadField(r, QStringLiteral("sfqz"), forced);
+        DbReadField(r, QStringLiteral("bz"), remark);
+        DbFreeResult(r);
+        Session::LatestVersion = latest;
+        Session::DownloadAddress = address;
+        if (Session::ProgramVersion != Session::LatestVersion) {
+            Dialogs::Message(QStringLiteral("当前Orvanta已有更新，请重新至协会网站下载后使用！"),
+                             Dialogs::Icon::Information);
+            Dialogs::OpenUrl(Session::DownloadAddress);
+            m_endedByVersionCheck = true;
+            ProgramExit::End(0);
+            return;
+        }
+    }
+
+    ui->类型_组合框1->setCurrentIndex(0);
+
+    if (DbExecute(Session::DbConnection,
+                  QStringLiteral("select * from wlh_qxsz where ID='123456'"))) {
+        DbRes* r = DbFetchResult(Session::DbConnection);
+        QString title, applicationOpen, unitLoginOpen, resultsAddress;
+        QDateTime opens, closes;
+        int perCategory = 0, perPerson = 0;
+        DbReadField(r, QStringLiteral("ckbt"), title);
+        DbReadField(r, QStringLiteral("bmkqsj"), opens);
+        DbReadField(r, QStringLiteral("bmgbsj"), closes);
+        DbReadField(r, QStringLiteral("yhsq"), applicationOpen);
+        DbReadField(r, QStringLiteral("yhdl"), unitLoginOpen);
+        DbReadField(r, QStringLiteral("mxbmrs"), perCategory);
+        DbReadField(r, QStringLiteral("bmrcx"), perPerson);
+        DbReadField(r, QStringLiteral("bz"), resultsAddress);
+        DbFreeResult(r);
+        Session::SystemTitle = title;
+        Session::RegistrationOpenTime = opens;
+        Session::RegistrationCloseTime = closes;
+        Session::ApplicationOpen = applicationOpen;
+        Session::UnitLoginOpen = unitLoginOpen;
+        Session::MaxEntriesPerCategory = perCategory;
+        Session::MaxEntriesPerPerson = perPerson;
+        Session::ResultsWebAddress = resultsAddress;
+        setWindowTitle(Session::SystemTitle + QStringLiteral("竞赛系统") + Session::ProgramVersion);
+        ui->标题1->setText(Session::SystemTitle);
+    }
+
+    FillLoginNoticeList(ui->列表框1);
+}
+
+void LoginWindow::LoginCheck()
+{
+    const QString name = ui->登录_编辑框1->text();
+    const QString password = ui->密码_编辑框2->text();
+    Session::CurrentUserType = QString::number(ui->类型_组合框1->currentIndex() + 1);
+
+    if (Session::CurrentUserType == QLatin1String("1")
+        && Session::UnitLoginOpen == QLatin1String("N")) {
+        Dialogs::Message(QStringLiteral("当前系统设置为禁止登录状态"), Dialogs::Icon::Warning);
+        return;
+    }
+    if (name.isEmpty() || password.isEmpty()) {
+        Dialogs::Message(QStringLiteral("请填写用户名和密码!"), Dialogs::Icon::Warning);
+        return;
+    }
+
+    // Exactly one account of this name and type may hold this password. The
+    // password is checked here against the stored hash, never sent to the server.
+    int matches = 0;
+    QString clearPassword;   // set when the matching row still holds the password in clear
+    if (DbRes* r = DbQuery(Session::DbConnection,
+                           QStringLiteral("select mm from wlh_yhb where yhm='") + Q(name)
+                               + QStringLiteral("' and yhlx='") + Q(Session::CurrentUserType)
+                               + QStringLiteral("'"))) {
+        for (qint64 i = 0; i < DbRowCount(r); ++i) {
+            DbSeekRow(r, i);
+            const QString stored = DbText(r, QStringLiteral("mm"));
+            if (PasswordMatches(password, stored)) {
+                ++matches;
+                clearPassword = IsPasswordHash(stored) ? QString() : stored;
+            }
+        }
+        DbFreeResult(r);
+    }
+    if (matches != 1) {
+        Dialogs::Message(QStringLiteral("用户名或密码错误!"), Dialogs::Icon::Warning);
+        return;
+    }
+
+    QString approved, userName, storedPassword, unit;
+    if (DbExecute(Session::DbConnection,
+                  QStringLiteral("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm='") + Q(name)
+                      + QStringLiteral("'"))) {
+        DbRes* r = DbFetchResult(Session::DbConnection);
+        DbReadField(r, QStringLiteral("sfsh"), approved);
+        DbReadField(r, QStringLiteral("yhm"), userName);
+        DbReadField(r, QStringLiteral("mm"), storedPassword);
+        DbReadField(r, QStringLiteral("gzdw"), unit);
+        DbFreeResult(r);
+    }
+    if (approved != QLatin1String("Y")) {
+        Dialogs::Message(QStringLiteral("您的用户名还未审核，暂时不能登录。"), Dialogs::Icon::Warning);
+        return;
+    }
+
+    // A password still kept in clear is replaced by its hash now that it has
+    // been proven; only that very row is touched.
+    if (!clearPassword.isEmpty()) {
+        const QString hash = PasswordHash(password);
+        if (!hash.isEmpty()
+            && DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_yhb"),
+                            QStringLiteral("mm='") + Q(hash) + QStringLiteral("'"),
+                            QStringLiteral("yhm='") + Q(name) + QStringLiteral("' and yhlx='")
+                                + Q(Session::CurrentUserType) + QStringLiteral("' and mm='")
+                                + Q(clearPassword) + QStringLiteral("'"))
+            && storedPassword == clearPassword)
+            storedPassword = hash;
+    }
+
+    Session::CurrentUserName = userName;
+    Session::CurrentUserPassword = storedPassword;
+    Session::CurrentUserUnit = unit;
+
+    DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_yhb"),
+                 QStringLiteral("dlrq='") + DbDateText(Session::ServerNow, 12) + QStringLiteral("'"),
+                 QStringLiteral("yhm='") + Q(Session::CurrentUserName) + QStringLiteral("'"));
+
+    时钟1.stop();
+    accept();
+}
+
+void LoginWindow::OpenAccountApplication()
+{
+    if (Session::ApplicationOpen == QLatin1String("N")) {
+        Dialogs::Message(QStringLiteral("当前系统已设置了禁止申请用户"), Dialogs::Icon::Information);
+        return;
+    }
+}
+
+void LoginWindow::ExitProgram() { ProgramExit::End(0); }
+
+void LoginWindow::LoginKeepAlive() { Session::SendSetNames(); }

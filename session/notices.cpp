@@ -1,0 +1,91 @@
+#include "session/notices.h"
+
+#include "common/db/session.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStringEncoder>
+
+void FillLoginNoticeList(QListWidget* list)
+{
+    list->clear();
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select bt from wlh_xxb order by xh asc"));
+    if (!r)
+        return;
+    // Newest first: list position p shows row n - p - 1 of the ascending result,
+    // which is how a double-click finds its notice again.
+    const qint64 n = DbRowCount(r);
+    for (qint64 i = 1; i <= n; ++i) {
+        DbSeekRow(r, n - i);
+        list->addItem(DbText(r, QStringLiteral("bt")));
+    }
+    DbFreeResult(r);
+}
+
+void FillNoticeListBox(QListWidget* list)
+{
+    list->clear();
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
+    if (!r)
+        return;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        QString title;
+        int number = 0;
+        DbReadField(r, QStringLiteral("bt"), title);
+        DbReadField(r, QStringLiteral("xh"), number);
+        list->addItem(QString::number(number) + QLatin1Char('.') + title);
+    }
+    DbFreeResult(r);
+}
+
+QString NoticeNumberOf(const QString& itemText)
+{
+    const int dot = itemText.indexOf(QLatin1Char('.'));
+    return dot < 0 ? itemText : itemText.left(dot);
+}
+
+int GbkLength(const QString& text)
+{
+    QStringEncoder enc("GBK");
+    return int(QByteArray(enc.encode(text)).size());
+}
+
+int NoticeCharsPerLine(int boxWidth) { return int(boxWidth / 8.2); }
+
+QString NoticeDisplayText(const QString& title, const QString& body, const QString& date,
+                          int charsPerLine)
+{
+    const int lead = (charsPerLine - GbkLength(title)) / 2;
+    const int dateLead = charsPerLine - 15;
+    return QString(qMax(0, lead), QLatin1Char(' ')) + title + QLatin1Char('\n') + body
+           + QLatin1Char('\n') + QString(qMax(0, dateLead), QLatin1Char(' ')) + date;
+}
+
+QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText)
+{
+    box->clear();
+    bool ok = false;
+    const QString number = NoticeNumberOf(itemText);
+    // The number comes from the list the program filled; anything else (no
+    // current item) shows nothing, as the failing statement would.
+    number.toInt(&ok);
+    if (!ok)
+        return QString();
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select bt,nr,sq from wlh_xxb where xh=") + number);
+    if (!r)
+        return QString();
+    QString title, body, date;
+    DbReadField(r, QStringLiteral("bt"), title);
+    DbReadField(r, QStringLiteral("nr"), body);
+    DbReadField(r, QStringLiteral("sq"), date);
+    DbFreeResult(r);
+    box->setPlainText(NoticeDisplayText(title, body, date, NoticeCharsPerLine(box->width())));
+    QTextCursor c = box->textCursor();
+    c.setPosition(0);
+    box->setTextCursor(c);
+    return number;
+}
