@@ -76,6 +76,8 @@ void DesignatedUnitPage::FillRegionCombo()
         ui->区域_组合框1->addItem(DbText(r, QStringLiteral("qymc")));
     }
     DbFreeResult(r);
+    // Filling selects nothing: the editor starts without a region.
+    ui->区域_组合框1->setCurrentIndex(-1);
 }
 
 void DesignatedUnitPage::SetupDesignatedUnitTeamGrid()
@@ -91,6 +93,8 @@ void DesignatedUnitPage::SetupDesignatedUnitTeamGrid()
     for (const auto& c : columns)
         titles << QString::fromUtf8(c.title);
     grid->setHorizontalHeaderLabels(titles);
+    // The narrow columns (36) are narrower than the header's default minimum.
+    grid->horizontalHeader()->setMinimumSectionSize(16);
     for (int i = 0; i < 9; ++i)
         grid->setColumnWidth(i, columns[i].width);
 }

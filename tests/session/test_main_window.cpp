@@ -1,0 +1,247 @@
+// The main window's set-up after a login: the web site's category counts for
+// admin, the designated unit, the pages each account sees, titles and the
+// account line, the page switch of the competition setup pages, and the end
+// of the session.
+
+#include "common/db/session.h"
+#include "session/login_window.h"
+#include "session/main_window.h"
+#include "session/notice_page.h"
+#include "setup/category_page.h"
+#include "setup/designated_unit_page.h"
+#include "tests/support/testdb.h"
+#include "ui_designated_unit_page.h"
+#include "ui_category_page.h"
+#include "ui_login_window.h"
+#include "ui_main_window.h"
+#include "ui_notice_page.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+// Beside the demo association: a designated unit linked to the second super
+// user and one linked to the referee, a web category without registrations,
+// and stale counts everywhere so that a recount shows.
+const char* const kFixture =
+    "INSERT INTO wlh_dddw (dwmc, user2) VALUES"
+    " ('协会训练基地', 'Velmora模型运动协会|super01'),"
+    " ('裁判培训中心', 'Velmora模型运动协会|cp01');"
+    "INSERT INTO cms_mxlb (mxlb, lbsm, sfxs) VALUES ('ZZ', '无人报名类别', 'Y');"
+    "UPDATE cms_mxlb SET zcsxx=9, zcsrs=9, zcsxs=9;";
+
+const char* const kCounts = "select mxlb,zcsxx,zcsrs,zcsxs from cms_mxlb order by mxlb";
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    // Logs in through the login window as the program does.
+    void login(const QString& name, const QString& password, int typeIndex)
+    {
+        ScopedResponder answers;
+        LoginWindow w;
+        w.ui->登录_编辑框1->setText(name);
+        w.ui->密码_编辑框2->setText(password);
+        w.ui->类型_组合框1->setCurrentIndex(typeIndex);
+        w.LoginCheck();
+        QCOMPARE(answers->messages(), QStringList{});
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("session_main"),
+                               {TestDb::SourceFile("db/demo.sql"), QString::fromUtf8(kFixture)}));
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+    void init() { Session::ResetUser(); }
+
+    void pagesAndLinesByAccount_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<QString>("designatedUnit");
+        QTest::addColumn<QString>("accountLine");
+        const QString unitLine = QStringLiteral("\r\n          定点单位");
+        QTest::newRow("unit user with a designated unit")
+            << "yz01" << "demo2026" << 0 << QList<int>{4, 7, 9, 10, 12, 13, 14} << "Velmora第一中学"
+            << QStringLiteral("帐户信息：单位用户") + unitLine;
+        QTest::newRow("unit user without one")
+            << "ez01" << "demo2026" << 0 << QList<int>{3, 4, 5, 6, 7, 9, 10, 12, 13, 14} << ""
+            << QStringLiteral("帐户信息：单位用户");
+        QTest::newRow("referee, linked: same pages, unit line")
+            << "cp01" << "demo2026" << 1 << QList<int>{2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14}
+            << "裁判培训中心" << QStringLiteral("帐户信息：裁判用户") + unitLine;
+        QTest::newRow("super user without a unit")
+            << "admin" << "admin888" << 2 << QList<int>{} << "" << QStringLiteral("帐户信息：超级用户");
+        QTest::newRow("super user with a unit")
+            << "super01" << "demo2026" << 2 << QList<int>{} << "协会训练基地"
+            << QStringLiteral("帐户信息：超级用户") + unitLine;
+    }
+    void pagesAndLinesByAccount()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, typeIndex);
+        QFETCH(QList<int>, hidden);
+        QFETCH(QString, designatedUnit);
+        QFETCH(QString, accountLine);
+        login(name, password, typeIndex);
+
+        MainWindow w;
+        w.EnterMainWindow();
+        QCOMPARE(Session::CurrentDesignatedUnit, designatedUnit);
+        QCOMPARE(Session::DesignatedUnitCondition, QStringLiteral(" dddw='%1'").arg(designatedUnit));
+        QList<int> hiddenNow;
+        for (int i = 0; i < 16; ++i)
+            if (!w.Tabs()->isTabVisible(i))
+                hiddenNow << i;
+        QCOMPARE(hiddenNow, hidden);
+        QCOMPARE(w.Tabs()->count(), 16);
+        QCOMPARE(w.Tabs()->tabText(12), QStringLiteral("项目管理"));
+        QCOMPARE(w.ui->透明标签34->text(), accountLine);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora模型运动协会Orvanta1.6"));
+        QCOMPARE(w.ui->透明标签33->text(),
+                 Session::CurrentUserUnit + QStringLiteral(" 欢迎登录Velmora模型运动协会Orvanta！"));
+        QVERIFY(!Session::CurrentUserUnit.isEmpty());
+        QCOMPARE(w.时钟1.interval(), 120000);
+        QVERIFY(w.时钟1.isActive());
+
+        // Page 0 is current and shows the newest notice.
+        QCOMPARE(w.Tabs()->currentIndex(), 0);
+        auto* notices = w.PageOf<NoticePage>();
+        QCOMPARE(notices->ui->通知_列表框1->count(), 3);
+        QCOMPARE(notices->ui->通知_列表框1->currentRow(), 0);
+        QCOMPARE(notices->ui->通知_列表框1->item(0)->text(), QStringLiteral("3.裁判员培训通知"));
+        QVERIFY(notices->ui->通知_编辑框1->toPlainText().contains(QStringLiteral("裁判员培训通知\n")));
+    }
+
+    void webCountsRecountedForAdminOnly()
+    {
+        const QStringList stale = TestDb::Rows(kCounts);
+        login(QStringLiteral("super01"), QStringLiteral("demo2026"), 2);
+        {
+            MainWindow w;
+            w.EnterMainWindow();
+        }
+        QCOMPARE(TestDb::Rows(kCounts), stale);
+
+        Session::DbConnection = TestDb::Connect();
+        login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        {
+            MainWindow w;
+            w.EnterMainWindow();
+        }
+        // Registrations, summed athletes and entries per shown category; the
+        // category without registrations gets zeros; JQ is not shown and keeps its row.
+        QCOMPARE(TestDb::Rows(kCounts), (QStringList{"CM|1|2|3", "HK|2|5|8", "JM|2|3|4", "JQ|9|9|9",
+                                                     "ZZ|0|0|0"}));
+    }
+
+    void closingTheWindowEndsTheSession()
+    {
+        login(QStringLiteral("yz01"), QStringLiteral("demo2026"), 0);
+        {
+            MainWindow w;
+            w.EnterMainWindow();
+            QVERIFY(Session::DbConnection);
+        }
+        QVERIFY(!Session::DbConnection);
+        QVERIFY(!DbExecute(Session::DbConnection, QStringLiteral("select 1")));
+        Session::DbConnection = TestDb::Connect();
+    }
+
+    void designatedUnitPageEntered()
+    {
+        login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        MainWindow w;
+        w.EnterMainWindow();
+        auto* page = w.PageOf<DesignatedUnitPage>();
+        QCOMPARE(w.PageAt(4), page);
+        // A half-edited unit from before.
+        page->ui->单位名称_编辑框1->setText(QStringLiteral("旧单位"));
+        page->ui->单位名称_编辑框1->setEnabled(false);
+        page->ui->单位地址_编辑框3->setText(QStringLiteral("旧地址"));
+        page->ui->学校负责_编辑框4->setText(QStringLiteral("甲"));
+        page->ui->学校电话_编辑框5->setText(QStringLiteral("1"));
+        page->ui->竞赛负责_编辑框6->setText(QStringLiteral("乙"));
+        page->ui->竞赛电话_编辑框7->setText(QStringLiteral("2"));
+        page->ui->学校简介_编辑框8->setPlainText(QStringLiteral("简介"));
+
+        // Entered twice: the lists are refilled, not appended to.
+        w.Tabs()->setCurrentIndex(4);
+        w.Tabs()->setCurrentIndex(0);
+        w.Tabs()->setCurrentIndex(4);
+
+        QVERIFY(page->ui->单位名称_编辑框1->isEnabled());
+        for (QLineEdit* box : {page->ui->单位名称_编辑框1, page->ui->单位地址_编辑框3,
+                               page->ui->学校负责_编辑框4, page->ui->学校电话_编辑框5,
+                               page->ui->竞赛负责_编辑框6, page->ui->竞赛电话_编辑框7})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+        QVERIFY(page->ui->学校简介_编辑框8->toPlainText().isEmpty());
+
+        QStringList units;
+        for (int i = 0; i < page->ui->列表框1->count(); ++i)
+            units << page->ui->列表框1->item(i)->text();
+        QCOMPARE(units, TestDb::Rows("select dwmc from wlh_dddw order by dwmc"));
+        QCOMPARE(units.size(), 5);
+
+        QStringList regions;
+        for (int i = 0; i < page->ui->区域_组合框1->count(); ++i)
+            regions << page->ui->区域_组合框1->itemText(i);
+        QCOMPARE(regions, TestDb::Rows("select qymc from wlh_qyb"));
+        QCOMPARE(page->ui->区域_组合框1->currentIndex(), -1);
+
+        // "无", then the approved unit accounts only.
+        QStringList links;
+        for (int i = 0; i < page->ui->定点单位关联_组合框2->count(); ++i)
+            links << page->ui->定点单位关联_组合框2->itemText(i);
+        QCOMPARE(links.value(0), QStringLiteral("无"));
+        QStringList accounts = links.mid(1);
+        accounts.sort();
+        QCOMPARE(accounts, (QStringList{"Velmora实验小学|sx01", "Velmora第一中学|yz01",
+                                        "Velmora第二中学|ez01", "城东青少年模型俱乐部|qsn01"}));
+
+        QTableWidget* grid = page->ui->高级表格3;
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->columnCount(), 9);
+        const QStringList titles{"序号", "参赛单位", "组别", "联系电话", "领队姓名",
+                                 "领队电话", "教练姓名", "教练电话", "参赛人数"};
+        const QList<int> widths{36, 150, 36, 80, 60, 80, 60, 80, 60};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(grid->horizontalHeaderItem(i)->text(), titles[i]);
+            QCOMPARE(grid->columnWidth(i), widths[i]);
+        }
+    }
+
+    void categoryPageEntered()
+    {
+        login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        MainWindow w;
+        w.EnterMainWindow();
+        auto* page = w.PageOf<CategoryPage>();
+        QCOMPARE(w.PageAt(12), page);
+        new QTreeWidgetItem(page->ui->类别项目_超级列表框2, {QStringLiteral("旧项目")});
+        new QTreeWidgetItem(page->ui->模型类别_超级列表框1, {QStringLiteral("旧类别")});
+        w.Tabs()->setCurrentIndex(12);
+        QCOMPARE(page->ui->类别项目_超级列表框2->topLevelItemCount(), 0);
+        QStringList rows;
+        for (int i = 0; i < page->ui->模型类别_超级列表框1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = page->ui->模型类别_超级列表框1->topLevelItem(i);
+            rows << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2);
+        }
+        QCOMPARE(rows, TestDb::Rows("select lbdm,lbmc,sfqy from wlh_mxlb"));
+        QVERIFY(rows.contains(QStringLiteral("JQ|智能机器人|N")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
