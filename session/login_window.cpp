@@ -5,6 +5,7 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "session/notice_viewer.h"
 #include "session/notices.h"
 #include "session/program_exit.h"
 
@@ -15,6 +16,7 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LoginWin
     connect(ui->超级按钮2, &QPushButton::clicked, this, &LoginWindow::OpenAccountApplication);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &LoginWindow::ExitProgram);
     connect(&时钟1, &QTimer::timeout, this, &LoginWindow::LoginKeepAlive);
+    connect(ui->列表框1, &QListWidget::itemDoubleClicked, this, &LoginWindow::OpenLoginNotice);
     StartSession();
 }
 
@@ -182,3 +184,12 @@ void LoginWindow::OpenAccountApplication()
 void LoginWindow::ExitProgram() { ProgramExit::End(0); }
 
 void LoginWindow::LoginKeepAlive() { Session::SendSetNames(); }
+
+void LoginWindow::OpenLoginNotice()
+{
+    // A failed read leaves the viewer closed, as nothing could be shown.
+    if (!NoticeViewer::ReadLoginNotice(ui->列表框1->currentRow()))
+        return;
+    NoticeViewer viewer(this);
+    viewer.exec();
+}

@@ -23,6 +23,8 @@ public:
     void ExitProgram();
     // Tick of 时钟1.
     void LoginKeepAlive();
+    // Double-click in the notice list: the notice opens in the viewer.
+    void OpenLoginNotice();
 
     // True once StartSession has ended the program (outdated version).
     bool EndedByVersionCheck() const { return m_endedByVersionCheck; }

@@ -4,10 +4,12 @@
 #include "common/db/session.h"
 #include "session/login_window.h"
 #include "session/notice_page.h"
+#include "session/notice_viewer.h"
 #include "session/notices.h"
 #include "tests/support/testdb.h"
 #include "ui_login_window.h"
 #include "ui_notice_page.h"
+#include "ui_notice_viewer.h"
 
 #include <QApplication>
 #include <QTest>
@@ -95,6 +97,33 @@ private slots:
         page.ui->通知_列表框1->setCurrentRow(2);
         QVERIFY(page.ui->通知_编辑框1->toPlainText().contains(QStringLiteral("第三号通知\n正文三\n")));
         QVERIFY(!page.ui->通知_编辑框1->toPlainText().contains(QStringLiteral("比赛通知")));
+    }
+
+    void loginListOpensItsNoticeInTheViewer()
+    {
+        // The second line of the login list is notice 5.
+        QVERIFY(NoticeViewer::ReadLoginNotice(1));
+        QCOMPARE(NoticeViewer::ViewedNoticeTitle, QStringLiteral("第五号通知"));
+        QCOMPARE(NoticeViewer::ViewedNoticeContent, QStringLiteral("正文五"));
+        QCOMPARE(NoticeViewer::ViewedNoticeDate, QStringLiteral("2026-05-01"));
+        QVERIFY(NoticeViewer::ReadLoginNotice(0));
+        QCOMPARE(NoticeViewer::ViewedNoticeTitle, QStringLiteral("比赛通知"));
+        {
+            NoticeViewer viewer;
+            QCOMPARE(viewer.windowTitle(), QStringLiteral("比赛通知"));
+            // (72 - 8) / 2 blanks before the title, 60 before the date.
+            QCOMPARE(viewer.ui->编辑框1->toPlainText(),
+                     QString(32, QLatin1Char(' ')) + QStringLiteral("比赛通知\n第一行\n第二行\n")
+                         + QString(60, QLatin1Char(' ')) + QStringLiteral("2026-12-01"));
+            viewer.show();
+            viewer.resize(600, 300);
+            QTRY_COMPARE(viewer.size(), QSize(600, 300));
+            QCOMPARE(viewer.ui->编辑框1->geometry(), QRect(3, 3, 585, 270));
+        }
+        QVERIFY(NoticeViewer::ViewedNoticeTitle.isEmpty());
+        QVERIFY(NoticeViewer::ViewedNoticeContent.isEmpty());
+        QVERIFY(NoticeViewer::ViewedNoticeDate.isEmpty());
+        QVERIFY(!NoticeViewer::ReadLoginNotice(3));
     }
 
     void emptyTableLeavesListsAndBoxEmpty()
