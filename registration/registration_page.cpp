@@ -32,6 +32,8 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     ui->模型类别_超级列表框2->setColumnWidth(0, 56);
     ui->模型类别_超级列表框2->setColumnWidth(1, 96);
     ui->模型类别_超级列表框3->setColumnWidth(0, 50);
+    // Headings and a full page of 20 athletes fit the grid without scrolling.
+    ui->高级表格1->verticalHeader()->setMinimumSectionSize(16);
     ui->高级表格1->verticalHeader()->setDefaultSectionSize(16);
 
     connect(ui->模型类别_超级列表框2, &QTreeWidget::itemSelectionChanged, this,

@@ -3,6 +3,7 @@
 #include "tests/support/testdb.h"
 #include "ui_registration_page.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -94,6 +95,7 @@ class TestRegistration : public QObject {
 private slots:
     void initTestCase()
     {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
         QVERIFY(TestDb::Create(QStringLiteral("registration"),
                                {TestDb::SourceFile(QStringLiteral("tests/registration/fixture.sql")),
                                 pagingTeams()}));
