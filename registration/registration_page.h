@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <functional>
 
+class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
+struct TeamRecordForm;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -80,8 +82,10 @@ private:
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
-    void copyAccountField(const QString& column, class QLineEdit* box);
-    bool collectForm(bool withGroup, struct TeamRecordForm* form, QString* expectedCount);
+    void copyAccountField(const QString& column, QLineEdit* box);
+    // Checks the form for an insert (with the group) or an update and reads it;
+    // false after showing the refusal.
+    bool collectForm(bool insert, TeamRecordForm* form, QString* expectedCount);
     void openEntryDialog(int mode);
     bool athleteCountAllowsAdd();
 };
