@@ -207,7 +207,12 @@ private slots:
     {
         enterAs(QStringLiteral("f2"));
         selectCategory(QStringLiteral("JM"));
+        // JM holds age-group events: the age set shows; its one designated unit is preselected.
+        QVERIFY(ui->单选框19_2->isVisibleTo(page));
+        QVERIFY(!ui->单选框3_4->isVisibleTo(page));
         QVERIFY(ui->单选框19_2->isEnabled());   // 公开 offered by JM
+        QVERIFY(!ui->单选框19_3->isEnabled());  // 少年 only under the mask 160, which offers nothing
+        QCOMPARE(ui->组合框1->currentText(), QStringLiteral("高新科技馆"));
         ui->单选框19_2->click();
         QCOMPARE(page->ChosenGroupCode, 64);
         selectCategory(QStringLiteral("HM"));
