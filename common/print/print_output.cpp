@@ -55,6 +55,10 @@ QFont CellFont(const PrintTable::Cell& cell, double scale, double shrink = 1.0)
     const int size = cell.fontSize > 0 ? cell.fontSize : PrintTable::kDefaultFontSize;
     f.setPixelSize(std::max(1, int(std::lround(size * PrintTable::kFontUnit * scale * shrink))));
     f.setBold(cell.bold);
+    // Shaping the CJK fonts puts digits next to Chinese text into glyphs the
+    // PDF cannot map back to characters (they vanish from its text); Chinese
+    // and Latin need no shaping here.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

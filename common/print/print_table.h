@@ -83,7 +83,7 @@ public:
     static constexpr int kDefaultRowHeight = 60;
     static constexpr int kDefaultColumnWidth = 200;
     static constexpr int kDefaultFontSize = 40;
-    static constexpr double kFontUnit = 0.8;
+    static constexpr double kFontUnit = 1.0;
 
     // The lines of one cell's four sides.
     struct Sides {
