@@ -160,7 +160,7 @@ private slots:
             "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,cjs,cjbt,user1) VALUES "
             "('HK','航空模型','A01','弹射飞机',2,'第一轮,第二轮|总成绩','Y'),"
             "('HK','航空模型','A02','手掷飞机',2,'第一轮,第二轮|总成绩,附加分',''),"
-            "('HK','航空模型','A03','橡筋动力',3,'第一轮,第二轮,第三轮|','');")}));
+            "('HK','航空模型','A03','橡筋动力',3,'第一轮,第二轮,第三轮','');")}));   // no composite title
         QVERIFY(tempDir_.isValid());
         pdfDir_ = qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path());
         QDir().mkpath(pdfDir_);
