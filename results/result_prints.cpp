@@ -19,7 +19,7 @@ struct ListColumn {
     int align = kAlignCentre;
 };
 
-struct ListSpec {
+struct ListLayout {
     QString title;              // second title row
     QString groupText;          // end of the third title row
     int footerBlanks = 0;
@@ -67,17 +67,17 @@ QString TeamKey(const QStringList& row)
 }
 
 // Lays out the page blocks: titles, headings, data rows and footers.
-void FillBlocks(PrintTable& t, const ListSpec& spec, const ResultsGridContent& grid,
+void FillBlocks(PrintTable& t, const ListLayout& layout, const ResultsGridContent& grid,
                 const ResultsPrintSelection& sel, const ResultsEventSettings& event)
 {
     const int n = int(grid.rows.size());
-    const int p = spec.dataRows, b = spec.blockRows;
+    const int p = layout.dataRows, b = layout.blockRows;
     const int lastBlock = (n - 1) / p;
     t.Reset();
     t.SetRowCount(b * (n / p) + (n % p ? n % p + 5 : 0));
-    t.SetColumnCount(int(spec.columns.size()));
-    for (int c = 0; c < spec.columns.size(); ++c)
-        t.SetColumnWidth(c + 1, 1, spec.columns[c].width);
+    t.SetColumnCount(int(layout.columns.size()));
+    for (int c = 0; c < layout.columns.size(); ++c)
+        t.SetColumnWidth(c + 1, 1, layout.columns[c].width);
 
     const auto cell = [&](const QStringList& row, int c) { return c < row.size() ? row[c] : QString(); };
     int teamStart = 0;   // first table row of the current team run in this block
@@ -87,8 +87,8 @@ void FillBlocks(PrintTable& t, const ListSpec& spec, const ResultsGridContent& g
         const int k = i - p * block;        // data row within the block, 1..P
         const int base = block * b;
         if (k == 1) {
-            const QString titles[3] = {sel.categoryName, spec.title,
-                                       QStringLiteral("项目：") + sel.eventLabel + QStringLiteral("    ") + spec.groupText};
+            const QString titles[3] = {sel.categoryName, layout.title,
+                                       QStringLiteral("项目：") + sel.eventLabel + QStringLiteral("    ") + layout.groupText};
             const int heights[3] = {90, 120, 90}, sizes[3] = {60, 90, 50}, aligns[3] = {5, 5, 4};
             for (int r = 0; r < 3; ++r) {
                 t.Merge(base + r + 1, 1, 1, kAcross);
@@ -99,8 +99,8 @@ void FillBlocks(PrintTable& t, const ListSpec& spec, const ResultsGridContent& g
                 t.SetAlignment(base + r + 1, 1, 1, kAcross, aligns[r]);
             }
             const int head = base + 4;
-            for (int c = 0; c < spec.columns.size(); ++c)
-                t.SetCellText(head, c + 1, spec.columns[c].heading);
+            for (int c = 0; c < layout.columns.size(); ++c)
+                t.SetCellText(head, c + 1, layout.columns[c].heading);
             t.SetRowHeight(head, 1, 100);
             t.SetBold(head, 1, 1, kAcross, 1);
             t.SetAlignment(head, 1, 1, kAcross, kAlignCentre);
@@ -109,21 +109,21 @@ void FillBlocks(PrintTable& t, const ListSpec& spec, const ResultsGridContent& g
 
         const QStringList& row = grid.rows[i - 1];
         const int r = base + 4 + k;
-        for (int c = 0; c < spec.columns.size(); ++c) {
-            const ListColumn& col = spec.columns[c];
+        for (int c = 0; c < layout.columns.size(); ++c) {
+            const ListColumn& col = layout.columns[c];
             QString text = cell(row, col.gridColumn);
-            if (c + 1 == spec.maskedColumn)
+            if (c + 1 == layout.maskedColumn)
                 text = MaskEntryNumber(text, event.maskEntryNumber);
             t.SetCellText(r, c + 1, text);
             t.SetAlignment(r, c + 1, 1, 1, col.align);
         }
-        const bool lowRow = spec.team && (k == 1 || block == lastBlock);
+        const bool lowRow = layout.team && (k == 1 || block == lastBlock);
         t.SetRowHeight(r, 1, lowRow ? 90 : 92);
         t.SetFontSize(r, 1, 1, k == 1 ? 6 : 8, 41);
-        t.SetBold(r, spec.nameColumn, 1, 1, 1);
+        t.SetBold(r, layout.nameColumn, 1, 1, 1);
         t.SetBorders(r, 1, 1, kAcross, kBorderAll);
 
-        if (spec.team) {
+        if (layout.team) {
             // The team's sum of places, place and award are shown once per unit
             // team: merged over the team's own rows within the block.
             if (k == 1 || TeamKey(row) != TeamKey(grid.rows[i - 2]))
@@ -136,11 +136,11 @@ void FillBlocks(PrintTable& t, const ListSpec& spec, const ResultsGridContent& g
 
         if (k == p || i == n) {
             t.Merge(r + 1, 1, 1, kAcross);
-            t.SetCellText(r + 1, 1, FooterText(spec.footerBlanks));
+            t.SetCellText(r + 1, 1, FooterText(layout.footerBlanks));
             t.SetRowHeight(r + 1, 1, 180);
         }
     }
-    if (!spec.team)
+    if (!layout.team)
         t.SetBorders(1, 1, t.RowCount(), kAcross, kBorderAll);
 }
 
@@ -250,21 +250,21 @@ QString BuildResultsSheet(PrintTable& table, const ResultsGridContent& grid,
     const int titles = grid.columnCount - 9;   // T
     if (titles < 1)
         return QStringLiteral("当前项目没有成绩栏目，无法打印成绩单！");
-    ListSpec spec;
-    spec.title = QStringLiteral("竞赛成绩单");
-    spec.groupText = IndividualGroupText(sel);
-    spec.footerBlanks = 75;
-    spec.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
+    ListLayout layout;
+    layout.title = QStringLiteral("竞赛成绩单");
+    layout.groupText = IndividualGroupText(sel);
+    layout.footerBlanks = 75;
+    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
                     {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
                     {QStringLiteral("姓名"), 190, 2, kAlignCentre},
                     {QStringLiteral("性别"), 110, 3, kAlignCentre},
                     {QStringLiteral("单位"), 430, 4, kAlignLeft},
                     {QStringLiteral("组别"), 120, 5, kAlignCentre}};
     for (int j = 0; j < titles; ++j)
-        spec.columns.append({grid.headings.value(6 + j), 750 / titles, 6 + j, kAlignCentre});
-    spec.columns.append({QStringLiteral("名次"), withPlaces ? 100 : 0, titles + 6, kAlignCentre});
+        layout.columns.append({grid.headings.value(6 + j), 750 / titles, 6 + j, kAlignCentre});
+    layout.columns.append({QStringLiteral("名次"), withPlaces ? 100 : 0, titles + 6, kAlignCentre});
     WriteSettings(table, 35, -2);
-    FillBlocks(table, spec, grid, sel, event);
+    FillBlocks(table, layout, grid, sel, event);
     return {};
 }
 
@@ -278,22 +278,22 @@ QString BuildAwardList(PrintTable& table, const ResultsGridContent& grid,
     const int c = grid.columnCount - 9 - s;   // C = T - S
     if (c < 1)
         return QStringLiteral("当前项目没有综合成绩栏目，无法打印获奖成绩！");
-    ListSpec spec;
-    spec.title = QStringLiteral("获奖成绩");
-    spec.groupText = IndividualGroupText(sel);
-    spec.footerBlanks = 73;
-    spec.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
+    ListLayout layout;
+    layout.title = QStringLiteral("获奖成绩");
+    layout.groupText = IndividualGroupText(sel);
+    layout.footerBlanks = 73;
+    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
                     {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
                     {QStringLiteral("姓名"), 190, 2, kAlignCentre},
                     {QStringLiteral("性别"), 110, 3, kAlignCentre},
                     {QStringLiteral("单位"), 510, 4, kAlignLeft},
                     {QStringLiteral("组别"), 120, 5, kAlignCentre}};
     for (int j = 0; j < c; ++j)
-        spec.columns.append({grid.headings.value(6 + s + j), 500 / c, 6 + s + j, kAlignCentre});
-    spec.columns.append({QStringLiteral("名次"), withPlaces ? 110 : 0, s + c + 6, kAlignCentre});
-    spec.columns.append({QStringLiteral("奖级"), 220, s + c + 7, kAlignCentre});
+        layout.columns.append({grid.headings.value(6 + s + j), 500 / c, 6 + s + j, kAlignCentre});
+    layout.columns.append({QStringLiteral("名次"), withPlaces ? 110 : 0, s + c + 6, kAlignCentre});
+    layout.columns.append({QStringLiteral("奖级"), 220, s + c + 7, kAlignCentre});
     WriteSettings(table, 35, -2);
-    FillBlocks(table, spec, grid, sel, event);
+    FillBlocks(table, layout, grid, sel, event);
     return {};
 }
 
@@ -302,17 +302,17 @@ QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
 {
     if (grid.rows.isEmpty() || grid.columnCount < 9)
         return NothingToPrint(true);
-    ListSpec spec;
-    spec.title = QStringLiteral("获奖成绩");
-    spec.groupText = sel.groupName.isEmpty() ? QString()
+    ListLayout layout;
+    layout.title = QStringLiteral("获奖成绩");
+    layout.groupText = sel.groupName.isEmpty() ? QString()
                                              : QStringLiteral("组别：") + sel.groupName + QStringLiteral("组团体");
-    spec.footerBlanks = 64;
-    spec.dataRows = 28;
-    spec.blockRows = 33;
-    spec.nameColumn = 2;
-    spec.maskedColumn = 1;
-    spec.team = true;
-    spec.columns = {{QStringLiteral("参赛编号"), 400, 0, kAlignLeft},
+    layout.footerBlanks = 64;
+    layout.dataRows = 28;
+    layout.blockRows = 33;
+    layout.nameColumn = 2;
+    layout.maskedColumn = 1;
+    layout.team = true;
+    layout.columns = {{QStringLiteral("参赛编号"), 400, 0, kAlignLeft},
                     {QStringLiteral("姓名"), 190, 1, kAlignCentre},
                     {QStringLiteral("性别"), 110, 2, kAlignCentre},
                     {QStringLiteral("单位"), 510, 3, kAlignLeft},
@@ -322,7 +322,7 @@ QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
                     {QStringLiteral("团体名次"), 220, 7, kAlignCentre},
                     {QStringLiteral("团体奖级"), 220, 8, kAlignCentre}};
     WriteSettings(table, 33, -1);
-    FillBlocks(table, spec, grid, sel, event);
+    FillBlocks(table, layout, grid, sel, event);
     return {};
 }
 
