@@ -8,7 +8,11 @@ void SetEntryGridCell(QTableWidget* grid, int row, int column, const QString& te
         return;
     QTableWidgetItem* item = grid->item(row, column);
     if (!item) {
+        // Shown like the list's own cells: read-only, numbers and marks centred.
         item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (column == 0 || column >= 6)
+            item->setTextAlignment(Qt::AlignCenter);
         grid->setItem(row, column, item);
     }
     item->setText(text);

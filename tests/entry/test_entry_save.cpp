@@ -3,6 +3,7 @@
 // reported as such with nothing half saved.
 
 #include "entry_support.h"
+#include "registration/entry_grid.h"
 #include "registration/entry_save.h"
 
 using namespace EntryTest;
@@ -318,6 +319,53 @@ private slots:
         QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{mode == 1 ? "报名成功" : "修改成功"});
         QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
+    }
+
+    // The row the dialog writes into the registration list is the row the
+    // list shows for that athlete when it is filled again.
+    void listRowMatchesTheRefilledList()
+    {
+        ScopedResponder answers;
+        Opener op(1, "C1", {});
+        QVERIFY(BuildEntryGridHeader(&op.grid, "C1", 32, &op.ctx.Maps));
+        QVERIFY(FillEntryGrid(&op.grid, "u1", "C1", 1, op.ctx.Maps));
+        QCOMPARE(op.grid.rowCount(), 3);   // headings, P01, P02
+        {
+            AthleteEntryDialog d(op.ctx);
+            Type(d, "P3", "张三", MemberNumberAged(14));
+            TickAll(d, "A1:72MHz:;A3:r:g;B1");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        }
+        op.ctx.EntryDialogMode = 2;
+        op.ctx.GridRow = 1;   // P01
+        {
+            AthleteEntryDialog d(op.ctx);
+            d.ui->参赛者号_编辑框1->setText("P04");
+            SetEvent(d, "A1", true, "80MHz");
+            SetEvent(d, "A2", false);
+            SetEvent(d, "A3", true, "", "组");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        }
+        QCOMPARE(answers->messages(), (QStringList{"报名成功", "修改成功"}));
+
+        QTableWidget refilled;
+        EntryGridMaps maps;
+        QVERIFY(BuildEntryGridHeader(&refilled, "C1", 32, &maps));
+        QVERIFY(FillEntryGrid(&refilled, "u1", "C1", 1, maps));
+        QCOMPARE(refilled.rowCount(), op.grid.rowCount());
+        QCOMPARE(refilled.columnCount(), op.grid.columnCount());
+        for (int r = 1; r < refilled.rowCount(); ++r)
+            for (int c = 0; c < refilled.columnCount(); ++c) {
+                const QTableWidgetItem* want = refilled.item(r, c);
+                const QTableWidgetItem* got = op.grid.item(r, c);
+                const QString where = QString("row %1 column %2").arg(r).arg(c);
+                QCOMPARE((got ? got->text() : QString()) + " @" + where,
+                         (want ? want->text() : QString()) + " @" + where);
+                if (got && want && !got->text().isEmpty()) {
+                    QCOMPARE(got->flags(), want->flags());
+                    QCOMPARE(got->textAlignment(), want->textAlignment());
+                }
+            }
     }
 
     void typedQuotesAreStoredAsTyped()
