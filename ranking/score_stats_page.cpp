@@ -11,6 +11,7 @@
 #include "ranking/results_grid.h"
 #include "ranking/team_ranking.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace {
@@ -43,6 +44,8 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     ui->模型类别_成绩统计_超级列表框1->setColumnWidth(0, 60);
     ui->模型项目_成绩统计_超级列表框1->setColumnWidth(0, 60);
     ui->组别_成绩统计_超级列表框1->setColumnWidth(0, 60);
+    ui->成绩统计__高级表格1->verticalHeader()->setDefaultSectionSize(22);
+    ui->成绩统计__高级表格2->verticalHeader()->setDefaultSectionSize(22);
 
     connect(ui->模型类别_成绩统计_超级列表框1, &QTreeWidget::currentItemChanged, this,
             &ScoreStatsPage::ResultsCategorySelected);
