@@ -3,6 +3,9 @@
 
 #include "bench/province.h"
 #include "common/db/session.h"
+#include "ranking/composite_scores.h"
+#include "ranking/event_ranking.h"
+#include "ranking/team_ranking.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -73,6 +76,22 @@ int main(int argc, char** argv)
                 qPrintable(f.bigCategory), qPrintable(f.bigEvent), t.elapsed() / 1000.0);
 
     QList<Step> steps;
+    // Ranking and awards on the 2,000-entry event, in the order an
+    // administrator runs them.
+    steps << Step{"composite scores, 2,000 entries", 1000, nullptr,
+                  [&] { return ComputeEventCompositeScores(f.bigCategory, f.bigEvent); }};
+    steps << Step{"event ranking, 2,000 entries", 1000, nullptr, [&] {
+                      return RankEventEntries(f.bigCategory, f.bigEvent, QStringLiteral("cj11 DESC,cj12 ASC"), 1, 1).ok;
+                  }};
+    steps << Step{"event ranking per school, 2,000 entries", 1000, nullptr, [&] {
+                      return RankEventEntries(f.bigCategory, f.bigEvent, QStringLiteral("cj11 DESC,cj12 ASC"), 3, 1).ok;
+                  }};
+    steps << Step{"team statistics, 2,000 entries", 1000, nullptr, [&] {
+                      const TeamEventDefinition d = ReadTeamEventDefinition(f.bigCategory, f.bigEvent);
+                      return ComputeTeamTotals(f.bigCategory, f.bigEvent, d.hhtt, d.boytt, d.girltt, d.pmfs).ok;
+                  }};
+    steps << Step{"team ranking, 2,000 entries", 1000, nullptr,
+                  [&] { return RankEventTeams(f.bigCategory, f.bigEvent).ok; }};
     bool allMet = true;
     for (const Step& s : steps)
         allMet = measure(s, runs) && allMet;
