@@ -10,6 +10,7 @@
 #include "ranking/event_ranking.h"
 #include "ranking/results_grid.h"
 #include "ranking/team_ranking.h"
+#include "results/result_prints.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -71,6 +72,30 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->成绩排名_超级按钮6, &QPushButton::clicked, this, &ScoreStatsPage::StartEventRanking);
     connect(ui->统计团体_超级按钮15, &QPushButton::clicked, this, &ScoreStatsPage::StartTeamTotals);
     connect(ui->超级按钮17, &QPushButton::clicked, this, &ScoreStatsPage::RankTeams);
+    connect(ui->打印成绩名次_按钮1, &QPushButton::clicked, this, [this] { PrintResults(ResultList::Places); });
+    connect(ui->打印无名成绩_按钮2, &QPushButton::clicked, this, [this] { PrintResults(ResultList::NoPlaces); });
+    connect(ui->打印成绩获奖_按钮2, &QPushButton::clicked, this, [this] { PrintResults(ResultList::Awards); });
+    connect(ui->打印无名获奖_按钮1, &QPushButton::clicked, this,
+            [this] { PrintResults(ResultList::AwardsNoPlaces); });
+    connect(ui->打印团体获奖_按钮1, &QPushButton::clicked, this, [this] { PrintResults(ResultList::TeamAwards); });
+}
+
+void ScoreStatsPage::PrintResults(ResultList which)
+{
+    ResultsPrintSelection s;
+    s.categoryCode = Selection.ResultsCategoryCode;
+    s.categoryName = Selection.ResultsCategoryName;
+    s.eventCode = Selection.ResultsEventCode;
+    s.eventLabel = Selection.ResultsEventLabel;
+    s.groupName = Selection.ResultsGroupName;
+    s.sexValue = Selection.ResultsSexValue;
+    switch (which) {
+    case ResultList::Places: PrintResultsSheet(打印数据源7, ResultsGrid(), s); break;
+    case ResultList::NoPlaces: PrintResultsSheetWithoutPlaces(打印数据源7, ResultsGrid(), s); break;
+    case ResultList::Awards: PrintAwardList(打印数据源7, ResultsGrid(), s); break;
+    case ResultList::AwardsNoPlaces: PrintAwardListWithoutPlaces(打印数据源7, ResultsGrid(), s); break;
+    case ResultList::TeamAwards: PrintTeamAwardList(打印数据源7, TeamGrid(), s); break;
+    }
 }
 
 ScoreStatsPage::~ScoreStatsPage() { delete ui; }

@@ -3,6 +3,7 @@
 // an event, narrows the shown rows by group, designated unit, school and sex,
 // and computes composite scores, places and awards, and team results.
 
+#include "common/print/print_table.h"
 #include "common/ui/page.h"
 #include "ranking/results_selection.h"
 
@@ -50,6 +51,12 @@ public:
     void RankEventEntries(const QString& orderBy, int scope, int partition);
     void StartTeamTotals();
     void RankTeams();
+
+    // The result and award lists printed from the grids as they stand.
+    enum class ResultList { Places, NoPlaces, Awards, AwardsNoPlaces, TeamAwards };
+    void PrintResults(ResultList which);
+    // The page's printed table, kept between prints like its other state.
+    PrintTable 打印数据源7;
 
     Ui::ScoreStatsPage* ui;
 

@@ -2,8 +2,12 @@
 // and the messages of composite scores, ranking and team ranking.
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "ui_score_stats_page.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -309,6 +313,32 @@ private slots:
         QVERIFY(TestDb::RunScript("DROP TRIGGER refuse;"));
         QCOMPARE(TestDb::Scalar("select group_concat(ttmch order by sfzh) from wlh_cjb where mxxm='X1'"),
                  QStringLiteral("3,3,3,3"));
+    }
+
+    // The print buttons print the grids as they stand, with the page's selection.
+    void printButtonsPrintTheGrids()
+    {
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        choose("A1", "X1");
+        ScopedResponder answers;
+        page->ui->成绩排名_超级按钮6->click();
+        page->ui->打印成绩名次_按钮1->click();
+        const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
+        QCOMPARE(pdfs.size(), 1);
+        const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
+        QVERIFY2(text.contains(QStringLiteral("竞赛成绩单")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("航空模型")));
+        QVERIFY(text.contains(QStringLiteral("张三")));
+        QVERIFY(text.contains(QStringLiteral("X1.手掷滑翔机")));
+
+        // The team grid is empty until team statistics run: refused, nothing printed.
+        ui->高级选择夹5->setCurrentIndex(1);
+        page->TeamGrid()->setRowCount(0);
+        page->ui->打印团体获奖_按钮1->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("当前表格中没有可打印的团体成绩！"));
+        QCOMPARE(QDir(dir.path()).entryList({"*.pdf"}).size(), 1);
+        qunsetenv("ORVANTA_PRINT_PDF");
     }
 
     void chosenRowNumbers()
