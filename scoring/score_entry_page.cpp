@@ -6,6 +6,8 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "scoring/competition_console.h"
+#include "scoring/console_rules.h"
 #include "scoring/score_grid.h"
 
 #include <QHeaderView>
@@ -68,6 +70,8 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->超级按钮14, &QPushButton::clicked, this, &ScoreEntryPage::FindScoreEntryAthlete);
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::ScoreGridCursorMoved);
     connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
+    connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
 }
 
 ScoreEntryPage::~ScoreEntryPage()
@@ -514,4 +518,62 @@ void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
     ui->按钮4->setEnabled(ScoreEntryMode != 2);
     ui->按钮4->setText(QStringLiteral("上传成绩"));
     emit ScoresUploadDone();
+}
+
+bool ScoreEntryPage::EventChosen(const QString& noCategory, const QString& noEvent) const
+{
+    if (!ui->模型类别_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(noCategory, Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!ui->模型项目_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(noEvent, Dialogs::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void ScoreEntryPage::OpenCompetitionConsole()
+{
+    // The button opens the console only for a chosen event and athlete.
+    if (!EventChosen(QStringLiteral("请选择模型类别！"), QStringLiteral("请选择模型项目！")))
+        return;
+    if (ui->成绩录入__高级表格2->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前项目无人员参赛！"), Dialogs::Icon::Warning);
+        return;
+    }
+    RunCompetitionConsole();
+}
+
+void ScoreEntryPage::ScoreGridDoubleClick()
+{
+    if (!EventChosen(QStringLiteral("请选择模型类别！"), QStringLiteral("请选择模型项目！")))
+        return;
+    if (ScoreEntryMode == 1 || ScoreEntryMode == 4)
+        return;
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    if (grid->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前项目无人员参赛！"), Dialogs::Icon::Warning);
+        return;
+    }
+    ScoreEntryRow = grid->currentRow() < 0 ? 0 : grid->currentRow() + 1;
+    RunCompetitionConsole();
+}
+
+void ScoreEntryPage::RunCompetitionConsole()
+{
+    if (ScoreEntryRow < 1 || ScoreEntryRow > ui->成绩录入__高级表格2->rowCount()) {
+        Dialogs::Message(QStringLiteral("请先选择运动员！"), Dialogs::Icon::Warning);
+        return;
+    }
+    // Rounds must split the event's scores evenly, or round r's scores
+    // would land in the wrong score columns.
+    const QString problem = ConsoleSplitProblem(ScoreEntryScoreCount, ScoreEntryRoundCount);
+    if (!problem.isEmpty()) {
+        Dialogs::Message(problem, Dialogs::Icon::Warning);
+        return;
+    }
+    CompetitionConsole console(this, window());
+    if (console.LoadCompetitionConsole())
+        console.exec();
 }

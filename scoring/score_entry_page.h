@@ -65,6 +65,11 @@ public:
     ScoreUploadInput ScoreUploadInputNow() const;
     bool UploadRunning() const { return m_uploading; }
 
+    // 竞赛: the competition console for the grid's current athlete.
+    void OpenCompetitionConsole();
+    // Double-click on the grid: the same, for entry modes 2 and 3.
+    void ScoreGridDoubleClick();
+
     Ui::ScoreEntryPage* ui;
 
 signals:
@@ -73,6 +78,8 @@ signals:
 
 private:
     void ApplyEntryMode(int mode);
+    bool EventChosen(const QString& noCategory, const QString& noEvent) const;
+    void RunCompetitionConsole();
     QString CurrentCode(class QTreeWidget* list) const;
     QPointer<QThread> m_uploadThread;
     bool m_uploading = false;
