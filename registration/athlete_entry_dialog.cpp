@@ -1,11 +1,373 @@
 #include "registration/athlete_entry_dialog.h"
 
+#include "common/db/session.h"
+#include "common/groups/groups.h"
+#include "registration/entry_save.h"
+
 #include "ui_athlete_entry_dialog.h"
+
+#include <QCursor>
+#include <QDate>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <functional>
+
+namespace {
+
+const QColor kClosedCell(240, 240, 240);
+
+// Tells the dialog when the user starts editing a cell of the event grid,
+// where the prompt for a required value belongs.
+class EditStartDelegate : public QStyledItemDelegate {
+public:
+    EditStartDelegate(std::function<void(int, int)> onStart, QObject* parent)
+        : QStyledItemDelegate(parent), m_onStart(std::move(onStart)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        m_onStart(index.row(), index.column());
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+private:
+    std::function<void(int, int)> m_onStart;
+};
+
+QString CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid ? grid->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
+
+bool FlagOpen(const QString& flag) { return !(flag.isEmpty() || flag == QLatin1String("N")); }
+
+}
+
+QString EntryEventMaskCondition(int group)
+{
+    QStringList parts;
+    for (int mask : MasksOpenToGroup(group))
+        parts << QStringLiteral("xmdyzb=") + QString::number(mask);
+    return parts.isEmpty() ? QStringLiteral("1=2") : parts.join(QStringLiteral(" or "));
+}
 
 AthleteEntryDialog::AthleteEntryDialog(const EntryDialogContext& context, QWidget* parent)
     : QDialog(parent), ui(new Ui::AthleteEntryDialog), m_context(context)
 {
     ui->setupUi(this);
+    ui->高级表格1->setItemDelegate(new EditStartDelegate(
+        [this](int row, int column) { EntryGridCellEntered(row, column); }, ui->高级表格1));
+
+    connect(ui->参赛者号_编辑框1, &QLineEdit::textChanged, this, &AthleteEntryDialog::EntryNumberChanged);
+    connect(ui->会员编号_编辑框1, &QLineEdit::textChanged, this,
+            &AthleteEntryDialog::EntryMemberNumberChanged);
+    connect(ui->姓名_编辑框2, &QLineEdit::textChanged, this, &AthleteEntryDialog::EntryNameChanged);
+    connect(ui->辅导员_编辑框3, &QLineEdit::textChanged, this, &AthleteEntryDialog::EntryCoachChanged);
+    connect(ui->单选框1, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexMale);
+    connect(ui->单选框2, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexFemale);
+    connect(ui->超级按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCopyNumber);
+    connect(ui->高级表格1, &QTableWidget::cellChanged, this, &AthleteEntryDialog::EntryGridCellChanged);
+    connect(ui->按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::SaveAthleteEntry);
+    connect(ui->按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCancel);
+
+    LoadAthleteEntryDialog();
 }
 
 AthleteEntryDialog::~AthleteEntryDialog() { delete ui; }
+
+bool AthleteEntryDialog::IsModify() const
+{
+    return m_context.EntryDialogMode == 2 || m_context.EntryDialogMode == 4;
+}
+
+void AthleteEntryDialog::HideMemberRow()
+{
+    for (QWidget* w : {static_cast<QWidget*>(ui->透明标签8), static_cast<QWidget*>(ui->透明标签9),
+                       static_cast<QWidget*>(ui->会员编号_编辑框1), static_cast<QWidget*>(ui->超级按钮1),
+                       static_cast<QWidget*>(ui->超级按钮2)})
+        w->hide();
+    ui->参赛者号_编辑框1->resize(440, ui->参赛者号_编辑框1->height());
+    const QList<QWidget*> below{ui->透明标签1, ui->透明标签3, ui->透明标签4, ui->透明标签5,
+                                ui->透明标签6, ui->透明标签7, ui->姓名_编辑框2, ui->单选框1,
+                                ui->单选框2, ui->学校_编辑框4, ui->组别_编辑框5, ui->辅导员_编辑框3,
+                                ui->高级表格1, ui->按钮1, ui->按钮2};
+    for (QWidget* w : below)
+        w->move(w->x(), w->y() - 28);
+    resize(width(), height() - 28);
+}
+
+QString AthleteEntryDialog::EventsFrom() const
+{
+    return EntryEventMaskCondition(m_context.TeamGroupCode);
+}
+
+void AthleteEntryDialog::LayOutEventGrid(int rows)
+{
+    QTableWidget* g = ui->高级表格1;
+    g->setColumnCount(5);
+    g->setRowCount(rows);
+    g->setHorizontalHeaderLabels({QStringLiteral("项目码"), QStringLiteral("项目名称"),
+                                  QStringLiteral("备注"), QStringLiteral("同组"),
+                                  QStringLiteral("选择")});
+    const int widths[] = {45, 230, 45, 45, 45};
+    for (int c = 0; c < 5; ++c)
+        g->setColumnWidth(c, widths[c]);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    g->verticalHeader()->hide();
+}
+
+void AthleteEntryDialog::FillEventRow(int row, const QString& code, const QString& name,
+                                      const QString& remark, bool remarkOpen,
+                                      const QString& sameGroup, bool sameGroupOpen, bool ticked)
+{
+    QTableWidget* g = ui->高级表格1;
+    const Qt::ItemFlags fixed = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    auto put = [&](int column, const QString& text, bool editable) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(editable ? fixed | Qt::ItemIsEditable : fixed);
+        if (!editable && (column == 2 || column == 3))
+            item->setBackground(kClosedCell);
+        g->setItem(row, column, item);
+    };
+    put(0, code, false);
+    put(1, name, false);
+    put(2, remark, remarkOpen);
+    put(3, sameGroup, sameGroupOpen);
+    auto* tick = new QTableWidgetItem;
+    tick->setFlags(fixed | Qt::ItemIsUserCheckable);
+    tick->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    g->setItem(row, 4, tick);
+}
+
+void AthleteEntryDialog::LoadAthleteEntryDialog()
+{
+    m_loading = true;
+    m_state.SavedRows.clear();
+    m_state.Rows.clear();
+
+    if (m_context.CategoryMembersOnly == QLatin1String("N"))
+        HideMemberRow();
+
+    const QString category = Q(m_context.SelectedCategoryCode);
+    const QString groupName = GroupCodeNames(m_context.TeamGroupCode);
+    QTableWidget* g = ui->高级表格1;
+    DbConn* c = Session::DbConnection;
+
+    if (!IsModify()) {
+        ui->按钮1->setText(QStringLiteral("报名"));
+        m_state.ChosenSex = QStringLiteral("男");
+        setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员报名"));
+        ui->学校_编辑框4->setText(m_context.CurrentUnitName);
+        ui->组别_编辑框5->setText(groupName);
+
+        g->clear();
+        g->setRowCount(0);
+        g->setColumnCount(0);
+        DbRes* r = DbQuery(c, "select * from wlh_mxxm where lbdm='" + category + "' and ("
+                                  + EventsFrom() + ")  order by mxxm");
+        if (r) {
+            const int n = int(DbRowCount(r));
+            LayOutEventGrid(n);
+            for (int i = 0; i < n; ++i) {
+                DbSeekRow(r, i);
+                EntryEventRow row;
+                row.Code = DbText(r, "mxxm");
+                row.Name = DbText(r, "xmmc");
+                row.plqz = DbText(r, "plqz");
+                row.plqzts = DbText(r, "plqzts");
+                row.tzqz = DbText(r, "tzqz");
+                row.tzqzts = DbText(r, "tzqzts");
+                m_state.Rows << row;
+                FillEventRow(i, row.Code, row.Name, QString(), FlagOpen(DbText(r, "xmpl")), QString(),
+                             FlagOpen(DbText(r, "tzbz")), false);
+            }
+            DbFreeResult(r);
+        }
+        m_loading = false;
+        return;
+    }
+
+    ui->按钮1->setText(QStringLiteral("修改"));
+    setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员修改"));
+    m_state.AthleteKey = CellText(m_context.Grid, m_context.GridRow, 1);
+    ui->参赛者号_编辑框1->setText(m_state.AthleteKey);
+    ui->学校_编辑框4->setText(m_context.CurrentUnitName);
+    ui->组别_编辑框5->setText(groupName);
+
+    const QString account = Q(m_context.EntryAccount);
+    const QString key = Q(m_state.AthleteKey);
+    QString hyh, xsxm, xb, fdy;
+    DbRes* a = DbQuery(c, "select distinct hyh,xsxm,xb,fdy from wlh_xsbm where yhm='" + account
+                              + "' and lbdm='" + category + "' and sfzh='" + key + "'");
+    DbReadField(a, "hyh", hyh);
+    DbReadField(a, "xsxm", xsxm);
+    DbReadField(a, "xb", xb);
+    DbReadField(a, "fdy", fdy);
+    DbFreeResult(a);
+
+    ui->会员编号_编辑框1->setText(hyh);
+    ui->姓名_编辑框2->setText(xsxm);
+    if (xb == QStringLiteral("男")) {
+        ui->单选框1->setChecked(true);
+        ui->单选框2->setChecked(false);
+    } else if (xb == QStringLiteral("女")) {
+        ui->单选框2->setChecked(true);
+        ui->单选框1->setChecked(false);
+    }
+    ui->辅导员_编辑框3->setText(fdy);
+
+    m_state.LoadedNumber = m_state.AthleteKey;
+    m_state.CurrentNumber = m_state.AthleteKey;
+    m_state.CurrentMember = hyh;
+    m_state.CurrentName = xsxm;
+    m_state.ChosenSex = xb;
+    m_state.CurrentCoach = fdy;
+
+    g->clear();
+    g->setRowCount(0);
+    g->setColumnCount(0);
+    DbRes* r = DbQuery(c,
+        "select wlh_mxxm.lbdm mxlbdm, wlh_mxxm.lbmc mxlbmc, wlh_mxxm.mxxm mxmxxm, wlh_mxxm.xmmc mxxmmc, "
+        "wlh_mxxm.xmpl mxxmpl,wlh_mxxm.plqz mxxmplqz,wlh_mxxm.plqzts mxxmplqzts, wlh_mxxm.tzbz mxtzbz,"
+        "wlh_mxxm.tzqz mxxmtzqz,wlh_mxxm.tzqzts mxxmtzqzts,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+        "wlh_xsbm.sfzh sfzh,wlh_xsbm.zb zb,wlh_xsbm.lbdm xzlbdm,wlh_xsbm.mxxm xzmxxm,"
+        "wlh_xsbm.xmpl xzxmpl,wlh_xsbm.tzbz xztzbz,wlh_xsbm.fdy fdy  from wlh_mxxm left join wlh_xsbm "
+        "on wlh_mxxm.lbdm=wlh_xsbm.lbdm and  wlh_mxxm.mxxm=wlh_xsbm.mxxm  and wlh_xsbm.yhm='"
+        + account + "' and wlh_xsbm.sfzh='" + key + "'  where wlh_mxxm.lbdm='" + category
+        + "'  and (" + EventsFrom() + ")  order by wlh_mxxm.mxxm");
+    if (r) {
+        const int n = int(DbRowCount(r));
+        LayOutEventGrid(n);
+        for (int i = 0; i < n; ++i) {
+            DbSeekRow(r, i);
+            EntryEventRow row;
+            row.Code = DbText(r, "mxmxxm");
+            row.Name = DbText(r, "mxxmmc");
+            row.plqz = DbText(r, "mxxmplqz");
+            row.plqzts = DbText(r, "mxxmplqzts");
+            row.tzqz = DbText(r, "mxxmtzqz");
+            row.tzqzts = DbText(r, "mxxmtzqzts");
+            row.LoadedSelection = row.CurrentSelection = DbText(r, "xzmxxm");
+            row.LoadedRemark = row.CurrentRemark = DbText(r, "xzxmpl");
+            row.LoadedSameGroup = row.CurrentSameGroup = DbText(r, "xztzbz");
+            m_state.Rows << row;
+            FillEventRow(i, row.Code, row.Name, row.LoadedRemark, FlagOpen(DbText(r, "mxxmpl")),
+                         row.LoadedSameGroup, FlagOpen(DbText(r, "mxtzbz")),
+                         !row.LoadedSelection.isEmpty());
+        }
+        DbFreeResult(r);
+    }
+    m_loading = false;
+}
+
+void AthleteEntryDialog::EntryNumberChanged(const QString& text)
+{
+    if (IsModify())
+        m_state.CurrentNumber = RemoveSpaces(text);
+}
+
+void AthleteEntryDialog::EntryMemberNumberChanged(const QString& text)
+{
+    if (IsModify())
+        m_state.CurrentMember = RemoveSpaces(text);
+}
+
+void AthleteEntryDialog::EntryNameChanged(const QString& text)
+{
+    if (IsModify())
+        m_state.CurrentName = RemoveSpaces(text);
+}
+
+void AthleteEntryDialog::EntryCoachChanged(const QString& text)
+{
+    if (IsModify())
+        m_state.CurrentCoach = RemoveSpaces(text);
+}
+
+void AthleteEntryDialog::EntrySexMale(bool checked)
+{
+    if (checked)
+        m_state.ChosenSex = QStringLiteral("男");
+}
+
+void AthleteEntryDialog::EntrySexFemale(bool checked)
+{
+    if (checked)
+        m_state.ChosenSex = QStringLiteral("女");
+}
+
+void AthleteEntryDialog::EntryCopyNumber()
+{
+    if (ui->会员编号_编辑框1->text().isEmpty())
+        ui->会员编号_编辑框1->setText(ui->参赛者号_编辑框1->text());
+    if (ui->参赛者号_编辑框1->text().isEmpty())
+        ui->参赛者号_编辑框1->setText(ui->会员编号_编辑框1->text());
+}
+
+void AthleteEntryDialog::EntryGridCellEntered(int row, int column)
+{
+    if (row < 0 || row >= m_state.Rows.size())
+        return;
+    const EntryEventRow& r = m_state.Rows.at(row);
+    QString prompt;
+    if (column == 2 && r.plqz == QLatin1String("Y"))
+        prompt = QStringLiteral("请在备注上填写") + r.plqzts;
+    else if (column == 3 && r.tzqz == QLatin1String("Y"))
+        prompt = QStringLiteral("请在同组上填写") + r.tzqzts;
+    if (prompt.isEmpty())
+        return;
+    m_lastPrompt = prompt;
+    QToolTip::showText(QCursor::pos(), prompt, ui->高级表格1);
+}
+
+void AthleteEntryDialog::EntryGridCellChanged(int row, int column)
+{
+    if (m_loading || !IsModify() || row < 0 || row >= m_state.Rows.size())
+        return;
+    EntryEventRow& r = m_state.Rows[row];
+    const QTableWidget* g = ui->高级表格1;
+    if (column == 2) {
+        r.CurrentRemark = CellText(g, row, 2);
+    } else if (column == 3) {
+        r.CurrentSameGroup = CellText(g, row, 3);
+    } else if (column == 4) {
+        const QTableWidgetItem* tick = g->item(row, 4);
+        r.CurrentSelection = tick && tick->checkState() == Qt::Checked ? CellText(g, row, 0) : QString();
+    }
+}
+
+EntryDialogState AthleteEntryDialog::CollectEntryState() const
+{
+    EntryDialogState st = m_state;
+    st.NumberBox = ui->参赛者号_编辑框1->text();
+    st.MemberBox = ui->会员编号_编辑框1->text();
+    st.NameBox = ui->姓名_编辑框2->text();
+    st.SchoolBox = ui->学校_编辑框4->text();
+    st.GroupBox = ui->组别_编辑框5->text();
+    st.CoachBox = ui->辅导员_编辑框3->text();
+    const QTableWidget* g = ui->高级表格1;
+    for (int i = 0; i < st.Rows.size() && i < g->rowCount(); ++i) {
+        EntryEventRow& r = st.Rows[i];
+        r.Code = CellText(g, i, 0);
+        r.Name = CellText(g, i, 1);
+        r.RemarkCell = CellText(g, i, 2);
+        r.SameGroupCell = CellText(g, i, 3);
+        const QTableWidgetItem* tick = g->item(i, 4);
+        r.Ticked = tick && tick->checkState() == Qt::Checked;
+    }
+    return st;
+}
+
+void AthleteEntryDialog::SaveAthleteEntry()
+{
+    EntryDialogState st = CollectEntryState();
+    const bool done = ::SaveAthleteEntry(m_context, st, QDate::currentDate().year());
+    m_state.SavedRows = st.SavedRows;
+    m_state.AthleteKey = st.AthleteKey;
+    if (done)
+        accept();
+}
+
+void AthleteEntryDialog::EntryCancel() { reject(); }

@@ -1,12 +1,19 @@
 #pragma once
 // The athlete entry dialog: adds or changes one athlete of a unit's team with
-// the events offered to the team's group.
+// the events offered to the team's group. Modes 1 (add) and 2 (modify) are
+// opened by the registration page, 3 and 4 by the check-in page.
 
 #include "registration/entry_context.h"
+#include "registration/entry_state.h"
 
 #include <QDialog>
 
 namespace Ui { class AthleteEntryDialog; }
+
+// "xmdyzb=32 or xmdyzb=96": the group masks under which a team of `group` is
+// offered an event, written out one by one ("1=2" for a code that is none of
+// the nine groups, which is then offered nothing).
+QString EntryEventMaskCondition(int group);
 
 class AthleteEntryDialog : public QDialog {
     Q_OBJECT
@@ -17,6 +24,38 @@ public:
 
     Ui::AthleteEntryDialog* ui;
 
+    // Fills the window for the context's mode (run when the window is made).
+    void LoadAthleteEntryDialog();
+    // The state as the save sees it: the boxes and grid as they stand.
+    EntryDialogState CollectEntryState() const;
+    const EntryDialogState& State() const { return m_state; }
+    // The prompt last shown in the balloon tip ("" when none yet).
+    QString LastPrompt() const { return m_lastPrompt; }
+
+public slots:
+    void EntryNumberChanged(const QString& text);
+    void EntryMemberNumberChanged(const QString& text);
+    void EntryNameChanged(const QString& text);
+    void EntryCoachChanged(const QString& text);
+    void EntrySexMale(bool checked);
+    void EntrySexFemale(bool checked);
+    void EntryCopyNumber();
+    // Editing of event grid cell (row, column) begins (0-based data rows).
+    void EntryGridCellEntered(int row, int column);
+    void EntryGridCellChanged(int row, int column);
+    void SaveAthleteEntry();
+    void EntryCancel();
+
 private:
+    bool IsModify() const;
+    void HideMemberRow();
+    void LayOutEventGrid(int rows);
+    void FillEventRow(int row, const QString& code, const QString& name, const QString& remark,
+                      bool remarkOpen, const QString& sameGroup, bool sameGroupOpen, bool ticked);
+    QString EventsFrom() const;
+
     EntryDialogContext m_context;
+    EntryDialogState m_state;
+    QString m_lastPrompt;
+    bool m_loading = false;
 };

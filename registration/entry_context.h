@@ -41,7 +41,9 @@ struct EntryDialogContext {
 
 // Builds an athlete grid's columns for a category and group: the fixed
 // columns, then one column per event open to the group, each followed by its
-// 备注 and 同组 columns where the event has them. False when the event query
+// 备注 and 同组 columns where the event has them. The headings are written into
+// grid row 0 (the table's own header is hidden), so athletes occupy rows 1 to
+// 20 and a grid row number is the athlete's row. False when the event query
 // fails (the grid is then left cleared).
 bool BuildEntryGridHeader(QTableWidget* grid, const QString& categoryCode, int groupCode,
                           EntryGridMaps* maps);

@@ -1,8 +1,17 @@
 #pragma once
-// The main window's page "参赛报名".
+// The main window's page "参赛报名": a unit account picks a model category,
+// registers its team for it and manages the team's athletes.
 
 #include "common/ui/page.h"
+#include "registration/entry_context.h"
 
+#include <QDateTime>
+#include <functional>
+
+class QLineEdit;
+class QRadioButton;
+class QTreeWidgetItem;
+struct TeamRecordForm;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -12,5 +21,71 @@ public:
     ~RegistrationPage() override;
     void Enter() override;
 
+    // Opens the athlete entry dialog; tests replace it to see the context
+    // handed over without a modal loop. Null means the real dialog.
+    static inline std::function<void(const EntryDialogContext&)> EntryDialogHook;
+
+    // Page loaders and handlers (also called by tests without clicking).
+    void FillRegistrationCategoryList();
+    void LoadRegistration();
+    void FillEntryGridPage();
+    void SaveTeamRecord();
+    void DeleteTeamRecord();
+    void RegistrationPreviousPage();
+    void RegistrationNextPage();
+    void RegistrationGoToPage();
+    void RegistrationGridCursorMoved(int row);
+    void RegistrationAddAthlete();
+    void RegistrationModifyAthlete();
+    void RegistrationGridDoubleClick();
+    void RegistrationDeleteAthlete();
+    void RegistrationDeleteAllAthletes();
+    void CopyAccountUnitName();
+    void CopyAccountAddress();
+    void CopyAccountPhone();
+    void ShowCoachNamesTip();
+    void ChooseTeamGroup(int code);
+
+    // What the entry dialog is given in mode 1 (add) or 2 (modify).
+    EntryDialogContext BuildEntryDialogContext(int mode) const;
+    // The selected category (code, name); empty when none is selected.
+    QString SelectedCategoryCode() const;
+    QString SelectedCategoryName() const;
+
     Ui::RegistrationPage* ui;
+
+    // Page state of the selected category.
+    QDateTime CategoryStartDate;
+    QDateTime CategoryEndDate;
+    int CategoryMaxEvents = 0;
+    QString CategoryMembersOnly;
+    int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates)
+    int TeamGroupCode = 0;
+    QString CurrentUnitName;
+    int ChosenGroupCode = 0;          // group picked for a new registration
+    int ListPageCount = 0;
+    int ListPageNumber = 0;
+    EntryGridMaps Maps;
+    int RegistrationGridRow = 0;      // current athlete row, 0 = none
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidgetItem* selectedCategory() const;
+    QList<QRadioButton*> schoolSet() const;
+    QList<QRadioButton*> ageSet() const;
+    QList<QRadioButton*> groupButtons() const;   // the nine, school set first
+    static int groupCodeOf(int index);
+    void deselectGroups(const QList<QRadioButton*>& buttons);
+    void showAgeSet(bool age);
+    void setAthleteButtonsEnabled(bool enabled);
+    void fillDesignatedUnits(const QString& categoryCode);
+    void clearForm();
+    void copyAccountField(const QString& column, QLineEdit* box);
+    // Checks the form for an insert (with the group) or an update and reads it;
+    // false after showing the refusal.
+    bool collectForm(bool insert, TeamRecordForm* form, QString* expectedCount);
+    void openEntryDialog(int mode);
+    bool athleteCountAllowsAdd();
 };

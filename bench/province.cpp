@@ -1,0 +1,174 @@
+#include "bench/province.h"
+
+#include "common/db/session.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+
+// Sends rows in multi-row INSERTs of a few hundred rows each.
+class Inserter {
+public:
+    Inserter(const QString& head) : m_head(head) {}
+    bool add(const QString& values)
+    {
+        m_rows << values;
+        return m_rows.size() < 500 || flush();
+    }
+    bool flush()
+    {
+        if (m_rows.isEmpty())
+            return true;
+        const bool ok = DbExecute(Session::DbConnection, m_head + m_rows.join(QLatin1Char(',')));
+        if (!ok)
+            qWarning("insert failed: %s", qPrintable(DbLastError(Session::DbConnection)));
+        m_rows.clear();
+        return ok;
+    }
+
+private:
+    QString m_head;
+    QStringList m_rows;
+};
+
+QString code(const char* prefix, int n, int width)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+const int kGroups[] = {1, 2, 4};
+}
+
+bool GenerateProvince(ProvinceFacts* f)
+{
+    QRandomGenerator rng(20261212);
+    DbConn* c = Session::DbConnection;
+    const QString surnames = QStringLiteral("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜");
+    const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰");
+    auto name = [&] {
+        return QString(surnames[rng.bounded(surnames.size())]) + given[rng.bounded(given.size())]
+               + given[rng.bounded(given.size())];
+    };
+
+    // Accounts: 300 units, the first ten of which are designated units.
+    f->units = 300;
+    {
+        Inserter acc(QStringLiteral("insert into wlh_yhb (yhm,mm,yhlx,xm,gzdw,sfsh,sqrq) values "));
+        for (int u = 1; u <= f->units; ++u)
+            if (!acc.add(QStringLiteral("('%1','-','1','%2','第%3中学','Y','2026-09-01 08:00:00')")
+                             .arg(code("u", u, 4), name()).arg(u)))
+                return false;
+        if (!acc.flush())
+            return false;
+        Inserter dw(QStringLiteral("insert into wlh_dddw (dwmc,dwdz,szqy,user2) values "));
+        for (int d = 1; d <= 10; ++d)
+            dw.add(QStringLiteral("('第%1赛区','赛区路%1号','城东区','第%1中学|%2')").arg(d).arg(code("u", d, 4)));
+        if (!dw.flush())
+            return false;
+        f->designatedUnit = QStringLiteral("第1赛区");
+        f->designatedAccount = code("u", 1, 4);
+    }
+
+    // Categories and events: 8 events in the first four categories, 6 in the rest.
+    f->categories = 12;
+    QList<QStringList> eventsOf;
+    {
+        Inserter cat(QStringLiteral("insert into wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz,scrq) values "));
+        Inserter held(QStringLiteral("insert into wlh_mxjsdw (mxlb,dddw,qzcs,sfcy) values "));
+        Inserter ev(QStringLiteral("insert into wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmpl,tzbz,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,sftt,hhtt,boytt,girltt,ljxzxm) values "));
+        for (int k = 1; k <= f->categories; ++k) {
+            const QString lb = code("C", k, 2);
+            cat.add(QStringLiteral("('%1','模型类别%2','Y','2026-09-01','2027-06-30',3,'N','2026-09-01')").arg(lb).arg(k));
+            for (int d = 1; d <= 10; ++d)
+                held.add(QStringLiteral("('%1','第%2赛区','Y','Y')").arg(lb).arg(d));
+            QStringList codes;
+            const int n = k <= 4 ? 8 : 6;
+            for (int e = 1; e <= n; ++e) {
+                const QString xm = QStringLiteral("E%1%2").arg(k, 2, 10, QLatin1Char('0')).arg(e, 2, 10, QLatin1Char('0'));
+                codes << xm;
+                ev.add(QStringLiteral("('%1','模型类别%2','%3','项目%3','N','N',7,4,2,1,"
+                                      "'第1轮成绩,第1轮用时,第2轮成绩,第2轮用时|总成绩,总用时','cj1+cj3|cj2+cj4',"
+                                      "'cj11 DESC,cj12 ASC',1,1,20,50,80,'%4',3,0,0,'Y')")
+                           .arg(lb).arg(k).arg(xm, e == 1 ? QStringLiteral("Y") : QStringLiteral("N")));
+                ++f->events;
+            }
+            eventsOf << codes;
+        }
+        if (!cat.flush() || !held.flush() || !ev.flush())
+            return false;
+    }
+
+    // Registrations and athletes. The first category is registered by 100
+    // units with 20 athletes each (u0001 with 60), every one of them entering
+    // its first event: the big event. The other categories share the rest.
+    Inserter reg(QStringLiteral("insert into wlh_bmxxb (yhm,xx,xxdz,lxdh,mxlb,zb,yjcsrs,csrs,user6,dddw,ldxm,lddh,jlxm,jldh) values "));
+    Inserter ent(QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3,user4) values "));
+    Inserter sc(QStringLiteral("insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj2,cj3,cj4,sfyx,scrq,scyh) values "));
+    const int totalAthletes = 15000, totalEntries = 40000;
+    int athleteNo = 0, entryNo = 0;
+    QList<QPair<int, int>> regs;   // (unit, category index)
+    for (int u = 1; u <= 100; ++u)
+        regs << qMakePair(u, 0);
+    for (int u = 1; u <= f->units; ++u)
+        for (int k = 0; k < 4; ++k) {
+            const int cat = 1 + ((u + k * 3) % 11);
+            regs << qMakePair(u, cat);
+        }
+    // Athletes per registration: the big category first, then an even share.
+    const int bigAthletes = 99 * 20 + 60;
+    const int restRegs = regs.size() - 100;
+    const int restAthletes = totalAthletes - bigAthletes;
+    for (int r = 0; r < regs.size(); ++r) {
+        const int u = regs[r].first, k = regs[r].second;
+        const QString yhm = code("u", u, 4);
+        const QString lb = code("C", k + 1, 2);
+        const int zb = kGroups[u % 3];
+        int nAthletes;
+        if (k == 0)
+            nAthletes = (u == 1) ? 60 : 20;
+        else
+            nAthletes = restAthletes / restRegs + ((r - 100) < restAthletes % restRegs ? 1 : 0);
+        const QString dddw = QStringLiteral("第%1赛区").arg(k == 0 ? 1 : 1 + (u % 10));
+        int regEntries = 0;
+        for (int a = 1; a <= nAthletes; ++a) {
+            ++athleteNo;
+            const QString sfzh = QStringLiteral("%1%2").arg(lb).arg(athleteNo, 6, 10, QLatin1Char('0'));
+            const QString xm = name();
+            const QString xb = rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
+            // Spread the remaining entries so that the totals come out exact.
+            const int athletesLeft = totalAthletes - athleteNo + 1;
+            const int entriesLeft = totalEntries - entryNo;
+            int nEntries = qBound(1, entriesLeft / athletesLeft + (rng.bounded(athletesLeft) < entriesLeft % athletesLeft ? 1 : 0), 4);
+            if (athleteNo == totalAthletes)
+                nEntries = entriesLeft;
+            const QStringList& codes = eventsOf[k];
+            QStringList chosen;
+            if (k == 0 && f->bigEventEntries < 2000) {
+                chosen << codes[0];
+                ++f->bigEventEntries;
+            }
+            for (int i = 1; chosen.size() < qMin(nEntries, int(codes.size())) && i < codes.size(); ++i)
+                chosen << codes[i];
+            for (const QString& xmCode : chosen) {
+                ent.add(QStringLiteral("('%1','%2','%3','%4','',%5,'%6','%7','','','',%8,0)")
+                            .arg(yhm, xm, xb, sfzh).arg(zb).arg(lb, xmCode).arg(a));
+                ++entryNo;
+                ++regEntries;
+                if (k == 0 && xmCode == f->bigEvent)
+                    sc.add(QStringLiteral("('%1','%2','%3','%4','%5','%6',%7,%8,%9,%10,%11,'Y','2026-11-01 10:00:00','%12')")
+                               .arg(yhm, lb, sfzh, xmCode, xm, xb).arg(zb)
+                               .arg(50 + rng.bounded(50)).arg(10 + rng.bounded(50))
+                               .arg(50 + rng.bounded(50)).arg(10 + rng.bounded(50))
+                               .arg(f->designatedAccount));
+            }
+        }
+        reg.add(QStringLiteral("('%1','第%2中学','学府路%2号','0571-8000%2','%3',%4,%5,%5,%6,'%7','领队%2','139000%2','教练%2','138000%2')")
+                    .arg(yhm).arg(u).arg(lb).arg(zb).arg(nAthletes).arg(regEntries).arg(dddw));
+    }
+    if (!reg.flush() || !ent.flush() || !sc.flush())
+        return false;
+    f->athletes = athleteNo;
+    f->entries = entryNo;
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A generated province for benchmarks: 300 units, 12 categories, 80 events,
+// 15,000 athletes and 40,000 entries, with one event of 2,000 entries and
+// their scores. Deterministic: the same seed gives the same rows.
+
+#include <QString>
+
+struct ProvinceFacts {
+    QString bigCategory = QStringLiteral("C01");
+    QString bigEvent = QStringLiteral("E0101");
+    QString unitWith60 = QStringLiteral("u0001");   // 60 athletes in bigCategory
+    QString designatedUnit;                           // where bigCategory is held for all
+    QString designatedAccount;                        // the account linked to it
+    int units = 0, categories = 0, events = 0, athletes = 0, entries = 0, bigEventEntries = 0;
+};
+
+// Fills the (empty) database of the session connection. False on any failure.
+bool GenerateProvince(ProvinceFacts* facts);

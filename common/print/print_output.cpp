@@ -1,0 +1,315 @@
+#include "common/print/print_output.h"
+
+#include "common/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace PrintOutput {
+
+namespace {
+
+const QString kSans = QStringLiteral("Noto Sans CJK SC");
+const QString kSerif = QStringLiteral("Noto Serif CJK SC");
+
+// Sum of the heights of rows first..last.
+double RowsHeight(const PrintTable& t, int first, int last)
+{
+    double h = 0;
+    for (int r = first; r <= last; ++r)
+        h += t.RowHeight(r);
+    return h;
+}
+
+Qt::Alignment QtAlignment(int code)
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    Qt::Alignment v = Qt::AlignVCenter;
+    switch (code) {
+    case 1: case 4: case 7: h = Qt::AlignLeft; break;
+    case 2: case 5: case 8: h = Qt::AlignHCenter; break;
+    case 3: case 6: case 9: h = Qt::AlignRight; break;
+    default: break;
+    }
+    if (code >= 1 && code <= 3)
+        v = Qt::AlignBottom;
+    else if (code >= 7 && code <= 9)
+        v = Qt::AlignTop;
+    return h | v;
+}
+
+QFont CellFont(const PrintTable::Cell& cell, double scale, double shrink = 1.0)
+{
+    QFont f;
+    f.setFamilies(MappedFontFamilies(cell.fontName));
+    const int size = cell.fontSize > 0 ? cell.fontSize : PrintTable::kDefaultFontSize;
+    f.setPixelSize(std::max(1, int(std::lround(size * PrintTable::kFontUnit * scale * shrink))));
+    f.setBold(cell.bold);
+    // Shaping the CJK fonts puts digits next to Chinese text into glyphs the
+    // PDF cannot map back to characters (they vanish from its text); Chinese
+    // and Latin need no shaping here.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+QString DrawnText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// Draws a cell's text inside its box, shrinking a text that would not fit so
+// that nothing is cut off (never below a third of its size, then clipped).
+void DrawCellText(QPainter& p, const PrintTable::Cell& cell, const QRectF& box, double scale)
+{
+    const QString text = DrawnText(cell.text);
+    if (text.trimmed().isEmpty() || box.width() < 1 || box.height() < 1)
+        return;
+    const double pad = std::min(6.0 * scale, box.width() / 4);
+    const QRectF inner = box.adjusted(pad, 0, -pad, 0);
+    const int flags = int(QtAlignment(cell.align));
+    QFont f = CellFont(cell, scale);
+    p.setFont(f);
+    const QRectF need = p.boundingRect(QRectF(0, 0, 1e7, 1e7), flags & ~Qt::AlignBottom & ~Qt::AlignVCenter, text);
+    double shrink = 1.0;
+    if (need.width() > inner.width())
+        shrink = std::min(shrink, inner.width() / need.width());
+    if (need.height() > inner.height())
+        shrink = std::min(shrink, inner.height() / need.height());
+    if (shrink < 1.0) {
+        f = CellFont(cell, scale, std::max(shrink * 0.98, 0.33));
+        p.setFont(f);
+    }
+    p.save();
+    p.setClipRect(box);
+    p.drawText(inner, flags, text);
+    p.restore();
+}
+
+}   // namespace
+
+QStringList MappedFontFamilies(const QString& name)
+{
+    static const QStringList serif = {
+        QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+        QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"), QStringLiteral("FangSong"),
+        QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
+    };
+    static const QStringList sans = {
+        QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
+        QStringLiteral("Microsoft YaHei"), QStringLiteral("幼圆"),
+    };
+    const QString n = name.trimmed();
+    if (n.isEmpty() || serif.contains(n, Qt::CaseInsensitive))
+        return {kSerif, kSans};
+    if (sans.contains(n, Qt::CaseInsensitive))
+        return {kSans};
+    return {n, kSans};
+}
+
+QString Unprintable(const PrintTable& table)
+{
+    if (table.RowCount() < 1 || table.ColumnCount() < 1 || table.TotalWidth() <= 0
+        || RowsHeight(table, 1, table.RowCount()) <= 0)
+        return QStringLiteral("没有可打印的内容！");
+    return {};
+}
+
+PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
+{
+    PageLayout layout;
+    const int rows = table.RowCount();
+    const qint64 width = table.TotalWidth();
+    if (rows < 1 || width <= 0 || printable.width() <= 0 || printable.height() <= 0)
+        return layout;
+    double scale = printable.width() / double(width);
+    const int block = table.ReadPrintSettings().Slot(PrintSettings::kRowsPerPage);
+    if (block > 0) {
+        double tallest = 0;
+        for (int first = 1; first <= rows; first += block) {
+            const int last = std::min(first + block - 1, rows);
+            layout.pages.append({first, last});
+            tallest = std::max(tallest, RowsHeight(table, first, last));
+        }
+        if (tallest > 0 && tallest * scale > printable.height())
+            scale = printable.height() / tallest;
+    } else {
+        int first = 1;
+        double used = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const double h = table.RowHeight(r) * scale;
+            if (r > first && used + h > printable.height()) {
+                layout.pages.append({first, r - 1});
+                first = r;
+                used = 0;
+            }
+            used += h;
+        }
+        layout.pages.append({first, rows});
+    }
+    layout.scale = scale;
+    layout.offsetX = std::max(0.0, (printable.width() - width * scale) / 2);
+    return layout;
+}
+
+void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
+{
+    const auto mm = [&](int slot) { return std::max(0, s.Slot(slot)) / 10.0; };
+    const QPageLayout::Orientation orientation =
+        s.Slot(PrintSettings::kOrientation) == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer.setFullPage(false);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                      QMarginsF(mm(PrintSettings::kMarginLeft), mm(PrintSettings::kMarginTop),
+                                                mm(PrintSettings::kMarginRight), mm(PrintSettings::kMarginBottom)),
+                                      QPageLayout::Millimeter));
+}
+
+void Render(const PrintTable& t, QPrinter* printer)
+{
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    const PageLayout layout = LayoutPages(t, page.size());
+    if (layout.pages.isEmpty())
+        return;
+    QPainter p(printer);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = layout.scale;
+
+    // Column edges in device pixels: x[c] is the left edge of column c.
+    const int cols = t.ColumnCount();
+    QList<double> x(cols + 2, layout.offsetX);
+    for (int c = 1; c <= cols; ++c)
+        x[c + 1] = x[c] + t.ColumnWidth(c) * s;
+
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, printer->resolution() * 0.2 / 25.4));
+    pen.setCapStyle(Qt::SquareCap);
+
+    bool firstPage = true;
+    for (const auto& [first, last] : layout.pages) {
+        if (!firstPage)
+            printer->newPage();
+        firstPage = false;
+        QList<double> y(last - first + 2, 0.0);   // y[r - first] top of row r
+        for (int r = first; r <= last; ++r)
+            y[r - first + 1] = y[r - first] + t.RowHeight(r) * s;
+        const auto rowTop = [&](int r) { return y[r - first]; };
+
+        // Texts: each merged block once per page, from its top-left cell.
+        p.setPen(Qt::black);
+        for (int r = first; r <= last; ++r) {
+            for (int c = 1; c <= cols; ++c) {
+                const QRect m = t.MergeAt(r, c);
+                if (c != m.left() || r != std::max(m.top(), first))
+                    continue;
+                const int bottom = std::min(m.bottom(), last);
+                const QRectF box(QPointF(x[m.left()], rowTop(r)), QPointF(x[m.right() + 1], rowTop(bottom + 1)));
+                DrawCellText(p, t.CellAt(m.top(), m.left()), box, s);
+            }
+        }
+
+        // Lines: a side is drawn when either neighbouring cell asks for it,
+        // except inside a merged block.
+        p.setPen(pen);
+        const auto sameMerge = [&](int r1, int c1, int r2, int c2) {
+            const QRect m = t.MergeAt(r1, c1);
+            return m.width() * m.height() > 1 && m.contains(c2, r2);
+        };
+        for (int r = first; r <= last + 1; ++r) {           // line above row r
+            for (int c = 1; c <= cols; ++c) {
+                const bool above = r - 1 >= 1 && t.CellAt(r - 1, c).sides.bottom;
+                const bool below = r <= t.RowCount() && t.CellAt(r, c).sides.top;
+                if (!(above || below) || (r - 1 >= 1 && r <= t.RowCount() && sameMerge(r - 1, c, r, c)))
+                    continue;
+                if (x[c + 1] - x[c] <= 0)
+                    continue;
+                p.drawLine(QPointF(x[c], rowTop(r)), QPointF(x[c + 1], rowTop(r)));
+            }
+        }
+        for (int r = first; r <= last; ++r) {
+            if (t.RowHeight(r) <= 0)
+                continue;
+            for (int c = 1; c <= cols + 1; ++c) {            // line left of column c
+                const bool left = c - 1 >= 1 && t.CellAt(r, c - 1).sides.right;
+                const bool right = c <= cols && t.CellAt(r, c).sides.left;
+                if (!(left || right) || (c - 1 >= 1 && c <= cols && sameMerge(r, c - 1, r, c)))
+                    continue;
+                p.drawLine(QPointF(x[c], rowTop(r)), QPointF(x[c], rowTop(r + 1)));
+            }
+        }
+    }
+    p.end();
+}
+
+bool WritePdf(const PrintTable& table, const QString& path, const QString& documentName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(documentName);
+    printer.setCreator(QStringLiteral("Orvanta"));
+    ConfigurePrinter(printer, table.ReadPrintSettings());
+    Render(table, &printer);
+    return QFileInfo(path).size() > 0;
+}
+
+QString UniquePdfPath(const QString& folder, const QString& documentName)
+{
+    QString base = documentName;
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    if (base.isEmpty())
+        base = QStringLiteral("打印");
+    base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(base + QStringLiteral("_%1.pdf").arg(n));
+    return path;
+}
+
+}   // namespace PrintOutput
+
+bool PrintTable::Print(const QString& documentName, QString* pdfPath) const
+{
+    if (pdfPath)
+        pdfPath->clear();
+    const QString why = PrintOutput::Unprintable(*this);
+    if (!why.isEmpty()) {
+        Dialogs::Message(why, Dialogs::Icon::Warning);
+        return false;
+    }
+    const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString path = PrintOutput::UniquePdfPath(folder, documentName);
+        if (!PrintOutput::WritePdf(*this, path, documentName)) {
+            Dialogs::Message(QStringLiteral("无法写入文件：") + path, Dialogs::Icon::Warning);
+            return false;
+        }
+        if (pdfPath)
+            *pdfPath = path;
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    PrintOutput::ConfigurePrinter(printer, ReadPrintSettings());
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(documentName);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* p) { PrintOutput::Render(*this, p); });
+    preview.resize(1000, 760);
+    preview.exec();
+    return true;
+}

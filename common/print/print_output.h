@@ -1,0 +1,51 @@
+#pragma once
+// Drawing a PrintTable onto a printer: page set-up from the settings record,
+// the split into printed pages, and the painting of cells, texts and lines.
+// PrintTable::Print (the usual entry) uses these; tests call them directly.
+
+#include "common/print/print_table.h"
+
+#include <QPair>
+#include <QSizeF>
+
+class QPrinter;
+
+namespace PrintOutput {
+
+// How a table falls onto pages of a given printable size (device pixels).
+struct PageLayout {
+    double scale = 0;        // device pixels per table length unit
+    double offsetX = 0;      // left offset that centres a table narrower than the page
+    QList<QPair<int, int>> pages;   // first and last table row of each page, 1-based
+};
+
+// Slot 18 = B > 0: page p holds rows p*B+1 .. p*B+B (the last one cut at the
+// last row) and the scale is the one that fits the table's width to the page,
+// reduced when the tallest block would not fit the page height, so that every
+// block is exactly one page. Slot 18 = 0: the width decides the scale and a
+// page ends before the row that would overflow it.
+PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable);
+
+// Paper (A4), orientation (slot 2) and margins (slots 3 to 6, tenths of a mm).
+void ConfigurePrinter(QPrinter& printer, const PrintSettings& settings);
+
+// Paints every page of the table onto a configured printer.
+void Render(const PrintTable& table, QPrinter* printer);
+
+// Writes the table as a PDF file; false when the file cannot be written.
+bool WritePdf(const PrintTable& table, const QString& path, const QString& documentName);
+
+// A new file name in `folder` made from the document name and the time,
+// not yet used by any file there.
+QString UniquePdfPath(const QString& folder, const QString& documentName);
+
+// The installed font families that stand for a font name of the prints
+// (宋体 and the other serif office fonts -> Noto Serif CJK SC, 黑体 and sans
+// fonts -> Noto Sans CJK SC; an empty name is the default font, 宋体), each
+// list ending in "Noto Sans CJK SC" so Chinese always has glyphs.
+QStringList MappedFontFamilies(const QString& name);
+
+// Why a table cannot be printed ("" when it can).
+QString Unprintable(const PrintTable& table);
+
+}

@@ -1,0 +1,242 @@
+#include "ranking/event_ranking.h"
+
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "ranking/ranking_writes.h"
+
+#include <QList>
+#include <cmath>
+
+namespace {
+
+constexpr double Tolerance = 0.0000001;
+
+// A place is within bound R when place - R <= 0.0000001.
+bool within(int place, double bound) { return double(place) - bound <= Tolerance; }
+
+// One partition's rows in ranking order: key and tie values (null = no value).
+struct RankedRow {
+    QString yhm, sfzh;
+    QList<float> ties;
+    QList<bool> present;
+    int place = 0;
+};
+
+bool sameTies(const RankedRow& a, const RankedRow& b)
+{
+    for (int k = 0; k < a.ties.size(); ++k) {
+        if (a.present[k] != b.present[k])
+            return false;
+        if (a.present[k] && a.ties[k] != b.ties[k])
+            return false;
+    }
+    return true;
+}
+
+// Columns that delimit the partitions of a scope and partition number, and the
+// FROM/WHERE text of the scope; false for numbers outside 1..3.
+bool partitionShape(int scope, int partition, const QString& cat, const QString& event,
+                    QString* keyColumns, QString* source, QString* prefix)
+{
+    if (scope < 1 || scope > 3 || partition < 1 || partition > 3)
+        return false;
+    const QString eventCondition = QStringLiteral("lbdm='") + Q(cat) + QStringLiteral("' and mxxm='")
+                                   + Q(event) + QStringLiteral("'");
+    QString unitColumn;
+    if (scope == 1) {
+        *prefix = QString();
+        *source = QStringLiteral(" from wlh_cjb where ") + eventCondition;
+    } else {
+        unitColumn = scope == 2 ? QStringLiteral("dddw") : QStringLiteral("xx");
+        *prefix = QStringLiteral("wlh_cjb.");
+        // Rows take part through their unit's team registration of the category.
+        *source = QStringLiteral(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
+                                 "wlh_bmxxb.mxlb=wlh_cjb.lbdm and ")
+                  + eventCondition;
+    }
+    QStringList keys;
+    if (!unitColumn.isEmpty())
+        keys << unitColumn;
+    if (partition == 1 || partition == 2)
+        keys << *prefix + QStringLiteral("zb");
+    if (partition == 1 || partition == 3)
+        keys << *prefix + QStringLiteral("xb");
+    // A row whose partition value is missing belongs to no partition.
+    for (const QString& k : keys)
+        *source += QStringLiteral(" and ") + k + QStringLiteral(" is not null");
+    *keyColumns = keys.join(QLatin1Char(','));
+    return true;
+}
+
+}
+
+long long RoundHalfUp(double x) { return (long long)std::floor(x + 0.5); }
+
+QStringList RankingTieColumns(const QString& orderBy)
+{
+    const qsizetype k = orderBy.split(QLatin1Char(',')).size();
+    if (orderBy.trimmed().isEmpty() || k < 1 || k > 6)
+        return {};
+    QStringList cols;
+    for (int i = 1; i <= k; ++i)
+        cols << QStringLiteral("cj%1").arg(10 + i);
+    return cols;
+}
+
+bool AlwaysByPercentages(const QString& categoryCode, int scope, int partition)
+{
+    static const QStringList RU{QStringLiteral("R"), QStringLiteral("U")};
+    QStringList list;
+    if (scope == 1 || (scope == 2 && partition != 3))
+        list = RU;
+    else if (scope == 2 && partition == 3)
+        list = {QStringLiteral("BB"), QStringLiteral("BE"), QStringLiteral("CC")};
+    else if (scope == 3 && partition == 1)
+        list = {QStringLiteral("CT"), QStringLiteral("BE"), QStringLiteral("BP"), QStringLiteral("CN")};
+    else if (scope == 3)
+        list = {QStringLiteral("AI"), QStringLiteral("AH"), QStringLiteral("BP"), QStringLiteral("CN")};
+    return list.contains(categoryCode);
+}
+
+AwardScheme ChooseAwardScheme(int n, float jjbl3, const QString& categoryCode, int scope, int partition)
+{
+    const double third = double(RoundHalfUp(double(n) * double(jjbl3) / 100.0));
+    if (third - 8.0 >= -Tolerance || AlwaysByPercentages(categoryCode, scope, partition))
+        return AwardScheme::ByPercentages;
+    return n > 8 ? AwardScheme::LargeField : AwardScheme::SmallField;
+}
+
+int AwardNumber(AwardScheme scheme, int place, int n, float jjbl1, float jjbl2, float jjbl3)
+{
+    double b1 = 0, b2 = 0, b3 = 0;
+    switch (scheme) {
+    case AwardScheme::ByPercentages:
+        b1 = double(RoundHalfUp(double(n) * double(jjbl1) / 100.0));
+        b2 = double(RoundHalfUp(double(n) * double(jjbl2) / 100.0));
+        b3 = double(RoundHalfUp(double(n) * double(jjbl3) / 100.0));
+        break;
+    case AwardScheme::LargeField:
+        b1 = 1;
+        b2 = 4;
+        b3 = 8;
+        break;
+    case AwardScheme::SmallField:
+        b1 = double(RoundHalfUp(double(n - 1) / 6.0));
+        b2 = double(RoundHalfUp(double(n - 1) / 2.0));
+        b3 = double(n - 1);
+        break;
+    }
+    if (within(place, b1))
+        return 1;
+    if (within(place, b2))
+        return 2;
+    if (within(place, b3))
+        return 3;
+    return 0;
+}
+
+QString AwardName(int number)
+{
+    switch (number) {
+    case 1: return QStringLiteral("一等奖");
+    case 2: return QStringLiteral("二等奖");
+    case 3: return QStringLiteral("三等奖");
+    default: return QString();
+    }
+}
+
+EventRankingResult RankEventEntries(const QString& cat, const QString& event, const QString& orderBy,
+                                    int scope, int partition)
+{
+    EventRankingResult result;
+    DbConn* c = Session::DbConnection;
+
+    float jjbl1 = 0, jjbl2 = 0, jjbl3 = 0;
+    if (DbRes* r = DbQuery(c, QStringLiteral("select jjbl1,jjbl2,jjbl3 from wlh_mxxm where lbdm='") + Q(cat)
+                                  + QStringLiteral("' and mxxm='") + Q(event) + QStringLiteral("'"))) {
+        DbReadField(r, QStringLiteral("jjbl1"), jjbl1);
+        DbReadField(r, QStringLiteral("jjbl2"), jjbl2);
+        DbReadField(r, QStringLiteral("jjbl3"), jjbl3);
+        DbFreeResult(r);
+    }
+
+    const QStringList ties = RankingTieColumns(orderBy);
+    QString keys, source, prefix;
+    if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
+        return result;
+
+    // All partitions in one statement: the server numbers the partitions (so
+    // they compare the way its own conditions would) and orders each by the
+    // event's ORDER BY text, which is the administrator's and runs as written.
+    const QString sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
+                        + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
+                        + QStringLiteral(",dense_rank() over (order by ") + keys
+                        + QStringLiteral(") as ranking_partition") + source
+                        + QStringLiteral(" order by ranking_partition,") + orderBy;
+
+    if (!DbBegin(c)) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        return result;
+    }
+    DbRes* r = DbQuery(c, sql);
+    if (!r) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        DbRollback(c);
+        return result;
+    }
+
+    LiteralRows writes;
+    writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
+                      QStringLiteral("jjh"), QStringLiteral("jjm")};
+    const int k = int(ties.size());
+    QList<RankedRow> part;
+    QString partNo;
+    auto flush = [&]() {
+        const int n = int(part.size());
+        if (n == 0)
+            return;
+        const AwardScheme scheme = ChooseAwardScheme(n, jjbl3, cat, scope, partition);
+        for (int i = 0; i < n; ++i) {
+            RankedRow& row = part[i];
+            row.place = (i > 0 && sameTies(row, part[i - 1])) ? part[i - 1].place : i + 1;
+            const int award = AwardNumber(scheme, row.place, n, jjbl1, jjbl2, jjbl3);
+            writes.rows << QStringList{SqlText(row.yhm), SqlText(row.sfzh), QString::number(row.place),
+                                       QString::number(award), SqlText(AwardName(award))};
+        }
+        part.clear();
+    };
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        const QString no = DbTextAt(r, 2 + k);
+        if (no != partNo) {
+            flush();
+            partNo = no;
+        }
+        RankedRow row;
+        row.yhm = DbTextAt(r, 0);
+        row.sfzh = DbTextAt(r, 1);
+        for (int t = 0; t < k; ++t) {
+            const QString v = DbTextAt(r, 2 + t);
+            row.present << !v.isEmpty();
+            row.ties << (v.isEmpty() ? 0.0f : v.toFloat());
+        }
+        part << row;
+    }
+    flush();
+    DbFreeResult(r);
+
+    const QString eventCondition = QStringLiteral("wlh_cjb.lbdm='") + Q(cat) + QStringLiteral("' and wlh_cjb.mxxm='")
+                                   + Q(event) + QStringLiteral("'");
+    if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
+                             QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"), eventCondition)
+        || !DbCommit(c)) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        DbRollback(c);
+        return result;
+    }
+    result.updated = int(writes.rows.size());
+    return result;
+}

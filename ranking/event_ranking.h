@@ -1,0 +1,43 @@
+#pragma once
+// Places and award levels of an event's score rows. The event fixes the order
+// (pmfs, an ORDER BY text over the composite scores), the scope (pmfs1: 1 the
+// whole event, 2 per designated unit, 3 per school of the unit's team
+// registration) and the partition within it (pmfs2: 1 group and sex, 2 group,
+// 3 sex). Within a partition rows take places 1, 2, ...; a row whose tie
+// columns all equal the row before it takes that row's place.
+
+#include <QString>
+#include <QStringList>
+
+// x rounded to a whole number, halves upwards.
+long long RoundHalfUp(double x);
+
+enum class AwardScheme { ByPercentages, LargeField, SmallField };
+
+// The first k composite columns for an ORDER BY text of k items (1..6);
+// empty for any other number of items.
+QStringList RankingTieColumns(const QString& orderBy);
+
+// True when the category always takes the percentage scheme under this
+// scope and partition.
+bool AlwaysByPercentages(const QString& categoryCode, int scope, int partition);
+
+AwardScheme ChooseAwardScheme(int n, float jjbl3, const QString& categoryCode, int scope, int partition);
+
+// Award number (1, 2, 3; 0 none) of a place in a partition of n rows.
+int AwardNumber(AwardScheme scheme, int place, int n, float jjbl1, float jjbl2, float jjbl3);
+
+// "一等奖", "二等奖", "三等奖" for 1..3, "" otherwise.
+QString AwardName(int number);
+
+struct EventRankingResult {
+    bool ok = true;      // false: nothing was written (the previous results stand)
+    int updated = 0;     // score rows given a place
+    QString error;
+};
+
+// Ranks every score row of the event (whatever sfyx) in its partition and
+// writes pm, jjh and jjm, all in one transaction. Scope or partition outside
+// 1..3, or an ORDER BY text without 1..6 items, ranks nothing (ok, 0 rows).
+EventRankingResult RankEventEntries(const QString& categoryCode, const QString& eventCode,
+                                    const QString& orderBy, int scope, int partition);

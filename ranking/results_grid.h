@@ -1,0 +1,45 @@
+#pragma once
+// The two grids of the score statistics page: the individual results of the
+// chosen event and the members of the units' teams.
+
+#include "ranking/results_selection.h"
+
+#include <QStringList>
+
+class QTableWidget;
+
+// Titles of an event's score columns from its cjbt "raw,raw|comp,comp": the
+// raw titles, then the composite titles (an empty piece is a title too). A
+// text without "|" has raw titles only.
+struct ScoreTitles {
+    QStringList raw;
+    QStringList composite;
+    QStringList all() const { return raw + composite; }
+};
+ScoreTitles SplitScoreTitles(const QString& cjbt);
+
+// "cj1,...,cjS" for S = 1..10 followed by ",cj11,...,cj(10+C)" for C = 1..6;
+// empty when S is outside 1..10.
+QString ResultsScoreColumnList(int rawCount, int compositeCount);
+
+// The statement that lists the event's valid score rows under the page's
+// conditions, unranked rows first.
+QString ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& selection);
+
+// Rebuilds the individual results grid for the category and event whose codes
+// are given (the current items of the page's lists) under the selection's
+// conditions; writes ResultsRawScoreCount, ResultsCompositeCount and
+// ResultsMaskEntryNumber. A failed query leaves the headings only.
+void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
+                        ResultsSelection& selection);
+
+// Empties a grid down to its header (the page's "row count 1").
+void ClearResultsGrid(QTableWidget* grid);
+
+// The team members' statement under the category, event and group conditions.
+QString TeamResultsSql(const ResultsSelection& selection, const QString& order);
+// Rebuilds the team results grid: only rows with a team sum of places.
+void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& selection);
+
+// Colour of the composite score cells.
+inline constexpr int CompositeCellRed = 128, CompositeCellGreen = 224, CompositeCellBlue = 0;

@@ -1,0 +1,206 @@
+#include "ranking/team_ranking.h"
+
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "ranking/event_ranking.h"
+#include "ranking/ranking_writes.h"
+
+namespace {
+
+constexpr double Tolerance = 0.0000001;
+
+QString eventCondition(const QString& cat, const QString& event, const QString& table = QString())
+{
+    const QString p = table.isEmpty() ? QString() : table + QLatin1Char('.');
+    return p + QStringLiteral("lbdm='") + Q(cat) + QStringLiteral("' and ") + p + QStringLiteral("mxxm='")
+           + Q(event) + QStringLiteral("'");
+}
+
+// Runs one statement of a transaction; on failure keeps the server's error.
+bool step(DbConn* c, const QString& sql, QString* error)
+{
+    if (DbExecute(c, sql))
+        return true;
+    *error = DbLastError(c);
+    return false;
+}
+
+}
+
+TeamEventDefinition ReadTeamEventDefinition(const QString& cat, const QString& event)
+{
+    TeamEventDefinition d;
+    if (DbRes* r = DbQuery(Session::DbConnection,
+                           QStringLiteral("select sftt,hhtt,boytt,girltt,pmfs from wlh_mxxm where ")
+                               + eventCondition(cat, event))) {
+        DbReadField(r, QStringLiteral("sftt"), d.sftt);
+        DbReadField(r, QStringLiteral("hhtt"), d.hhtt);
+        DbReadField(r, QStringLiteral("boytt"), d.boytt);
+        DbReadField(r, QStringLiteral("girltt"), d.girltt);
+        DbReadField(r, QStringLiteral("pmfs"), d.pmfs);
+        DbFreeResult(r);
+    }
+    return d;
+}
+
+TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int hhtt, int boytt,
+                                   int girltt, const QString& pmfs)
+{
+    TeamTotalsResult result;
+    DbConn* c = Session::DbConnection;
+    const QString where = eventCondition(cat, event);
+    const QString joinedWhere = eventCondition(cat, event, QStringLiteral("wlh_cjb"));
+
+    // Members chosen by an earlier run would otherwise stay marked beside the
+    // new ones and make a complete team look incomplete, and sums of a team
+    // that is no longer complete would stay: every run starts afresh.
+    const QString reset = QStringLiteral("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,ttcj5=0,"
+                                         "ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0 where ")
+                          + where;
+
+    // A mixed team takes its unit's first hhtt rows of the group in ranking
+    // order; a team by sex the best-placed boytt men and girltt women.
+    QString mark;
+    if (hhtt != 0)
+        mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by ")
+               + pmfs + QStringLiteral(") as member_no from wlh_cjb where ") + where
+               + QStringLiteral(" and zb is not null) t set wlh_cjb.ttpm=t.member_no where "
+                                "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
+               + joinedWhere + QStringLiteral(" and t.member_no<=") + QString::number(hhtt);
+    else
+        mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,xb,row_number() over (partition by zb,yhm,xb "
+                              "order by pm) as member_no from wlh_cjb where ")
+               + where
+               + QStringLiteral(" and zb is not null and xb is not null) t set wlh_cjb.ttpm=t.member_no "
+                                "where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
+               + joinedWhere + QStringLiteral(" and t.member_no<=case when t.xb='") + Q(QStringLiteral("女"))
+               + QStringLiteral("' then ") + QString::number(girltt) + QStringLiteral(" else ")
+               + QString::number(boytt) + QStringLiteral(" end");
+
+    const int needed = hhtt != 0 ? hhtt : boytt + girltt;
+    const QString completeTeams = QStringLiteral("select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
+                                                 "sum(cj14) as s4,sum(cj15) as s5,sum(cj16) as s6,"
+                                                 "sum(pm) as sp from wlh_cjb where ")
+                                  + where + QStringLiteral(" and ttpm>0 group by zb,yhm having count(*)=")
+                                  + QString::number(needed);
+    const QString sums = QStringLiteral("update wlh_cjb,(") + completeTeams
+                         + QStringLiteral(") t set wlh_cjb.ttcj1=t.s1,wlh_cjb.ttcj2=t.s2,wlh_cjb.ttcj3=t.s3,"
+                                          "wlh_cjb.ttcj4=t.s4,wlh_cjb.ttcj5=t.s5,wlh_cjb.ttcj6=t.s6,"
+                                          "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
+                         + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
+
+    if (!DbBegin(c)) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        return result;
+    }
+    bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
+    if (ok) {
+        DbRes* r = DbQuery(c, QStringLiteral("select count(*) from (") + completeTeams
+                                  + QStringLiteral(") complete_teams"));
+        if (r) {
+            result.teams = DbInt(r, QStringLiteral("count(*)"));
+            DbFreeResult(r);
+        } else {
+            ok = false;
+            result.error = DbLastError(c);
+        }
+    }
+    ok = ok && step(c, sums, &result.error) && step(c, QStringLiteral("commit"), &result.error);
+    if (!ok) {
+        DbRollback(c);
+        result.ok = false;
+        result.teams = 0;
+    }
+    return result;
+}
+
+int TeamAwardNumber(int n, int i)
+{
+    if (n == 1)
+        return i == 1 ? 1 : 0;
+    if (n == 2)
+        return i == 1 ? 1 : (i == 2 ? 2 : 0);
+    if (n < 3)
+        return 0;
+    if (double(i) - double(RoundHalfUp(double(n) / 6.0)) <= Tolerance)
+        return 1;
+    if (double(i) - double(RoundHalfUp(double(n) / 2.0)) <= Tolerance)
+        return 2;
+    return 3;
+}
+
+TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
+{
+    TeamRankingResult result;
+    DbConn* c = Session::DbConnection;
+    const QString where = eventCondition(cat, event);
+
+    DbRes* r = DbQuery(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
+                              + QStringLiteral(" and ttmch<>0"));
+    if (!r) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        return result;
+    }
+    result.teamRows = DbInt(r, QStringLiteral("count(*)"));
+    DbFreeResult(r);
+    if (result.teamRows == 0)
+        return result;
+
+    if (!DbBegin(c)) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        return result;
+    }
+    // Each unit team once per group, smallest sum of places first; equal sums
+    // take consecutive places.
+    r = DbQuery(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
+                       + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
+                                        "order by zb,sum_places,yhm"));
+    if (!r) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        DbRollback(c);
+        return result;
+    }
+    struct Team { QString zb, yhm; };
+    QList<QList<Team>> groups;
+    QString currentGroup;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        const Team t{DbTextAt(r, 0), DbTextAt(r, 1)};
+        if (groups.isEmpty() || t.zb != currentGroup) {
+            groups.append(QList<Team>());
+            currentGroup = t.zb;
+        }
+        groups.last().append(t);
+    }
+    DbFreeResult(r);
+
+    LiteralRows writes;
+    writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),
+                      QStringLiteral("ttjj"), QStringLiteral("ttjjh")};
+    for (const QList<Team>& g : groups) {
+        const int n = int(g.size());
+        for (int i = 1; i <= n; ++i) {
+            const int award = TeamAwardNumber(n, i);
+            writes.rows << QStringList{QString::number(g[i - 1].zb.toLongLong()), SqlText(g[i - 1].yhm),
+                                       QString::number(i), SqlText(AwardName(award)),
+                                       QString::number(award)};
+        }
+    }
+    if (!UpdateScoreRowsFrom(c, writes,
+                             QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
+                             QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
+                             eventCondition(cat, event, QStringLiteral("wlh_cjb"))
+                                 + QStringLiteral(" and wlh_cjb.ttmch<>0"))
+        || !DbCommit(c)) {
+        result.ok = false;
+        result.error = DbLastError(c);
+        DbRollback(c);
+        return result;
+    }
+    result.updated = int(writes.rows.size());
+    return result;
+}

@@ -1,0 +1,96 @@
+#include "registration/entry_opener_grid.h"
+
+#include <QTableWidget>
+
+void SetEntryGridCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    if (!grid || row < 0 || column < 0 || row >= grid->rowCount() || column >= grid->columnCount())
+        return;
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item) {
+        // Shown like the list's own cells: read-only, numbers and marks centred.
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (column == 0 || column >= 6)
+            item->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+QList<int> EntryGridEventPositions(const EntryGridMaps& maps, const QString& code)
+{
+    QList<int> out;
+    for (int j = 0; j < maps.EventCodes.size() && j < maps.EventColumns.size(); ++j)
+        if (maps.EventCodes.at(j) == code)
+            out << j;
+    return out;
+}
+
+// A remark column, when the event has one, comes right after the event's
+// column and a same-group column after that; without a remark column the
+// same-group column follows the event's column directly.
+static bool RemarkFirst(const EntryGridMaps& maps, int j)
+{
+    return j < maps.RemarkFlags.size() && maps.RemarkFlags.at(j) == QLatin1String("Y");
+}
+
+// A same-group value stored for an event that shows no 同组 column (the
+// event's flag changed after entries were made) must not land in the next
+// event's column.
+static bool HasSameGroupColumn(const EntryGridMaps& maps, int j)
+{
+    return j >= maps.SameGroupFlags.size() || maps.SameGroupFlags.at(j) == QLatin1String("Y");
+}
+
+void MarkEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                        const QString& code, const QString& remark, const QString& sameGroup)
+{
+    for (int j : EntryGridEventPositions(maps, code)) {
+        const int c = maps.EventColumns.at(j);
+        SetEntryGridCell(grid, row, c, QStringLiteral("√"));
+        if (RemarkFirst(maps, j)) {
+            if (!remark.isEmpty())
+                SetEntryGridCell(grid, row, c + 1, remark);
+            if (!sameGroup.isEmpty() && HasSameGroupColumn(maps, j))
+                SetEntryGridCell(grid, row, c + 2, sameGroup);
+        } else if (!sameGroup.isEmpty() && HasSameGroupColumn(maps, j)) {
+            SetEntryGridCell(grid, row, c + 1, sameGroup);
+        }
+    }
+}
+
+void ClearEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                         const QString& code, const QString& loadedRemark,
+                         const QString& loadedSameGroup)
+{
+    for (int j : EntryGridEventPositions(maps, code)) {
+        const int c = maps.EventColumns.at(j);
+        SetEntryGridCell(grid, row, c, QString());
+        if (RemarkFirst(maps, j)) {
+            if (!loadedRemark.isEmpty())
+                SetEntryGridCell(grid, row, c + 1, QString());
+            if (!loadedSameGroup.isEmpty() && HasSameGroupColumn(maps, j))
+                SetEntryGridCell(grid, row, c + 2, QString());
+        } else if (!loadedSameGroup.isEmpty() && HasSameGroupColumn(maps, j)) {
+            SetEntryGridCell(grid, row, c + 1, QString());
+        }
+    }
+}
+
+void ChangeEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                          const QString& code, bool remarkChanged, const QString& remark,
+                          bool sameGroupChanged, const QString& sameGroup)
+{
+    for (int j : EntryGridEventPositions(maps, code)) {
+        const int c = maps.EventColumns.at(j);
+        if (RemarkFirst(maps, j)) {
+            if (remarkChanged)
+                SetEntryGridCell(grid, row, c + 1, remark);
+            if (sameGroupChanged && HasSameGroupColumn(maps, j))
+                SetEntryGridCell(grid, row, c + 2, sameGroup);
+        } else if (sameGroupChanged && HasSameGroupColumn(maps, j)) {
+            SetEntryGridCell(grid, row, c + 1, sameGroup);
+        }
+    }
+}

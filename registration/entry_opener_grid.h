@@ -1,0 +1,27 @@
+#pragma once
+// Keeping the opener page's athlete grid in step with a save of the entry
+// dialog: a "√" under each entered event, the remark and same-group values in
+// the columns that follow it.
+
+#include "registration/entry_context.h"
+
+class QTableWidget;
+
+// Writes a cell, creating its item; a cell outside the grid is left alone.
+void SetEntryGridCell(QTableWidget* grid, int row, int column, const QString& text);
+
+// Positions of `code` among the grid's event columns (an event may be listed
+// once; a code without a column has none).
+QList<int> EntryGridEventPositions(const EntryGridMaps& maps, const QString& code);
+
+// The event is entered: "√", and the remark / same-group value where given.
+void MarkEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                        const QString& code, const QString& remark, const QString& sameGroup);
+// The event is no longer entered: its mark and the values that were shown.
+void ClearEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                         const QString& code, const QString& loadedRemark,
+                         const QString& loadedSameGroup);
+// The entry stays and its remark and/or same-group value changed.
+void ChangeEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps,
+                          const QString& code, bool remarkChanged, const QString& remark,
+                          bool sameGroupChanged, const QString& sameGroup);

@@ -1,0 +1,322 @@
+#include "registration/entry_save.h"
+
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
+#include "registration/entry_opener_grid.h"
+#include "registration/member_sync.h"
+#include "registration/team_counts.h"
+
+#include <QLineEdit>
+#include <QStringEncoder>
+#include <QTableWidget>
+
+QString RemoveSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text)
+        if (!ch.isSpace())
+            out += ch;
+    return out;
+}
+
+namespace {
+
+bool IsAddMode(int mode) { return mode == 1 || mode == 3; }
+bool IsModifyMode(int mode) { return mode == 2 || mode == 4; }
+
+// Whether a grid row takes part in this save: the tick in the add modes, the
+// row's current selection in the modify modes.
+bool RowSelected(int mode, const EntryEventRow& row)
+{
+    return IsAddMode(mode) ? row.Ticked : !row.CurrentSelection.isEmpty();
+}
+
+bool EventCounts(const QString& categoryCode, const QString& eventCode)
+{
+    DbRes* r = DbQuery(Session::DbConnection, "select ljxzxm from wlh_mxxm where lbdm='"
+                                                  + Q(categoryCode) + "' and mxxm='" + Q(eventCode) + "'");
+    QString ljxzxm;
+    DbReadField(r, "ljxzxm", ljxzxm);
+    DbFreeResult(r);
+    return ljxzxm == QLatin1String("Y");
+}
+
+bool NumberTaken(const QString& categoryCode, const QString& number)
+{
+    DbRes* r = DbQuery(Session::DbConnection, "select count(*) from wlh_xsbm where  sfzh='" + Q(number)
+                                                  + "' and lbdm='" + Q(categoryCode) + "'");
+    int count = 0;
+    DbReadField(r, "count(*)", count);
+    DbFreeResult(r);
+    return count > 0;
+}
+
+QString EventLimitMessage(int maxEvents)
+{
+    return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
+}
+
+QString InsertEntrySql(const EntryDialogContext& cx, const QString& name, const QString& sex,
+                       const QString& number, const QString& member, const QString& event,
+                       const QString& remark, const QString& sameGroup, const QString& coach,
+                       int sequence)
+{
+    return "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ('"
+           + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
+           + Q(member) + "'," + QString::number(cx.TeamGroupCode) + ",'" + Q(cx.SelectedCategoryCode)
+           + "','" + Q(event) + "','" + Q(remark) + "','" + Q(sameGroup) + "','" + Q(coach) + "',"
+           + QString::number(sequence) + ")";
+}
+
+// Runs the statements as one unit: all of them or none.
+bool RunAll(const QStringList& statements)
+{
+    DbConn* c = Session::DbConnection;
+    if (!DbBegin(c))
+        return false;
+    for (const QString& sql : statements) {
+        if (!DbExecute(c, sql)) {
+            DbRollback(c);
+            return false;
+        }
+    }
+    if (!DbCommit(c)) {
+        DbRollback(c);
+        return false;
+    }
+    return true;
+}
+
+bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st)
+{
+    const QString category = Q(cx.SelectedCategoryCode);
+    DbRes* r = DbQuery(Session::DbConnection, "select max(user3)+1 from wlh_xsbm where lbdm='" + category
+                                                  + "' and yhm='" + Q(cx.EntryAccount) + "'");
+    int sequence = 0;   // the unit's first athlete in the category
+    DbReadField(r, "max(user3)+1", sequence);
+    DbFreeResult(r);
+
+    const QString name = RemoveSpaces(st.NameBox);
+    const QString number = RemoveSpaces(st.NumberBox);
+    const QString member = RemoveSpaces(st.MemberBox);
+    // Check-in keeps the coach's name as the school wrote it.
+    const QString coach = cx.EntryDialogMode == 1 ? RemoveSpaces(st.CoachBox) : st.CoachBox;
+
+    QList<SavedEntryRow> saved;
+    QStringList statements;
+    for (const EntryEventRow& row : st.Rows) {
+        if (!row.Ticked) {
+            saved << SavedEntryRow{};
+            continue;
+        }
+        saved << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
+        statements << InsertEntrySql(cx, name, st.ChosenSex, number, member, row.Code,
+                                     row.RemarkCell, row.SameGroupCell, coach, sequence);
+    }
+    if (!RunAll(statements))
+        return false;
+    st.SavedRows = saved;
+
+    int csrs = 0;
+    RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, cx.CountBox, &csrs);
+
+    if (QTableWidget* grid = cx.Grid) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        const QStringList fixed{QString::number(csrs), st.NumberBox, st.NameBox, st.ChosenSex,
+                                st.SchoolBox, st.GroupBox};
+        for (int c = 0; c < fixed.size(); ++c)
+            SetEntryGridCell(grid, row, c, fixed.at(c));
+        for (const SavedEntryRow& s : st.SavedRows)
+            if (!s.Code.isEmpty())
+                MarkEntryGridEvent(grid, row, cx.Maps, s.Code, s.Remark, s.SameGroup);
+    }
+    return true;
+}
+
+bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st)
+{
+    const QString account = Q(cx.EntryAccount);
+    const QString category = Q(cx.SelectedCategoryCode);
+    // New event rows take the athlete's sequence, found by the number as loaded.
+    DbRes* r = DbQuery(Session::DbConnection, "select distinct user3 from wlh_xsbm where sfzh='"
+                                                  + Q(st.AthleteKey) + "'and lbdm='" + category
+                                                  + "' and yhm='" + account + "'");
+    int sequence = 0;
+    DbReadField(r, "user3", sequence);
+    DbFreeResult(r);
+
+    QStringList statements;
+    statements << "update wlh_xsbm set sfzh='" + Q(st.CurrentNumber) + "',hyh='" + Q(st.CurrentMember)
+                      + "',xsxm='" + Q(st.CurrentName) + "',xb='" + Q(st.ChosenSex) + "',fdy='"
+                      + Q(st.CurrentCoach) + "' where yhm='" + account + "' and lbdm='" + category
+                      + "' and sfzh='" + Q(st.AthleteKey) + "'";
+    // After the renumbering the athlete's rows are found by the new number.
+    const QString key = st.CurrentNumber;
+    for (const EntryEventRow& row : st.Rows) {
+        const QString& L = row.LoadedSelection;
+        const QString& C = row.CurrentSelection;
+        if (L.isEmpty() && !C.isEmpty()) {
+            statements << InsertEntrySql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
+                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
+                                         sequence);
+        } else if (!L.isEmpty() && C.isEmpty()) {
+            statements << "delete from wlh_xsbm where yhm='" + account + "' and sfzh='" + Q(key)
+                              + "' and lbdm='" + category + "' and mxxm='" + Q(L) + "'";
+        } else if (!L.isEmpty() && L == C
+                   && (row.CurrentRemark != row.LoadedRemark
+                       || row.CurrentSameGroup != row.LoadedSameGroup)) {
+            statements << "update wlh_xsbm set xmpl='" + Q(row.CurrentRemark) + "',tzbz='"
+                              + Q(row.CurrentSameGroup) + "' where yhm='" + account + "' and lbdm='"
+                              + category + "' and mxxm='" + Q(C) + "'and sfzh='" + Q(key) + "'";
+        }
+    }
+    if (!RunAll(statements))
+        return false;
+    st.AthleteKey = key;
+
+    if (QTableWidget* grid = cx.Grid) {
+        const int gridRow = cx.GridRow;
+        SetEntryGridCell(grid, gridRow, 1, st.CurrentNumber);
+        SetEntryGridCell(grid, gridRow, 2, st.CurrentName);
+        SetEntryGridCell(grid, gridRow, 3, st.ChosenSex);
+        for (const EntryEventRow& row : st.Rows) {
+            const QString& L = row.LoadedSelection;
+            const QString& C = row.CurrentSelection;
+            if (L.isEmpty() && !C.isEmpty())
+                MarkEntryGridEvent(grid, gridRow, cx.Maps, C, row.CurrentRemark, row.CurrentSameGroup);
+            else if (!L.isEmpty() && C.isEmpty())
+                ClearEntryGridEvent(grid, gridRow, cx.Maps, L, row.LoadedRemark, row.LoadedSameGroup);
+            else if (!L.isEmpty() && L == C)
+                ChangeEntryGridEvent(grid, gridRow, cx.Maps, C,
+                                     row.CurrentRemark != row.LoadedRemark, row.CurrentRemark,
+                                     row.CurrentSameGroup != row.LoadedSameGroup,
+                                     row.CurrentSameGroup);
+        }
+    }
+    RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, cx.CountBox);
+    return true;
+}
+
+}
+
+bool MemberNumberValid(const QString& hyh, int currentYear)
+{
+    QStringEncoder toGbk("GBK");
+    const QByteArray bytes = toGbk.encode(hyh);
+    if (bytes.size() != 18)
+        return false;
+    bool ok = false;
+    int birthYear = bytes.mid(6, 4).toInt(&ok);
+    if (!ok)
+        birthYear = 0;
+    const int age = currentYear - birthYear;
+    return age > 0 && age <= 100;
+}
+
+QList<PendingEntry> PendingEntries(const EntryDialogContext& cx, const EntryDialogState& st)
+{
+    QList<PendingEntry> out;
+    for (const EntryEventRow& row : st.Rows) {
+        if (!row.Ticked)
+            continue;
+        PendingEntry e;
+        e.yhm = cx.EntryAccount;
+        e.xsxm = RemoveSpaces(st.NameBox);
+        e.xb = st.ChosenSex;
+        e.sfzh = RemoveSpaces(st.NumberBox);
+        e.hyh = RemoveSpaces(st.MemberBox);
+        e.zb = cx.TeamGroupCode;
+        e.lbdm = cx.SelectedCategoryCode;
+        e.mxxm = row.Code;
+        e.xmpl = row.RemarkCell;
+        e.tzbz = row.SameGroupCell;
+        e.fdy = RemoveSpaces(st.CoachBox);
+        out << e;
+    }
+    return out;
+}
+
+QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
+{
+    const int mode = cx.EntryDialogMode;
+    const bool add = IsAddMode(mode);
+
+    if (add) {
+        if (st.NumberBox.isEmpty() || st.NameBox.isEmpty() || st.SchoolBox.isEmpty()
+            || st.GroupBox.isEmpty())
+            return QStringLiteral("请输入完整信息！");
+    } else if (st.NumberBox.isEmpty() || st.NameBox.isEmpty()) {
+        return QStringLiteral("参赛证号及姓名必须填写！");
+    }
+
+    if (cx.CategoryMembersOnly == QLatin1String("Y") && !MemberNumberValid(st.MemberBox, currentYear))
+        return QStringLiteral("会员编号（身份证号）输入有误，请查看！");
+
+    int selected = 0, counted = 0;
+    for (const EntryEventRow& row : st.Rows) {
+        if (!RowSelected(mode, row))
+            continue;
+        if (row.plqz == QLatin1String("Y") && row.RemarkCell.isEmpty())
+            return row.Code + "." + row.Name + QStringLiteral(" 的备注信息必须填写") + row.plqzts;
+        if (row.tzqz == QLatin1String("Y") && row.SameGroupCell.isEmpty())
+            return row.Code + "." + row.Name + QStringLiteral(" 的同组信息必须填写") + row.tzqzts;
+        ++selected;
+        if (EventCounts(cx.SelectedCategoryCode, add ? row.Code : row.CurrentSelection))
+            ++counted;
+    }
+    if (selected == 0)
+        return QStringLiteral("请至少选择一个项目！");
+
+    const QString taken = QStringLiteral("该参赛者编号已存在！");
+    if (add) {
+        if (NumberTaken(cx.SelectedCategoryCode, RemoveSpaces(st.NumberBox)))
+            return taken;
+        if (counted > cx.CategoryMaxEvents)
+            return EventLimitMessage(cx.CategoryMaxEvents);
+    } else {
+        if (counted > cx.CategoryMaxEvents)
+            return EventLimitMessage(cx.CategoryMaxEvents);
+        if (st.CurrentNumber != st.LoadedNumber && NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber))
+            return taken;
+    }
+
+    if (mode == 1 || mode == 2) {
+        QString OtherRestrictionMessage;
+        if (!CheckOtherRestrictions(PendingEntries(cx, st), cx.SelectedCategoryCode,
+                                    &OtherRestrictionMessage))
+            return OtherRestrictionMessage;
+    }
+    return QString();
+}
+
+bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state)
+{
+    if (IsAddMode(context.EntryDialogMode))
+        return WriteAdd(context, state);
+    if (IsModifyMode(context.EntryDialogMode))
+        return WriteModify(context, state);
+    return false;
+}
+
+bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state, int currentYear)
+{
+    const int mode = context.EntryDialogMode;
+    if (!IsAddMode(mode) && !IsModifyMode(mode))
+        return false;
+    const QString refusal = CheckAthleteEntry(context, state, currentYear);
+    if (!refusal.isEmpty()) {
+        Dialogs::Message(refusal);
+        return false;
+    }
+    if (!WriteAthleteEntry(context, state)) {
+        // Nothing of the athlete was written; the dialog stays open as typed.
+        Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
+                                         : QStringLiteral("修改失败，未保存任何改动！"));
+        return false;
+    }
+    SyncMembersAfterEntry(context);
+    Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
+    return true;
+}

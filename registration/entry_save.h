@@ -1,0 +1,31 @@
+#pragma once
+// Saving the athlete entry dialog: the checks in their order, the writes of
+// the athlete's rows, and the opener page brought up to date.
+
+#include "registration/entry_context.h"
+#include "registration/entry_state.h"
+#include "registration/other_restrictions.h"
+
+// The member number: 18 characters (GBK bytes), the birth year in
+// characters 7 to 10, the age in `currentYear` from 1 to 100.
+bool MemberNumberValid(const QString& hyh, int currentYear);
+
+// The checks of a save in the mode's order; the first refusal's message, or
+// an empty text when the save may go on. Modes 1 and 2 end with the
+// category's additional restrictions.
+QString CheckAthleteEntry(const EntryDialogContext& context, const EntryDialogState& state,
+                          int currentYear);
+
+// The rows the additional restrictions see: one per ticked event, as typed.
+QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
+                                   const EntryDialogState& state);
+
+// Writes the athlete's rows in one transaction; on success updates the
+// opener's grid row and count box (recount) and returns true. On failure
+// nothing is written, the opener is unchanged and the state keeps its key.
+bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state);
+
+// The whole save: checks, writes, member and dues rows, and the message the
+// user sees. True when the dialog is to close.
+bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
+                      int currentYear);

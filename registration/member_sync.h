@@ -1,0 +1,22 @@
+#pragma once
+// Member rows and yearly dues rows that follow from a unit's entries in a
+// category: every member number entered becomes a member (once), and owes
+// the dues of the category's year by the fee standard that lists its age.
+
+#include <QString>
+
+struct EntryDialogContext;
+
+// Creates, for the account's entries in the category, the member rows
+// (wlh_hyb) and the dues rows (wlh_hyjf) of the category's year that are still
+// missing. Existing rows are never changed. Entries without a member number
+// make no rows. An age listed by two fee standards takes the fee of the first
+// standard in (hyxz, hylx) order. `joinDate` is a yyyy-MM-dd text (empty:
+// the joining date stays unknown). Failures are silent.
+void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
+                           const QString& joinDate);
+
+// After a save of the entry dialog: the category and entry account of the
+// dialog, joined on the server's date read at login. Any other mode than
+// 1 to 4 does nothing.
+void SyncMembersAfterEntry(const EntryDialogContext& context);

@@ -1,0 +1,362 @@
+#include "results/result_prints.h"
+
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
+
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr int kAcross = 50;   // a column count that reaches the right edge
+
+// One printed column: heading, width, the grid column it shows, alignment.
+struct ListColumn {
+    QString heading;
+    int width = 0;
+    int gridColumn = 0;
+    int align = kAlignCentre;
+};
+
+struct ListLayout {
+    QString title;              // second title row
+    QString groupText;          // end of the third title row
+    int footerBlanks = 0;
+    int dataRows = 30;          // P
+    int blockRows = 35;         // B
+    int nameColumn = 3;         // printed bold
+    int maskedColumn = 2;       // participant number
+    bool team = false;
+    QList<ListColumn> columns;
+};
+
+QString FooterText(int blanks)
+{
+    const QDateTime& now = Session::ServerNow;
+    return QString(blanks, QLatin1Char(' ')) + QStringLiteral("打印日期：") + DbDateText(now, 10)
+           + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString IndividualGroupText(const ResultsPrintSelection& sel)
+{
+    if (!sel.groupName.isEmpty() && !sel.sexValue.isEmpty())
+        return QStringLiteral("组别：") + sel.groupName + sel.sexValue + QStringLiteral("子组");
+    if (!sel.groupName.isEmpty())
+        return QStringLiteral("组别：") + sel.groupName + QStringLiteral("组");
+    if (!sel.sexValue.isEmpty())
+        return QStringLiteral("组别：") + sel.sexValue + QStringLiteral("子组");
+    return {};
+}
+
+void WriteSettings(PrintTable& table, int rowsPerPage, int slot19)
+{
+    PrintSettings s = table.ReadPrintSettings();
+    const int values[][2] = {{1, 2}, {2, 0}, {3, 100}, {4, 120}, {5, 100}, {6, 120},
+                             {7, 6}, {15, 0}, {18, rowsPerPage}, {19, slot19}};
+    for (const auto& [slot, value] : values)
+        s.SetSlot(slot, value);
+    table.WritePrintSettings(s);
+}
+
+// The identity of a unit team in the team grid: group, school, team place, account.
+QString TeamKey(const QStringList& row)
+{
+    const auto at = [&](int c) { return c < row.size() ? row[c] : QString(); };
+    return at(4) + QChar(1) + at(3) + QChar(1) + at(7) + QChar(1) + at(9);
+}
+
+// Lays out the page blocks: titles, headings, data rows and footers.
+void FillBlocks(PrintTable& t, const ListLayout& layout, const ResultsGridContent& grid,
+                const ResultsPrintSelection& sel, const ResultsEventSettings& event)
+{
+    const int n = int(grid.rows.size());
+    const int p = layout.dataRows, b = layout.blockRows;
+    const int lastBlock = (n - 1) / p;
+    t.Reset();
+    t.SetRowCount(b * (n / p) + (n % p ? n % p + 5 : 0));
+    t.SetColumnCount(int(layout.columns.size()));
+    for (int c = 0; c < layout.columns.size(); ++c)
+        t.SetColumnWidth(c + 1, 1, layout.columns[c].width);
+
+    const auto cell = [&](const QStringList& row, int c) { return c < row.size() ? row[c] : QString(); };
+    int teamStart = 0;   // first table row of the current team run in this block
+
+    for (int i = 1; i <= n; ++i) {
+        const int block = (i - 1) / p;
+        const int k = i - p * block;        // data row within the block, 1..P
+        const int base = block * b;
+        if (k == 1) {
+            const QString titles[3] = {sel.categoryName, layout.title,
+                                       QStringLiteral("项目：") + sel.eventLabel + QStringLiteral("    ") + layout.groupText};
+            const int heights[3] = {90, 120, 90}, sizes[3] = {60, 90, 50}, aligns[3] = {5, 5, 4};
+            for (int r = 0; r < 3; ++r) {
+                t.Merge(base + r + 1, 1, 1, kAcross);
+                t.SetCellText(base + r + 1, 1, titles[r]);
+                t.SetRowHeight(base + r + 1, 1, heights[r]);
+                t.SetFontName(base + r + 1, 1, 1, kAcross, QStringLiteral("黑体"));
+                t.SetFontSize(base + r + 1, 1, 1, kAcross, sizes[r]);
+                t.SetAlignment(base + r + 1, 1, 1, kAcross, aligns[r]);
+            }
+            const int head = base + 4;
+            for (int c = 0; c < layout.columns.size(); ++c)
+                t.SetCellText(head, c + 1, layout.columns[c].heading);
+            t.SetRowHeight(head, 1, 100);
+            t.SetBold(head, 1, 1, kAcross, 1);
+            t.SetAlignment(head, 1, 1, kAcross, kAlignCentre);
+            t.SetBorders(head, 1, 1, kAcross, kBorderAll);
+        }
+
+        const QStringList& row = grid.rows[i - 1];
+        const int r = base + 4 + k;
+        for (int c = 0; c < layout.columns.size(); ++c) {
+            const ListColumn& col = layout.columns[c];
+            QString text = cell(row, col.gridColumn);
+            if (c + 1 == layout.maskedColumn)
+                text = MaskEntryNumber(text, event.maskEntryNumber);
+            t.SetCellText(r, c + 1, text);
+            t.SetAlignment(r, c + 1, 1, 1, col.align);
+        }
+        const bool lowRow = layout.team && (k == 1 || block == lastBlock);
+        t.SetRowHeight(r, 1, lowRow ? 90 : 92);
+        t.SetFontSize(r, 1, 1, k == 1 ? 6 : 8, 41);
+        t.SetBold(r, layout.nameColumn, 1, 1, 1);
+        t.SetBorders(r, 1, 1, kAcross, kBorderAll);
+
+        if (layout.team) {
+            // The team's sum of places, place and award are shown once per unit
+            // team: merged over the team's own rows within the block.
+            if (k == 1 || TeamKey(row) != TeamKey(grid.rows[i - 2]))
+                teamStart = r;
+            const bool runEnds = k == p || i == n || TeamKey(row) != TeamKey(grid.rows[i]);
+            if (runEnds && r > teamStart)
+                for (int c = 7; c <= 9; ++c)
+                    t.Merge(teamStart, c, r - teamStart + 1, 1);
+        }
+
+        if (k == p || i == n) {
+            t.Merge(r + 1, 1, 1, kAcross);
+            t.SetCellText(r + 1, 1, FooterText(layout.footerBlanks));
+            t.SetRowHeight(r + 1, 1, 180);
+        }
+    }
+    if (!layout.team)
+        t.SetBorders(1, 1, t.RowCount(), kAcross, kBorderAll);
+}
+
+QString NothingToPrint(bool team)
+{
+    return team ? QStringLiteral("当前表格中没有可打印的团体成绩！")
+                : QStringLiteral("当前表格中没有可打印的成绩！");
+}
+
+QString DocumentName(const QString& list, const ResultsPrintSelection& sel, bool withPlaces)
+{
+    QString name = list + QLatin1Char('_') + sel.categoryName + QLatin1Char('_') + sel.eventLabel;
+    if (!withPlaces)
+        name += QStringLiteral("_无名次");
+    return name;
+}
+
+using Builder = QString (*)(PrintTable&, const ResultsGridContent&, const ResultsPrintSelection&,
+                            const ResultsEventSettings&, bool);
+
+bool RunPrint(PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel,
+              Builder build, bool withPlaces, const QString& documentName, bool team, QString* pdfPath)
+{
+    if (pdfPath)
+        pdfPath->clear();
+    const ResultsGridContent content =
+        ReadResultsGrid(grid, team ? QStringLiteral("参赛编号") : QStringLiteral("序号"));
+    if (content.rows.isEmpty()) {
+        Dialogs::Message(NothingToPrint(team), Dialogs::Icon::Warning);
+        return false;
+    }
+    Session::RefreshServerNow();
+    const ResultsEventSettings event = LoadResultsEventSettings(sel.categoryCode, sel.eventCode);
+    const QString refusal = build(table, content, sel, event, withPlaces);
+    if (!refusal.isEmpty()) {
+        Dialogs::Message(refusal, Dialogs::Icon::Warning);
+        return false;
+    }
+    return table.Print(documentName, pdfPath);
+}
+
+QString BuildTeam(PrintTable& t, const ResultsGridContent& g, const ResultsPrintSelection& s,
+                  const ResultsEventSettings& e, bool)
+{
+    return BuildTeamAwardList(t, g, s, e);
+}
+
+}   // namespace
+
+ResultsEventSettings LoadResultsEventSettings(const QString& categoryCode, const QString& eventCode)
+{
+    ResultsEventSettings e;
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select cjs,user1 from wlh_mxxm where lbdm='") + Q(categoryCode)
+                           + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"));
+    if (r) {
+        DbReadField(r, QStringLiteral("cjs"), e.rawScoreCount);
+        DbReadField(r, QStringLiteral("user1"), e.maskEntryNumber);
+        DbFreeResult(r);
+    }
+    return e;
+}
+
+ResultsGridContent ReadResultsGrid(const QTableWidget* grid, const QString& firstHeading)
+{
+    ResultsGridContent c;
+    if (!grid)
+        return c;
+    c.columnCount = grid->columnCount();
+    const auto text = [&](int r, int col) {
+        const QTableWidgetItem* it = grid->item(r, col);
+        return it ? it->text() : QString();
+    };
+    int firstData = 0;
+    if (grid->rowCount() > 0 && text(0, 0) == firstHeading) {
+        firstData = 1;
+        for (int col = 0; col < c.columnCount; ++col)
+            c.headings << text(0, col);
+    } else {
+        for (int col = 0; col < c.columnCount; ++col) {
+            const QTableWidgetItem* h = grid->horizontalHeaderItem(col);
+            c.headings << (h ? h->text() : QString());
+        }
+    }
+    for (int r = firstData; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int col = 0; col < c.columnCount; ++col)
+            row << text(r, col);
+        c.rows << row;
+    }
+    return c;
+}
+
+QString MaskEntryNumber(const QString& number, const QString& mask)
+{
+    if (mask != QStringLiteral("Y") || number.size() <= 10)
+        return number;
+    return number.left(10) + QStringLiteral("******") + number.mid(16);
+}
+
+QString BuildResultsSheet(PrintTable& table, const ResultsGridContent& grid,
+                          const ResultsPrintSelection& sel, const ResultsEventSettings& event,
+                          bool withPlaces)
+{
+    if (grid.rows.isEmpty())
+        return NothingToPrint(false);
+    const int titles = grid.columnCount - 9;   // T
+    if (titles < 1)
+        return QStringLiteral("当前项目没有成绩栏目，无法打印成绩单！");
+    ListLayout layout;
+    layout.title = QStringLiteral("竞赛成绩单");
+    layout.groupText = IndividualGroupText(sel);
+    layout.footerBlanks = 75;
+    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
+                    {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
+                    {QStringLiteral("姓名"), 190, 2, kAlignCentre},
+                    {QStringLiteral("性别"), 110, 3, kAlignCentre},
+                    {QStringLiteral("单位"), 430, 4, kAlignLeft},
+                    {QStringLiteral("组别"), 120, 5, kAlignCentre}};
+    for (int j = 0; j < titles; ++j)
+        layout.columns.append({grid.headings.value(6 + j), 750 / titles, 6 + j, kAlignCentre});
+    layout.columns.append({QStringLiteral("名次"), withPlaces ? 100 : 0, titles + 6, kAlignCentre});
+    WriteSettings(table, 35, -2);
+    FillBlocks(table, layout, grid, sel, event);
+    return {};
+}
+
+QString BuildAwardList(PrintTable& table, const ResultsGridContent& grid,
+                       const ResultsPrintSelection& sel, const ResultsEventSettings& event,
+                       bool withPlaces)
+{
+    if (grid.rows.isEmpty())
+        return NothingToPrint(false);
+    const int s = std::max(event.rawScoreCount, 0);
+    const int c = grid.columnCount - 9 - s;   // C = T - S
+    if (c < 1)
+        return QStringLiteral("当前项目没有综合成绩栏目，无法打印获奖成绩！");
+    ListLayout layout;
+    layout.title = QStringLiteral("获奖成绩");
+    layout.groupText = IndividualGroupText(sel);
+    layout.footerBlanks = 73;
+    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
+                    {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
+                    {QStringLiteral("姓名"), 190, 2, kAlignCentre},
+                    {QStringLiteral("性别"), 110, 3, kAlignCentre},
+                    {QStringLiteral("单位"), 510, 4, kAlignLeft},
+                    {QStringLiteral("组别"), 120, 5, kAlignCentre}};
+    for (int j = 0; j < c; ++j)
+        layout.columns.append({grid.headings.value(6 + s + j), 500 / c, 6 + s + j, kAlignCentre});
+    layout.columns.append({QStringLiteral("名次"), withPlaces ? 110 : 0, s + c + 6, kAlignCentre});
+    layout.columns.append({QStringLiteral("奖级"), 220, s + c + 7, kAlignCentre});
+    WriteSettings(table, 35, -2);
+    FillBlocks(table, layout, grid, sel, event);
+    return {};
+}
+
+QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
+                           const ResultsPrintSelection& sel, const ResultsEventSettings& event)
+{
+    if (grid.rows.isEmpty() || grid.columnCount < 9)
+        return NothingToPrint(true);
+    ListLayout layout;
+    layout.title = QStringLiteral("获奖成绩");
+    layout.groupText = sel.groupName.isEmpty() ? QString()
+                                             : QStringLiteral("组别：") + sel.groupName + QStringLiteral("组团体");
+    layout.footerBlanks = 64;
+    layout.dataRows = 28;
+    layout.blockRows = 33;
+    layout.nameColumn = 2;
+    layout.maskedColumn = 1;
+    layout.team = true;
+    layout.columns = {{QStringLiteral("参赛编号"), 400, 0, kAlignLeft},
+                    {QStringLiteral("姓名"), 190, 1, kAlignCentre},
+                    {QStringLiteral("性别"), 110, 2, kAlignCentre},
+                    {QStringLiteral("单位"), 510, 3, kAlignLeft},
+                    {QStringLiteral("组别"), 120, 4, kAlignCentre},
+                    {QStringLiteral("名次"), 120, 5, kAlignCentre},
+                    {QStringLiteral("名次和"), 220, 6, kAlignCentre},
+                    {QStringLiteral("团体名次"), 220, 7, kAlignCentre},
+                    {QStringLiteral("团体奖级"), 220, 8, kAlignCentre}};
+    WriteSettings(table, 33, -1);
+    FillBlocks(table, layout, grid, sel, event);
+    return {};
+}
+
+bool PrintResultsSheet(PrintTable& table, const QTableWidget* grid,
+                       const ResultsPrintSelection& sel, QString* pdfPath)
+{
+    return RunPrint(table, grid, sel, BuildResultsSheet, true,
+                    DocumentName(QStringLiteral("竞赛成绩单"), sel, true), false, pdfPath);
+}
+
+bool PrintResultsSheetWithoutPlaces(PrintTable& table, const QTableWidget* grid,
+                                    const ResultsPrintSelection& sel, QString* pdfPath)
+{
+    return RunPrint(table, grid, sel, BuildResultsSheet, false,
+                    DocumentName(QStringLiteral("竞赛成绩单"), sel, false), false, pdfPath);
+}
+
+bool PrintAwardList(PrintTable& table, const QTableWidget* grid,
+                    const ResultsPrintSelection& sel, QString* pdfPath)
+{
+    return RunPrint(table, grid, sel, BuildAwardList, true,
+                    DocumentName(QStringLiteral("获奖成绩"), sel, true), false, pdfPath);
+}
+
+bool PrintAwardListWithoutPlaces(PrintTable& table, const QTableWidget* grid,
+                                 const ResultsPrintSelection& sel, QString* pdfPath)
+{
+    return RunPrint(table, grid, sel, BuildAwardList, false,
+                    DocumentName(QStringLiteral("获奖成绩"), sel, false), false, pdfPath);
+}
+
+bool PrintTeamAwardList(PrintTable& table, const QTableWidget* teamGrid,
+                        const ResultsPrintSelection& sel, QString* pdfPath)
+{
+    return RunPrint(table, teamGrid, sel, BuildTeam, true,
+                    DocumentName(QStringLiteral("团体获奖成绩"), sel, true), true, pdfPath);
+}

@@ -1,0 +1,192 @@
+// The category's additional restrictions: counting statements over the
+// athlete's pending entries (bmsj_tmp) and the stored ones, in xh order.
+
+#include "entry_support.h"
+#include "registration/entry_save.h"
+#include "registration/other_restrictions.h"
+
+using namespace EntryTest;
+
+namespace {
+
+// A1 and A2 together: written as the administrator stores it, "&" for quotes.
+const char* kBothA1A2 = "select count(*) from bmsj_tmp where mxxm=&A1& or mxxm=&A2&";
+
+bool TempTableExists()
+{
+    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select count(*) from bmsj_tmp"));
+    const bool exists = r != nullptr;
+    DbFreeResult(r);
+    return exists;
+}
+
+void AddRule(int xh, const QString& tjxx, int tjjg, const QString& message)
+{
+    QString stored = tjxx;
+    stored.replace("'", "''");
+    QVERIFY(TestDb::RunScript("INSERT INTO wlh_lbqttj (lbdm,xh,tjxx,tjjg,message) VALUES ('C1',"
+                              + QString::number(xh) + ",'" + stored + "'," + QString::number(tjjg)
+                              + ",'" + message + "');"));
+}
+
+QList<PendingEntry> Pending(const QStringList& events)
+{
+    QList<PendingEntry> out;
+    for (const QString& e : events) {
+        PendingEntry p;
+        p.yhm = "u1";
+        p.xsxm = "张三";
+        p.xb = "男";
+        p.sfzh = "P1";
+        p.zb = 32;
+        p.lbdm = "C1";
+        p.mxxm = e;
+        out << p;
+    }
+    return out;
+}
+
+}
+
+class TestEntryRestrictions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestDb::Create(QStringLiteral("entry_restrictions"), {BaseSql()})); }
+    void init() { QVERIFY(Reset()); }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void noRulesAllows()
+    {
+        QString message = "unchanged";
+        QVERIFY(CheckOtherRestrictions(Pending({"A1", "A2"}), "C1", &message));
+        QCOMPARE(message, QStringLiteral("unchanged"));
+        QVERIFY(!TempTableExists());
+    }
+
+    void ruleOverPendingEntries_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("A1 and A2") << QStringList{"A1", "A2"} << false;
+        QTest::newRow("A1 only") << QStringList{"A1"} << true;
+        QTest::newRow("A2 and A3: count equal to threshold") << QStringList{"A2", "A3"} << true;
+    }
+    void ruleOverPendingEntries()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(bool, allowed);
+        AddRule(1, kBothA1A2, 1, "固定翼与直升机只能选一项");
+        QString message;
+        QCOMPARE(CheckOtherRestrictions(Pending(events), "C1", &message), allowed);
+        QCOMPARE(message, allowed ? QString() : QStringLiteral("固定翼与直升机只能选一项"));
+        QVERIFY(!TempTableExists());
+    }
+
+    void lowerXhWinsAndLaterRulesDoNotRun()
+    {
+        // Stored out of order; both refuse.
+        AddRule(2, "select count(*) from bmsj_tmp", 0, "第二条");
+        AddRule(1, "select count(*) from bmsj_tmp where mxxm=&A1&", 0, "第一条");
+        QString message;
+        QVERIFY(!CheckOtherRestrictions(Pending({"A1"}), "C1", &message));
+        QCOMPARE(message, QStringLiteral("第一条"));
+        QVERIFY(!TempTableExists());
+    }
+
+    void invalidRuleIsSkipped_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("then allowing") << "select count(*) from bmsj_tmp where mxxm=&Z9&" << "";
+        QTest::newRow("then refusing") << "select count(*) from bmsj_tmp" << "第二条";
+    }
+    void invalidRuleIsSkipped()
+    {
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        AddRule(1, "select count(*) from no_such_table", 0, "坏规则");
+        AddRule(2, second, 0, "第二条");
+        QString got;
+        QCOMPARE(CheckOtherRestrictions(Pending({"A1"}), "C1", &got), message.isEmpty());
+        QCOMPARE(got, message);
+        QVERIFY(!TempTableExists());
+    }
+
+    void ruleSeesStoredEntriesToo()
+    {
+        // The athlete's stored A1 plus the pending A2 make two.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,zb,lbdm,mxxm) VALUES ('u1','张三','P1',32,'C1','A1');")));
+        AddRule(1, "select count(*) from (select mxxm from wlh_xsbm where sfzh=&P1& and lbdm=&C1& "
+                   "union all select mxxm from bmsj_tmp) t",
+                1, "每人限报一项");
+        QString message;
+        QVERIFY(!CheckOtherRestrictions(Pending({"A2"}), "C1", &message));
+        QCOMPARE(message, QStringLiteral("每人限报一项"));
+    }
+
+    void pendingRowsCarryWhatWasTyped()
+    {
+        // A quote and a backslash typed into the name reach the rule intact,
+        // and cannot change the statement that inserts them.
+        AddRule(1, "select count(*) from bmsj_tmp where xsxm=concat(&O&,char(39),&Neil&,char(92)) "
+                   "and fdy=&李老师& and hyh=&M1& and xmpl=&72MHz& and zb=&32&",
+                0, "名字原样到达");
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        Type(d, "P1", "O'Neil\\", "M1", " 李 老师");
+        SetEvent(d, "A1", true, "72MHz");
+        const EntryDialogState s = d.CollectEntryState();
+        const QList<PendingEntry> pending = PendingEntries(op.ctx, s);
+        QCOMPARE(pending.size(), 1);
+        QString message;
+        QVERIFY(!CheckOtherRestrictions(pending, "C1", &message));
+        QCOMPARE(message, QStringLiteral("名字原样到达"));
+    }
+
+    // Where the save runs the check: last, and only when registering.
+    void saveChecksRestrictionsOnlyInRegistrationModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1 add") << 1 << "限制";
+        QTest::newRow("2 modify") << 2 << "限制";
+        QTest::newRow("3 check-in add") << 3 << "";
+        QTest::newRow("4 check-in modify") << 4 << "";
+    }
+    void saveChecksRestrictionsOnlyInRegistrationModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+            "('u1','张三','男','P1','110101201001011234',32,'C1','B1',0);")));
+        AddRule(1, kBothA1A2, 1, "限制");
+        Opener op(mode, "C1", AviationColumns());
+        if (mode == 2 || mode == 4)
+            op.ctx.GridRow = op.AddAthleteRow("P1", "张三");
+        AthleteEntryDialog d(op.ctx);
+        if (mode == 1 || mode == 3)
+            Type(d, "P2", "李四", MemberNumberAged(14));
+        SetEvent(d, "A1", true, "72MHz");
+        SetEvent(d, "A2", true, "", "王五");
+        QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
+        QVERIFY(!TempTableExists());
+    }
+
+    void restrictionComesAfterTheOtherChecks()
+    {
+        AddRule(1, "select count(*) from bmsj_tmp", 0, "限制");
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        Type(d, "P2", "李四", MemberNumberAged(14));
+        QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()),
+                 QStringLiteral("请至少选择一个项目！"));
+        SetEvent(d, "B1", true);
+        QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()),
+                 QStringLiteral("限制"));
+    }
+};
+
+QTEST_MAIN(TestEntryRestrictions)
+#include "test_entry_restrictions.moc"

@@ -1,0 +1,401 @@
+// Saving the athlete entry dialog: the refusals in each mode's order, the
+// rows written, the team's counts, the opener's grid row, and a failed write
+// reported as such with nothing half saved.
+
+#include "entry_support.h"
+#include "registration/entry_grid.h"
+#include "registration/entry_save.h"
+
+using namespace EntryTest;
+
+namespace {
+
+// "A1:72MHz:;A2::组" — ticked events with their remark and same-group value.
+void TickAll(AthleteEntryDialog& d, const QString& ticks)
+{
+    for (const QString& t : ticks.split(';', Qt::SkipEmptyParts)) {
+        const QStringList p = t.split(':');
+        SetEvent(d, p.value(0), true, p.value(1), p.value(2));
+    }
+}
+
+const QString kLimit2 = QStringLiteral("该模型类别最多可参加2个项目！");
+const QString kTaken = QStringLiteral("该参赛者编号已存在！");
+const QString kMember = QStringLiteral("会员编号（身份证号）输入有误，请查看！");
+
+}
+
+class TestEntrySave : public QObject {
+    Q_OBJECT
+
+    // u1's athlete P01 (sequence 5): A1 with a remark, A2 with a same-group
+    // value; P02 (sequence 6) in A1. u2 has P99 in the category.
+    void LoadTeam()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) VALUES "
+            "('u1','王芳','女','P01','110101201001011234',32,'C1','A1','72MHz','','李老师',5),"
+            "('u1','王芳','女','P01','110101201001011234',32,'C1','A2','','张三','李老师',5),"
+            "('u1','赵六','男','P02','110101201101011234',32,'C1','A1','40MHz','','',6),"
+            "('u2','别校','男','P99','',32,'C1','B1','','','',0);"
+            "UPDATE wlh_bmxxb SET csrs=2,user6=3 WHERE yhm='u1' AND mxlb='C1';")));
+    }
+    // The opener's row of P01 as the registration list shows it.
+    static int ListP01(Opener& op)
+    {
+        const int row = op.AddAthleteRow("P01", "王芳");
+        for (auto [c, t] : {std::pair{6, "√"}, {7, "72MHz"}, {8, "√"}, {9, "张三"}})
+            op.grid.setItem(row, c, new QTableWidgetItem(QString::fromUtf8(t)));
+        return row;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestDb::Create(QStringLiteral("entry_save"), {BaseSql()}));
+        Session::ServerNow = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    }
+    void init()
+    {
+        QVERIFY(Reset());
+        LoadTeam();
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void memberNumberRule_data()
+    {
+        QTest::addColumn<QString>("hyh");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("born this year") << "110101202401011234" << false;
+        QTest::newRow("aged 100") << "110101192401011234" << true;
+        QTest::newRow("aged 101") << "110101192301011234" << false;
+        QTest::newRow("aged 14, X at the end") << "11010120100101123X" << true;
+        QTest::newRow("17 characters") << "11010120100101123" << false;
+        QTest::newRow("19 characters") << "1101012010010112345" << false;
+        QTest::newRow("year not a number") << "110101abcd01011234" << false;
+        QTest::newRow("nine Chinese characters") << "一二三四五六七八九" << false;
+    }
+    void memberNumberRule()
+    {
+        QFETCH(QString, hyh);
+        QFETCH(bool, valid);
+        QCOMPARE(MemberNumberValid(hyh, 2024), valid);
+    }
+
+    void addModeRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<int>("maxEvents");   // -1: the category's 2
+        QTest::addColumn<QString>("message");
+        const QString ok = MemberNumberAged(14);
+        QTest::newRow("no name") << 1 << "P1" << "" << ok << "B1" << -1 << "请输入完整信息！";
+        QTest::newRow("no number") << 3 << "" << "张三" << ok << "B1" << -1 << "请输入完整信息！";
+        QTest::newRow("member number short") << 1 << "P1" << "张三" << ok.left(17) << "B1" << -1 << kMember;
+        QTest::newRow("member born this year") << 3 << "P1" << "张三" << MemberNumberAged(0) << "B1" << -1 << kMember;
+        QTest::newRow("member aged 100") << 1 << "P1" << "张三" << MemberNumberAged(100) << "B1" << -1 << "";
+        QTest::newRow("member before the rows") << 1 << "P1" << "张三" << "" << "A1::" << -1 << kMember;
+        QTest::newRow("first row lacking a value decides")
+            << 1 << "P1" << "张三" << ok << "A1::;A2::" << -1 << "A1.固定翼 的备注信息必须填写频率";
+        QTest::newRow("same-group value required")
+            << 3 << "P1" << "张三" << ok << "A1:72MHz:;A2::" << -1 << "A2.直升机 的同组信息必须填写同组人";
+        QTest::newRow("nothing ticked") << 1 << "P1" << "张三" << ok << "" << -1 << "请至少选择一个项目！";
+        QTest::newRow("number of another unit") << 1 << "P99" << "张三" << ok << "B1" << -1 << kTaken;
+        QTest::newRow("number of another unit, spaced") << 3 << " P 99 " << "张三" << ok << "B1" << -1 << kTaken;
+        QTest::newRow("three counted events")
+            << 1 << "P1" << "张三" << ok << "A1:f:;A2::g;A3" << -1 << kLimit2;
+        QTest::newRow("uncounted event not counted")
+            << 1 << "P1" << "张三" << ok << "A1:f:;A3;B1" << -1 << "";
+        QTest::newRow("limit 0 refuses a counted event")
+            << 3 << "P1" << "张三" << ok << "A3" << 0 << "该模型类别最多可参加0个项目！";
+        QTest::newRow("limit 0 lets an uncounted one")
+            << 1 << "P1" << "张三" << ok << "B1" << 0 << "";
+        QTest::newRow("duplicate before limit when adding")
+            << 1 << "P99" << "张三" << ok << "A1:f:;A2::g;A3" << -1 << kTaken;
+    }
+    void addModeRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, member);
+        QFETCH(QString, ticks);
+        QFETCH(int, maxEvents);
+        QFETCH(QString, message);
+        Opener op(mode, "C1", AviationColumns());
+        if (maxEvents >= 0)
+            op.ctx.CategoryMaxEvents = maxEvents;
+        AthleteEntryDialog d(op.ctx);
+        Type(d, number, name, member);
+        TickAll(d, ticks);
+        QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
+    }
+
+    void modifyModeRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("untick");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name emptied") << 2 << "P01" << "" << "" << "" << "参赛证号及姓名必须填写！";
+        QTest::newRow("number emptied") << 4 << "" << "王芳" << "" << "" << "参赛证号及姓名必须填写！";
+        QTest::newRow("all unticked") << 2 << "P01" << "王芳" << "A1,A2" << "" << "请至少选择一个项目！";
+        QTest::newRow("remark emptied on a kept event")
+            << 4 << "P01" << "王芳" << "" << "A1::" << "A1.固定翼 的备注信息必须填写频率";
+        QTest::newRow("unchanged number not tested") << 2 << "P01" << "王芳" << "" << "B1" << "";
+        QTest::newRow("changed number tested") << 4 << "P99" << "王芳" << "" << "" << kTaken;
+        QTest::newRow("changed to a free number") << 2 << "P50" << "王芳" << "" << "" << "";
+        QTest::newRow("limit before duplicate when modifying")
+            << 2 << "P99" << "王芳" << "" << "A3" << kLimit2;
+    }
+    void modifyModeRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, untick);
+        QFETCH(QString, ticks);
+        QFETCH(QString, message);
+        Opener op(mode, "C1", AviationColumns());
+        op.ctx.GridRow = ListP01(op);
+        AthleteEntryDialog d(op.ctx);
+        d.ui->参赛者号_编辑框1->setText(number);
+        d.ui->姓名_编辑框2->setText(name);
+        for (const QString& code : untick.split(',', Qt::SkipEmptyParts))
+            SetEvent(d, code, false);
+        TickAll(d, ticks);
+        QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
+    }
+
+    void refusalLeavesTheDialogOpenAndWritesNothing()
+    {
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        Type(d, "P99", "张三", MemberNumberAged(14));
+        TickAll(d, "B1");
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{kTaken});
+        QCOMPARE(answers->calls.first().icon, Dialogs::Icon::None);
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P99'"), QStringLiteral("1"));
+        QCOMPARE(op.grid.rowCount(), 0);
+        QCOMPARE(d.ui->参赛者号_编辑框1->text(), QStringLiteral("P99"));
+    }
+
+    void addWritesRowsCountsAndTheListRow()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u1';")));
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        const QString hyh = MemberNumberAged(14);
+        {
+            AthleteEntryDialog d(op.ctx);
+            Type(d, "P1", "张 三", hyh, "李 老师");
+            QTest::mouseClick(d.ui->单选框2, Qt::LeftButton);
+            TickAll(d, "A1:72 MHz:;A3:r:g");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QCOMPARE(answers->messages(), QStringList{"报名成功"});
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(StoredEntries("u1", "C1", "P1"),
+                 (QStringList{"A1|张三|女|" + hyh + "|72 MHz||李老师|0", "A3|张三|女|" + hyh + "|r|g|李老师|0"}));
+        QCOMPARE(op.count.text(), QStringLiteral("1人（共2项）"));
+        QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u1' and mxlb='C1'"),
+                 QStringLiteral("1/2"));
+        QCOMPARE(op.grid.rowCount(), 1);
+        QCOMPARE(op.Cell(0, 0) + "|" + op.Cell(0, 1) + "|" + op.Cell(0, 2) + "|" + op.Cell(0, 3) + "|"
+                     + op.Cell(0, 4) + "|" + op.Cell(0, 5),
+                 QStringLiteral("1|P1|张 三|女|一中|青少年"));
+        // A1 with its remark; A2 not entered; A3 with remark and same-group; B1 not entered.
+        QCOMPARE(op.EventCells(0), QStringLiteral("√|72 MHz|||√|r|g|"));
+        // The athlete became a member owned by the unit.
+        QCOMPARE(TestDb::Scalar("select concat(xm,'/',user3) from wlh_hyb where hyh='" + hyh + "'"),
+                 QStringLiteral("张三/u1"));
+
+        answers->clear();
+        AthleteEntryDialog second(op.ctx);
+        Type(second, "P2", "李四", MemberNumberAged(15));
+        TickAll(second, "B1");
+        QTest::mouseClick(second.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{"报名成功"});
+        QCOMPARE(StoredEntries("u1", "C1", "P2").value(0).section('|', 7), QStringLiteral("1"));
+        QCOMPARE(op.count.text(), QStringLiteral("2人（共3项）"));
+        QCOMPARE(op.Cell(1, 0), QStringLiteral("2"));
+        QCOMPARE(op.EventCells(1), QStringLiteral("|||||||√"));
+    }
+
+    void coachSpacesByMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("registration removes them") << 1 << "李老师";
+        QTest::newRow("check-in keeps them") << 3 << " 李 老师";
+    }
+    void coachSpacesByMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, stored);
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        Type(d, "P3", "张三", MemberNumberAged(14), " 李 老师");
+        TickAll(d, "B1");
+        EntryDialogState state = d.CollectEntryState();
+        QVERIFY(::SaveAthleteEntry(op.ctx, state, QDate::currentDate().year()));
+        QCOMPARE(TestDb::Scalar("select fdy from wlh_xsbm where sfzh='P3'"), stored);
+    }
+
+    void modifyRenumbersAndChangesOnlyWhatChanged()
+    {
+        ScopedResponder answers;
+        Opener op(2, "C1", AviationColumns());
+        op.ctx.GridRow = ListP01(op);
+        AthleteEntryDialog d(op.ctx);
+        d.ui->参赛者号_编辑框1->setText("P05");
+        d.ui->姓名_编辑框2->setText("王 小芳");
+        QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
+        SetEvent(d, "A1", true, "80MHz");
+        SetEvent(d, "A2", false);
+        SetEvent(d, "A3", true, "新");
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{"修改成功"});
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        const QString hyh = "110101201001011234";
+        QCOMPARE(StoredEntries("u1", "C1", "P05"),
+                 (QStringList{"A1|王小芳|男|" + hyh + "|80MHz||李老师|5", "A3|王小芳|男|" + hyh + "|新||李老师|5"}));
+        QVERIFY(StoredEntries("u1", "C1", "P01").isEmpty());
+        QCOMPARE(StoredEntries("u1", "C1", "P02").size(), 1);
+        QCOMPARE(d.State().AthleteKey, QStringLiteral("P05"));
+        QCOMPARE(op.Cell(0, 1) + "|" + op.Cell(0, 2) + "|" + op.Cell(0, 3), QStringLiteral("P05|王小芳|男"));
+        QCOMPARE(op.EventCells(0), QStringLiteral("√|80MHz|||√|新||"));
+        QCOMPARE(op.count.text(), QStringLiteral("2人（共3项）"));
+    }
+
+    void failedWriteIsReportedAndNothingIsHalfSaved_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << 1 << "报名失败，未保存任何项目！";
+        QTest::newRow("modify") << 2 << "修改失败，未保存任何改动！";
+    }
+    void failedWriteIsReportedAndNothingIsHalfSaved()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm");
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        if (mode == 2)
+            op.ctx.GridRow = ListP01(op);
+        const QString gridBefore = mode == 2 ? op.EventCells(0) : QString();
+        AthleteEntryDialog d(op.ctx);
+        Type(d, mode == 1 ? "P7" : "P08", "改名", "110101201001011234", "李老师");
+        // The remark column holds 200 characters: the A3 row cannot be written
+        // after the others were.
+        SetEvent(d, "A1", true, "72MHz");
+        if (mode == 2)
+            SetEvent(d, "A2", false);
+        SetEvent(d, "A3", true, QString(201, QLatin1Char('x')));
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
+        QVERIFY(op.count.text().isEmpty());
+        QCOMPARE(op.grid.rowCount(), mode == 2 ? 1 : 0);
+        if (mode == 2) {
+            QCOMPARE(op.Cell(0, 1), QStringLiteral("P01"));
+            QCOMPARE(op.EventCells(0), gridBefore);
+        }
+        // Corrected, the same dialog saves.
+        answers->clear();
+        SetEvent(d, "A3", true, "ok");
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{mode == 1 ? "报名成功" : "修改成功"});
+        QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
+    }
+
+    // The row the dialog writes into the registration list is the row the
+    // list shows for that athlete when it is filled again.
+    void listRowMatchesTheRefilledList()
+    {
+        ScopedResponder answers;
+        Opener op(1, "C1", {});
+        QVERIFY(BuildEntryGridHeader(&op.grid, "C1", 32, &op.ctx.Maps));
+        QVERIFY(FillEntryGrid(&op.grid, "u1", "C1", 1, op.ctx.Maps));
+        QCOMPARE(op.grid.rowCount(), 3);   // headings, P01, P02
+        {
+            AthleteEntryDialog d(op.ctx);
+            Type(d, "P3", "张三", MemberNumberAged(14));
+            TickAll(d, "A1:72MHz:;A3:r:g;B1");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        }
+        op.ctx.EntryDialogMode = 2;
+        op.ctx.GridRow = 1;   // P01
+        {
+            AthleteEntryDialog d(op.ctx);
+            d.ui->参赛者号_编辑框1->setText("P04");
+            SetEvent(d, "A1", true, "80MHz");
+            SetEvent(d, "A2", false);
+            SetEvent(d, "A3", true, "", "组");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        }
+        QCOMPARE(answers->messages(), (QStringList{"报名成功", "修改成功"}));
+
+        QTableWidget refilled;
+        EntryGridMaps maps;
+        QVERIFY(BuildEntryGridHeader(&refilled, "C1", 32, &maps));
+        QVERIFY(FillEntryGrid(&refilled, "u1", "C1", 1, maps));
+        QCOMPARE(refilled.rowCount(), op.grid.rowCount());
+        QCOMPARE(refilled.columnCount(), op.grid.columnCount());
+        for (int r = 1; r < refilled.rowCount(); ++r)
+            for (int c = 0; c < refilled.columnCount(); ++c) {
+                const QTableWidgetItem* want = refilled.item(r, c);
+                const QTableWidgetItem* got = op.grid.item(r, c);
+                const QString where = QString("row %1 column %2").arg(r).arg(c);
+                QCOMPARE((got ? got->text() : QString()) + " @" + where,
+                         (want ? want->text() : QString()) + " @" + where);
+                if (got && want && !got->text().isEmpty()) {
+                    QCOMPARE(got->flags(), want->flags());
+                    QCOMPARE(got->textAlignment(), want->textAlignment());
+                }
+            }
+    }
+
+    void typedQuotesAreStoredAsTyped()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u1';")));
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        const QString name = QStringLiteral("O'Neil\\");
+        {
+            AthleteEntryDialog d(op.ctx);
+            Type(d, "P'1", name, MemberNumberAged(14), "a'b");
+            TickAll(d, "A1:7'2:");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QCOMPARE(answers->messages(), QStringList{"报名成功"});
+        }
+        QCOMPARE(TestDb::Rows("select sfzh,xsxm,xmpl,fdy from wlh_xsbm where yhm='u1'"),
+                 QStringList{"P'1|" + name + "|7'2|a'b"});
+
+        // Changing the athlete finds the rows by that number.
+        answers->clear();
+        Opener again(2, "C1", AviationColumns());
+        again.ctx.GridRow = again.AddAthleteRow("P'1", name);
+        AthleteEntryDialog m(again.ctx);
+        QCOMPARE(m.ui->姓名_编辑框2->text(), name);
+        SetEvent(m, "A1", true, "9'9");
+        QTest::mouseClick(m.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{"修改成功"});
+        QCOMPARE(TestDb::Scalar("select xmpl from wlh_xsbm where sfzh='P''1'"), QStringLiteral("9'9"));
+    }
+};
+
+QTEST_MAIN(TestEntrySave)
+#include "test_entry_save.moc"

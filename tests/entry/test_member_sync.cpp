@@ -1,0 +1,155 @@
+// Member and yearly dues rows that follow from a unit's entries.
+
+#include "entry_support.h"
+#include "registration/member_sync.h"
+
+using namespace EntryTest;
+
+namespace {
+
+const QString kBorn2010 = QStringLiteral("110101201001011234");   // 14 in 2024
+const QString kBorn2009 = QStringLiteral("110101200901011234");   // 15 in 2024, 16 in 2025
+
+void Enter(const QString& account, const QString& category, const QString& number,
+           const QString& name, const QString& hyh, const QString& event)
+{
+    QVERIFY(TestDb::RunScript("INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm) VALUES ('" + account
+                              + "','" + name + "','女','" + number + "','" + hyh + "',32,'" + category
+                              + "','" + event + "');"));
+}
+
+QStringList Members()
+{
+    return TestDb::Rows("select hyh,hyxz,sfzh,xm,xb,dw,date(rhrq),user3 from wlh_hyb order by hyh");
+}
+QStringList Dues()
+{
+    return TestDb::Rows("select hyh,jfnd,jfbz,jfcs,jfje from wlh_hyjf order by hyh,jfnd");
+}
+
+}
+
+class TestMemberSync : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestDb::Create(QStringLiteral("member_sync"), {BaseSql()}));
+        Session::ServerNow = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    }
+    void init() { QVERIFY(Reset()); }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void newAthleteBecomesMemberWithDues()
+    {
+        Enter("u1", "C1", "P1", "王芳", kBorn2010, "A1");
+        Enter("u1", "C1", "P1", "王芳", kBorn2010, "A3");
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        QCOMPARE(Members(), QStringList{kBorn2010 + "|个人会员|" + kBorn2010 + "|王芳|女|一中|2026-03-01|u1"});
+        QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
+    }
+
+    void rowsAreMadeOncePerMemberAndYear()
+    {
+        Enter("u1", "C1", "P1", "王芳", kBorn2009, "A1");
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", "2026-03-02");
+        // A second category of the same year.
+        Enter("u1", "C2", "P1", "王芳", kBorn2009, "H1");
+        SyncMembersAfterEntry("C2", "u1", "2026-03-02");
+        QCOMPARE(Members().size(), 1);
+        QCOMPARE(Members().first().section('|', 6, 6), QStringLiteral("2026-03-01"));
+        QCOMPARE(Dues(), QStringList{kBorn2009 + "|2024|50|0|0"});
+        // A category of the next year: that year's dues, by that year's age.
+        Enter("u1", "C3", "P1", "王芳", kBorn2009, "R1");
+        SyncMembersAfterEntry("C3", "u1", "2026-03-02");
+        QCOMPARE(Dues(), (QStringList{kBorn2009 + "|2024|50|0|0", kBorn2009 + "|2025|80|0|0"}));
+    }
+
+    void existingRowsAreNotChanged()
+    {
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_hyb (hyh,hyxz,xm,dw,user3) VALUES ('" + kBorn2010
+                                  + "','个人会员','旧名','旧校','u9');"
+                                  "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('" + kBorn2010
+                                  + "',2024,99,1,99);"));
+        Enter("u1", "C1", "P1", "新名", kBorn2010, "A1");
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        QCOMPARE(TestDb::Rows("select xm,dw,user3 from wlh_hyb"), QStringList{"旧名|旧校|u9"});
+        QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|99|1|99"});
+    }
+
+    void ageInNoStandardGivesNoDues()
+    {
+        Enter("u1", "C1", "P1", "成人", "110101200001011234", "A1");   // 24 in 2024
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        QCOMPARE(Members().size(), 1);
+        QVERIFY(Dues().isEmpty());
+    }
+
+    void ageInTwoStandardsStillGivesEveryoneTheirDues()
+    {
+        // 14 is listed twice; the standards sort 单位会员 before 个人会员.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_hysfbz (hyxz,hylx,hfbz,bztj) VALUES ('单位会员','',30,'/14/');")));
+        Enter("u1", "C1", "P1", "十四岁", kBorn2010, "A1");
+        Enter("u1", "C1", "P2", "十六岁", "110101200801011234", "A1");
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        QCOMPARE(Dues(), (QStringList{"110101200801011234|2024|80|0|0", kBorn2010 + "|2024|30|0|0"}));
+    }
+
+    void entriesWithoutAMemberNumberMakeNoMember()
+    {
+        Enter("u1", "C2", "P1", "甲", "", "H1");
+        Enter("u1", "C2", "P2", "乙", "", "H1");
+        Enter("u1", "C2", "P3", "丙", kBorn2010, "H2");
+        SyncMembersAfterEntry("C2", "u1", "2026-03-01");
+        QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb"), QStringList{kBorn2010 + "|丙"});
+        QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
+    }
+
+    void numberWithoutABirthYearDoesNotStopTheOthers()
+    {
+        Enter("u1", "C2", "A1", "甲", "A1", "H1");
+        Enter("u1", "C2", "P3", "丙", kBorn2010, "H2");
+        SyncMembersAfterEntry("C2", "u1", "2026-03-01");
+        QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb order by hyh"),
+                 (QStringList{kBorn2010 + "|丙", "A1|甲"}));
+        QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
+    }
+
+    void onlyTheAccountsEntriesInTheCategory()
+    {
+        Enter("u1", "C1", "P1", "一中生", kBorn2010, "A1");
+        Enter("u2", "C1", "P2", "二中生", kBorn2009, "A1");
+        SyncMembersAfterEntry("C1", "u2", "2026-03-01");
+        QCOMPARE(TestDb::Rows("select hyh,dw,user3 from wlh_hyb"), QStringList{kBorn2009 + "|二中|u2"});
+    }
+
+    void dialogContextGivesCategoryAccountAndDate_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("2") << 2 << true;
+        QTest::newRow("3 check-in, chosen school") << 3 << true;
+        QTest::newRow("4 check-in, chosen school") << 4 << true;
+        QTest::newRow("no mode") << 0 << false;
+    }
+    void dialogContextGivesCategoryAccountAndDate()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, made);
+        Enter("u2", "C1", "P2", "二中生", kBorn2010, "A1");
+        EntryDialogContext ctx;
+        ctx.EntryDialogMode = mode;
+        ctx.SelectedCategoryCode = "C1";
+        ctx.EntryAccount = "u2";
+        SyncMembersAfterEntry(ctx);
+        QCOMPARE(TestDb::Rows("select hyh,dw,date(rhrq),user3 from wlh_hyb"),
+                 made ? QStringList{kBorn2010 + "|二中|2026-03-01|u2"} : QStringList{});
+        QCOMPARE(Dues().size(), made ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestMemberSync)
+#include "test_member_sync.moc"

@@ -1,0 +1,350 @@
+#include "common/print/print_output.h"
+#include "common/print/print_table.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using Sides = PrintTable::Sides;
+using PageRows = QList<QPair<int, int>>;
+Q_DECLARE_METATYPE(PrintTable::Sides)
+
+namespace {
+
+// A two-page table as the block prints lay it out: per block a merged title,
+// a bordered heading row and data rows.
+PrintTable TwoBlockTable()
+{
+    PrintTable t;
+    PrintSettings s = t.ReadPrintSettings();
+    s.SetSlot(PrintSettings::kRowsPerPage, 5);
+    t.WritePrintSettings(s);
+    t.SetRowCount(9);   // block 1: rows 1-5, block 2: rows 6-9
+    t.SetColumnCount(3);
+    t.SetColumnWidth(1, 3, 500);
+    const QStringList names = {QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("李娜"),
+                               QStringLiteral("刘洋"), QStringLiteral("陈静")};
+    int next = 0;
+    for (int base : {0, 5}) {
+        t.Merge(base + 1, 1, 1, 50);
+        t.SetCellText(base + 1, 1, QStringLiteral("航空模型竞赛成绩单"));
+        t.SetFontName(base + 1, 1, 1, 50, QStringLiteral("黑体"));
+        t.SetFontSize(base + 1, 1, 1, 50, 90);
+        t.SetRowHeight(base + 1, 1, 120);
+        t.SetAlignment(base + 1, 1, 1, 50, kAlignCentre);
+        const QStringList heads = {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("单位")};
+        for (int c = 0; c < 3; ++c)
+            t.SetCellText(base + 2, c + 1, heads[c]);
+        t.SetBold(base + 2, 1, 1, 50, 1);
+        const int last = std::min(base + 5, t.RowCount());
+        for (int r = base + 3; r <= last; ++r, ++next) {
+            t.SetCellText(r, 1, QString::number(next + 1));
+            t.SetCellText(r, 2, names[next]);
+            t.SetCellText(r, 3, QStringLiteral("杭州市第十四中学"));
+        }
+        t.SetBorders(base + 2, 1, last - base - 1, 50, kBorderAll);
+    }
+    return t;
+}
+
+}
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    }
+
+    // Ranges whose counts run past the edge reach the last row or column;
+    // ranges starting outside the table change nothing.
+    void rangesClipToTable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QRect>("merged");   // expected block at (row, column); null: none
+        QTest::newRow("50 columns on a 9-column table") << 2 << 1 << 1 << 50 << QRect(1, 2, 9, 1);
+        QTest::newRow("from column 4 to the edge") << 3 << 4 << 1 << 50 << QRect(4, 3, 6, 1);
+        QTest::newRow("rows past the last row") << 4 << 7 << 10 << 2 << QRect(7, 4, 2, 3);
+        QTest::newRow("single cell") << 1 << 1 << 1 << 1 << QRect(1, 1, 1, 1);
+        QTest::newRow("row outside the table") << 7 << 1 << 1 << 50 << QRect();
+        QTest::newRow("column outside the table") << 1 << 10 << 1 << 50 << QRect();
+    }
+    void rangesClipToTable()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QRect, merged);
+        PrintTable t;
+        t.SetRowCount(6);
+        t.SetColumnCount(9);
+        t.Merge(row, column, rows, columns);
+        t.SetBold(row, column, rows, columns, 1);
+        t.SetAlignment(row, column, rows, columns, kAlignRight);
+        QCOMPARE(t.MergeAt(row, column), merged);
+        // Formats land on exactly the cells of the clipped block.
+        for (int r = 1; r <= 6; ++r) {
+            for (int c = 1; c <= 9; ++c) {
+                const bool inside = merged.isValid() && merged.contains(c, r);
+                QCOMPARE(t.CellAt(r, c).bold, inside);
+                QCOMPARE(t.CellAt(r, c).align, inside ? int(kAlignRight) : 0);
+                if (!inside)
+                    QCOMPARE(t.MergeAt(r, c), QRect(c, r, 1, 1));
+            }
+        }
+        QCOMPARE(t.Merges().size(), merged.isValid() && merged.width() * merged.height() > 1 ? 1 : 0);
+    }
+
+    void mergeReplacesOverlappedMerges()
+    {
+        PrintTable t;
+        t.SetRowCount(4);
+        t.SetColumnCount(5);
+        t.Merge(1, 1, 1, 50);
+        t.Merge(2, 4, 2, 2);
+        t.Merge(3, 1, 1, 2);
+        t.Merge(1, 4, 2, 1);   // overlaps the first two: both go
+        QCOMPARE(t.Merges(), (QList<QRect>{QRect(1, 3, 2, 1), QRect(4, 1, 1, 2)}));
+        QCOMPARE(t.MergeAt(1, 1), QRect(1, 1, 1, 1));
+        QCOMPARE(t.MergeAt(2, 4), QRect(4, 1, 1, 2));
+        QCOMPARE(t.MergeAt(3, 5), QRect(5, 3, 1, 1));
+    }
+
+    void shrinkingDropsWhatFallsOutside()
+    {
+        PrintTable t;
+        t.SetRowCount(10);
+        t.SetColumnCount(4);
+        t.SetCellText(2, 2, QStringLiteral("保留"));
+        t.SetCellText(9, 4, QStringLiteral("丢弃"));
+        t.Merge(1, 1, 1, 50);
+        t.Merge(8, 1, 3, 2);
+        t.SetRowHeight(2, 1, 77);
+        t.SetRowCount(5);
+        t.SetColumnCount(3);
+        QCOMPARE(t.Merges(), QList<QRect>{QRect(1, 1, 3, 1)});
+        t.SetRowCount(10);
+        t.SetColumnCount(4);
+        QCOMPARE(t.CellText(2, 2), QStringLiteral("保留"));
+        QCOMPARE(t.CellText(9, 4), QString());
+        QCOMPARE(t.RowHeight(2), 77);
+        QCOMPARE(t.RowHeight(9), PrintTable::kDefaultRowHeight);
+        QCOMPARE(t.Merges().size(), 1);
+    }
+
+    // Writing a record keeps every slot the writer did not set; reset keeps the record.
+    void settingsWriteKeepsUnsetSlots()
+    {
+        PrintTable t;
+        PrintSettings s = t.ReadPrintSettings();
+        for (int n = 1; n <= PrintSettings::kSlots; ++n)
+            s.SetSlot(n, 1000 + n);
+        t.WritePrintSettings(s);
+
+        PrintSettings again = t.ReadPrintSettings();
+        again.SetSlot(7, 6);
+        again.SetSlot(18, 35);
+        again.SetSlot(19, -2);
+        t.WritePrintSettings(again);
+        t.SetRowCount(3);
+        t.Reset();
+        QCOMPARE(t.RowCount(), 0);
+        QCOMPARE(t.ColumnCount(), 0);
+        const PrintSettings now = t.ReadPrintSettings();
+        for (int n = 1; n <= PrintSettings::kSlots; ++n) {
+            const int expected = n == 7 ? 6 : n == 18 ? 35 : n == 19 ? -2 : 1000 + n;
+            QCOMPARE(now.Slot(n), expected);
+        }
+        // Slot n is the 32-bit value at byte offset 4 * (n - 1).
+        const QByteArray bytes = now.ToBytes();
+        QCOMPARE(bytes.size(), 76);
+        QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + 4 * 17), 35);
+        QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + 4 * 18), -2);
+        QCOMPARE(PrintSettings::FromBytes(bytes), now);
+        QCOMPARE(now.Slot(0), 0);
+        QCOMPARE(now.Slot(20), 0);
+    }
+
+    // The bits of one call draw the block's outer edges and its inner lines.
+    void borderBits_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QList<Sides>>("sides");   // cells (1,1), (1,2), (2,1), (2,2) of a 2x2 block
+        const Sides none;
+        QTest::newRow("63 all") << 63 << QList<Sides>{{true, true, true, true}, {true, true, true, true},
+                                                      {true, true, true, true}, {true, true, true, true}};
+        QTest::newRow("7 top and sides") << 7 << QList<Sides>{{true, true, false, false}, {false, true, true, false},
+                                                              {true, false, false, false}, {false, false, true, false}};
+        QTest::newRow("5 sides") << 5 << QList<Sides>{{true, false, false, false}, {false, false, true, false},
+                                                      {true, false, false, false}, {false, false, true, false}};
+        QTest::newRow("13 sides and bottom") << 13 << QList<Sides>{{true, false, false, false}, {false, false, true, false},
+                                                                    {true, false, false, true}, {false, false, true, true}};
+        QTest::newRow("16 between rows") << 16 << QList<Sides>{{false, false, false, true}, {false, false, false, true},
+                                                                {false, true, false, false}, {false, true, false, false}};
+        QTest::newRow("32 between columns") << 32 << QList<Sides>{{false, false, true, false}, {true, false, false, false},
+                                                                   {false, false, true, false}, {true, false, false, false}};
+        QTest::newRow("0 clears") << 0 << QList<Sides>{none, none, none, none};
+    }
+    void borderBits()
+    {
+        QFETCH(int, bits);
+        QFETCH(QList<Sides>, sides);
+        PrintTable t;
+        t.SetRowCount(3);
+        t.SetColumnCount(3);
+        t.SetBorders(1, 1, 3, 3, 63);   // a later call replaces these
+        t.SetBorders(1, 1, 2, 2, bits);
+        QCOMPARE(t.CellAt(1, 1).sides, sides[0]);
+        QCOMPARE(t.CellAt(1, 2).sides, sides[1]);
+        QCOMPARE(t.CellAt(2, 1).sides, sides[2]);
+        QCOMPARE(t.CellAt(2, 2).sides, sides[3]);
+        QCOMPARE(t.CellAt(3, 3).sides, (Sides{true, true, true, true}));
+    }
+
+    // Slot 18 makes every block of that many rows one page, the last one cut
+    // at the table's end; the scale keeps the tallest block on its page.
+    void blocksArePages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<PageRows>("pages");
+        QTest::newRow("41 rows of 35") << 41 << 35 << PageRows{{1, 35}, {36, 41}};
+        QTest::newRow("35 rows of 35") << 35 << 35 << PageRows{{1, 35}};
+        QTest::newRow("6 rows of 35") << 6 << 35 << PageRows{{1, 6}};
+        QTest::newRow("76 rows of 35") << 76 << 35 << PageRows{{1, 35}, {36, 70}, {71, 76}};
+        QTest::newRow("by height") << 30 << 0 << PageRows{{1, 12}, {13, 24}, {25, 30}};
+    }
+    void blocksArePages()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, block);
+        QFETCH(PageRows, pages);
+        PrintTable t;
+        PrintSettings s = t.ReadPrintSettings();
+        s.SetSlot(18, block);
+        t.WritePrintSettings(s);
+        t.SetRowCount(rows);
+        t.SetColumnCount(2);
+        t.SetColumnWidth(1, 2, 500);     // 1000 wide
+        t.SetRowHeight(1, 50, 100);
+        // A page 2000 wide and 2500 high: scale 2, so a page holds 12 rows of 100.
+        const PrintOutput::PageLayout layout = PrintOutput::LayoutPages(t, QSizeF(2000, 2500));
+        QCOMPARE(layout.pages, pages);
+        if (block == 35 && rows >= 35) {
+            // 35 rows of 100 at scale 2 would be 7000 high: shrunk to fit 2500.
+            QVERIFY(qAbs(layout.scale - 2500.0 / 3500.0) < 1e-9);
+            QVERIFY(layout.offsetX > 0);
+        } else if (block == 0) {
+            QCOMPARE(layout.scale, 2.0);
+        }
+    }
+
+    void fontNamesMapToInstalledFonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("黑体") << QStringLiteral("黑体") << QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("宋体") << QStringLiteral("宋体") << QStringLiteral("Noto Serif CJK SC");
+        QTest::newRow("default") << QString() << QStringLiteral("Noto Serif CJK SC");
+        QTest::newRow("unknown keeps its name") << QStringLiteral("Arial") << QStringLiteral("Arial");
+    }
+    void fontNamesMapToInstalledFonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        const QStringList families = PrintOutput::MappedFontFamilies(name);
+        QCOMPARE(families.first(), family);
+        QCOMPARE(families.last(), QStringLiteral("Noto Sans CJK SC"));
+    }
+
+    // The renderer's PDF: one page per block, the texts extractable.
+    void pdfHasOnePagePerBlock()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        ScopedResponder responder;
+        const PrintTable t = TwoBlockTable();
+        QString pdf, pdf2;
+        QVERIFY(t.Print(QStringLiteral("测试/成绩单"), &pdf));
+        QVERIFY(t.Print(QStringLiteral("测试/成绩单"), &pdf2));
+        qunsetenv("ORVANTA_PRINT_PDF");
+        QVERIFY(responder->calls.isEmpty());
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+        QVERIFY(pdf != pdf2);   // each print its own file
+        QCOMPARE(QFileInfo(pdf).dir().absolutePath(), QDir(dir.path()).absolutePath());
+        QVERIFY(QFileInfo(pdf).fileName().startsWith(QStringLiteral("测试_成绩单_")));
+
+        QCOMPARE(PdfText::PageCount(pdf), 2);
+        QCOMPARE(PdfText::PageSize(pdf).left(3), QStringLiteral("595"));   // A4 portrait
+        const QString one = PdfText::PageText(pdf, 1);
+        const QString two = PdfText::PageText(pdf, 2);
+        for (const QString& page : {one, two}) {
+            QVERIFY2(page.contains(QStringLiteral("航空模型竞赛成绩单")), qPrintable(page));
+            QVERIFY(page.contains(QStringLiteral("姓名")));
+            QVERIFY2(page.contains(QStringLiteral("杭州市第十四中学")), qPrintable(page));
+        }
+        for (const QString& name : {QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("李娜")}) {
+            QVERIFY2(one.contains(name), qPrintable(one));
+            QVERIFY(!two.contains(name));
+        }
+        QVERIFY(two.contains(QStringLiteral("刘洋")) && two.contains(QStringLiteral("陈静")));
+        QVERIFY(!one.contains(QStringLiteral("刘洋")));
+    }
+
+    void landscapeWhenTheSettingsSayIt()
+    {
+        QTemporaryDir dir;
+        PrintTable t = TwoBlockTable();
+        PrintSettings s = t.ReadPrintSettings();
+        s.SetSlot(PrintSettings::kOrientation, 1);
+        t.WritePrintSettings(s);
+        const QString pdf = dir.filePath(QStringLiteral("landscape.pdf"));
+        QVERIFY(PrintOutput::WritePdf(t, pdf, QStringLiteral("x")));
+        QCOMPARE(PdfText::PageSize(pdf).left(3), QStringLiteral("842"));
+        QCOMPARE(PdfText::PageCount(pdf), 2);
+    }
+
+    // Nothing to print is refused with a message, and no file is written.
+    void emptyTableIsRefused_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("width");
+        QTest::newRow("no rows") << 0 << 5 << 100;
+        QTest::newRow("no columns") << 5 << 0 << 100;
+        QTest::newRow("every column zero wide") << 5 << 3 << 0;
+    }
+    void emptyTableIsRefused()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, width);
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        ScopedResponder responder;
+        PrintTable t;
+        t.SetRowCount(rows);
+        t.SetColumnCount(columns);
+        t.SetColumnWidth(1, 50, width);
+        QString pdf = QStringLiteral("unchanged");
+        QVERIFY(!t.Print(QStringLiteral("空表"), &pdf));
+        qunsetenv("ORVANTA_PRINT_PDF");
+        QCOMPARE(responder->messages(), QStringList{QStringLiteral("没有可打印的内容！")});
+        QVERIFY(pdf.isEmpty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"

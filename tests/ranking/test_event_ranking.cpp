@@ -1,0 +1,250 @@
+// Composite scores and event ranking on a small fixture whose places and
+// awards were worked out by hand (scheme C bounds for n rows: R((n-1)/6),
+// R((n-1)/2), n-1; B: 1, 4, 8; A: the percentages).
+#include "common/db/session.h"
+#include "ranking/composite_scores.h"
+#include "ranking/event_ranking.h"
+#include "tests/support/testdb.h"
+
+#include <QTest>
+
+namespace {
+
+// Category K, event E1: one raw score, composite = raw score, 10/30/60.
+// Units u1 (一中, 甲), u2 (二中, 甲), u3 (三中, 乙) are registered; u4 is not.
+// c1's score row is not valid (sfyx N) but still takes part.
+const char* const Fixture = R"SQL(
+INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,scrq) VALUES ('K','空模','Y','2026-01-01'),('R','车模','Y','2026-01-02');
+INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3) VALUES
+ ('K','E1','手掷','1','成绩|总分','cj1','cj11 desc',1,1,10,30,60),
+ ('K','E2','弹射','2','一,二|和,差','cj1+cj2|cj11-cj2*2','cj11 desc,cj12 desc',1,2,10,30,60),
+ ('K','EA','大场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
+ ('K','EB','中场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
+ ('R','R1','四驱','1','成绩|总分','cj1','cj11 asc',1,2,10,30,60);
+INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
+ ('u1','K','一中','甲',1),('u2','K','二中','甲',1),('u3','K','三中','乙',1);
+INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj11,sfyx) VALUES
+ ('u1','K','E1','a1','甲一','男',1,90,90,'Y'),('u1','K','E1','a2','甲二','女',1,85,85,'Y'),
+ ('u1','K','E1','a3','甲三','男',2,80,80,'Y'),
+ ('u2','K','E1','b1','乙一','男',1,95,95,'Y'),('u2','K','E1','b2','乙二','男',1,90,90,'Y'),
+ ('u2','K','E1','b3','乙三','女',1,70,70,'Y'),
+ ('u3','K','E1','c1','丙一','男',1,60,60,'N'),('u3','K','E1','c2','丙二','女',2,88,88,'Y'),
+ ('u3','K','E1','c3','丙三','男',2,80,80,'Y'),
+ ('u4','K','E1','d1','丁一','男',1,99,99,'Y'),('u4','K','E1','d2','丁二','女',1,75,75,'Y');
+INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,cj13,sfyx) VALUES
+ ('u1','K','E2','k1','甲一','男',1,50,40,7,'Y'),('u1','K','E2','k2','甲二','男',1,60,30,7,'Y'),
+ ('u2','K','E2','k3','乙一','男',1,45,45,7,'Y'),('u2','K','E2','k4','乙二','男',1,20,10,7,'Y');
+INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,sfyx) VALUES
+ ('u1','R','R1','r1','男',1,10.5,'Y'),('u1','R','R1','r2','男',1,11.25,'Y'),
+ ('u1','R','R1','r3','男',1,12,'Y'),('u1','R','R1','r4','男',1,13,'Y');
+)SQL";
+
+// Every E1 row back to unranked; d1, d2 carry an old result that must stay
+// where their unit has no team registration.
+const char* const ResetE1 =
+    "UPDATE wlh_cjb SET pm=0,jjh=0,jjm='' WHERE mxxm='E1';"
+    "UPDATE wlh_cjb SET pm=77,jjh=3,jjm='三等奖' WHERE mxxm='E1' AND sfzh IN ('d1','d2');";
+
+QString e1Places()
+{
+    return TestDb::Rows("select concat(sfzh,':',pm,':',jjh,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh")
+        .join(QLatin1Char(' '));
+}
+
+// "sfzh:place:award" for the eleven E1 rows in sfzh order.
+QString expect(const QStringList& cells)
+{
+    QStringList out;
+    for (const QString& c : cells) {
+        const QStringList p = c.split(QLatin1Char(':'));
+        const int award = p[2].toInt();
+        out << p[0] + QLatin1Char(':') + p[1] + QLatin1Char(':') + p[2] + QLatin1Char(':') + AwardName(award);
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+}
+
+class TestEventRanking : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestDb::Create(QStringLiteral("event_ranking"), {QString::fromUtf8(Fixture)})); }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void compositeFormulasSeeEarlierComposites()
+    {
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj14=5 WHERE mxxm='E2';"));
+        QString error;
+        QVERIFY(ComputeEventCompositeScores("K", "E2", &error));
+        // cj11 = cj1 + cj2; cj12 = the new cj11 - 2 x cj2; cj13, cj14 untouched.
+        QCOMPARE(TestDb::Rows("select concat(sfzh,' ',cj11,' ',cj12,' ',cj13,' ',cj14) from wlh_cjb "
+                              "where mxxm='E2' order by sfzh"),
+                 (QStringList{"k1 90 10 7 5", "k2 90 30 7 5", "k3 90 0 7 5", "k4 30 10 7 5"}));
+        // Other events keep their composite values.
+        QCOMPARE(TestDb::Scalar("select cj11 from wlh_cjb where sfzh='b1'"), QStringLiteral("95"));
+        // A second run gives the same values.
+        QVERIFY(ComputeEventCompositeScores("K", "E2", &error));
+        QCOMPARE(TestDb::Scalar("select group_concat(cj12 order by sfzh) from wlh_cjb where mxxm='E2'"),
+                 QStringLiteral("10,30,0,10"));
+    }
+
+    void faultyFormulaChangesNothing()
+    {
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1*2|nosuchcolumn' WHERE mxxm='E1';"));
+        QString error;
+        QVERIFY(!ComputeEventCompositeScores("K", "E1", &error));
+        QVERIFY(error.contains("nosuchcolumn"));
+        QCOMPARE(TestDb::Scalar("select sum(cj11) from wlh_cjb where mxxm='E1'"), QStringLiteral("912"));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1' WHERE mxxm='E1';"));
+    }
+
+    void scopesAndPartitions_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("partition");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+        // Whole event, group then sex: 1男 d1 99,b1 95,a1=b2 90,c1 60 (n=5);
+        // 1女 a2,d2,b3 (n=3); 2男 a3=c3 80 (n=2); 2女 c2 (n=1).
+        QTest::newRow("all, group>sex") << 1 << 1 << 11 << QStringList{
+            "a1:3:3", "a2:1:2", "a3:1:2", "b1:2:2", "b2:3:3", "b3:3:0", "c1:5:0", "c2:1:0", "c3:1:2",
+            "d1:1:1", "d2:2:3"};
+        // Group 1: d1,b1,a1=b2,a2,d2,b3,c1 (n=8, c1 not valid but counted);
+        // group 2: c2 88, a3=c3 80 (n=3).
+        QTest::newRow("all, group") << 1 << 2 << 11 << QStringList{
+            "a1:3:2", "a2:5:3", "a3:2:3", "b1:2:2", "b2:3:2", "b3:7:3", "c1:8:0", "c2:1:2", "c3:2:3",
+            "d1:1:1", "d2:6:3"};
+        // Men d1,b1,a1=b2,a3=c3,c1 (n=7); women c2,a2,d2,b3 (n=4).
+        QTest::newRow("all, sex") << 1 << 3 << 11 << QStringList{
+            "a1:3:2", "a2:2:2", "a3:5:3", "b1:2:2", "b2:3:2", "b3:4:0", "c1:7:0", "c2:1:1", "c3:5:3",
+            "d1:1:1", "d2:3:3"};
+        // Per designated unit; u4 has no registration and keeps 77.
+        // 甲: 1男 b1,a1=b2 (n=3); 1女 a2,b3; 2男 a3. 乙: c1; c2; c3.
+        QTest::newRow("unit, group>sex") << 2 << 1 << 9 << QStringList{
+            "a1:2:3", "a2:1:2", "a3:1:0", "b1:1:2", "b2:2:3", "b3:2:0", "c1:1:0", "c2:1:0", "c3:1:0",
+            "d1:77:3", "d2:77:3"};
+        // 甲 1: b1,a1=b2,a2,b3 (n=5); 甲 2: a3. 乙 1: c1; 乙 2: c2,c3.
+        QTest::newRow("unit, group") << 2 << 2 << 9 << QStringList{
+            "a1:2:2", "a2:4:3", "a3:1:0", "b1:1:1", "b2:2:2", "b3:5:0", "c1:1:0", "c2:1:2", "c3:2:0",
+            "d1:77:3", "d2:77:3"};
+        // 甲 men b1,a1=b2,a3 (n=4); 甲 women a2,b3; 乙 men c3,c1; 乙 women c2.
+        QTest::newRow("unit, sex") << 2 << 3 << 9 << QStringList{
+            "a1:2:2", "a2:1:2", "a3:4:0", "b1:1:1", "b2:2:2", "b3:2:0", "c1:2:0", "c2:1:0", "c3:1:2",
+            "d1:77:3", "d2:77:3"};
+        // Per school: 二中 1男 b1,b2; every other partition holds one row.
+        QTest::newRow("school, group>sex") << 3 << 1 << 9 << QStringList{
+            "a1:1:0", "a2:1:0", "a3:1:0", "b1:1:2", "b2:2:0", "b3:1:0", "c1:1:0", "c2:1:0", "c3:1:0",
+            "d1:77:3", "d2:77:3"};
+        // 一中 1: a1,a2; 一中 2: a3; 二中 1: b1,b2,b3 (n=3); 三中 1: c1; 三中 2: c2,c3.
+        QTest::newRow("school, group") << 3 << 2 << 9 << QStringList{
+            "a1:1:2", "a2:2:0", "a3:1:0", "b1:1:2", "b2:2:3", "b3:3:0", "c1:1:0", "c2:1:2", "c3:2:0",
+            "d1:77:3", "d2:77:3"};
+        // 一中 men a1,a3; 二中 men b1,b2; 三中 men c3,c1; each woman alone.
+        QTest::newRow("school, sex") << 3 << 3 << 9 << QStringList{
+            "a1:1:2", "a2:1:0", "a3:2:0", "b1:1:2", "b2:2:0", "b3:1:0", "c1:2:0", "c2:1:0", "c3:1:2",
+            "d1:77:3", "d2:77:3"};
+        // Numbers outside 1..3 rank nothing.
+        QTest::newRow("scope 4") << 4 << 1 << 0 << QStringList{
+            "a1:0:0", "a2:0:0", "a3:0:0", "b1:0:0", "b2:0:0", "b3:0:0", "c1:0:0", "c2:0:0", "c3:0:0",
+            "d1:77:3", "d2:77:3"};
+        QTest::newRow("partition 0") << 1 << 0 << 0 << QStringList{
+            "a1:0:0", "a2:0:0", "a3:0:0", "b1:0:0", "b2:0:0", "b3:0:0", "c1:0:0", "c2:0:0", "c3:0:0",
+            "d1:77:3", "d2:77:3"};
+    }
+    void scopesAndPartitions()
+    {
+        QFETCH(int, scope);
+        QFETCH(int, partition);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        QVERIFY(TestDb::RunScript(ResetE1));
+        const EventRankingResult r = RankEventEntries("K", "E1", "cj11 desc", scope, partition);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, count);
+        QCOMPARE(e1Places(), expect(expected));
+    }
+
+    void tiesNeedEveryTieColumn()
+    {
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=90,cj12=10 WHERE sfzh IN ('k1','k3');"
+                                  "UPDATE wlh_cjb SET cj11=90,cj12=30 WHERE sfzh='k2';"
+                                  "UPDATE wlh_cjb SET cj11=30,cj12=10 WHERE sfzh='k4';"));
+        // k2 90/30, then k1 and k3 equal in both (90/10), then k4 30/10.
+        EventRankingResult r = RankEventEntries("K", "E2", "cj11 desc,cj12 desc", 1, 2);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 4);
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='E2' order by sfzh"),
+                 (QStringList{"k1:2:2", "k2:1:1", "k3:2:2", "k4:4:0"}));
+        // With one sort item only cj11 decides ties: k1, k2, k3 share place 1.
+        r = RankEventEntries("K", "E2", "cj11 desc", 1, 2);
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='E2' order by sfzh"),
+                 (QStringList{"k1:1:1", "k2:1:1", "k3:1:1", "k4:4:0"}));
+    }
+
+    void tiedRowsAcrossABoundShareTheAward()
+    {
+        // Twenty rows, scheme A 10/30/60: R(2) = 2, R(6) = 6, R(12) = 12.
+        // Rows 2 and 3 tie at place 2 and both get the first award; rows
+        // 12 and 13 tie at place 12 and both get the third award.
+        QString sql = "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,sfyx) VALUES ";
+        const int scores[20] = {100, 95, 95, 90, 89, 88, 87, 86, 85, 84, 83, 80, 80, 70, 69, 68, 67, 66, 65, 64};
+        for (int i = 0; i < 20; ++i)
+            sql += QStringLiteral("%1('u1','K','EA','A%2','男',1,%3,'Y')").arg(i ? "," : "").arg(i + 1, 2, 10, QChar('0')).arg(scores[i]);
+        QVERIFY(TestDb::RunScript(sql + ";"));
+        const EventRankingResult r = RankEventEntries("K", "EA", "cj11 desc", 1, 2);
+        QCOMPARE(r.updated, 20);
+        QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjh) order by sfzh separator ' ') from wlh_cjb where mxxm='EA'"),
+                 QStringLiteral("1/1 2/1 2/1 4/2 5/2 6/2 7/3 8/3 9/3 10/3 11/3 12/3 12/3 14/0 15/0 16/0 17/0 18/0 19/0 20/0"));
+    }
+
+    void largeFieldTakesSchemeB()
+    {
+        // Nine rows, 60%: R(5.4) = 5 < 8: 1 / 2-4 / 5-8 / none.
+        QString sql = "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,sfyx) VALUES ";
+        for (int i = 0; i < 9; ++i)
+            sql += QStringLiteral("%1('u2','K','EB','B%2','女',4,%3,'Y')").arg(i ? "," : "").arg(i + 1).arg(50 - i);
+        QVERIFY(TestDb::RunScript(sql + ";"));
+        QVERIFY(RankEventEntries("K", "EB", "cj11 desc", 1, 2).ok);
+        QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjm) order by pm separator ' ') from wlh_cjb where mxxm='EB'"),
+                 QStringLiteral("1/一等奖 2/二等奖 3/二等奖 4/二等奖 5/三等奖 6/三等奖 7/三等奖 8/三等奖 9/"));
+    }
+
+    void categoryOfTheListTakesPercentages()
+    {
+        // Category R, four rows, best = smallest: R(0.4) = 0, R(1.2) = 1,
+        // R(2.4) = 2, although R(4 x 60%) is below 8.
+        const EventRankingResult r = RankEventEntries("R", "R1", "cj11 asc", 1, 2);
+        QCOMPARE(r.updated, 4);
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='R1' order by sfzh"),
+                 (QStringList{"r1:1:二等奖", "r2:2:三等奖", "r3:3:", "r4:4:"}));
+    }
+
+    void failureLeavesPreviousResults()
+    {
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(RankEventEntries("K", "E1", "cj11 desc", 1, 2).ok);
+        const QString before = e1Places();
+        // A faulty ORDER BY text.
+        EventRankingResult r = RankEventEntries("K", "E1", "nosuchcolumn desc", 1, 1);
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains("nosuchcolumn"));
+        QCOMPARE(e1Places(), before);
+        // The server refusing the write of one row: no row changes.
+        QVERIFY(TestDb::RunScript(
+            "CREATE TRIGGER refuse_place BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
+            "IF NEW.sfzh='c3' AND NEW.pm<>OLD.pm THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF;"));
+        r = RankEventEntries("K", "E1", "cj11 desc", 1, 3);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.updated, 0);
+        QCOMPARE(e1Places(), before);
+        QVERIFY(TestDb::RunScript("DROP TRIGGER refuse_place;"));
+        // An empty ORDER BY text has no tie columns: nothing is ranked.
+        r = RankEventEntries("K", "E1", "", 1, 1);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 0);
+        QCOMPARE(e1Places(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventRanking)
+#include "test_event_ranking.moc"

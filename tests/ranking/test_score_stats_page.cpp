@@ -1,0 +1,362 @@
+// The score statistics page as a user drives it: selections, the two grids,
+// and the messages of composite scores, ranking and team ranking.
+#include "common/db/session.h"
+#include "ranking/score_stats_page.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
+#include "ui_score_stats_page.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const char* const Fixture = R"SQL(
+INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,scrq) VALUES
+ ('A1','航空模型','Y','2026-01-02'),('B1','车辆模型','Y','2026-01-01'),('C0','空类别','Y','2026-01-03');
+INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,user1,sftt,hhtt) VALUES
+ ('A1','X1','手掷滑翔机',2,'第一轮,第二轮|总分','cj1+cj2','cj11 desc',1,2,10,30,60,'Y','Y',2),
+ ('A1','X2','无人报名',1,'成绩|','cj1','cj11 desc',1,2,10,30,60,'','Y',0),
+ ('A1','X3','个人赛',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','N',0),
+ ('B1','Y1','四驱车',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','Y',2);
+INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
+ ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2);
+INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES
+ ('u1','A1','X1','001','张三','男',1),('u1','A1','X1','002','李四','女',1),
+ ('u1','A1','X1','003','王五','男',1),
+ ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2);
+INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES
+ ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),
+ ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');
+)SQL";
+
+QStringList listTexts(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0) + QLatin1Char(' ') + list->topLevelItem(i)->text(1);
+    return out;
+}
+
+QStringList comboTexts(QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList headings(QTableWidget* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << grid->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+// Column `col` of every data row.
+QStringList column(QTableWidget* grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << (grid->item(r, col) ? grid->item(r, col)->text() : QString());
+    return out;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* list, const QString& code)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+}
+
+class TestScoreStatsPage : public QObject {
+    Q_OBJECT
+    ScoreStatsPage* page = nullptr;
+    Ui::ScoreStatsPage* ui = nullptr;
+
+    void choose(const QString& category, const QString& event)
+    {
+        page->Enter();
+        ui->模型类别_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型类别_成绩统计_超级列表框1, category));
+        if (!event.isEmpty())
+            ui->模型项目_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型项目_成绩统计_超级列表框1, event));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("score_stats_page"), {QString::fromUtf8(Fixture)}));
+        page = new ScoreStatsPage;
+        ui = page->ui;
+    }
+    void cleanupTestCase()
+    {
+        delete page;
+        TestDb::Close();
+    }
+
+    void enteringListsCategoriesAndResets()
+    {
+        choose("A1", "X1");
+        ui->高级选择夹5->setCurrentIndex(1);
+        page->Enter();
+        QCOMPARE(listTexts(ui->模型类别_成绩统计_超级列表框1),
+                 (QStringList{"B1 车辆模型", "A1 航空模型", "C0 空类别"}));
+        QCOMPARE(ui->模型项目_成绩统计_超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(ui->组别_成绩统计_超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(ui->学校_成绩统计_组合框1->count(), 0);
+        QCOMPARE(page->ResultsGrid()->rowCount(), 0);
+        QCOMPARE(page->TeamGrid()->rowCount(), 0);
+        QCOMPARE(ui->高级选择夹5->currentIndex(), 0);
+        QCOMPARE(page->Selection.ResultsEventFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection.ResultsCategoryFilter, QStringLiteral(" 1=1 "));
+        // The chosen codes stay for the actions.
+        QCOMPARE(page->Selection.ResultsEventCode, QStringLiteral("X1"));
+    }
+
+    void choosingAnEventFillsTheFiltersAndTheGrid()
+    {
+        choose("A1", QString());
+        QCOMPARE(listTexts(ui->模型项目_成绩统计_超级列表框1),
+                 (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
+        QCOMPARE(page->Selection.ResultsCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(page->Selection.ResultsCategoryName, QStringLiteral("航空模型"));
+        ui->模型项目_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型项目_成绩统计_超级列表框1, "X1"));
+
+        QStringList groups = listTexts(ui->组别_成绩统计_超级列表框1);
+        QCOMPARE(groups.takeFirst(), QStringLiteral("0 全部"));
+        groups.sort();
+        QCOMPARE(groups, (QStringList{"1 小学", "2 初中"}));
+        QCOMPARE(comboTexts(ui->定点单位_成绩统计_组合框1), (QStringList{"全部", "甲", "乙"}));
+        QCOMPARE(comboTexts(ui->学校_成绩统计_组合框1), (QStringList{"全部", "二中", "一中"}));
+        QVERIFY(ui->成绩统计_单选框6->isChecked());
+        QCOMPARE(page->Selection.ResultsEventLabel, QStringLiteral("X1.手掷滑翔机"));
+        QCOMPARE(page->Selection.ResultsEventFilter, QStringLiteral(" wlh_xsbm.mxxm='X1'"));
+
+        QTableWidget* g = page->ResultsGrid();
+        QCOMPARE(headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
+                                           "总分", "名次", "奖级", "用户名"}));
+        QVERIFY(g->isColumnHidden(11));
+        QCOMPARE(page->Selection.ResultsRawScoreCount, 2);
+        QCOMPARE(page->Selection.ResultsCompositeCount, 1);
+        QCOMPARE(page->Selection.ResultsMaskEntryNumber, QStringLiteral("Y"));
+        // Valid score rows only (003 has none, 102 is not valid), unranked,
+        // in group, school, sex order.
+        QCOMPARE(column(g, 1), (QStringList{"001", "002", "101"}));
+        QCOMPARE(column(g, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(column(g, 5), (QStringList{"小学", "小学", "初中"}));
+        QCOMPARE(column(g, 7), (QStringList{"9", "7.5", "9"}));
+        QCOMPARE(column(g, 9), (QStringList{"0", "0", "0"}));
+        QCOMPARE(column(g, 11), (QStringList{"u1", "u1", "u2"}));
+        QVERIFY(!(g->item(0, 6)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(g->item(0, 11)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(g->item(0, 8)->background().color(), QColor(128, 224, 0));
+    }
+
+    void narrowingByGroupSchoolAndSex()
+    {
+        choose("A1", "X1");
+        QTreeWidget* groups = ui->组别_成绩统计_超级列表框1;
+        groups->setCurrentItem(findItem(groups, "2"));
+        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"101"});
+        QCOMPARE(page->Selection.ResultsGroupName, QStringLiteral("初中"));
+        QCOMPARE(page->Selection.SharedPageFilter1, QStringLiteral(" zb='2' "));
+        groups->setCurrentItem(groups->topLevelItem(0));
+        QCOMPARE(page->Selection.ResultsGroupFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection.SharedPageFilter1, QStringLiteral(" 1=1 "));
+        QVERIFY(page->Selection.ResultsGroupName.isEmpty());
+        QCOMPARE(page->ResultsGrid()->rowCount(), 3);
+
+        ui->学校_成绩统计_组合框1->setCurrentIndex(ui->学校_成绩统计_组合框1->findText("一中"));
+        QCOMPARE(column(page->ResultsGrid(), 1), (QStringList{"001", "002"}));
+        ui->成绩统计_单选框4->click();                      // 女
+        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"002"});
+        QCOMPARE(page->Selection.ResultsSexValue, QStringLiteral("女"));
+        QCOMPARE(page->Selection.SharedPageFilter2, QStringLiteral(" xb='女' "));
+        ui->定点单位_成绩统计_组合框1->setCurrentIndex(2); // 乙: no 一中 rows there
+        QCOMPARE(page->ResultsGrid()->rowCount(), 0);
+        ui->成绩统计_单选框6->click();
+        ui->学校_成绩统计_组合框1->setCurrentIndex(0);
+        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"101"});
+        QVERIFY(page->Selection.ResultsSexValue.isEmpty());
+    }
+
+    void eventWithoutEntries()
+    {
+        choose("A1", "X2");
+        QCOMPARE(listTexts(ui->组别_成绩统计_超级列表框1), QStringList{"0 全部"});
+        QCOMPARE(comboTexts(ui->定点单位_成绩统计_组合框1), QStringList{"全部"});
+        QCOMPARE(comboTexts(ui->学校_成绩统计_组合框1), QStringList{"全部"});
+        // "成绩|": one raw and one empty composite title.
+        QCOMPARE(headings(page->ResultsGrid()),
+                 (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "成绩", "", "名次", "奖级", "用户名"}));
+        QCOMPARE(page->ResultsGrid()->rowCount(), 0);
+        choose("C0", QString());
+        QCOMPARE(ui->模型项目_成绩统计_超级列表框1->topLevelItemCount(), 0);
+    }
+
+    void compositeScoresAskFirst()
+    {
+        choose("A1", "X1");
+        ScopedResponder answers;
+        answers->confirmAnswers = {false};
+        page->ui->统计综合成绩_超级按钮5->click();
+        QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否对当前项目：X1、手掷滑翔机，进行排序吗？"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where cj11 is not null"), QStringLiteral("0"));
+        QVERIFY(answers->messages().isEmpty());
+
+        page->ui->统计综合成绩_超级按钮5->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计成功！"));
+        QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='X1'"),
+                 QStringLiteral("17,14.5,18,-2"));
+        QCOMPARE(column(page->ResultsGrid(), 8), (QStringList{"17", "14.5", "18"}));
+
+        // A formula the server refuses is reported and changes nothing.
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+' WHERE mxxm='X1';"));
+        page->ui->统计综合成绩_超级按钮5->click();
+        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！")));
+        QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='X1'"),
+                 QStringLiteral("17,14.5,18,-2"));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+cj2' WHERE mxxm='X1';"));
+    }
+
+    void rankingShowsPlacesAndTheCount()
+    {
+        choose("A1", "X1");
+        ScopedResponder answers;
+        answers->confirmAnswers = {false};
+        page->ui->成绩排名_超级按钮6->click();
+        QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否要对当前项目：X1、手掷滑翔机，进行排名吗？"));
+        QCOMPARE(TestDb::Scalar("select sum(pm) from wlh_cjb"), QStringLiteral("0"));
+
+        // Per group: 001 17 before 002 14.5; 101 18 before 102 -2 (not
+        // valid, still ranked). n = 2: place 1 gets the second award.
+        page->ui->成绩排名_超级按钮6->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("4"));
+        QVERIFY(ui->透明标签80->text().isEmpty());
+        QTableWidget* g = page->ResultsGrid();
+        QCOMPARE(column(g, 1), (QStringList{"001", "101", "002"}));
+        QCOMPARE(column(g, 9), (QStringList{"1", "1", "2"}));
+        QCOMPARE(column(g, 10), (QStringList{"二等奖", "二等奖", ""}));
+
+        // A faulty order is reported; the places stay.
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj99 desc' WHERE mxxm='X1';"));
+        page->ui->成绩排名_超级按钮6->click();
+        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("成绩排名失败，原有名次和奖级未改变！")));
+        QCOMPARE(column(g, 9), (QStringList{"1", "1", "2"}));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"));
+
+        // After re-entering, the action still addresses A1 / X1.
+        page->Enter();
+        page->ui->成绩排名_超级按钮6->click();
+        QCOMPARE(answers->calls.last().text, QStringLiteral("4"));
+        QCOMPARE(answers->calls.value(answers->calls.size() - 2).text, QStringLiteral("是否要对当前项目：、，进行排名吗？"));
+    }
+
+    void teamStatisticsAndTeamGrid()
+    {
+        choose("A1", "X1");
+        ScopedResponder answers;
+        page->ui->统计团体_超级按钮15->click();
+        QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否要对当前项目：X1、手掷滑翔机，进行团体排名吗？"));
+        QCOMPARE(answers->lastMessage(), QStringLiteral("统计团体成功！"));
+        page->ui->超级按钮17->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("团体排名成功"));
+
+        // Two-member mixed teams: u1 001+002 (places 1+2), u2 101+102.
+        ui->高级选择夹5->setCurrentIndex(1);
+        QTableWidget* t = page->TeamGrid();
+        QCOMPARE(headings(t), (QStringList{"参赛编号", "姓名", "性别", "单位", "组别", "名次", "名次和", "团体名次",
+                                           "团体奖级", "用户名"}));
+        QCOMPARE(column(t, 0), (QStringList{"001", "002", "101", "102"}));
+        QCOMPARE(column(t, 4), (QStringList{"小学", "小学", "初中", "初中"}));
+        QCOMPARE(column(t, 6), (QStringList{"3", "3", "3", "3"}));
+        QCOMPARE(column(t, 7), (QStringList{"1", "1", "1", "1"}));
+        QCOMPARE(column(t, 8), (QStringList{"一等奖", "一等奖", "一等奖", "一等奖"}));
+        QCOMPARE(t->item(0, 6)->textAlignment(), int(Qt::AlignCenter));
+        // Choosing a group narrows the team grid too.
+        ui->组别_成绩统计_超级列表框1->setCurrentItem(findItem(ui->组别_成绩统计_超级列表框1, "2"));
+        QCOMPARE(ui->高级选择夹5->currentIndex(), 0);
+        ui->高级选择夹5->setCurrentIndex(1);
+        QCOMPARE(column(t, 0), (QStringList{"101", "102"}));
+    }
+
+    void teamMessages()
+    {
+        ScopedResponder answers;
+        choose("A1", "X3");
+        page->ui->统计团体_超级按钮15->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("当前项目团体成绩无需统计！"));
+        choose("A1", "X2");
+        page->ui->统计团体_超级按钮15->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("无团体队，统计团体不成功！"));
+        page->ui->超级按钮17->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("无团体单位排名！！！"));
+
+        // A team place the server refuses.
+        choose("A1", "X1");
+        QVERIFY(TestDb::RunScript("CREATE TRIGGER refuse BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
+                                  "IF NEW.sfzh='101' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF;"));
+        page->ui->超级按钮17->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("团体排名失败"));
+        page->ui->统计团体_超级按钮15->click();
+        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("统计团体失败，原有团体成绩未改变！")));
+        QVERIFY(TestDb::RunScript("DROP TRIGGER refuse;"));
+        QCOMPARE(TestDb::Scalar("select group_concat(ttmch order by sfzh) from wlh_cjb where mxxm='X1'"),
+                 QStringLiteral("3,3,3,3"));
+    }
+
+    // The print buttons print the grids as they stand, with the page's selection.
+    void printButtonsPrintTheGrids()
+    {
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        choose("A1", "X1");
+        ScopedResponder answers;
+        page->ui->成绩排名_超级按钮6->click();
+        page->ui->打印成绩名次_按钮1->click();
+        const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
+        QCOMPARE(pdfs.size(), 1);
+        const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
+        QVERIFY2(text.contains(QStringLiteral("竞赛成绩单")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("航空模型")));
+        QVERIFY(text.contains(QStringLiteral("张三")));
+        QVERIFY(text.contains(QStringLiteral("X1.手掷滑翔机")));
+
+        // The team grid is empty until team statistics run: refused, nothing printed.
+        ui->高级选择夹5->setCurrentIndex(1);
+        page->TeamGrid()->setRowCount(0);
+        page->ui->打印团体获奖_按钮1->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("当前表格中没有可打印的团体成绩！"));
+        QCOMPARE(QDir(dir.path()).entryList({"*.pdf"}).size(), 1);
+        qunsetenv("ORVANTA_PRINT_PDF");
+    }
+
+    void chosenRowNumbers()
+    {
+        choose("A1", "X1");
+        QSignalSpy edit(page, &ScoreStatsPage::ScoreEditRequested);
+        QTableWidget* g = page->ResultsGrid();
+        g->setCurrentCell(1, 2);
+        QCOMPARE(page->Selection.ResultsGridRow, 2);
+        // Refilling the grid keeps the chosen number.
+        ui->成绩统计_单选框6->click();
+        QCOMPARE(page->Selection.ResultsGridRow, 2);
+        g->setCurrentCell(2, 2);
+        emit g->cellDoubleClicked(2, 2);
+        QCOMPARE(page->Selection.ResultsGridRow, 3);
+        QCOMPARE(edit.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestScoreStatsPage)
+#include "test_score_stats_page.moc"

@@ -1,0 +1,587 @@
+#include "common/db/session.h"
+#include "registration/registration_page.h"
+#include "tests/support/testdb.h"
+#include "ui_registration_page.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("各项目都须填写完整!!!");
+
+// Teams of group 高中 with `n` athletes in HM, one A02 entry each (the
+// remark column is filled), numbered in entry order.
+QString pagingTeams()
+{
+    QString sql;
+    for (int n : {0, 20, 21, 40, 41}) {
+        const QString account = QStringLiteral("p%1").arg(n);
+        sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+                              "('%1', '分页中学%2', 'HM', 4, %2, %2, '城东少年宫');\n").arg(account).arg(n);
+        for (int i = 1; i <= n; ++i)
+            sql += QStringLiteral("INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, user3) "
+                                  "VALUES ('%1', '学生%2', '男', 'P%1-%3', 4, 'HM', 'A02', '备%2', %2);\n")
+                       .arg(account).arg(i).arg(i, 3, 10, QLatin1Char('0'));
+    }
+    return sql;
+}
+
+QStringList rowTexts(QTableWidget* grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        texts << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    return texts;
+}
+
+}
+
+class TestRegistration : public QObject {
+    Q_OBJECT
+
+    RegistrationPage* page = nullptr;
+    Ui::RegistrationPage* ui = nullptr;
+    QList<EntryDialogContext> opened;
+
+    // Logs in as `account` on 2026-06-15 inside every window and enters the page.
+    void enterAs(const QString& account)
+    {
+        Session::CurrentUserName = account;
+        Session::ServerNow = QDateTime(QDate(2026, 6, 15), QTime(10, 0));
+        Session::RegistrationOpenTime = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        Session::RegistrationCloseTime = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
+        Session::MaxEntriesPerCategory = 100;
+        delete page;
+        page = new RegistrationPage;
+        ui = page->ui;
+        page->Enter();
+    }
+    void selectCategory(const QString& code)
+    {
+        auto* list = ui->模型类别_超级列表框2;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == code) {
+                list->setCurrentItem(list->topLevelItem(i));
+                return;
+            }
+        QFAIL("category not listed");
+    }
+    // Fills every box of the team form; `unit` and `leader` as given.
+    void fillForm(const QString& unit = QStringLiteral("城东实验小学"),
+                  const QString& leader = QStringLiteral("张领队"))
+    {
+        ui->编辑框8->setText(unit);
+        ui->编辑框10->setText(QStringLiteral("城东路1号"));
+        ui->编辑框12->setText(QStringLiteral("310000"));
+        ui->编辑框14->setText(QStringLiteral("0571-8800001"));
+        ui->预计参赛人数_编辑框->setText(QStringLiteral("12"));
+        ui->编辑框16->setText(leader);
+        ui->编辑框18->setText(QStringLiteral("13900000000"));
+        ui->编辑框20->setText(QStringLiteral("王教练、赵教练"));
+        ui->编辑框22->setText(QStringLiteral("13800000000"));
+        for (QLineEdit* e : {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65, ui->编辑框68,
+                             ui->编辑框70, ui->编辑框73, ui->编辑框75})
+            e->setText(QStringLiteral("1"));
+        if (ui->组合框1->currentIndex() < 0)
+            ui->组合框1->setCurrentIndex(0);
+    }
+    QString records(const QString& account)
+    {
+        return TestDb::Scalar(QStringLiteral("select count(*) from wlh_bmxxb where yhm='%1'").arg(account));
+    }
+    void chooseRow(int row) { ui->高级表格1->setCurrentCell(row, 1); }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("registration"),
+                               {TestDb::SourceFile(QStringLiteral("tests/registration/fixture.sql")),
+                                pagingTeams()}));
+        RegistrationPage::EntryDialogHook = [this](const EntryDialogContext& c) { opened << c; };
+    }
+    void cleanupTestCase()
+    {
+        delete page;
+        RegistrationPage::EntryDialogHook = nullptr;
+        TestDb::Close();
+    }
+    void init() { opened.clear(); }
+
+    // ------------------------------------------------------------ date windows
+
+    void saveOutsideWindows_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("open");
+        QTest::addColumn<QDateTime>("close");
+        QTest::addColumn<QString>("message");
+        const QDateTime jan1(QDate(2026, 1, 1), QTime(0, 0));
+        const QDateTime dec31(QDate(2026, 12, 31), QTime(23, 59, 59));
+        const QString ok = QStringLiteral("报名信息添加成功");
+        const QString march = QStringLiteral("该模型类别报名日期：2026-03-01—2026-03-31，请在该时段报名或修改！");
+        QTest::newRow("before the window opens") << "w1" << "HM" << QDateTime(QDate(2025, 12, 31), QTime(9, 0))
+            << jan1 << dec31 << QStringLiteral("请在2026-01-01至2026-12-31 23:59:59间报名或修改！");
+        QTest::newRow("opening day, opening at 08:00") << "w2" << "HM" << QDateTime(QDate(2026, 6, 15), QTime(10, 0))
+            << QDateTime(QDate(2026, 6, 15), QTime(8, 0)) << dec31
+            << QStringLiteral("请在2026-06-15 08:00:00至2026-12-31 23:59:59间报名或修改！");
+        QTest::newRow("opening day without time of day") << "w3" << "HM" << QDateTime(QDate(2026, 6, 15), QTime(10, 0))
+            << QDateTime(QDate(2026, 6, 15), QTime(0, 0)) << dec31 << ok;
+        QTest::newRow("closing day after the closing time") << "w4" << "HM" << QDateTime(QDate(2026, 6, 15), QTime(20, 0))
+            << jan1 << QDateTime(QDate(2026, 6, 15), QTime(8, 0)) << ok;
+        QTest::newRow("day after closing") << "w5" << "HM" << QDateTime(QDate(2026, 6, 16), QTime(7, 0))
+            << jan1 << QDateTime(QDate(2026, 6, 15), QTime(23, 59, 59))
+            << QStringLiteral("请在2026-01-01至2026-06-15 23:59:59间报名或修改！");
+        QTest::newRow("before the category period") << "w6" << "CM" << QDateTime(QDate(2026, 2, 28), QTime(23, 0))
+            << jan1 << dec31 << march;
+        QTest::newRow("after the category period") << "w7" << "CM" << QDateTime(QDate(2026, 4, 1), QTime(0, 0))
+            << jan1 << dec31 << march;
+        QTest::newRow("last day of the category period") << "w8" << "CM" << QDateTime(QDate(2026, 3, 31), QTime(18, 0))
+            << jan1 << dec31 << ok;
+    }
+    void saveOutsideWindows()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, category);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, open);
+        QFETCH(QDateTime, close);
+        QFETCH(QString, message);
+        enterAs(account);
+        selectCategory(category);
+        fillForm();
+        // HM offers 高中, CM only 初中.
+        (category == QLatin1String("HM") ? ui->单选框3_4 : ui->单选框2_2)->click();
+        Session::ServerNow = now;
+        Session::RegistrationOpenTime = open;
+        Session::RegistrationCloseTime = close;
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(records(account), QString(message.startsWith(QStringLiteral("报名信息")) ? "1" : "0"));
+    }
+
+    // ------------------------------------------------------------ form checks
+
+    void incompleteForm_data()
+    {
+        QTest::addColumn<QString>("box");      // emptied box, or what else is missing
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unit") << "编辑框8" << "" << kIncomplete;
+        QTest::newRow("coach phone") << "编辑框22" << "" << kIncomplete;
+        QTest::newRow("a lodging box") << "编辑框73" << "" << kIncomplete;
+        QTest::newRow("expected count") << "预计参赛人数_编辑框" << "" << kIncomplete;
+        QTest::newRow("no designated unit") << "组合框1" << "" << kIncomplete;
+        QTest::newRow("no group chosen") << "group" << "" << kIncomplete;
+        QTest::newRow("count with a quote") << "预计参赛人数_编辑框" << "3,csrs=99" << "预计参赛人数只能填写整数！";
+        QTest::newRow("count with a fraction") << "预计参赛人数_编辑框" << "3.5" << "预计参赛人数只能填写整数！";
+        QTest::newRow("negative count") << "预计参赛人数_编辑框" << "-2" << "预计参赛人数只能填写整数！";
+    }
+    void incompleteForm()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        enterAs(QStringLiteral("f1"));
+        selectCategory(QStringLiteral("HM"));
+        fillForm();
+        if (box != QLatin1String("group"))
+            ui->单选框3_4->click();
+        if (box == QStringLiteral("组合框1"))
+            ui->组合框1->setCurrentIndex(-1);
+        else if (auto* e = page->findChild<QLineEdit*>(box))
+            e->setText(typed);
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(records(QStringLiteral("f1")), QStringLiteral("0"));
+        QCOMPARE(page->TeamRecordState, 1);
+    }
+
+    // A group clicked for one category is not registered for the next one.
+    void changeOfCategoryForgetsGroup()
+    {
+        enterAs(QStringLiteral("f2"));
+        selectCategory(QStringLiteral("JM"));
+        // JM holds age-group events: the age set shows; its one designated unit is preselected.
+        QVERIFY(ui->单选框19_2->isVisibleTo(page));
+        QVERIFY(!ui->单选框3_4->isVisibleTo(page));
+        QVERIFY(ui->单选框19_2->isEnabled());   // 公开 offered by JM
+        QVERIFY(!ui->单选框19_3->isEnabled());  // 少年 only under the mask 160, which offers nothing
+        QCOMPARE(ui->组合框1->currentText(), QStringLiteral("高新科技馆"));
+        ui->单选框19_2->click();
+        QCOMPARE(page->ChosenGroupCode, 64);
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(page->ChosenGroupCode, 0);
+        fillForm();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{kIncomplete});
+        QCOMPARE(records(QStringLiteral("f2")), QStringLiteral("0"));
+    }
+
+    void updateNeedsCompleteForm()
+    {
+        enterAs(QStringLiteral("u1"));
+        selectCategory(QStringLiteral("HM"));
+        ui->编辑框16->clear();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("修改中的信息，必须填写完整！")});
+        QCOMPARE(TestDb::Scalar("select ldxm from wlh_bmxxb where yhm='u1'"), QStringLiteral("冯领队"));
+    }
+
+    // ------------------------------------------------------------ insert, update
+
+    void insertThenUpdate()
+    {
+        enterAs(QStringLiteral("unit1"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(ui->按钮8->text(), QStringLiteral("报名"));
+        QCOMPARE(ui->标签22->text(), QStringLiteral("* 当前比赛您还未进行报名"));
+        QVERIFY(!ui->按钮10->isEnabled());
+        QVERIFY(!ui->按钮11->isEnabled());
+        // Groups offered by the events of HM: masks 1, 4, 5, 12, 2.
+        QList<bool> offered;
+        for (QRadioButton* b : {ui->单选框1_1, ui->单选框2_2, ui->单选框3_4, ui->单选框4_8, ui->单选框19_16})
+            offered << b->isEnabled();
+        QCOMPARE(offered, (QList<bool>{true, true, true, true, false}));
+        // Two designated units are offered, none chosen for the user.
+        QCOMPARE(ui->组合框1->count(), 2);
+        QCOMPARE(ui->组合框1->currentIndex(), -1);
+
+        ui->超级按钮1->click();   // 默认: the account's unit
+        QCOMPARE(ui->编辑框8->text(), QStringLiteral("城东实验小学"));
+        fillForm(ui->编辑框8->text());
+        ui->单选框3_4->click();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("报名信息添加成功")});
+        QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
+        QCOMPARE(ui->标签22->text(), QString());
+        QCOMPARE(page->TeamRecordState, 2);
+        QCOMPARE(page->TeamGroupCode, 4);
+        QVERIFY(ui->按钮11->isEnabled());
+        QCOMPARE(TestDb::Rows("select xx,zb,yjcsrs,csrs,dddw,ldbzsrs,xsgzsts from wlh_bmxxb where yhm='unit1'"),
+                 QStringList{QStringLiteral("城东实验小学|4|12|0|城东少年宫|1|1")});
+        // The athlete grid has the columns of the events open to 高中.
+        QCOMPARE(rowTexts(ui->高级表格1, 0),
+                 (QStringList{"序号", "参赛证号", "姓名", "性别", "单位", "组别", "A02", "备注", "同组",
+                              "A03", "A04", "同组"}));
+
+        // Update: confirmed, the unit and expected count change, the group stays.
+        r->clear();
+        ui->编辑框8->setText(QStringLiteral("城东实验小学（本部）"));
+        ui->预计参赛人数_编辑框->setText(QStringLiteral("15"));
+        page->SaveTeamRecord();
+        QCOMPARE(r->calls.first().kind, QStringLiteral("confirm"));
+        QCOMPARE(r->calls.first().text, QStringLiteral("是否要修改当前报名信息表"));
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("修改成功")});
+        QCOMPARE(TestDb::Rows("select xx,zb,yjcsrs from wlh_bmxxb where yhm='unit1'"),
+                 QStringList{QStringLiteral("城东实验小学（本部）|4|15")});
+
+        // Cancel changes nothing and says nothing more.
+        r->clear();
+        r->confirmAnswers = {false};
+        ui->编辑框8->setText(QStringLiteral("别的名字"));
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList());
+        QCOMPARE(TestDb::Scalar("select xx from wlh_bmxxb where yhm='unit1'"), QStringLiteral("城东实验小学（本部）"));
+
+        // Loaded again the page shows the registered state with its group fixed.
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
+        QCOMPARE(ui->标签22->text(), QString());
+        QVERIFY(ui->按钮10->isEnabled());
+        QVERIFY(ui->单选框3_4->isChecked());
+        QVERIFY(!ui->单选框3_4->isEnabled());
+        QCOMPARE(ui->编辑框8->text(), QStringLiteral("城东实验小学（本部）"));
+        QCOMPARE(ui->组合框1->currentText(), QStringLiteral("城东少年宫"));
+    }
+
+    // Renaming the unit renames the 单位 column of the shown athletes at once.
+    void updateRenamesShownUnit()
+    {
+        enterAs(QStringLiteral("u1"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(ui->高级表格1->rowCount(), 3);
+        ui->编辑框8->setText(QStringLiteral("第四中学分校"));
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("修改成功")});
+        QCOMPARE(ui->高级表格1->item(1, 4)->text(), QStringLiteral("第四中学分校"));
+        QCOMPARE(ui->高级表格1->item(2, 4)->text(), QStringLiteral("第四中学分校"));
+        QCOMPARE(page->CurrentUnitName, QStringLiteral("第四中学分校"));
+    }
+
+    // The record was deleted elsewhere after the page loaded it.
+    void updateOfVanishedRecord()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, dddw) VALUES ('v1', '第六中学', 'HM', 4, '城东少年宫');")));
+        enterAs(QStringLiteral("v1"));
+        selectCategory(QStringLiteral("HM"));
+        fillForm(QStringLiteral("第六中学"));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_bmxxb WHERE yhm='v1';")));
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！")});
+    }
+
+    // ------------------------------------------------------------ delete record
+
+    void deleteTeamRecord()
+    {
+        enterAs(QStringLiteral("r1"));
+        selectCategory(QStringLiteral("HM"));
+        ScopedResponder r;
+        page->DeleteTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral(
+            "当前航空模型报名中，存在学生报名，请删除学生报名后，再删除报名信息表。")});
+        QCOMPARE(records(QStringLiteral("r1")), QStringLiteral("1"));
+        QCOMPARE(page->TeamRecordState, 2);
+
+        enterAs(QStringLiteral("d1"));
+        selectCategory(QStringLiteral("HM"));
+        r->clear();
+        page->DeleteTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("删除报名信息表成功！")});
+        QCOMPARE(records(QStringLiteral("d1")), QStringLiteral("0"));
+        QCOMPARE(page->TeamRecordState, 1);
+        QCOMPARE(ui->按钮8->text(), QStringLiteral("报名"));
+        QVERIFY(!ui->按钮10->isEnabled());
+        QVERIFY(!ui->按钮11->isEnabled());
+        QCOMPARE(ui->编辑框8->text(), QString());
+        QCOMPARE(ui->组合框1->currentIndex(), -1);
+    }
+
+    // ------------------------------------------------------------ athlete list
+
+    // Counts, marks and deletions of a team with three athletes and four entries.
+    void recountAfterDeletes()
+    {
+        enterAs(QStringLiteral("r1"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(ui->编辑框52->text(), QStringLiteral("3人（共4项）"));
+        QTableWidget* g = ui->高级表格1;
+        QCOMPARE(g->rowCount(), 4);
+        QCOMPARE(rowTexts(g, 1), (QStringList{"1", "R0001", "刘一", "男", "第一中学", "高中",
+                                              "√", "1号机", "甲", "√", "", ""}));
+        // 张三's only entry (A01) is not open to 高中: no mark anywhere.
+        QCOMPARE(rowTexts(g, 3), (QStringList{"3", "R0003", "张三", "男", "第一中学", "高中",
+                                              "", "", "", "", "", ""}));
+
+        ScopedResponder r;
+        page->RegistrationDeleteAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择要删除的运动员信息！")});
+
+        r->clear();
+        chooseRow(1);
+        page->RegistrationDeleteAthlete();
+        QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：R0001的所有项目报名吗？"));
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
+        QCOMPARE(ui->编辑框52->text(), QStringLiteral("2人（共2项）"));
+        QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("2/2"));
+        QCOMPARE(g->rowCount(), 3);
+        QCOMPARE(g->item(1, 1)->text(), QStringLiteral("R0002"));
+
+        r->clear();
+        r->confirmAnswers = {false};
+        page->RegistrationDeleteAllAthletes();
+        QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型的所有学生报名吗？"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='r1'"), QStringLiteral("2"));
+
+        r->clear();
+        page->RegistrationDeleteAllAthletes();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
+        QCOMPARE(ui->编辑框52->text(), QStringLiteral("0人（共0项）"));
+        QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("0/0"));
+        QCOMPARE(g->rowCount(), 1);
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<int>("athletes");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rowsOnLast");
+        QTest::newRow("none") << 0 << 0 << 0;
+        QTest::newRow("one full page") << 20 << 1 << 20;
+        QTest::newRow("one more") << 21 << 2 << 1;
+        QTest::newRow("two full pages") << 40 << 2 << 20;
+        QTest::newRow("two and one") << 41 << 3 << 1;
+    }
+    void paging()
+    {
+        QFETCH(int, athletes);
+        QFETCH(int, pages);
+        QFETCH(int, rowsOnLast);
+        enterAs(QStringLiteral("p%1").arg(athletes));
+        selectCategory(QStringLiteral("HM"));
+        QTableWidget* g = ui->高级表格1;
+        QCOMPARE(ui->页数_编辑框23->text(), QStringLiteral("1"));
+        QCOMPARE(ui->总页数_编辑框24->text(), QString::number(pages));
+        QCOMPARE(g->rowCount() - 1, qMin(athletes, 20));
+
+        // Typing a page beyond the last one and Enter change nothing.
+        ui->页数_编辑框23->setText(QString::number(pages + 1));
+        QTest::keyClick(ui->页数_编辑框23, Qt::Key_Return);
+        QCOMPARE(page->ListPageNumber, 1);
+
+        for (int i = 0; i < pages + 2; ++i)
+            page->RegistrationNextPage();
+        const int last = qMax(pages, 1);
+        QCOMPARE(page->ListPageNumber, last);
+        if (pages > 1)
+            QCOMPARE(ui->页数_编辑框23->text(), QString::number(last));
+        QCOMPARE(g->rowCount() - 1, rowsOnLast);
+        if (rowsOnLast > 0) {
+            const int first = (last - 1) * 20 + 1;
+            QCOMPARE(g->item(1, 0)->text(), QString::number(first));
+            QCOMPARE(g->item(1, 2)->text(), QStringLiteral("学生%1").arg(first));
+            QCOMPARE(g->item(rowsOnLast, 0)->text(), QString::number(athletes));
+            QCOMPARE(g->item(1, 6)->text(), QStringLiteral("√"));
+        }
+        for (int i = 0; i < pages + 2; ++i)
+            page->RegistrationPreviousPage();
+        QCOMPARE(page->ListPageNumber, 1);
+        if (pages >= 2) {
+            ui->页数_编辑框23->setText(QStringLiteral("2"));
+            QTest::keyClick(ui->页数_编辑框23, Qt::Key_Return);
+            QCOMPARE(page->ListPageNumber, 2);
+            QCOMPARE(g->item(1, 0)->text(), QStringLiteral("21"));
+        }
+    }
+
+    void deleteRefusedWhileScoresExist()
+    {
+        enterAs(QStringLiteral("s1"));
+        selectCategory(QStringLiteral("HM"));
+        ScopedResponder r;
+        chooseRow(1);   // 孙四, who has a score
+        page->RegistrationDeleteAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!")});
+        r->clear();
+        page->RegistrationDeleteAllAthletes();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!")});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
+
+        // When the scores cannot be looked at, nothing is deleted either.
+        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb TO wlh_cjb_away;")));
+        r->clear();
+        chooseRow(2);
+        page->RegistrationDeleteAthlete();
+        page->RegistrationDeleteAllAthletes();
+        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb_away TO wlh_cjb;")));
+        QVERIFY(!r->messages().contains(QStringLiteral("删除成功！")));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
+
+        // 李五 has no score and goes.
+        r->clear();
+        page->RegistrationDeleteAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
+        QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='s1'"), QStringList{"S0001"});
+        QCOMPARE(ui->编辑框52->text(), QStringLiteral("1人（共1项）"));
+    }
+
+    // What 添加, 修改 and the double click hand to the entry dialog.
+    void entryDialogContext()
+    {
+        enterAs(QStringLiteral("c1"));
+        selectCategory(QStringLiteral("HM"));
+        ScopedResponder r;
+        page->RegistrationAddAthlete();
+        QCOMPARE(opened.size(), 1);
+        const EntryDialogContext& add = opened.first();
+        QCOMPARE(add.EntryDialogMode, 1);
+        QCOMPARE(add.SelectedCategoryCode, QStringLiteral("HM"));
+        QCOMPARE(add.SelectedCategoryName, QStringLiteral("航空模型"));
+        QCOMPARE(add.TeamGroupCode, 4);
+        QCOMPARE(add.CurrentUnitName, QStringLiteral("第三中学"));
+        QCOMPARE(add.CategoryMembersOnly, QStringLiteral("N"));
+        QCOMPARE(add.CategoryMaxEvents, 3);
+        QCOMPARE(add.EntryAccount, QStringLiteral("c1"));
+        QCOMPARE(add.Grid, ui->高级表格1);
+        QCOMPARE(add.CountBox, ui->编辑框52);
+        QCOMPARE(add.Maps.EventCodes, (QStringList{"A02", "A03", "A04"}));
+        QCOMPARE(add.Maps.EventColumns, (QList<int>{6, 9, 10}));
+        QCOMPARE(add.Maps.RemarkFlags, (QStringList{"Y", "N", "N"}));
+        QCOMPARE(add.Maps.SameGroupFlags, (QStringList{"Y", "N", "Y"}));
+
+        page->RegistrationModifyAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择需要修改的运动员！")});
+        chooseRow(2);
+        page->RegistrationModifyAthlete();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last().EntryDialogMode, 2);
+        QCOMPARE(opened.last().GridRow, 2);
+        QCOMPARE(ui->高级表格1->item(opened.last().GridRow, 1)->text(), QStringLiteral("C0002"));
+        // The grid shows 吴七's same-group value under A04's 同组 column.
+        QCOMPARE(ui->高级表格1->item(2, 11)->text(), QStringLiteral("丙"));
+
+        chooseRow(1);
+        page->RegistrationGridDoubleClick();
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened.last().GridRow, 1);
+        chooseRow(0);   // the headings row holds no athlete
+        page->RegistrationGridDoubleClick();
+        QCOMPARE(opened.size(), 3);
+
+        // The limit refuses only a team exactly at it.
+        r->clear();
+        Session::MaxEntriesPerCategory = 2;
+        page->RegistrationAddAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为2,不能再继续报名。")});
+        QCOMPARE(opened.size(), 3);
+        Session::MaxEntriesPerCategory = 1;
+        page->RegistrationAddAthlete();
+        QCOMPARE(opened.size(), 4);
+    }
+
+    // ------------------------------------------------------------ typed text
+
+    void quotesAndBackslashes_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("leader");
+        QTest::newRow("apostrophe") << "q1" << "O'Neil实验学校" << "D'Arcy";
+        QTest::newRow("backslash") << "q2" << "C:\\学校\\二中" << "张\\三";
+        QTest::newRow("quote ending the text") << "q3" << "学校'" << "李四\\";
+        QTest::newRow("GBK second byte 0x5C") << "q4" << "乗圽学校" << "王'乗";
+        QTest::newRow("statement text") << "q5" << "x',zb=64,xx='y" << "'); delete from wlh_bmxxb; --";
+    }
+    void quotesAndBackslashes()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, unit);
+        QFETCH(QString, leader);
+        enterAs(account);
+        selectCategory(QStringLiteral("HM"));
+        fillForm(unit, leader);
+        ui->单选框3_4->click();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("报名信息添加成功")});
+        QCOMPARE(TestDb::Rows(QStringLiteral("select xx,ldxm,zb from wlh_bmxxb where yhm='%1'").arg(account)),
+                 QStringList{unit + "|" + leader + "|4"});
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(ui->编辑框8->text(), unit);
+        QCOMPARE(ui->编辑框16->text(), leader);
+
+        // Saved once more through the update, the texts stay as typed.
+        r->clear();
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("修改成功")});
+        QCOMPARE(TestDb::Rows(QStringLiteral("select xx,ldxm from wlh_bmxxb where yhm='%1'").arg(account)),
+                 QStringList{unit + "|" + leader});
+    }
+};
+
+QTEST_MAIN(TestRegistration)
+#include "test_registration.moc"
