@@ -1,11 +1,10 @@
 #include "scoring/text_printout.h"
 
+#include "common/print/print_output.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -13,8 +12,13 @@
 void RenderTextLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
                      const QFont& font)
 {
-    // The font's size is in points of the printed page, whatever the device's resolution.
-    painter.setFont(QFont(font, &device));
+    // The font's size is in points of the printed page, whatever the device's
+    // resolution; the print fonts stand in for the named one, and without
+    // shaping the digits beside Chinese text stay readable in the PDF's text.
+    QFont printed(font, &device);
+    printed.setFamilies(PrintOutput::MappedFontFamilies(font.family()));
+    printed.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(printed);
     const QFontMetrics metrics(painter.font(), &device);
     const int lineHeight = metrics.lineSpacing();
     const QRect page = painter.viewport();
@@ -30,16 +34,6 @@ void RenderTextLines(QPainter& painter, QPagedPaintDevice& device, const QString
 }
 
 namespace {
-QString uniquePdfPath(const QString& folder, const QString& documentName)
-{
-    const QString stem = documentName + QLatin1Char('-')
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(stem + QStringLiteral("-%1.pdf").arg(n));
-    return path;
-}
-
 void render(QPrinter* printer, const QStringList& lines, const QFont& font)
 {
     QPainter painter(printer);
@@ -57,7 +51,7 @@ bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& 
     const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
-        const QString path = uniquePdfPath(folder, documentName);
+        const QString path = PrintOutput::UniquePdfPath(folder, documentName);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         QPainter painter;

@@ -4,6 +4,7 @@
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "tests/scoring/scoring_fixture.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "ui_competition_console.h"
 #include "ui_score_entry_page.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -347,11 +347,9 @@ private slots:
         QCOMPARE(console.ui->编辑框1->toPlainText(), want.join("\n"));
         // The printout went to the PDF folder and reads back.
         QVERIFY(console.LastPrintoutPdf.startsWith(pdfs.path()));
-        QProcess text;
-        text.start("pdftotext", {"-layout", console.LastPrintoutPdf, "-"});
-        QVERIFY(text.waitForFinished(30000));
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char* piece : {"参赛编号：002", "75.43", "签名：", "打印时间：2026/5/3 9:8:7"})
+        const QString printed = PdfText::PageText(console.LastPrintoutPdf);
+        for (const char* piece : {"项目：E6.竞速", "参赛编号：002", "用时2： 75.43", "第2轮", "签名：",
+                                  "打印时间：2026/5/3 9:8:7"})
             QVERIFY2(printed.contains(QString::fromUtf8(piece)), piece);
     }
 
