@@ -2,11 +2,578 @@
 
 #include "ui_score_entry_page.h"
 
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "common/groups/groups.h"
+#include "common/ui/dialogs.h"
+#include "scoring/competition_console.h"
+#include "scoring/console_rules.h"
+#include "scoring/score_grid.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QThread>
+
+namespace {
+const QString kAll = QStringLiteral(" 1=1 ");
+
+QTreeWidgetItem* addListItem(QTreeWidget* list, const QString& a, const QString& b)
+{
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(0, a);
+    item->setText(1, b);
+    return item;
+}
+
+QTableWidgetItem* fixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+// The grid of a page that shows no athlete: the heading row alone.
+void emptyGrid(QTableWidget* grid)
+{
+    const QSignalBlocker block(grid);
+    grid->clear();
+    grid->setRowCount(0);
+    grid->setColumnCount(0);
+}
+}
+
 ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::ScoreEntryPage)
 {
     ui->setupUi(this);
+    qRegisterMetaType<ScoreUploadResult>();
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QTreeWidget* list : {ui->模型类别_成绩录入_超级列表框2, ui->模型项目_成绩录入_超级列表框2,
+                              ui->组别_成绩录入_超级列表框2}) {
+        list->setColumnWidth(0, 60);
+    }
+
+    connect(ui->模型类别_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+            &ScoreEntryPage::ScoreEntryCategorySelected);
+    connect(ui->模型项目_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+            &ScoreEntryPage::ScoreEntryEventSelected);
+    connect(ui->组别_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+            &ScoreEntryPage::ScoreEntryGroupSelected);
+    connect(ui->学校_成绩录入_组合框2, &QComboBox::currentIndexChanged, this,
+            &ScoreEntryPage::ScoreEntrySchoolSelected);
+    connect(ui->成绩录入_单选框3, &QRadioButton::clicked, this, &ScoreEntryPage::ScoreEntrySexAll);
+    connect(ui->成绩录入_单选框2, &QRadioButton::clicked, this, &ScoreEntryPage::ScoreEntrySexMale);
+    connect(ui->成绩录入_单选框1, &QRadioButton::clicked, this, &ScoreEntryPage::ScoreEntrySexFemale);
+    connect(ui->排序_成绩录入_组合框1, &QComboBox::currentIndexChanged, this,
+            &ScoreEntryPage::ScoreEntrySortChanged);
+    connect(ui->超级按钮14, &QPushButton::clicked, this, &ScoreEntryPage::FindScoreEntryAthlete);
+    connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::ScoreGridCursorMoved);
+    connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
+    connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
 }
 
-ScoreEntryPage::~ScoreEntryPage() { delete ui; }
+ScoreEntryPage::~ScoreEntryPage()
+{
+    // An upload still running finishes its rows before the page goes away.
+    if (m_uploadThread) {
+        m_uploadThread->quit();
+        m_uploadThread->wait();
+    }
+    delete ui;
+}
 
-void ScoreEntryPage::Enter() {}
+QStringList ScoreEntryPage::ScoreEntrySortItems()
+{
+    return {QStringLiteral("1、组别/单位/性别/参赛编号"), QStringLiteral("2、单位/性别/参赛编号"),
+            QStringLiteral("3、性别/单位/参赛编号"),      QStringLiteral("4、单位/参赛编号"),
+            QStringLiteral("5、参赛编号"),               QStringLiteral("6、自定义")};
+}
+
+QString ScoreEntryPage::ScoreEntrySortOrder(int index)
+{
+    static const char* const orders[] = {
+        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
+        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
+        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.xb,wlh_bmxxb.xx,wlh_xsbm.sfzh",
+        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.sfzh",
+        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh",
+        "order by wlh_xsbm.user4"};
+    return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
+}
+
+QString ScoreEntryPage::ScoreEntryModeText(int mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("（录入方式：手工录入<录入时可按TAB跳格>）");
+    case 2: return QStringLiteral("（录入方式：竞赛录入）");
+    case 3: return QStringLiteral("（录入方式：手工及竞赛都可）");
+    case 4: return QStringLiteral("（录入方式：扫码录入+手工录入<录入时可按TAB跳格>）");
+    default: return QString();
+    }
+}
+
+QString ScoreEntryPage::CurrentCode(QTreeWidget* list) const
+{
+    QTreeWidgetItem* item = list->currentItem();
+    return item ? item->text(0) : QString();
+}
+
+void ScoreEntryPage::Enter()
+{
+    ScoreEntryCategoryFilter = kAll;
+    ScoreEntryEventFilter = kAll;
+    ScoreEntryGroupFilter = kAll;
+    ScoreEntrySchoolFilter = kAll;
+    ScoreEntrySexFilter = kAll;
+    for (QObject* o : std::initializer_list<QObject*>{
+             ui->模型类别_成绩录入_超级列表框2, ui->模型项目_成绩录入_超级列表框2,
+             ui->组别_成绩录入_超级列表框2, ui->学校_成绩录入_组合框2, ui->排序_成绩录入_组合框1}) {
+        const QSignalBlocker block(o);
+        if (auto* list = qobject_cast<QTreeWidget*>(o))
+            list->clear();
+        else if (auto* combo = qobject_cast<QComboBox*>(o))
+            combo->clear();
+    }
+    emptyGrid(ui->成绩录入__高级表格2);
+    ui->透明标签111->clear();
+    FillScoreEntryCategoryList();
+}
+
+void ScoreEntryPage::FillScoreEntryCategoryList()
+{
+    QTreeWidget* list = ui->模型类别_成绩录入_超级列表框2;
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"));
+    const QSignalBlocker block(list);
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        addListItem(list, DbText(r, QStringLiteral("lbdm")), DbText(r, QStringLiteral("lbmc")));
+    }
+    DbFreeResult(r);
+}
+
+void ScoreEntryPage::ScoreEntryCategorySelected()
+{
+    QTreeWidgetItem* current = ui->模型类别_成绩录入_超级列表框2->currentItem();
+    if (!current)
+        return;
+    ScoreEntryCategoryCode = current->text(0);
+    {
+        const QSignalBlocker b1(ui->模型项目_成绩录入_超级列表框2);
+        const QSignalBlocker b2(ui->组别_成绩录入_超级列表框2);
+        const QSignalBlocker b3(ui->学校_成绩录入_组合框2);
+        ui->模型项目_成绩录入_超级列表框2->clear();
+        ui->组别_成绩录入_超级列表框2->clear();
+        ui->学校_成绩录入_组合框2->clear();
+    }
+    ui->成绩录入_单选框3->setChecked(true);
+    ui->透明标签112->clear();
+    emptyGrid(ui->成绩录入__高级表格2);
+
+    ScoreEntryCategoryFilter = QStringLiteral(" wlh_bmxxb.mxlb ='") + Q(ScoreEntryCategoryCode)
+                               + QStringLiteral("' ");
+    ScoreEntryStatusFilter = ScoreEntryCategoryFilter;
+
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='")
+                           + Q(ScoreEntryCategoryCode) + QStringLiteral("' order by mxxm"));
+    const QSignalBlocker block(ui->模型项目_成绩录入_超级列表框2);
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        addListItem(ui->模型项目_成绩录入_超级列表框2, DbText(r, QStringLiteral("mxxm")),
+                    DbText(r, QStringLiteral("xmmc")));
+    }
+    DbFreeResult(r);
+}
+
+void ScoreEntryPage::ScoreEntryEventSelected()
+{
+    QTreeWidgetItem* current = ui->模型项目_成绩录入_超级列表框2->currentItem();
+    if (!current)
+        return;
+    const QString category = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
+    ScoreEntryEventCode = current->text(0);
+    ScoreEntryTitles.clear();
+
+    QTreeWidget* groups = ui->组别_成绩录入_超级列表框2;
+    QComboBox* schools = ui->学校_成绩录入_组合框2;
+    QComboBox* sorts = ui->排序_成绩录入_组合框1;
+    // The controls are rebuilt silently; the grid is refilled once at the end.
+    const QSignalBlocker b1(groups), b2(schools), b3(sorts);
+    groups->clear();
+    ScoreEntryGroupFilter = kAll;
+    ScoreEntrySchoolFilter = kAll;
+    ScoreEntrySexFilter = kAll;
+    ScoreEntryEventFilter = QStringLiteral(" wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\'');
+    schools->clear();
+    sorts->clear();
+
+    const QString unit = Q(Session::CurrentDesignatedUnit);
+    addListItem(groups, QStringLiteral("0"), QStringLiteral("全部"));
+    DbRes* r = DbQuery(
+        Session::DbConnection,
+        QStringLiteral("select  distinct wlh_xsbm.zb zb,") + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
+            + QStringLiteral(" as zbsm from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                             "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw='")
+            + unit + QStringLiteral("'and wlh_xsbm.lbdm='") + Q(category)
+            + QStringLiteral("'and wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\''));
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        addListItem(groups, DbText(r, QStringLiteral("zb")), DbText(r, QStringLiteral("zbsm")));
+    }
+    DbFreeResult(r);
+    groups->setCurrentItem(groups->topLevelItem(0));
+
+    schools->addItem(QStringLiteral("全部"));
+    r = DbQuery(Session::DbConnection,
+                QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
+                               "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
+                               "wlh_bmxxb.dddw='")
+                    + unit + QStringLiteral("'and wlh_xsbm.lbdm='") + Q(category)
+                    + QStringLiteral("' and wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode)
+                    + QStringLiteral("' order by wlh_bmxxb.xx"));
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        schools->addItem(DbText(r, QStringLiteral("xx")));
+    }
+    DbFreeResult(r);
+    schools->setCurrentIndex(0);
+
+    ui->成绩录入_单选框3->setChecked(true);
+
+    sorts->addItems(ScoreEntrySortItems());
+    sorts->setCurrentIndex(0);
+    ScoreEntryOrderBy = ScoreEntrySortOrder(0);
+
+    r = DbQuery(Session::DbConnection,
+                QStringLiteral("select cjs,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
+                    + QStringLiteral("' and mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\''));
+    if (r) {
+        DbReadField(r, QStringLiteral("cjs"), ScoreEntryScoreCount);
+        DbReadField(r, QStringLiteral("lc"), ScoreEntryRoundCount);
+        DbReadField(r, QStringLiteral("lrfs"), ScoreEntryMode);
+        DbFreeResult(r);
+        ApplyEntryMode(ScoreEntryMode);
+    }
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ApplyEntryMode(int mode)
+{
+    const QString text = ScoreEntryModeText(mode);
+    if (text.isEmpty())
+        return;
+    ui->透明标签111->setText(text);
+    ui->按钮4->setEnabled(mode != 2 && !m_uploading);
+    ui->竞赛_按钮34->setEnabled(mode == 2 || mode == 3);
+    ui->成绩录入__高级表格2->setEditTriggers(mode == 2 ? QAbstractItemView::NoEditTriggers
+                                                       : QAbstractItemView::DoubleClicked
+                                                             | QAbstractItemView::EditKeyPressed
+                                                             | QAbstractItemView::AnyKeyPressed);
+}
+
+void ScoreEntryPage::ScoreEntryGroupSelected()
+{
+    QTreeWidget* groups = ui->组别_成绩录入_超级列表框2;
+    QTreeWidgetItem* current = groups->currentItem();
+    if (!current)
+        return;
+    ScoreEntryGroupFilter = groups->indexOfTopLevelItem(current) == 0
+                                ? kAll
+                                : QStringLiteral(" wlh_bmxxb.zb='") + Q(current->text(0)) + QStringLiteral("' ");
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ScoreEntrySchoolSelected()
+{
+    QComboBox* schools = ui->学校_成绩录入_组合框2;
+    const int index = schools->currentIndex();
+    if (index < 0)
+        return;
+    ScoreEntrySchoolFilter = index == 0 ? kAll
+                                        : QStringLiteral(" wlh_bmxxb.xx='") + Q(schools->currentText())
+                                              + QStringLiteral("' ");
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ScoreEntrySexAll()
+{
+    if (!ui->成绩录入_单选框3->isChecked())
+        return;
+    ScoreEntrySexFilter = kAll;
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ScoreEntrySexMale()
+{
+    if (!ui->成绩录入_单选框2->isChecked())
+        return;
+    ScoreEntrySexFilter = QStringLiteral(" wlh_xsbm.xb='男' ");
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ScoreEntrySexFemale()
+{
+    if (!ui->成绩录入_单选框1->isChecked())
+        return;
+    ScoreEntrySexFilter = QStringLiteral(" wlh_xsbm.xb='女' ");
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::ScoreEntrySortChanged()
+{
+    const int index = ui->排序_成绩录入_组合框1->currentIndex();
+    if (index >= 0 && index <= 4) {
+        ScoreEntryOrderBy = ScoreEntrySortOrder(index);
+    } else if (index == 5) {
+        DbRes* r = DbQuery(
+            Session::DbConnection,
+            QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
+                           "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
+                           "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
+                           "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
+                           "wlh_xsbm.user4=0 and ")
+                + ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter
+                + QStringLiteral("and") + ScoreEntryGroupFilter + QStringLiteral("and")
+                + ScoreEntrySchoolFilter + QStringLiteral("and") + ScoreEntrySexFilter
+                + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
+                + QStringLiteral("' "));
+        if (r) {
+            const int missing = DbInt(r, QStringLiteral("count(*)"));
+            DbFreeResult(r);
+            if (missing > 0) {
+                Dialogs::Message(QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！"),
+                                 Dialogs::Icon::Warning);
+                return;
+            }
+            ScoreEntryOrderBy = ScoreEntrySortOrder(5);
+        }
+    }
+    FillScoreGrid();
+}
+
+void ScoreEntryPage::FindScoreEntryAthlete()
+{
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    const QString text = ui->编辑框98->text();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (GridCellText(grid, r, 1).contains(text, Qt::CaseSensitive)
+            || GridCellText(grid, r, 2).contains(text, Qt::CaseSensitive)) {
+            grid->setCurrentCell(r, 1);
+            return;
+        }
+    }
+}
+
+void ScoreEntryPage::ScoreGridCursorMoved()
+{
+    const int row = ui->成绩录入__高级表格2->currentRow();
+    ScoreEntryRow = row < 0 ? 0 : row + 1;
+}
+
+void ScoreEntryPage::FillScoreGrid()
+{
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    // A refill keeps ScoreEntryRow: the cursor signals stay quiet meanwhile.
+    const QSignalBlocker block(grid);
+    ui->透明标签112->clear();
+    emptyGrid(grid);
+
+    const QString category = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
+    const QString event = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
+    int s = 0;
+    QString cjbt;
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select cjs,cjbt from wlh_mxxm where lbdm='") + Q(category)
+                           + QStringLiteral("' and mxxm='") + Q(event) + QLatin1Char('\''));
+    if (r) {
+        DbReadField(r, QStringLiteral("cjs"), s);
+        DbReadField(r, QStringLiteral("cjbt"), cjbt);
+        DbFreeResult(r);
+    }
+    // The score row holds cj1 to cj10: an event set up with more shows ten.
+    s = qBound(0, s, 10);
+
+    grid->setColumnCount(s + kScoreGridExtraColumns);
+    ScoreEntryTitles = ScoreTitlesFromCjbt(cjbt);
+    QStringList headings = {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
+                            QStringLiteral("性别"), QStringLiteral("单位"),     QStringLiteral("组别")};
+    for (int k = 0; k < s; ++k)
+        headings << ScoreEntryTitles.value(k);
+    headings << QStringLiteral("用户名");
+    grid->setHorizontalHeaderLabels(headings);
+    const int widths[] = {40, 100, 60, 35, 180, 40};
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    for (int k = 0; k < s; ++k)
+        grid->setColumnWidth(kScoreGridFirstScoreColumn + k, 55);
+    const int accountColumn = kScoreGridFirstScoreColumn + s;
+    grid->setColumnHidden(accountColumn, true);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    if (s == 0)
+        return;
+
+    const QString columns = ScoreColumnList(s);
+    r = DbQuery(Session::DbConnection,
+                QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,")
+                    + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
+                    + QStringLiteral(" as zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,") + columns
+                    + QStringLiteral(",sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
+                                     "wlh_cjb on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
+                                     "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
+                                     "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
+                                     "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ")
+                    + ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter
+                    + QStringLiteral("and") + ScoreEntryGroupFilter + QStringLiteral("and")
+                    + ScoreEntrySchoolFilter + QStringLiteral("and") + ScoreEntrySexFilter
+                    + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
+                    + QStringLiteral("' ") + ScoreEntryOrderBy);
+    if (!r)
+        return;
+    const QColor locked = LockedScoreColour(s);
+    grid->setRowCount(int(DbRowCount(r)));
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        const int row = int(i);
+        grid->setItem(row, 0, fixedItem(QString::number(i + 1)));
+        grid->setItem(row, 1, fixedItem(DbText(r, QStringLiteral("sfzh"))));
+        grid->setItem(row, 2, fixedItem(DbText(r, QStringLiteral("xsxm"))));
+        grid->setItem(row, 3, fixedItem(DbText(r, QStringLiteral("xb"))));
+        grid->setItem(row, 4, fixedItem(DbText(r, QStringLiteral("xx"))));
+        grid->setItem(row, 5, fixedItem(DbText(r, QStringLiteral("zb"))));
+        const bool stored = DbText(r, QStringLiteral("sfyx")) == QLatin1String("Y");
+        bool anyScore = false;
+        for (int k = 1; k <= s; ++k) {
+            const QString score = stored ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString();
+            anyScore = anyScore || !score.isEmpty();
+            grid->setItem(row, 5 + k, new QTableWidgetItem(score));
+        }
+        if (anyScore)
+            for (int k = 1; k <= s; ++k)
+                LockScoreCell(grid, row, 5 + k, locked);
+        grid->setItem(row, accountColumn, fixedItem(DbText(r, QStringLiteral("yhm"))));
+    }
+    DbFreeResult(r);
+}
+
+ScoreUploadInput ScoreEntryPage::ScoreUploadInputNow() const
+{
+    ScoreUploadInput in;
+    in.rows = UploadableScoreRows(ui->成绩录入__高级表格2);
+    in.scoreCount = ScoreGridScoreCount(ui->成绩录入__高级表格2);
+    in.categoryCode = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
+    in.eventCode = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
+    in.serverNow = Session::ServerNow;
+    in.userName = Session::CurrentUserName;
+    return in;
+}
+
+void ScoreEntryPage::StartScoresUpload()
+{
+    if (!ui->模型类别_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(QStringLiteral("请先选择模型类别！"), Dialogs::Icon::Warning);
+        return;
+    }
+    if (!ui->模型项目_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(QStringLiteral("请先选择模型项目！"), Dialogs::Icon::Warning);
+        return;
+    }
+    if (ui->成绩录入__高级表格2->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前项目无人员参赛，不能上传！"), Dialogs::Icon::Warning);
+        return;
+    }
+    if (!Dialogs::Confirm(QStringLiteral("是否将以上成绩进行上传！")))
+        return;
+    ui->按钮4->setEnabled(false);
+    ui->按钮4->setText(QStringLiteral("正在上传……"));
+    m_uploading = true;
+
+    // Everything the worker needs is taken now, so that choosing another
+    // category or event meanwhile does not change what it writes.
+    auto* thread = new QThread(this);
+    auto* worker = new UploadScoresWorker(ScoreUploadInputNow());
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &UploadScoresWorker::Run);
+    connect(worker, &UploadScoresWorker::Finished, this, &ScoreEntryPage::ScoresUploadFinished,
+            Qt::QueuedConnection);
+    connect(worker, &UploadScoresWorker::Finished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_uploadThread = thread;
+    thread->start();
+}
+
+void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
+{
+    m_uploading = false;
+    for (const QString& text : ScoreUploadMessages(result))
+        Dialogs::Message(text, result.stored != 0 && text.startsWith(QStringLiteral("上传成功"))
+                                   ? Dialogs::Icon::Information
+                                   : Dialogs::Icon::Warning);
+    if (result.stored != 0)
+        FillScoreGrid();
+    // The event shown now may be one whose entry mode keeps the upload off.
+    ui->按钮4->setEnabled(ScoreEntryMode != 2);
+    ui->按钮4->setText(QStringLiteral("上传成绩"));
+    emit ScoresUploadDone();
+}
+
+bool ScoreEntryPage::EventChosen(const QString& noCategory, const QString& noEvent) const
+{
+    if (!ui->模型类别_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(noCategory, Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!ui->模型项目_成绩录入_超级列表框2->currentItem()) {
+        Dialogs::Message(noEvent, Dialogs::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void ScoreEntryPage::OpenCompetitionConsole()
+{
+    // The button opens the console only for a chosen event and athlete.
+    if (!EventChosen(QStringLiteral("请选择模型类别！"), QStringLiteral("请选择模型项目！")))
+        return;
+    if (ui->成绩录入__高级表格2->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前项目无人员参赛！"), Dialogs::Icon::Warning);
+        return;
+    }
+    RunCompetitionConsole();
+}
+
+void ScoreEntryPage::ScoreGridDoubleClick()
+{
+    if (!EventChosen(QStringLiteral("请选择模型类别！"), QStringLiteral("请选择模型项目！")))
+        return;
+    if (ScoreEntryMode == 1 || ScoreEntryMode == 4)
+        return;
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    if (grid->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前项目无人员参赛！"), Dialogs::Icon::Warning);
+        return;
+    }
+    ScoreEntryRow = grid->currentRow() < 0 ? 0 : grid->currentRow() + 1;
+    RunCompetitionConsole();
+}
+
+void ScoreEntryPage::RunCompetitionConsole()
+{
+    if (ScoreEntryRow < 1 || ScoreEntryRow > ui->成绩录入__高级表格2->rowCount()) {
+        Dialogs::Message(QStringLiteral("请先选择运动员！"), Dialogs::Icon::Warning);
+        return;
+    }
+    // Rounds must split the event's scores evenly, or round r's scores
+    // would land in the wrong score columns.
+    const QString problem = ConsoleSplitProblem(ScoreEntryScoreCount, ScoreEntryRoundCount);
+    if (!problem.isEmpty()) {
+        Dialogs::Message(problem, Dialogs::Icon::Warning);
+        return;
+    }
+    CompetitionConsole console(this, window());
+    if (console.LoadCompetitionConsole())
+        console.exec();
+}

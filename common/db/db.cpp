@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <cstring>
+#include <limits>
 #include <QLocale>
 #include <QMutex>
 #include <QStringDecoder>
@@ -416,7 +417,8 @@ QString DbNumberText(const QString& typed, bool* ok, bool integerOnly)
         return good ? QString::number(v) : QString();
     }
     const double v = t.toDouble(&good);
-    good = good && qIsFinite(v);
+    // Reals are stored in single precision: a value a float cannot hold is refused.
+    good = good && qIsFinite(v) && qAbs(v) <= double(std::numeric_limits<float>::max());
     if (ok)
         *ok = good;
     return good ? DbShowReal(v) : QString();

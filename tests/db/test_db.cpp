@@ -160,6 +160,10 @@ private slots:
         QVERIFY(!ok);
         DbNumberText("1.5", &ok, true);
         QVERIFY(!ok);
+        DbNumberText("1e40", &ok);   // beyond single precision
+        QVERIFY(!ok);
+        DbNumberText("nan", &ok);
+        QVERIFY(!ok);
         QCOMPARE(DbNumberText("85.50", &ok), QStringLiteral("85.5"));
         QCOMPARE(DbShowReal(85.0f), QStringLiteral("85"));
         QCOMPARE(DbShowReal(12345678.0), QStringLiteral("12345678"));

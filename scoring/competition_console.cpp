@@ -1,0 +1,355 @@
+#include "scoring/competition_console.h"
+
+#include "ui_competition_console.h"
+#include "ui_score_entry_page.h"
+
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "common/groups/groups.h"
+#include "common/ui/dialogs.h"
+#include "scoring/console_rules.h"
+#include "scoring/score_entry_page.h"
+#include "scoring/score_grid.h"
+#include "scoring/text_printout.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+CompetitionConsole::TickCount& tickSource()
+{
+    static CompetitionConsole::TickCount clock;
+    return clock;
+}
+
+qint64 monotonicMilliseconds()
+{
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+QString itemText(QTreeWidget* list, int column)
+{
+    QTreeWidgetItem* item = list->currentItem();
+    return item ? item->text(column) : QString();
+}
+}
+
+void CompetitionConsole::SetTickCount(TickCount clock) { tickSource() = std::move(clock); }
+
+CompetitionConsole::CompetitionConsole(ScoreEntryPage* page, QWidget* parent)
+    : QDialog(parent), ui(new Ui::CompetitionConsole), m_page(page)
+{
+    ui->setupUi(this);
+    ui->编辑框1->hide();
+    QFont printFont(QStringLiteral("Arial"), 12, QFont::Bold);
+    printFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK SC")});
+    ui->编辑框1->setFont(printFont);
+    QFont clockFont = ui->标签1->font();
+    clockFont.setPixelSize(30);
+    ui->标签1->setFont(clockFont);
+    QFont hundredthsFont = ui->标签2->font();
+    hundredthsFont.setPixelSize(13);
+    ui->标签2->setFont(hundredthsFont);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("时钟1"));
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &CompetitionConsole::StopwatchTick);
+
+    connect(ui->超级按钮1, &QPushButton::clicked, this, &CompetitionConsole::StartStopwatch);
+    connect(ui->超级按钮2, &QPushButton::clicked, this, &CompetitionConsole::StopStopwatch);
+    connect(ui->超级按钮3, &QPushButton::clicked, this, &CompetitionConsole::ClearRoundScores);
+    connect(ui->按钮1, &QPushButton::clicked, this, &CompetitionConsole::SubmitRoundScores);
+    connect(ui->按钮2, &QPushButton::clicked, this, &CompetitionConsole::CloseCompetitionConsole);
+    ui->超级按钮1->installEventFilter(this);
+    ui->标签1->installEventFilter(this);
+    // Enter in the round grid must not press a default button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+}
+
+CompetitionConsole::~CompetitionConsole() { delete ui; }
+
+qint64 CompetitionConsole::Now() const
+{
+    return tickSource() ? tickSource()() : monotonicMilliseconds();
+}
+
+bool CompetitionConsole::StopwatchRunning() const { return m_timer->isActive(); }
+
+bool CompetitionConsole::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->超级按钮1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_1) {
+            StartStopwatch();
+            return true;
+        }
+        if (key == Qt::Key_2) {
+            StopStopwatch();
+            return true;
+        }
+    } else if (watched == ui->标签1 && event->type() == QEvent::MouseButtonPress
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        FocusStartButton();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CompetitionConsole::LoadCompetitionConsole()
+{
+    Ui::ScoreEntryPage* pageUi = m_page->ui;
+    QTableWidget* grid = pageUi->成绩录入__高级表格2;
+    TimedCellRow = TimedCellColumn = -1;
+    m_category = itemText(pageUi->模型类别_成绩录入_超级列表框2, 0);
+    m_categoryName = itemText(pageUi->模型类别_成绩录入_超级列表框2, 1);
+    m_event = itemText(pageUi->模型项目_成绩录入_超级列表框2, 0);
+    m_eventName = itemText(pageUi->模型项目_成绩录入_超级列表框2, 1);
+    setWindowTitle(m_categoryName);
+    ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
+
+    m_gridRow = m_page->ScoreEntryRow - 1;
+    m_sfzh = GridCellText(grid, m_gridRow, 1);
+    m_name = GridCellText(grid, m_gridRow, 2);
+    m_sex = GridCellText(grid, m_gridRow, 3);
+    m_school = GridCellText(grid, m_gridRow, 4);
+    m_group = GridCellText(grid, m_gridRow, 5);
+    m_account = GridCellText(grid, m_gridRow, grid->columnCount() - 1);
+    ui->参赛编号_透明标签1->setText(m_sfzh);
+    ui->姓名_透明标签3->setText(m_name);
+    ui->性别_透明标签4->setText(m_sex);
+    ui->组别_透明标签5->setText(m_group);
+    ui->学校_透明标签1->setText(m_school);
+
+    QStringList stored;
+    DbRes* r = DbQuery(Session::DbConnection,
+                       QStringLiteral("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb "
+                                      "where yhm='")
+                           + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
+                           + QStringLiteral("'and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
+                           + Q(m_sfzh) + QLatin1Char('\''));
+    for (int k = 1; k <= 10; ++k)
+        stored << (DbRowCount(r) > 0 ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString());
+    DbFreeResult(r);
+
+    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    ConsoleRound = FindConsoleRound(stored, s, l);
+    if (ConsoleRound == 0) {
+        Dialogs::Message(QStringLiteral("该运动员已完成当前项目竞赛！"), Dialogs::Icon::Information);
+        return false;
+    }
+    const QString roundText = QStringLiteral("第%1轮").arg(ConsoleRound);
+    ui->透明标签7->setText(roundText);
+    ui->高级选择夹1->setTabText(0, roundText);
+
+    const int k = ConsoleScoresPerRound(s, l);
+    QTableWidget* round = ui->高级表格1;
+    round->clear();
+    round->setColumnCount(k + 2);
+    round->setRowCount(1);
+    round->verticalHeader()->hide();
+    QStringList headings = {QStringLiteral("参赛编号"), QStringLiteral("姓名")};
+    for (int c = 1; c <= k; ++c)
+        headings << m_page->ScoreEntryTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
+    round->setHorizontalHeaderLabels(headings);
+    QFont headFont = round->font();
+    headFont.setPointSize(20);
+    headFont.setBold(true);
+    round->horizontalHeader()->setFont(headFont);
+    round->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QFont cellFont = round->font();
+    cellFont.setPointSize(20);
+    round->setFont(cellFont);
+    round->setColumnWidth(0, 150);
+    round->setColumnWidth(1, 120);
+    for (int c = 2; c < k + 2; ++c)
+        round->setColumnWidth(c, 120);
+    for (int c = 0; c < k + 2; ++c) {
+        auto* item = new QTableWidgetItem(c == 0 ? m_sfzh : c == 1 ? m_name : QString());
+        item->setTextAlignment(Qt::AlignCenter);
+        if (c < 2)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        round->setItem(0, c, item);
+    }
+    const int timed = TimedHeadingIndex(headings.mid(2));
+    if (timed >= 0) {
+        TimedCellRow = 1;
+        TimedCellColumn = timed + 2;
+        QTableWidgetItem* item = round->item(0, TimedCellColumn);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    }
+    ui->超级按钮1->setFocus();
+    return true;
+}
+
+QString CompetitionConsole::CellText(int column) const
+{
+    return GridCellText(ui->高级表格1, 0, column);
+}
+
+void CompetitionConsole::StartStopwatch()
+{
+    if (TimedCellColumn >= 0 && !CellText(TimedCellColumn).isEmpty()) {
+        Dialogs::Message(QStringLiteral("当前竞赛已存在成绩数据,请先清空成绩!"), Dialogs::Icon::Warning);
+        return;
+    }
+    ElapsedSeconds = 0;
+    StopwatchBase = Now() - ElapsedMilliseconds;
+    ui->按钮1->setEnabled(false);
+    m_timer->start();
+}
+
+void CompetitionConsole::StopwatchTick()
+{
+    ElapsedMilliseconds = Now() - StopwatchBase;
+    const qint64 s = ElapsedMilliseconds / 1000;
+    ElapsedSeconds = s;
+    const QString text = FormatElapsed(s);
+    if (ui->标签1->text() != text)
+        ui->标签1->setText(text);
+    ui->标签2->setText(ElapsedHundredths(ElapsedMilliseconds));
+}
+
+void CompetitionConsole::StopStopwatch()
+{
+    // A stop without a running stopwatch has no time to write.
+    if (!m_timer->isActive())
+        return;
+    // The time written is the time of the stop, not of the last tick.
+    StopwatchTick();
+    m_timer->stop();
+    if (TimedCellColumn >= 0)
+        ui->高级表格1->item(0, TimedCellColumn)
+            ->setText(QString::number(ElapsedSeconds) + QLatin1Char('.') + ui->标签2->text());
+    ElapsedMilliseconds = 0;
+    ui->按钮1->setEnabled(true);
+}
+
+void CompetitionConsole::ClearRoundScores()
+{
+    ui->标签1->setText(QStringLiteral("00:00:00"));
+    ui->标签2->setText(QStringLiteral("00"));
+    for (int c = 2; c < ui->高级表格1->columnCount(); ++c)
+        if (QTableWidgetItem* item = ui->高级表格1->item(0, c))
+            item->setText(QString());
+}
+
+void CompetitionConsole::FocusStartButton() { ui->超级按钮1->setFocus(); }
+
+QStringList CompetitionConsole::ScorePrintoutText() const
+{
+    ScorePrintout p;
+    p.categoryName = m_categoryName;
+    p.eventCode = m_event;
+    p.eventName = m_eventName;
+    p.sfzh = m_sfzh;
+    p.name = m_name;
+    p.sex = m_sex;
+    p.school = m_school;
+    p.round = ConsoleRound;
+    for (int c = 2; c < ui->高级表格1->columnCount(); ++c) {
+        p.headings << ui->高级表格1->horizontalHeaderItem(c)->text();
+        p.values << CellText(c);
+    }
+    p.printTime = Session::ServerNow;
+    return ScorePrintoutLines(p);
+}
+
+bool CompetitionConsole::StoreRound(const QString& assignments, QString* message)
+{
+    DbConn* db = Session::DbConnection;
+    const QString key = QStringLiteral("yhm='") + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
+                        + QStringLiteral("' and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
+                        + Q(m_sfzh) + QLatin1Char('\'');
+    DbRes* r = DbQuery(db, QStringLiteral("select count(*) from wlh_cjb where yhm='") + Q(m_account)
+                               + QStringLiteral("' and lbdm='") + Q(m_category) + QStringLiteral("'and mxxm='")
+                               + Q(m_event) + QStringLiteral("' and sfzh='") + Q(m_sfzh) + QLatin1Char('\''));
+    if (!r)
+        return false;
+    const int count = DbInt(r, QStringLiteral("count(*)"));
+    DbFreeResult(r);
+    const QString update = QStringLiteral("update wlh_cjb set ") + assignments
+                           + QStringLiteral(",sfyx='Y' where ") + key;
+    if (count != 0) {
+        if (!DbExecute(db, update))
+            return false;
+        *message = QStringLiteral("成功");
+        return true;
+    }
+    // A group name outside the nine is written as group 0.
+    const int group = GroupCodeOf(m_group);
+    Session::RefreshServerNow();
+    const QString stamp = DbDateText(Session::ServerNow, 12);
+    const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
+    // The new row and its first scores go in together: a row left with
+    // sfyx 'N' and no scores would only confuse the grid and the ranking.
+    if (!DbBegin(db))
+        return false;
+    const bool ok =
+        DbExecute(db, QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values ('")
+                          + Q(m_account) + QStringLiteral("','") + Q(m_name) + QStringLiteral("','") + Q(m_sex)
+                          + QStringLiteral("','") + Q(m_sfzh) + QStringLiteral("',") + QString::number(group)
+                          + QStringLiteral(",'") + Q(m_category) + QStringLiteral("','") + Q(m_event)
+                          + QStringLiteral("',") + when + QStringLiteral(",'") + Q(Session::CurrentUserName)
+                          + QStringLiteral("','N')"))
+        && DbExecute(db, update) && DbCommit(db);
+    if (!ok) {
+        DbRollback(db);
+        return false;
+    }
+    *message = QStringLiteral("上传成功");
+    return true;
+}
+
+void CompetitionConsole::SubmitRoundScores()
+{
+    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    const int k = ui->高级表格1->columnCount() - 2;
+    for (int c = 1; c <= k; ++c)
+        if (CellText(c + 1).isEmpty()) {
+            Dialogs::Message(QStringLiteral("当前竞赛成绩有空值,不得上传!"), Dialogs::Icon::Warning);
+            return;
+        }
+    // The scores go into the statement without quotes: numbers only.
+    QStringList assignments;
+    for (int c = 1; c <= k; ++c) {
+        bool ok = false;
+        const QString number = DbNumberText(CellText(c + 1), &ok);
+        if (!ok) {
+            Dialogs::Message(QStringLiteral("当前竞赛成绩不是数字,不得上传!"), Dialogs::Icon::Warning);
+            return;
+        }
+        assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, ConsoleRound, c)) + number;
+    }
+    QString message;
+    if (!StoreRound(assignments.join(QLatin1Char(',')), &message)) {
+        Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
+        return;
+    }
+    QTableWidget* grid = m_page->ui->成绩录入__高级表格2;
+    for (int c = 1; c <= k; ++c) {
+        const int column = ConsoleScoreNumber(s, l, ConsoleRound, c) + 5;
+        if (m_gridRow < grid->rowCount() && column < grid->columnCount() - 1) {
+            if (!grid->item(m_gridRow, column))
+                grid->setItem(m_gridRow, column, new QTableWidgetItem);
+            grid->item(m_gridRow, column)->setText(CellText(c + 1));
+            LockScoreCell(grid, m_gridRow, column, QColor(230, 230, 230));
+        }
+    }
+    Dialogs::Message(message, Dialogs::Icon::Information);
+
+    const QStringList lines = ScorePrintoutText();
+    ui->编辑框1->setPlainText(lines.join(QStringLiteral("\r\n")));
+    PrintTextLines(lines, ui->编辑框1->font(), QStringLiteral("成绩单"), &LastPrintoutPdf);
+    accept();
+}
+
+void CompetitionConsole::CloseCompetitionConsole() { reject(); }

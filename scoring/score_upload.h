@@ -1,0 +1,62 @@
+#pragma once
+// Storing the scores typed into the score grid as score rows of wlh_cjb. The
+// rows, the codes, the server time and the user are taken from the page on
+// the user-interface thread when the upload starts; the worker then runs on
+// its own thread and connection and never touches a widget.
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+struct DbConn;
+class QTableWidget;
+
+struct ScoreUploadRow {
+    int athleteNumber = 0;   // the row's 序号 (1-based)
+    QString account;         // yhm
+    QString name;            // xsxm
+    QString sex;             // xb
+    QString sfzh;
+    QString groupName;       // as the grid shows it (小学, 初中, ...)
+    QStringList scores;      // the S score cells, as typed
+};
+
+struct ScoreUploadInput {
+    QList<ScoreUploadRow> rows;
+    int scoreCount = 0;
+    QString categoryCode;
+    QString eventCode;
+    QDateTime serverNow;
+    QString userName;
+};
+
+struct ScoreUploadResult {
+    bool connected = true;
+    int stored = 0;
+    QStringList notNumbers;      // row labels whose scores are not all numbers
+    QStringList alreadyStored;   // row labels that already have a score row
+    QStringList failed;          // row labels the server refused otherwise
+};
+Q_DECLARE_METATYPE(ScoreUploadResult)
+
+// The uploadable rows of the grid: every score cell filled and none locked.
+QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid);
+// Inserts one score row per uploadable row on `conn`.
+ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& input);
+// The messages the user gets after an upload, in order (may be empty).
+QStringList ScoreUploadMessages(const ScoreUploadResult& result);
+
+class UploadScoresWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit UploadScoresWorker(ScoreUploadInput input) : m_input(std::move(input)) {}
+    // Opens its own connection, uploads, closes it and reports Finished.
+    void Run();
+signals:
+    void Finished(const ScoreUploadResult& result);
+private:
+    ScoreUploadInput m_input;
+};

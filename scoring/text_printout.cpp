@@ -1,0 +1,75 @@
+#include "scoring/text_printout.h"
+
+#include "common/print/print_output.h"
+#include "common/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+void RenderTextLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
+                     const QFont& font)
+{
+    // The font's size is in points of the printed page, whatever the device's
+    // resolution; the print fonts stand in for the named one, and without
+    // shaping the digits beside Chinese text stay readable in the PDF's text.
+    QFont printed(font, &device);
+    printed.setFamilies(PrintOutput::MappedFontFamilies(font.family()));
+    printed.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(printed);
+    const QFontMetrics metrics(painter.font(), &device);
+    const int lineHeight = metrics.lineSpacing();
+    const QRect page = painter.viewport();
+    int y = 0;
+    for (const QString& line : lines) {
+        if (y + lineHeight > page.height() && y > 0) {
+            device.newPage();
+            y = 0;
+        }
+        painter.drawText(QRect(0, y, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+namespace {
+void render(QPrinter* printer, const QStringList& lines, const QFont& font)
+{
+    QPainter painter(printer);
+    RenderTextLines(painter, *printer, lines, font);
+}
+}
+
+bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& documentName,
+                    QString* pdfPath)
+{
+    if (pdfPath)
+        pdfPath->clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString path = PrintOutput::UniquePdfPath(folder, documentName);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            Dialogs::Message(QStringLiteral("无法写入文件：") + path, Dialogs::Icon::Warning);
+            return false;
+        }
+        RenderTextLines(painter, printer, lines, font);
+        painter.end();
+        if (pdfPath)
+            *pdfPath = path;
+        return true;
+    }
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(documentName);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* p) { render(p, lines, font); });
+    preview.resize(800, 700);
+    preview.exec();
+    return true;
+}

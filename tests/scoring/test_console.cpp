@@ -1,0 +1,448 @@
+#include "common/db/session.h"
+#include "scoring/competition_console.h"
+#include "scoring/console_rules.h"
+#include "scoring/score_entry_page.h"
+#include "scoring/score_grid.h"
+#include "tests/scoring/scoring_fixture.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
+#include "ui_competition_console.h"
+#include "ui_score_entry_page.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Events whose scores cannot be split into their rounds, and entries in them.
+const char* kOddEvents =
+    "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,lc,lrfs,cjbt) VALUES "
+    "('C1','EL','无轮次',2,0,2,'a,b|z'),('C1','EM','不整除',5,2,2,'a,b,c,d,e|z'),"
+    "('C1','EN','超十项',12,1,2,'a,b,c,d,e,f,g,h,i,j,k,l|z');"
+    "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
+    "('u1','张三','男','001',1,'C1','EL'),('u1','张三','男','001',1,'C1','EM'),"
+    "('u1','张三','男','001',1,'C1','EN');";
+
+// 李四 has run round 1 of the three-round event E6.
+const char* kRoundOne =
+    "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+    "('u1','C1','002','E6','李四','女',1,3,40.5,'Y');";
+
+qint64 g_now = 0;
+
+bool selectCode(QTreeWidget* list, const QString& code)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+QStringList headings(QTableWidget* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << grid->horizontalHeaderItem(c)->text();
+    return out;
+}
+}
+
+class TestConsole : public QObject {
+    Q_OBJECT
+
+    ScoreEntryPage* page = nullptr;
+    QTemporaryDir pdfs;
+    QTableWidget* grid() { return page->ui->成绩录入__高级表格2; }
+
+    void open(const QString& event, const QString& sfzh)
+    {
+        page->Enter();
+        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C1")));
+        QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            if (GridCellText(grid(), r, 1) == sfzh)
+                grid()->setCurrentCell(r, 1);
+        QVERIFY(page->ScoreEntryRow > 0);
+    }
+    void setCell(CompetitionConsole& console, int column, const QString& text)
+    {
+        QTableWidgetItem* item = console.ui->高级表格1->item(0, column);
+        QVERIFY(item && (item->flags() & Qt::ItemIsEditable));
+        item->setText(text);
+    }
+    // Runs the stopwatch for `ms` milliseconds of the injected clock.
+    void time(CompetitionConsole& console, qint64 ms)
+    {
+        console.StartStopwatch();
+        g_now += ms;
+        console.StopwatchTick();
+        console.StopStopwatch();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+        QVERIFY(pdfs.isValid());
+        qputenv("ORVANTA_PRINT_PDF", pdfs.path().toUtf8());
+        CompetitionConsole::SetTickCount([] { return g_now; });
+        QVERIFY(TestDb::Create(QStringLiteral("console"),
+                               {ScoringFixture::Base(), QString::fromUtf8(kOddEvents)}));
+    }
+    void cleanupTestCase()
+    {
+        CompetitionConsole::SetTickCount({});
+        qunsetenv("ORVANTA_PRINT_PDF");
+        TestDb::Close();
+    }
+    void init()
+    {
+        QVERIFY(TestDb::RunScript(ScoringFixture::Scores() + QString::fromUtf8(kRoundOne)
+                                  + QStringLiteral("DROP TRIGGER IF EXISTS refuse_666;")));
+        Session::CurrentUserName = QStringLiteral("ua");
+        Session::CurrentDesignatedUnit = QString::fromUtf8(ScoringFixture::kUnit);
+        Session::ServerNow = QDateTime(QDate(2026, 5, 3), QTime(9, 8, 7));
+        g_now = 500000;
+        page = new ScoreEntryPage;
+    }
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+    }
+
+    void roundFinder_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("s");
+        QTest::addColumn<int>("l");
+        QTest::addColumn<int>("round");
+        QTest::newRow("no scores") << QStringList() << 6 << 3 << 1;
+        QTest::newRow("round 1 stored") << QStringList{"3", "40.5"} << 6 << 3 << 2;
+        QTest::newRow("only second score of round 2 missing") << QStringList{"3", "1", "2"} << 6 << 3 << 3;
+        QTest::newRow("zero counts as filled") << QStringList{"0"} << 1 << 1 << 0;
+        QTest::newRow("all rounds done") << QStringList{"1", "", "2", "", "3"} << 6 << 3 << 0;
+        QTest::newRow("single round open") << QStringList{""} << 1 << 1 << 1;
+    }
+    void roundFinder()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(int, s);
+        QFETCH(int, l);
+        QFETCH(int, round);
+        while (stored.size() < 10)
+            stored << QString();
+        QCOMPARE(FindConsoleRound(stored, s, l), round);
+    }
+
+    void splitRefusals_data()
+    {
+        QTest::addColumn<int>("s");
+        QTest::addColumn<int>("l");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("6 in 3") << 6 << 3 << false;
+        QTest::newRow("10 in 1") << 10 << 1 << false;
+        QTest::newRow("no rounds") << 2 << 0 << true;
+        QTest::newRow("5 in 2") << 5 << 2 << true;
+        QTest::newRow("12 scores") << 12 << 1 << true;
+        QTest::newRow("no scores") << 0 << 1 << true;
+    }
+    void splitRefusals()
+    {
+        QFETCH(int, s);
+        QFETCH(int, l);
+        QFETCH(bool, refused);
+        QCOMPARE(!ConsoleSplitProblem(s, l).isEmpty(), refused);
+    }
+
+    void elapsedTexts_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("hundredths");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("1:15.43") << qint64(75430) << "00:01:15" << "43" << "75.43";
+        QTest::newRow("12.07") << qint64(12075) << "00:00:12" << "07" << "12.07";
+        QTest::newRow("over an hour") << qint64(3725990) << "01:02:05" << "99" << "3725.99";
+    }
+    void elapsedTexts()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, clock);
+        QFETCH(QString, hundredths);
+        QFETCH(QString, cell);
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        QCOMPARE(console.TimedCellColumn, 3);
+        console.StartStopwatch();
+        QVERIFY(console.StopwatchRunning());
+        QVERIFY(!console.ui->按钮1->isEnabled());
+        g_now += ms;
+        console.StopwatchTick();
+        QCOMPARE(console.ui->标签1->text(), clock);
+        QCOMPARE(console.ui->标签2->text(), hundredths);
+        console.StopStopwatch();
+        QCOMPARE(console.ui->高级表格1->item(0, 3)->text(), cell);
+        QVERIFY(console.ui->按钮1->isEnabled());
+        QCOMPARE(console.ElapsedMilliseconds, qint64(0));
+    }
+
+    void consoleOpensAtTheNextRound()
+    {
+        open(QStringLiteral("E6"), QStringLiteral("002"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        QCOMPARE(console.ConsoleRound, 2);
+        QCOMPARE(console.ui->透明标签7->text(), QStringLiteral("第2轮"));
+        QCOMPARE(console.ui->高级选择夹1->tabText(0), QStringLiteral("第2轮"));
+        QCOMPARE(headings(console.ui->高级表格1), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
+        QCOMPARE(console.ui->高级表格1->item(0, 0)->text(), QStringLiteral("002"));
+        QCOMPARE(console.ui->高级表格1->item(0, 1)->text(), QStringLiteral("李四"));
+        QCOMPARE(console.TimedCellColumn, 3);
+        QVERIFY(!(console.ui->高级表格1->item(0, 3)->flags() & Qt::ItemIsEditable));
+        QVERIFY(console.ui->高级表格1->item(0, 2)->flags() & Qt::ItemIsEditable);
+        QCOMPARE(console.windowTitle(), QStringLiteral("航空模型"));
+        QCOMPARE(console.ui->竞赛项目_透明标签2->text(), QStringLiteral("E6.竞速"));
+        QCOMPARE(console.ui->组别_透明标签5->text(), QStringLiteral("小学"));
+        QCOMPARE(console.ui->学校_透明标签1->text(), QStringLiteral("一中"));
+        QCOMPARE(console.ui->标签1->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(console.ui->标签2->text(), QStringLiteral("00"));
+    }
+
+    void finishedAthleteIsRefused()
+    {
+        ScopedResponder answers;
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj3=0,cj5=1 WHERE sfzh='002' AND mxxm='E6';"));
+        open(QStringLiteral("E6"), QStringLiteral("002"));
+        CompetitionConsole console(page);
+        QVERIFY(!console.LoadCompetitionConsole());
+        QCOMPARE(answers->messages(), QStringList{"该运动员已完成当前项目竞赛！"});
+    }
+
+    void stopwatchKeysAndRefusals()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        // Stop without a start writes nothing.
+        console.StopStopwatch();
+        QVERIFY(console.ui->高级表格1->item(0, 3)->text().isEmpty());
+        // The digit keys work the stopwatch while 开始竞赛 has the focus.
+        QTest::keyClick(console.ui->超级按钮1, Qt::Key_1);
+        QVERIFY(console.StopwatchRunning());
+        g_now += 2500;
+        QTest::keyClick(console.ui->超级按钮1, Qt::Key_2);
+        QVERIFY(!console.StopwatchRunning());
+        QCOMPARE(console.ui->高级表格1->item(0, 3)->text(), QStringLiteral("2.50"));
+        // A second start while the time stands is refused until cleared.
+        console.StartStopwatch();
+        QVERIFY(!console.StopwatchRunning());
+        QCOMPARE(answers->messages(), QStringList{"当前竞赛已存在成绩数据,请先清空成绩!"});
+        setCell(console, 2, "7");
+        console.ClearRoundScores();
+        QVERIFY(console.ui->高级表格1->item(0, 2)->text().isEmpty());
+        QVERIFY(console.ui->高级表格1->item(0, 3)->text().isEmpty());
+        QCOMPARE(console.ui->标签1->text(), QStringLiteral("00:00:00"));
+        console.StartStopwatch();
+        QVERIFY(console.StopwatchRunning());
+        console.StopStopwatch();
+    }
+
+    void submitRefusals_data()
+    {
+        QTest::addColumn<QString>("laps");
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("time missing") << "5" << false << "当前竞赛成绩有空值,不得上传!";
+        QTest::newRow("laps missing") << "" << true << "当前竞赛成绩有空值,不得上传!";
+        QTest::newRow("not a number") << "5,sfyx='N'" << true << "当前竞赛成绩不是数字,不得上传!";
+    }
+    void submitRefusals()
+    {
+        QFETCH(QString, laps);
+        QFETCH(bool, timed);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        setCell(console, 2, laps);
+        if (timed)
+            time(console, 1000);
+        console.SubmitRoundScores();
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(console.result(), int(QDialog::Rejected));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where sfzh='001' and mxxm='E6'"),
+                 QStringLiteral("0"));
+    }
+
+    void firstRoundInsertsThenUpdates()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        QCOMPARE(console.ConsoleRound, 1);
+        setCell(console, 2, "5");
+        time(console, 75430);
+        console.SubmitRoundScores();
+        QCOMPARE(answers->messages(), QStringList{"上传成功"});
+        QCOMPARE(console.result(), int(QDialog::Accepted));
+        QCOMPARE(TestDb::Rows("select yhm,xsxm,xb,zb,cj1,cj2,cj3,sfyx,scyh from wlh_cjb "
+                              "where sfzh='001' and mxxm='E6'"),
+                 QStringList{"u1|张三|男|1|5|75.43||Y|ua"});
+        // The insert read the server's time again.
+        QCOMPARE(TestDb::Scalar("select scrq=now() or timestampdiff(second,scrq,now()) between 0 and 60 "
+                                "from wlh_cjb where sfzh='001' and mxxm='E6'"),
+                 QStringLiteral("1"));
+        QVERIFY(Session::ServerNow.date() != QDate(2026, 5, 3) || Session::ServerNow.time() != QTime(9, 8, 7));
+        // Copied into the page's grid and locked there.
+        QCOMPARE(GridCellText(grid(), 0, 6), QStringLiteral("5"));
+        QCOMPARE(GridCellText(grid(), 0, 7), QStringLiteral("75.43"));
+        QVERIFY(IsScoreCellLocked(grid(), 0, 6));
+        QCOMPARE(grid()->item(0, 7)->background().color(), QColor(230, 230, 230));
+        QVERIFY(!IsScoreCellLocked(grid(), 0, 8));
+        QVERIFY(QFileInfo(console.LastPrintoutPdf).size() > 0);
+    }
+
+    void laterRoundUpdatesAndPrints()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("002"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        setCell(console, 2, "4");
+        time(console, 75430);
+        console.SubmitRoundScores();
+        QCOMPARE(answers->messages(), QStringList{"成功"});
+        QCOMPARE(TestDb::Rows("select cj1,cj2,cj3,cj4,cj5,sfyx from wlh_cjb where sfzh='002' and mxxm='E6'"),
+                 QStringList{"3|40.5|4|75.43||Y"});
+        QCOMPARE(GridCellText(grid(), 1, 8), QStringLiteral("4"));
+        QCOMPARE(GridCellText(grid(), 1, 9), QStringLiteral("75.43"));
+        QVERIFY(IsScoreCellLocked(grid(), 1, 9));
+
+        const QStringList want = {QString(29, '='),
+                                  "航空模型",
+                                  "项目：E6.竞速",
+                                  "参赛编号：002",
+                                  "姓名:李四   性别:女",
+                                  "单位：一中",
+                                  QString(23, ' ') + "第2轮",
+                                  QString(55, '-'),
+                                  "圈2： 4",
+                                  "用时2： 75.43",
+                                  "",
+                                  "签名：",
+                                  "",
+                                  "打印时间：2026/5/3 9:8:7",
+                                  QString(31, '=')};
+        QCOMPARE(console.ScorePrintoutText(), want);
+        QCOMPARE(console.ui->编辑框1->toPlainText(), want.join("\n"));
+        // The printout went to the PDF folder and reads back.
+        QVERIFY(console.LastPrintoutPdf.startsWith(pdfs.path()));
+        const QString printed = PdfText::PageText(console.LastPrintoutPdf);
+        for (const char* piece : {"项目：E6.竞速", "参赛编号：002", "用时2： 75.43", "第2轮", "签名：",
+                                  "打印时间：2026/5/3 9:8:7"})
+            QVERIFY2(printed.contains(QString::fromUtf8(piece)), piece);
+    }
+
+    void failedUpdateLeavesNoHalfRow()
+    {
+        ScopedResponder answers;
+        QVERIFY(TestDb::RunScript("CREATE TRIGGER refuse_666 BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
+                                  "BEGIN IF NEW.cj1 = 666 THEN SIGNAL SQLSTATE '45000'; END IF; END;"));
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        setCell(console, 2, "666");
+        time(console, 1000);
+        console.SubmitRoundScores();
+        QCOMPARE(answers->messages(), QStringList{"成绩提交失败，请重试！"});
+        QCOMPARE(console.result(), int(QDialog::Rejected));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where sfzh='001' and mxxm='E6'"),
+                 QStringLiteral("0"));
+        QVERIFY(!IsScoreCellLocked(grid(), 0, 6));
+    }
+
+    void openingRefusals_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("pickAthlete");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no event") << "" << false << "请选择模型项目！";
+        QTest::newRow("no athlete row") << "E6" << false << "请先选择运动员！";
+        QTest::newRow("no athletes") << "EZ" << false << "当前项目无人员参赛！";
+        QTest::newRow("lc 0") << "EL" << true << ConsoleSplitProblem(2, 0);
+        QTest::newRow("5 scores in 2 rounds") << "EM" << true << ConsoleSplitProblem(5, 2);
+        QTest::newRow("12 scores") << "EN" << true << ConsoleSplitProblem(12, 1);
+    }
+    void openingRefusals()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, pickAthlete);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        page->Enter();
+        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C1")));
+        if (!event.isEmpty())
+            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+        if (pickAthlete)
+            grid()->setCurrentCell(0, 1);
+        // exec() would block here: a console that opens is closed and fails the test.
+        bool opened = false;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        closer.start(0);
+        page->OpenCompetitionConsole();
+        QVERIFY(!opened);
+        QCOMPARE(answers->messages(), QStringList{message});
+    }
+
+    void doubleClickOnlyInConsoleModes()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E3"), QStringLiteral("001"));   // entry mode 1
+        page->ScoreGridDoubleClick();
+        QVERIFY(answers->calls.isEmpty());
+    }
+
+    void buttonRunsTheConsoleModally()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("002"));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* console = qobject_cast<CompetitionConsole*>(QApplication::activeModalWidget());
+            if (!console)
+                return;
+            seen = true;
+            console->ui->高级表格1->item(0, 2)->setText("6");
+            console->StartStopwatch();
+            g_now += 61020;
+            console->StopwatchTick();
+            console->StopStopwatch();
+            console->ui->按钮1->click();
+        });
+        page->ui->竞赛_按钮34->click();
+        QVERIFY(seen);
+        QCOMPARE(answers->messages(), QStringList{"成功"});
+        QCOMPARE(TestDb::Rows("select cj3,cj4 from wlh_cjb where sfzh='002' and mxxm='E6'"),
+                 QStringList{"6|61.02"});
+    }
+};
+
+QTEST_MAIN(TestConsole)
+#include "test_console.moc"

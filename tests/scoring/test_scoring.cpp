@@ -1,0 +1,480 @@
+#include "common/db/session.h"
+#include "scoring/score_entry_page.h"
+#include "scoring/score_grid.h"
+#include "scoring/score_upload.h"
+#include "tests/scoring/scoring_fixture.h"
+#include "tests/support/testdb.h"
+#include "ui_score_entry_page.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+bool selectCode(QTreeWidget* list, const QString& code)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+QStringList column(QTableWidget* grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << GridCellText(grid, r, c);
+    return out;
+}
+
+QStringList headings(QTableWidget* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << grid->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+int rowOf(QTableWidget* grid, const QString& sfzh)
+{
+    return column(grid, 1).indexOf(sfzh);
+}
+
+void type(QTableWidget* grid, int row, int col, const QString& text)
+{
+    QTableWidgetItem* item = grid->item(row, col);
+    QVERIFY(item && (item->flags() & Qt::ItemIsEditable));
+    item->setText(text);
+}
+}
+
+class TestScoring : public QObject {
+    Q_OBJECT
+
+    ScoreEntryPage* page = nullptr;
+    QTableWidget* grid() { return page->ui->成绩录入__高级表格2; }
+
+    void open(const QString& category, const QString& event)
+    {
+        page->Enter();
+        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+        if (!event.isEmpty())
+            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+    }
+
+    // Runs the upload button and waits for the worker's report.
+    void upload()
+    {
+        QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
+        page->ui->按钮4->click();
+        QVERIFY(page->UploadRunning());
+        QVERIFY(done.wait(10000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+        QVERIFY(TestDb::Create(QStringLiteral("scoring"), {ScoringFixture::Base()}));
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void init()
+    {
+        QVERIFY(TestDb::RunScript(ScoringFixture::Scores()));
+        Session::CurrentUserName = QStringLiteral("ua");
+        Session::CurrentDesignatedUnit = QString::fromUtf8(ScoringFixture::kUnit);
+        Session::ServerNow = QDateTime(QDate(2026, 5, 3), QTime(9, 8, 7));
+        page = new ScoreEntryPage;
+    }
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+    }
+
+    void enteringResetsAndListsEnabledCategories()
+    {
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        QCOMPARE(grid()->rowCount(), 3);
+        page->ui->成绩录入_单选框2->click();
+        QCOMPARE(page->ScoreEntrySexFilter, QStringLiteral(" wlh_xsbm.xb='男' "));
+
+        page->Enter();
+        for (const QString* f : {&page->ScoreEntryCategoryFilter, &page->ScoreEntryEventFilter,
+                                 &page->ScoreEntryGroupFilter, &page->ScoreEntrySchoolFilter,
+                                 &page->ScoreEntrySexFilter})
+            QCOMPARE(*f, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->ui->模型项目_成绩录入_超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(page->ui->组别_成绩录入_超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 0);
+        QCOMPARE(page->ui->排序_成绩录入_组合框1->count(), 0);
+        QCOMPARE(grid()->rowCount(), 0);
+        QVERIFY(page->ui->透明标签111->text().isEmpty());
+        // Enabled categories only, oldest first.
+        QTreeWidget* cats = page->ui->模型类别_成绩录入_超级列表框2;
+        QCOMPARE(cats->topLevelItemCount(), 2);
+        QCOMPARE(cats->topLevelItem(0)->text(0), QStringLiteral("C0"));
+        QCOMPARE(cats->topLevelItem(1)->text(1), QStringLiteral("航空模型"));
+    }
+
+    void eventSelectionBuildsFiltersAndRows()
+    {
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        QCOMPARE(page->ScoreEntryCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
+        QCOMPARE(page->ScoreEntryStatusFilter, page->ScoreEntryCategoryFilter);
+        QCOMPARE(page->ScoreEntryEventFilter, QStringLiteral(" wlh_xsbm.mxxm='E3'"));
+        QTreeWidget* groups = page->ui->组别_成绩录入_超级列表框2;
+        QCOMPARE(groups->topLevelItemCount(), 3);
+        QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
+        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 3);   // 全部, 一中, 二中; not 三中
+        QCOMPARE(page->ui->排序_成绩录入_组合框1->count(), 6);
+        QCOMPARE(page->ScoreEntryOrderBy, ScoreEntryPage::ScoreEntrySortOrder(0));
+        // Only the entries registered with the user's designated unit.
+        QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
+        QCOMPARE(column(grid(), 5), QStringList({"小学", "小学", "初中"}));
+        QCOMPARE(column(grid(), 4), QStringList({"一中", "一中", "二中"}));
+
+        // Another group: the numbers restart at 1.
+        for (int i = 0; i < groups->topLevelItemCount(); ++i)
+            if (groups->topLevelItem(i)->text(0) == QLatin1String("2"))
+                groups->setCurrentItem(groups->topLevelItem(i));
+        QCOMPARE(column(grid(), 1), QStringList({"003"}));
+        QCOMPARE(column(grid(), 0), QStringList({"1"}));
+
+        groups->setCurrentItem(groups->topLevelItem(0));
+        page->ui->学校_成绩录入_组合框2->setCurrentText(QStringLiteral("二中"));
+        QCOMPARE(page->ScoreEntrySchoolFilter, QStringLiteral(" wlh_bmxxb.xx='二中' "));
+        QCOMPARE(column(grid(), 1), QStringList({"003"}));
+        page->ui->学校_成绩录入_组合框2->setCurrentIndex(0);
+        page->ui->成绩录入_单选框1->click();
+        QCOMPARE(column(grid(), 2), QStringList({"李四"}));
+    }
+
+    void noDesignatedUnitSeesNobody()
+    {
+        Session::CurrentDesignatedUnit.clear();
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        QCOMPARE(page->ui->组别_成绩录入_超级列表框2->topLevelItemCount(), 1);
+        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 1);
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void noEventGivesHeadingsOnly()
+    {
+        open(QStringLiteral("C1"), QString());
+        page->ui->成绩录入_单选框2->click();
+        QCOMPARE(grid()->rowCount(), 0);
+        QCOMPARE(grid()->columnCount(), 7);
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("S=1") << "E1" << QStringList{"飞行时间"};
+        QTest::newRow("S=3, title after | not shown") << "E3" << QStringList{"第一", "第二", "第三"};
+        QTest::newRow("S=10") << "EA"
+                              << QStringList{"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10"};
+    }
+    void gridColumns()
+    {
+        QFETCH(QString, event);
+        QFETCH(QStringList, titles);
+        open(QStringLiteral("C1"), event);
+        const int s = titles.size();
+        QCOMPARE(grid()->columnCount(), s + 7);
+        QStringList want = {"序号", "参赛编号", "姓名", "性别", "单位", "组别"};
+        want << titles << "用户名";
+        QCOMPARE(headings(grid()), want);
+        QCOMPARE(page->ScoreEntryTitles, titles);
+        QCOMPARE(grid()->columnWidth(4), 180);
+        QCOMPARE(grid()->columnWidth(6), 55);
+        QCOMPARE(grid()->columnWidth(5 + s), 55);
+        // The account column is there, filled and hidden, never editable.
+        QVERIFY(grid()->isColumnHidden(6 + s));
+        QVERIFY(!grid()->isColumnHidden(5 + s));
+        QCOMPARE(GridCellText(grid(), 0, 6 + s), QStringLiteral("u1"));
+        QVERIFY(IsScoreCellLocked(grid(), 0, 6 + s));
+        QVERIFY(IsScoreCellLocked(grid(), 0, 1));
+        QVERIFY(!IsScoreCellLocked(grid(), 0, 6));
+    }
+
+    void lockedRows_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("sfzh");
+        QTest::addColumn<QStringList>("scores");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("stored scores") << "E3" << "002" << QStringList{"7", "8.5", "9"} << true
+                                       << QColor(230, 230, 230);
+        QTest::newRow("no score row") << "E3" << "001" << QStringList{"", "", ""} << false << QColor();
+        QTest::newRow("one round stored, S=5 colour") << "E5" << "002" << QStringList{"6", "", "", "", ""}
+                                                       << true << QColor(128, 128, 128);
+        QTest::newRow("row not yet valid") << "E5" << "001" << QStringList{"", "", "", "", ""} << false
+                                           << QColor();
+    }
+    void lockedRows()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, sfzh);
+        QFETCH(QStringList, scores);
+        QFETCH(bool, locked);
+        QFETCH(QColor, colour);
+        open(QStringLiteral("C1"), event);
+        const int row = rowOf(grid(), sfzh);
+        QVERIFY(row >= 0);
+        for (int k = 0; k < scores.size(); ++k) {
+            QCOMPARE(GridCellText(grid(), row, 6 + k), scores[k]);
+            QCOMPARE(IsScoreCellLocked(grid(), row, 6 + k), locked);
+            if (locked)
+                QCOMPARE(grid()->item(row, 6 + k)->background().color(), colour);
+        }
+    }
+
+    void entryModes_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("console");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("1 manual") << "E3" << "（录入方式：手工录入<录入时可按TAB跳格>）" << true << false << true;
+        QTest::newRow("2 console") << "E6" << "（录入方式：竞赛录入）" << false << true << false;
+        QTest::newRow("3 both") << "E5" << "（录入方式：手工及竞赛都可）" << true << true << true;
+        QTest::newRow("4 scan") << "EA" << "（录入方式：扫码录入+手工录入<录入时可按TAB跳格>）" << true << false
+                                << true;
+    }
+    void entryModes()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, label);
+        QFETCH(bool, upload);
+        QFETCH(bool, console);
+        QFETCH(bool, editable);
+        open(QStringLiteral("C1"), event);
+        QCOMPARE(page->ui->透明标签111->text(), label);
+        QCOMPARE(page->ui->按钮4->isEnabled(), upload);
+        QCOMPARE(page->ui->竞赛_按钮34->isEnabled(), console);
+        QCOMPARE(grid()->editTriggers() != QAbstractItemView::NoEditTriggers, editable);
+    }
+
+    void customOrderRefusedWhileAnEntryHasNone()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        QComboBox* sorts = page->ui->排序_成绩录入_组合框1;
+        sorts->setCurrentIndex(4);
+        const QString before = page->ScoreEntryOrderBy;
+        QCOMPARE(before, ScoreEntryPage::ScoreEntrySortOrder(4));
+        sorts->setCurrentIndex(5);   // 王五 (二中) has no custom order
+        QCOMPARE(answers->messages(), QStringList{"此项目当前未设置自定义序，请选其它排序方式！"});
+        QCOMPARE(sorts->currentText(), QStringLiteral("6、自定义"));
+        QCOMPARE(page->ScoreEntryOrderBy, before);
+        QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
+
+        // With only 一中 in view every entry has its order: accepted, by user4.
+        answers->clear();
+        sorts->setCurrentIndex(0);
+        page->ui->学校_成绩录入_组合框2->setCurrentText(QStringLiteral("一中"));
+        sorts->setCurrentIndex(5);
+        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(page->ScoreEntryOrderBy, QStringLiteral("order by wlh_xsbm.user4"));
+        QCOMPARE(column(grid(), 1), QStringList({"002", "001"}));
+    }
+
+    void searchMovesTheCursor()
+    {
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        page->ui->编辑框98->setText(QStringLiteral("王"));
+        page->ui->超级按钮14->click();
+        QCOMPARE(grid()->currentRow(), 2);
+        QCOMPARE(grid()->currentColumn(), 1);
+        QCOMPARE(page->ScoreEntryRow, 3);
+        page->ui->编辑框98->setText(QStringLiteral("nobody"));
+        page->ui->超级按钮14->click();
+        QCOMPARE(grid()->currentRow(), 2);
+        // A refill keeps the athlete number.
+        page->ui->成绩录入_单选框3->click();
+        QCOMPARE(page->ScoreEntryRow, 3);
+    }
+
+    void uploadRefusals_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no category") << "" << "" << "请先选择模型类别！";
+        QTest::newRow("no event") << "C1" << "" << "请先选择模型项目！";
+        QTest::newRow("no athlete") << "C1" << "EZ" << "当前项目无人员参赛，不能上传！";
+    }
+    void uploadRefusals()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, event);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        page->Enter();
+        if (!category.isEmpty())
+            QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+        if (!event.isEmpty())
+            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+        page->ui->按钮4->click();
+        QCOMPARE(answers->messages(), QStringList{message});
+        QVERIFY(!page->UploadRunning());
+        QVERIFY(page->ui->按钮4->isEnabled());
+    }
+
+    void cancelLeavesTheButton()
+    {
+        ScopedResponder answers;
+        answers->confirmAnswers = {false};
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "1");
+        type(grid(), 0, 7, "2");
+        type(grid(), 0, 8, "3");
+        page->ui->按钮4->click();
+        QCOMPARE(answers->calls.size(), 1);
+        QCOMPARE(answers->calls[0].text, QStringLiteral("是否将以上成绩进行上传！"));
+        QVERIFY(!page->UploadRunning());
+        QVERIFY(page->ui->按钮4->isEnabled());
+        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("上传成绩"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("1"));
+    }
+
+    void uploadStoresCompleteRowsOnly()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        // 001 complete, 002 locked (stored), 003 missing a score.
+        type(grid(), 0, 6, "9.5");
+        type(grid(), 0, 7, "8");
+        type(grid(), 0, 8, " 7 ");
+        type(grid(), 2, 6, "5");
+        type(grid(), 2, 8, "5");
+        QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
+        page->ui->按钮4->click();
+        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("正在上传……"));
+        QVERIFY(!page->ui->按钮4->isEnabled());
+        QVERIFY(done.wait(10000));
+        QCOMPARE(answers->messages(), QStringList{"上传成功（1)"});
+        QCOMPARE(TestDb::Rows("select yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,cj1,cj2,cj3,cj4,scrq,scyh,sfyx "
+                              "from wlh_cjb where mxxm='E3' and sfzh='001'"),
+                 QStringList{"u1|张三|男|001|1|C1|E3|9.5|8|7||2026-05-03 09:08:07|ua|Y"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
+        QVERIFY(page->ui->按钮4->isEnabled());
+        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("上传成绩"));
+        // The refill locked the stored row; 003's typed scores are gone with it.
+        QVERIFY(IsScoreCellLocked(grid(), 0, 6));
+        QCOMPARE(GridCellText(grid(), 0, 6), QStringLiteral("9.5"));
+        QCOMPARE(GridCellText(grid(), 2, 6), QString());
+
+        // Uploading again stores nothing and says nothing.
+        answers->clear();
+        upload();
+        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
+    }
+
+    void uploadWritesEveryScoreColumn_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("s");
+        QTest::newRow("S=1") << "E1" << 1;
+        QTest::newRow("S=10") << "EA" << 10;
+    }
+    void uploadWritesEveryScoreColumn()
+    {
+        QFETCH(QString, event);
+        QFETCH(int, s);
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), event);
+        for (int k = 0; k < s; ++k)
+            type(grid(), 0, 6 + k, QString::number(k + 1));
+        upload();
+        QCOMPARE(answers->messages(), QStringList{"上传成功（1)"});
+        QStringList want;
+        for (int k = 1; k <= 10; ++k)
+            want << (k <= s ? QString::number(k) : QString());
+        QCOMPARE(TestDb::Rows("select cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb where mxxm='"
+                              + event + "' and sfzh='001'"),
+                 QStringList{want.join('|')});
+    }
+
+    void scoresThatAreNotNumbersNeverReachSql()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "1,sfyx='N'");
+        type(grid(), 0, 7, "2");
+        type(grid(), 0, 8, "3");
+        type(grid(), 2, 6, "4");
+        type(grid(), 2, 7, "5");
+        type(grid(), 2, 8, "6");
+        upload();
+        QCOMPARE(answers->messages(),
+                 QStringList({"上传成功（1)", "以下运动员的成绩未上传：\n第1行（001 张三）：成绩不是数字"}));
+        QCOMPARE(TestDb::Rows("select sfzh,sfyx from wlh_cjb where mxxm='E3' order by sfzh"),
+                 QStringList({"002|Y", "003|Y"}));
+    }
+
+    void secondScoreRowForAnEntryIsRefused()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "1");
+        type(grid(), 0, 7, "2");
+        type(grid(), 0, 8, "3");
+        // Another user stored 张三's scores after this grid was filled.
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,cj2,cj3,sfyx) "
+                                  "VALUES ('u1','C1','001','E3',4,5,6,'Y');"));
+        upload();
+        QCOMPARE(answers->messages(),
+                 QStringList{"以下运动员的成绩未上传：\n第1行（001 张三）：已有成绩记录，不能重复上传"});
+        QCOMPARE(TestDb::Rows("select cj1 from wlh_cjb where mxxm='E3' and sfzh='001'"), QStringList{"4"});
+    }
+
+    void changingTheEventDuringAnUploadKeepsWhatItWrites()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "1");
+        type(grid(), 0, 7, "2");
+        type(grid(), 0, 8, "3");
+        QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
+        page->ui->按钮4->click();
+        // The user moves on before the worker reports.
+        QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, QStringLiteral("E1")));
+        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C0")));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(TestDb::Rows("select lbdm,mxxm,cj1 from wlh_cjb where sfzh='001' and sfyx='Y'"),
+                 QStringList{"C1|E3|1"});
+    }
+
+    void workerRunsOnItsOwnConnectionWithoutWidgets()
+    {
+        ScoreUploadInput in;
+        in.scoreCount = 1;
+        in.categoryCode = QStringLiteral("C1");
+        in.eventCode = QStringLiteral("E1");
+        in.serverNow = Session::ServerNow;
+        in.userName = QStringLiteral("ua");
+        in.rows << ScoreUploadRow{1, "u2", "王五", "男", "003", "初中", {"12.07"}}
+                << ScoreUploadRow{2, "u1", "张三", "男", "001", "小学", {"abc"}};
+        UploadScoresWorker worker(in);
+        QSignalSpy finished(&worker, &UploadScoresWorker::Finished);
+        worker.Run();
+        QCOMPARE(finished.size(), 1);
+        const auto result = finished[0][0].value<ScoreUploadResult>();
+        QCOMPARE(result.stored, 1);
+        QCOMPARE(result.notNumbers, QStringList{"第2行（001 张三）"});
+        QCOMPARE(TestDb::Rows("select zb,cj1,scyh from wlh_cjb where mxxm='E1'"), QStringList{"2|12.07|ua"});
+    }
+};
+
+QTEST_MAIN(TestScoring)
+#include "test_scoring.moc"
