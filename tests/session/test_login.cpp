@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("two rows, one password matches") << "dup2" << "pb" << 0 << "Y" << "";
         QTest::newRow("injection in the name") << "yz01' or '1'='1" << demo << 0 << "Y" << wrong;
         QTest::newRow("injection with a comment") << "yz01'-- " << "x" << 0 << "Y" << wrong;
+        // Unquoted, this name would let a unit account in as a super user.
+        QTest::newRow("injection choosing another type")
+            << "yz01' and yhlx='1' -- " << demo << 2 << "Y" << wrong;
         QTest::newRow("injection in the password") << "yz01" << "x' or '1'='1" << 0 << "Y" << wrong;
         QTest::newRow("the stored hash typed as password")
             << "yz01" << TestDb::Scalar("select mm from wlh_yhb where yhm='yz01'") << 0 << "Y" << wrong;
