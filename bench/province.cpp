@@ -97,6 +97,16 @@ bool GenerateProvince(ProvinceFacts* f)
         }
         if (!cat.flush() || !held.flush() || !ev.flush())
             return false;
+        // The big category's entry restrictions: two events that exclude each
+        // other, and a number that may not stand in another unit's team.
+        if (!DbExecute(c, QStringLiteral(
+                "insert into wlh_lbqttj (lbdm,xh,tjxx,tjjg,message) values "
+                "('C01',1,'select count(*) from bmsj_tmp where mxxm in (&E0107&,&E0108&)',1,"
+                "'项目E0107与E0108只能选报其中一项！'),"
+                "('C01',2,'select count(*) from bmsj_tmp,wlh_xsbm where bmsj_tmp.sfzh=wlh_xsbm.sfzh "
+                "and bmsj_tmp.lbdm=wlh_xsbm.lbdm and bmsj_tmp.yhm<>wlh_xsbm.yhm',0,"
+                "'该运动员已在其他单位报名！')")))
+            return false;
     }
 
     // Registrations and athletes. The first category is registered by 100

@@ -1,0 +1,15 @@
+#pragma once
+// Small helpers the benchmark steps share: picking a list entry as a user's
+// click would, and untimed set-up statements.
+
+#include <QString>
+
+class QTreeWidget;
+
+// Makes the entry whose first column is `code` the list's current entry (the
+// click that runs the list's handler). False when the list has no such entry.
+bool ChooseListEntry(QTreeWidget* list, const QString& code);
+// Runs a set-up statement on the session connection; false (with a warning) on failure.
+bool SetUpSql(const QString& sql);
+// The first value of a one-row query on the session connection ("" when none).
+QString SetUpValue(const QString& sql);

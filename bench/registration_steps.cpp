@@ -1,0 +1,72 @@
+#include "bench/step.h"
+
+#include "ui_athlete_entry_dialog.h"
+#include "ui_registration_page.h"
+
+#include "bench/bench_util.h"
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
+#include "registration/athlete_entry_dialog.h"
+#include "registration/registration_page.h"
+
+#include <memory>
+
+namespace {
+
+// The athlete the save step adds (and its prepare removes again).
+const QString kNewAthlete = QStringLiteral("C01BENCH0001");
+
+struct RegistrationBench {
+    ProvinceFacts f;
+    RegistrationPage page;
+    std::unique_ptr<AthleteEntryDialog> dialog;
+
+    // The unit logs in, opens 参赛报名 and clicks the big category.
+    bool enter()
+    {
+        Session::CurrentUserName = f.unitWith60;
+        page.Enter();
+        if (!ChooseListEntry(page.ui->模型类别_超级列表框2, f.bigCategory))
+            return false;
+        // Headings row plus the first page of 20 athletes, 60 athletes in all.
+        return page.TeamRecordState == 2 && page.ui->高级表格1->rowCount() == 21
+               && page.ListPageCount == 3;
+    }
+
+    // 添加 opens the dialog; the user types a number and a name and ticks
+    // three events.
+    void openDialog()
+    {
+        SetUpSql("delete from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "' and lbdm='" + Q(f.bigCategory) + "'");
+        enter();
+        dialog = std::make_unique<AthleteEntryDialog>(page.BuildEntryDialogContext(1));
+        dialog->ui->参赛者号_编辑框1->setText(kNewAthlete);
+        dialog->ui->姓名_编辑框2->setText(QStringLiteral("测试运动员"));
+        QTableWidget* events = dialog->ui->高级表格1;
+        // Events 2 to 4: the big event keeps its 2,000 entries.
+        for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
+            events->item(row, 4)->setCheckState(Qt::Checked);
+    }
+
+    bool save(Dialogs::ScriptedResponder* answers)
+    {
+        answers->clear();
+        dialog->SaveAthleteEntry();
+        return answers->lastMessage() == QStringLiteral("报名成功")
+               && SetUpValue("select count(*) from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "'")
+                      == QStringLiteral("3");
+    }
+};
+
+}
+
+QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers)
+{
+    auto b = std::make_shared<RegistrationBench>();
+    b->f = f;
+    QList<Step> steps;
+    steps << Step{"registration page, unit with 60 athletes", 100, nullptr, [b] { return b->enter(); }};
+    steps << Step{"athlete save, 3 events and a restriction", 100, [b] { b->openDialog(); },
+                  [b, answers] { return b->save(answers); }};
+    return steps;
+}

@@ -1,0 +1,94 @@
+#include "bench/step.h"
+
+#include "ui_score_entry_page.h"
+
+#include "bench/bench_util.h"
+#include "common/db/session.h"
+#include "scoring/score_entry_page.h"
+#include "scoring/score_grid.h"
+#include "scoring/score_upload.h"
+
+#include <QHash>
+#include <memory>
+
+namespace {
+
+const int kUploadRows = 1000;
+
+struct ScoringBench {
+    ProvinceFacts f;
+    ScoreEntryPage page;
+    ScoreUploadInput upload;
+
+    QTableWidget* grid() const { return page.ui->成绩录入__高级表格2; }
+
+    // The designated unit's account opens 成绩录入 and clicks the big
+    // category and its big event.
+    bool fill()
+    {
+        Session::CurrentUserName = f.designatedAccount;
+        Session::CurrentDesignatedUnit = f.designatedUnit;
+        page.Enter();
+        return ChooseListEntry(page.ui->模型类别_成绩录入_超级列表框2, f.bigCategory)
+               && ChooseListEntry(page.ui->模型项目_成绩录入_超级列表框2, f.bigEvent)
+               && grid()->rowCount() == f.bigEventEntries;
+    }
+
+    // 1,000 entries lose their score rows; the grid is refilled and their
+    // scores are typed in again, as they were, so that later steps see the
+    // same scores on every run.
+    void prepareUpload()
+    {
+        const QString where = "lbdm='" + Q(f.bigCategory) + "' and mxxm='" + Q(f.bigEvent) + "'";
+        QHash<QString, QStringList> typed;
+        QStringList numbers;
+        DbRes* r = DbQuery(Session::DbConnection, "select sfzh,cj1,cj2,cj3,cj4 from wlh_cjb where " + where
+                                                      + " order by sfzh limit " + QString::number(kUploadRows));
+        for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
+            DbSeekRow(r, i);
+            const QString sfzh = DbTextAt(r, 0);
+            typed.insert(sfzh, {DbTextAt(r, 1), DbTextAt(r, 2), DbTextAt(r, 3), DbTextAt(r, 4)});
+            numbers << "'" + Q(sfzh) + "'";
+        }
+        DbFreeResult(r);
+        SetUpSql("delete from wlh_cjb where " + where + " and sfzh in (" + numbers.join(',') + ")");
+
+        fill();
+        QTableWidget* g = grid();
+        for (int row = 0; row < g->rowCount(); ++row) {
+            const auto it = typed.constFind(GridCellText(g, row, 1));
+            if (it == typed.constEnd())
+                continue;
+            for (int k = 0; k < it->size(); ++k)
+                g->item(row, kScoreGridFirstScoreColumn + k)->setText(it->at(k));
+        }
+        upload = page.ScoreUploadInputNow();
+    }
+
+    // What the upload thread runs once the user has confirmed.
+    bool runUpload()
+    {
+        if (upload.rows.size() != kUploadRows)
+            return false;
+        UploadScoresWorker worker(upload);
+        ScoreUploadResult result;
+        QObject::connect(&worker, &UploadScoresWorker::Finished,
+                         [&result](const ScoreUploadResult& r) { result = r; });
+        worker.Run();
+        return result.connected && result.stored == kUploadRows && result.failed.isEmpty()
+               && result.alreadyStored.isEmpty() && result.notNumbers.isEmpty();
+    }
+};
+
+}
+
+QList<Step> ScoringSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
+{
+    auto b = std::make_shared<ScoringBench>();
+    b->f = f;
+    QList<Step> steps;
+    steps << Step{"score grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
+    steps << Step{"score upload, 1,000 scores", 1000, [b] { b->prepareUpload(); },
+                  [b] { return b->runUpload(); }};
+    return steps;
+}
