@@ -2,6 +2,7 @@
 
 #include "common/db/session.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 bool ChooseListEntry(QTreeWidget* list, const QString& code)
@@ -32,4 +33,16 @@ QString SetUpValue(const QString& sql)
         value = DbTextAt(r, 0);
     DbFreeResult(r);
     return value;
+}
+
+void ShowAsWindow(QWidget* page)
+{
+    page->resize(1024, 680);
+    page->show();
+    SettleWindows();
+}
+
+void SettleWindows()
+{
+    QCoreApplication::processEvents();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTreeWidget;
+class QWidget;
 
 // Makes the entry whose first column is `code` the list's current entry (the
 // click that runs the list's handler). False when the list has no such entry.
@@ -13,3 +14,8 @@ bool ChooseListEntry(QTreeWidget* list, const QString& code);
 bool SetUpSql(const QString& sql);
 // The first value of a one-row query on the session connection ("" when none).
 QString SetUpValue(const QString& sql);
+// Shows a page as a window of the main window's size, as the user sees it.
+void ShowAsWindow(QWidget* page);
+// Lets the window lay out and paint what the handler changed: the part of a
+// page fill a user waits for after the statements.
+void SettleWindows();

@@ -55,7 +55,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
-    const int runs = 5;
+    // ORVANTA_BENCH_RUNS raises the number of timed runs (for profiling).
+    const int runs = qMax(5, qEnvironmentVariableIntValue("ORVANTA_BENCH_RUNS"));
 
     QElapsedTimer t;
     t.start();
@@ -85,8 +86,18 @@ int main(int argc, char** argv)
         QList<Step> steps;
         steps << RegistrationSteps(f, &answers.responder) << ScoringSteps(f, &answers.responder)
               << RankingSteps(f, &answers.responder) << ResultsSteps(f, &answers.responder);
-        for (const Step& s : steps)
-            allMet = measure(s, runs) && allMet;
+        // ORVANTA_BENCH_ONLY=text times only the steps whose name holds it
+        // (the steps before it still run once, untimed, for their data).
+        const QString only = qEnvironmentVariable("ORVANTA_BENCH_ONLY");
+        for (const Step& s : steps) {
+            if (only.isEmpty() || QString::fromUtf8(s.name).contains(only)) {
+                allMet = measure(s, runs) && allMet;
+            } else {
+                if (s.prepare)
+                    s.prepare();
+                s.run();
+            }
+        }
     }
     TestDb::Close();
     return allMet ? 0 : 2;

@@ -28,6 +28,7 @@ struct RegistrationBench {
         page.Enter();
         if (!ChooseListEntry(page.ui->模型类别_超级列表框2, f.bigCategory))
             return false;
+        SettleWindows();
         // Headings row plus the first page of 20 athletes, 60 athletes in all.
         return page.TeamRecordState == 2 && page.ui->高级表格1->rowCount() == 21
                && page.ListPageCount == 3;
@@ -46,12 +47,15 @@ struct RegistrationBench {
         // Events 2 to 4: the big event keeps its 2,000 entries.
         for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
             events->item(row, 4)->setCheckState(Qt::Checked);
+        dialog->show();
+        SettleWindows();
     }
 
     bool save(Dialogs::ScriptedResponder* answers)
     {
         answers->clear();
         dialog->SaveAthleteEntry();
+        SettleWindows();
         return answers->lastMessage() == QStringLiteral("报名成功")
                && SetUpValue("select count(*) from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "'")
                       == QStringLiteral("3");
@@ -64,6 +68,7 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
 {
     auto b = std::make_shared<RegistrationBench>();
     b->f = f;
+    ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << Step{"registration page, unit with 60 athletes", 100, nullptr, [b] { return b->enter(); }};
     steps << Step{"athlete save, 3 events and a restriction", 100, [b] { b->openDialog(); },

@@ -19,9 +19,10 @@ struct ResultsBench {
     bool fill()
     {
         page.Enter();
-        return ChooseListEntry(page.ui->模型类别_成绩统计_超级列表框1, f.bigCategory)
-               && ChooseListEntry(page.ui->模型项目_成绩统计_超级列表框1, f.bigEvent)
-               && page.ResultsGrid()->rowCount() == f.bigEventEntries;
+        const bool chosen = ChooseListEntry(page.ui->模型类别_成绩统计_超级列表框1, f.bigCategory)
+                            && ChooseListEntry(page.ui->模型项目_成绩统计_超级列表框1, f.bigEvent);
+        SettleWindows();
+        return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries;
     }
 
     static QStringList pdfs()
@@ -47,6 +48,7 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
 {
     auto b = std::make_shared<ResultsBench>();
     b->f = f;
+    ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << Step{"results grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
     steps << Step{"result list with places to PDF, 2,000 rows", 3000,

@@ -29,9 +29,10 @@ struct ScoringBench {
         Session::CurrentUserName = f.designatedAccount;
         Session::CurrentDesignatedUnit = f.designatedUnit;
         page.Enter();
-        return ChooseListEntry(page.ui->模型类别_成绩录入_超级列表框2, f.bigCategory)
-               && ChooseListEntry(page.ui->模型项目_成绩录入_超级列表框2, f.bigEvent)
-               && grid()->rowCount() == f.bigEventEntries;
+        const bool chosen = ChooseListEntry(page.ui->模型类别_成绩录入_超级列表框2, f.bigCategory)
+                            && ChooseListEntry(page.ui->模型项目_成绩录入_超级列表框2, f.bigEvent);
+        SettleWindows();
+        return chosen && grid()->rowCount() == f.bigEventEntries;
     }
 
     // 1,000 entries lose their score rows; the grid is refilled and their
@@ -86,6 +87,7 @@ QList<Step> ScoringSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
 {
     auto b = std::make_shared<ScoringBench>();
     b->f = f;
+    ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << Step{"score grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
     steps << Step{"score upload, 1,000 scores", 1000, [b] { b->prepareUpload(); },

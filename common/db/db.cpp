@@ -31,14 +31,37 @@ struct DbRes {
 namespace {
 std::atomic<std::uint64_t> g_statements{0};
 
+// GBK keeps the 128 ASCII codes as single bytes. Most of what goes to and
+// comes from the server (statements' keywords, numbers, codes, column names)
+// is ASCII only; it is copied byte for byte instead of passing the converter.
+bool isAscii(QStringView s)
+{
+    for (QChar ch : s)
+        if (ch.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const char* data, unsigned long len)
+{
+    for (unsigned long i = 0; i < len; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 QByteArray toGbk(const QString& s)
 {
+    if (isAscii(s))
+        return s.toLatin1();
     thread_local QStringEncoder enc("GBK");
     return enc.encode(s);
 }
 
 QString fromGbk(const char* data, unsigned long len)
 {
+    if (isAscii(data, len))
+        return QString::fromLatin1(data, qsizetype(len));
     thread_local QStringDecoder dec("GBK");
     return dec.decode(QByteArrayView(data, qsizetype(len)));
 }
@@ -217,7 +240,11 @@ bool DbSeekRow(DbRes* res, qint64 row)
         }
         return false;
     }
-    mysql_data_seek(res->res, my_ulonglong(row));
+    // The client library finds a row by walking from the first one; walking
+    // a result row after row would cost the square of its length. After a
+    // row has been fetched the library stands on the next one already.
+    if (!(res->row && row == res->current + 1))
+        mysql_data_seek(res->res, my_ulonglong(row));
     res->row = mysql_fetch_row(res->res);
     res->lengths = mysql_fetch_lengths(res->res);
     res->current = row;

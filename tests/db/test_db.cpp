@@ -85,6 +85,38 @@ private slots:
         DbFreeResult(r);
     }
 
+    void longResultWalkedInAnyOrder()
+    {
+        // Row i holds i + 1 and a Chinese text naming it, so a row read from
+        // the wrong place shows at once.
+        DbRes* r = DbQuery(Session::DbConnection,
+                           "with recursive s(n) as (select 1 union all select n+1 from s where n<300) "
+                           "select n,concat('第',n,'行') t from s order by n");
+        QCOMPARE(DbRowCount(r), 300);
+        const auto at = [&](qint64 row) {
+            return DbSeekRow(r, row) && DbInt(r, "n") == row + 1
+                   && DbText(r, "t") == QStringLiteral("第%1行").arg(row + 1);
+        };
+        for (qint64 i = 0; i < 300; ++i)
+            QVERIFY2(at(i), qPrintable(QString::number(i)));
+        for (qint64 i = 299; i >= 0; --i)
+            QVERIFY2(at(i), qPrintable(QString::number(i)));
+        // Jumps, steps forward from a jump, the same row twice, and rows after
+        // a step past either end.
+        const qint64 jumps[] = {250, 251, 3, 4, 4, 5, 299, 0, 1, 150, 149, 150};
+        for (qint64 j : jumps)
+            QVERIFY2(at(j), qPrintable(QString::number(j)));
+        QVERIFY(at(299));
+        QVERIFY(!DbNextRow(r));
+        QVERIFY(!DbSeekRow(r, 300));
+        QVERIFY(at(0));
+        QVERIFY(!DbSeekRow(r, -1));
+        QVERIFY(at(1));
+        QVERIFY(DbNextRow(r));
+        QCOMPARE(DbInt(r, "n"), 3);
+        DbFreeResult(r);
+    }
+
     void dateTexts()
     {
         const QDateTime t(QDate(2009, 3, 1), QTime(14, 5, 0));
@@ -129,6 +161,9 @@ private slots:
         QTest::newRow("quote and backslash") << QStringLiteral("O'Brien \\ 一中'");
         QTest::newRow("quote after a GBK char") << QStringLiteral("圽' or '1'='1");
         QTest::newRow("newline and double quote") << QStringLiteral("甲\n乙\"丙");
+        QTest::newRow("plain letters and digits") << QStringLiteral("Unit 42-b");
+        QTest::newRow("pinyin letter") << QStringLiteral("lü é");
+        QTest::newRow("Chinese after plain letters") << QStringLiteral("abc一中");
     }
     void gbkTextsRoundTrip()
     {
