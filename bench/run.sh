@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Builds the program, starts a private MariaDB on its own port, generates the
 # benchmark province and times the main road's heavy steps.
+#   ORVANTA_BENCH_DB_PORT  server port (default 33307)
+#   ORVANTA_BUILD_JOBS     parallel compile jobs (default: all processors)
+#   ORVANTA_PRINT_PDF      folder for the printed result lists (default .local/bench-pdf,
+#                          emptied of its PDFs first)
+#   ORVANTA_BENCH_ONLY     time only the steps whose name holds this text
+#   ORVANTA_BENCH_RUNS     timed runs per step (at least 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target orvanta_bench
+cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta_bench
 dbdir="$root/.local/bench-db"
 port="${ORVANTA_BENCH_DB_PORT:-33307}"
 bash scripts/dbserver.sh start "$dbdir" "$port"
 trap 'bash "$root/scripts/dbserver.sh" stop "$dbdir" || true' EXIT
 bash scripts/dbserver.sh setup "$dbdir" kvn404
 export ORVANTA_CONFIG="$root/config/orvanta.ini" ORVANTA_DB_HOST=127.0.0.1 ORVANTA_DB_PORT="$port"
-export ORVANTA_PRINT_PDF="${ORVANTA_PRINT_PDF:-$root/.local/bench-pdf}"
-export QT_QPA_PLATFORM=offscreen
+export ORVANTA_DB_SOCKET=""
+if [ -z "${ORVANTA_PRINT_PDF:-}" ]; then
+  export ORVANTA_PRINT_PDF="$root/.local/bench-pdf"
+  mkdir -p "$ORVANTA_PRINT_PDF"
+  rm -f "$ORVANTA_PRINT_PDF"/*.pdf
+fi
 mkdir -p "$ORVANTA_PRINT_PDF"
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 ./build/bench/orvanta_bench
