@@ -1,3 +1,4 @@
+#include "common/ui/qt_translation.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Without it Qt may take Japanese glyph shapes from the CJK font.
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    InstallQtChineseTranslation();
 
     // The login comes first; the main window is set up only for a logged-in
     // user. Closing the login window by its close box ends the program.
