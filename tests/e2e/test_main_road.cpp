@@ -38,6 +38,13 @@
 
 namespace {
 
+// A school's unit account as the fixture holds it.
+struct School {
+    QString account, unit, address, phone;
+};
+const School kSchoolOne{"yz01", "第一中学", "中山路1号", "0571-1111"};
+const School kSchoolTwo{"yz02", "第二中学", "解放路2号", "0571-2222"};
+
 // An association with one category open for registration now, two events
 // open to the senior high school group (高中, group 4), one designated unit
 // with its account, and three unit accounts. yz02 still has its password in
@@ -60,10 +67,11 @@ QString Fixture(const QString& yz01Hash, const QString& dd01Hash)
                "INSERT INTO wlh_dddw (dwmc, dwdz, user2) VALUES ('城东少年宫', '城东路8号', '城东少年宫|dd01');"
                "INSERT INTO wlh_mxjsdw (mxlb, dddw, qzcs, sfcy) VALUES ('HK', '城东少年宫', 'Y', 'Y');"
                "INSERT INTO wlh_yhb (yhm, mm, yhlx, xm, gzdw, dwdz, dwdh, sfsh) VALUES"
-               " ('yz01', '%1', '1', '张老师', '第一中学', '中山路1号', '0571-1111', 'Y'),"
-               " ('yz02', 'plain-2026', '1', '李老师', '第二中学', '解放路2号', '0571-2222', 'Y'),"
-               " ('dd01', '%2', '1', '周老师', '城东少年宫', '城东路8号', '0571-8888', 'Y');")
-        .arg(yz01Hash, dd01Hash);
+               " ('%1', '%2', '1', '张老师', '%3', '%4', '%5', 'Y'),"
+               " ('%6', 'plain-2026', '1', '李老师', '%7', '%8', '%9', 'Y'),")
+               .arg(kSchoolOne.account, yz01Hash, kSchoolOne.unit, kSchoolOne.address, kSchoolOne.phone,
+                    kSchoolTwo.account, kSchoolTwo.unit, kSchoolTwo.address, kSchoolTwo.phone)
+           + QStringLiteral(" ('dd01', '%1', '1', '周老师', '城东少年宫', '城东路8号', '0571-8888', 'Y');").arg(dd01Hash);
 }
 
 // One athlete as the entry dialog is filled: number, name, sex, coach and
@@ -161,7 +169,7 @@ class TestMainRoad : public QObject {
 
     // The 参赛报名 page: the unit registers its 高中 team for HK under the
     // designated unit, then adds its athletes through the entry dialog.
-    void registerTeam(const QString& account, const QString& school, const QList<Athlete>& athletes)
+    void registerTeam(const School& school, const QList<Athlete>& athletes)
     {
         auto* page = openPage<RegistrationPage>(2);
         QVERIFY(page);
@@ -175,10 +183,12 @@ class TestMainRoad : public QObject {
             ui->超级按钮1->click();   // the account's unit, address and phone
             ui->超级按钮2->click();
             ui->超级按钮4->click();
-            QCOMPARE(ui->编辑框8->text(), school);
+            QCOMPARE(ui->编辑框8->text(), school.unit);
+            QCOMPARE(ui->编辑框10->text(), school.address);
+            QCOMPARE(ui->编辑框14->text(), school.phone);
             ui->编辑框12->setText(QStringLiteral("310000"));
             ui->预计参赛人数_编辑框->setText(QString::number(athletes.size()));
-            ui->编辑框16->setText(school + QStringLiteral("领队"));
+            ui->编辑框16->setText(school.unit + QStringLiteral("领队"));
             ui->编辑框18->setText(QStringLiteral("13900000000"));
             ui->编辑框20->setText(QStringLiteral("王教练"));
             ui->编辑框22->setText(QStringLiteral("13800000000"));
@@ -191,10 +201,9 @@ class TestMainRoad : public QObject {
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名信息添加成功")});
         }
         QCOMPARE(TestDb::Rows(QStringLiteral("select xx,xxdz,lxdh,zb,yjcsrs,csrs,user6,dddw,ldxm,jlxm "
-                                             "from wlh_bmxxb where yhm='%1' and mxlb='HK'").arg(account)),
+                                             "from wlh_bmxxb where yhm='%1' and mxlb='HK'").arg(school.account)),
                  QStringList{QStringLiteral("%1|%2|%3|4|%4|0|0|城东少年宫|%1领队|王教练")
-                                 .arg(school, TestDb::Scalar("select dwdz from wlh_yhb where yhm='" + account + "'"),
-                                      TestDb::Scalar("select dwdh from wlh_yhb where yhm='" + account + "'"))
+                                 .arg(school.unit, school.address, school.phone)
                                  .arg(athletes.size())});
         QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
         QVERIFY(ui->按钮11->isEnabled());
@@ -207,7 +216,7 @@ class TestMainRoad : public QObject {
             bool saved = false;
             RegistrationPage::EntryDialogHook = [&](const EntryDialogContext& context) {
                 AthleteEntryDialog d(context, page->window());
-                QCOMPARE(d.ui->学校_编辑框4->text(), school);
+                QCOMPARE(d.ui->学校_编辑框4->text(), school.unit);
                 QCOMPARE(d.ui->组别_编辑框5->text(), QStringLiteral("高中"));
                 QVERIFY(d.ui->会员编号_编辑框1->isHidden());   // not a membership category
                 d.ui->参赛者号_编辑框1->setText(a.number);
@@ -245,9 +254,9 @@ class TestMainRoad : public QObject {
                                         QStringLiteral("4")}.join(QLatin1Char('|'));
         expected.sort();
         QCOMPARE(TestDb::Rows(QStringLiteral("select sfzh,xsxm,xb,mxxm,xmpl,fdy,zb from wlh_xsbm "
-                                             "where yhm='%1' and lbdm='HK' order by sfzh,mxxm").arg(account)),
+                                             "where yhm='%1' and lbdm='HK' order by sfzh,mxxm").arg(school.account)),
                  expected);
-        QCOMPARE(TestDb::Rows(QStringLiteral("select csrs,user6 from wlh_bmxxb where yhm='%1'").arg(account)),
+        QCOMPARE(TestDb::Rows(QStringLiteral("select csrs,user6 from wlh_bmxxb where yhm='%1'").arg(school.account)),
                  QStringList{QStringLiteral("%1|%2").arg(athletes.size()).arg(entries)});
         // Re-entering the page lists the team as stored.
         main->Tabs()->setCurrentIndex(0);
@@ -350,7 +359,7 @@ private slots:
     // Step 2: it registers its team and enters two athletes.
     void schoolOneRegisters()
     {
-        registerTeam(QStringLiteral("yz01"), QStringLiteral("第一中学"),
+        registerTeam(kSchoolOne,
                      {{"A001", "李明", "男", "王教练", {"H01", "H02"}, {"", "2.4G"}},
                       {"A002", "王芳", "女", "王教练", {"H01"}, {""}}});
     }
@@ -365,7 +374,7 @@ private slots:
         const QString stored = TestDb::Scalar("select mm from wlh_yhb where yhm='yz02'");
         QVERIFY(IsPasswordHash(stored));
         QVERIFY(PasswordMatches(QStringLiteral("plain-2026"), stored));
-        registerTeam(QStringLiteral("yz02"), QStringLiteral("第二中学"),
+        registerTeam(kSchoolTwo,
                      {{"B001", "赵强", "男", "刘教练", {"H01", "H02"}, {"", "5.8G"}},
                       {"B002", "陈静", "女", "刘教练", {"H01"}, {""}}});
     }
