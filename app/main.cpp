@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Without it Qt may take Japanese glyph shapes from the CJK font.
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    // Qt's own texts (dialog buttons, file dialogs, print preview) in Chinese too.
     InstallQtChineseTranslation();
 
     // The login comes first; the main window is set up only for a logged-in

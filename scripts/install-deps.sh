@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libfreexl-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
-  fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-apps imagemagick poppler-utils
+  fonts-noto-cjk xvfb xauth x11-apps imagemagick poppler-utils
 )
 
 missing=()
