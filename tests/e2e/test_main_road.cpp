@@ -167,6 +167,28 @@ class TestMainRoad : public QObject {
         return main->PageAt(index) == page ? page : nullptr;
     }
 
+    // Fills the entry dialog with one athlete and clicks 报名.
+    void fillEntryDialog(AthleteEntryDialog* d, const School& school, const Athlete& a)
+    {
+        QCOMPARE(d->ui->学校_编辑框4->text(), school.unit);
+        QCOMPARE(d->ui->组别_编辑框5->text(), QStringLiteral("高中"));
+        QVERIFY(d->ui->会员编号_编辑框1->isHidden());   // not a membership category
+        d->ui->参赛者号_编辑框1->setText(a.number);
+        d->ui->姓名_编辑框2->setText(a.name);
+        (a.sex == QStringLiteral("女") ? d->ui->单选框2 : d->ui->单选框1)->click();
+        d->ui->辅导员_编辑框3->setText(a.coach);
+        QTableWidget* events = d->ui->高级表格1;
+        QCOMPARE(events->rowCount(), 2);   // H01 and H02 are open to 高中
+        for (int e = 0; e < a.events.size(); ++e) {
+            const int row = RowWithText(events, 0, a.events[e]);
+            QVERIFY(row >= 0);
+            events->item(row, 4)->setCheckState(Qt::Checked);
+            if (!a.remarks.value(e).isEmpty())
+                events->item(row, 2)->setText(a.remarks[e]);
+        }
+        d->ui->按钮1->click();
+    }
+
     // The 参赛报名 page: the unit registers its 高中 team for HK under the
     // designated unit, then adds its athletes through the entry dialog.
     void registerTeam(const School& school, const QList<Athlete>& athletes)
@@ -213,31 +235,21 @@ class TestMainRoad : public QObject {
         int entries = 0;
         for (int i = 0; i < athletes.size(); ++i) {
             const Athlete& a = athletes[i];
+            // 添加 opens the real dialog modally; it is filled and saved by
+            // its 报名 button once it is up.
             bool saved = false;
-            RegistrationPage::EntryDialogHook = [&](const EntryDialogContext& context) {
-                AthleteEntryDialog d(context, page->window());
-                QCOMPARE(d.ui->学校_编辑框4->text(), school.unit);
-                QCOMPARE(d.ui->组别_编辑框5->text(), QStringLiteral("高中"));
-                QVERIFY(d.ui->会员编号_编辑框1->isHidden());   // not a membership category
-                d.ui->参赛者号_编辑框1->setText(a.number);
-                d.ui->姓名_编辑框2->setText(a.name);
-                (a.sex == QStringLiteral("女") ? d.ui->单选框2 : d.ui->单选框1)->click();
-                d.ui->辅导员_编辑框3->setText(a.coach);
-                QTableWidget* events = d.ui->高级表格1;
-                QCOMPARE(events->rowCount(), 2);   // H01 and H02 are open to 高中
-                for (int e = 0; e < a.events.size(); ++e) {
-                    const int row = RowWithText(events, 0, a.events[e]);
-                    QVERIFY(row >= 0);
-                    events->item(row, 4)->setCheckState(Qt::Checked);
-                    if (!a.remarks.value(e).isEmpty())
-                        events->item(row, 2)->setText(a.remarks[e]);
-                }
-                d.ui->按钮1->click();
-                saved = d.result() == QDialog::Accepted;
-            };
+            QObject guard;
+            QTimer::singleShot(0, &guard, [&] {
+                auto* d = qobject_cast<AthleteEntryDialog*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                fillEntryDialog(d, school, a);
+                saved = d->result() == QDialog::Accepted && !d->isVisible();
+                if (d->isVisible())
+                    d->reject();
+            });
             ScopedResponder answers;
             ui->按钮11->click();
-            RegistrationPage::EntryDialogHook = nullptr;
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名成功")});
             QVERIFY(saved);
 
@@ -294,7 +306,8 @@ class TestMainRoad : public QObject {
         ScopedResponder answers;
         bool ran = false;
         QString printout;
-        QTimer::singleShot(0, [&] {
+        QObject guard;   // the call is dropped if the console never opened
+        QTimer::singleShot(0, &guard, [&] {
             auto* console = qobject_cast<CompetitionConsole*>(QApplication::activeModalWidget());
             if (!console)
                 return;
@@ -338,7 +351,6 @@ private slots:
     {
         main.reset();
         CompetitionConsole::SetTickCount({});
-        RegistrationPage::EntryDialogHook = nullptr;
         qunsetenv("ORVANTA_PRINT_PDF");
     }
 
