@@ -1,10 +1,9 @@
+#include "common/ui/qt_translation.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -12,10 +11,7 @@ int main(int argc, char** argv)
     // Without it Qt may take Japanese glyph shapes from the CJK font.
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
     // Qt's own texts (dialog buttons, file dialogs, print preview) in Chinese too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    InstallQtChineseTranslation();
 
     // The login comes first; the main window is set up only for a logged-in
     // user. Closing the login window by its close box ends the program.

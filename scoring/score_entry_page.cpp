@@ -77,10 +77,9 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
 ScoreEntryPage::~ScoreEntryPage()
 {
     // An upload still running finishes its rows before the page goes away.
-    if (m_uploadThread) {
-        m_uploadThread->quit();
-        m_uploadThread->wait();
-    }
+    for (const QPointer<QThread>& thread : m_uploadThreads)
+        if (thread)
+            thread->wait();
     delete ui;
 }
 
@@ -492,16 +491,17 @@ void ScoreEntryPage::StartScoresUpload()
 
     // Everything the worker needs is taken now, so that choosing another
     // category or event meanwhile does not change what it writes.
-    auto* thread = new QThread(this);
+    // The thread runs the upload and ends: it has no event loop that a
+    // quit could miss, so the page can always wait for it.
     auto* worker = new UploadScoresWorker(ScoreUploadInputNow());
-    worker->moveToThread(thread);
-    connect(thread, &QThread::started, worker, &UploadScoresWorker::Run);
+    QThread* thread = QThread::create([worker] { worker->Run(); });
+    thread->setParent(this);
     connect(worker, &UploadScoresWorker::Finished, this, &ScoreEntryPage::ScoresUploadFinished,
             Qt::QueuedConnection);
-    connect(worker, &UploadScoresWorker::Finished, thread, &QThread::quit);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_uploadThread = thread;
+    m_uploadThreads.removeAll(nullptr);
+    m_uploadThreads << thread;
     thread->start();
 }
 

@@ -81,6 +81,6 @@ private:
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;
     void RunCompetitionConsole();
     QString CurrentCode(class QTreeWidget* list) const;
-    QPointer<QThread> m_uploadThread;
+    QList<QPointer<QThread>> m_uploadThreads;
     bool m_uploading = false;
 };

@@ -1,5 +1,6 @@
 #include "common/ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -15,6 +16,16 @@ QPointer<QWidget> g_parent;
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? QStringLiteral("提示") : title;
+}
+
+// The boxes speak Chinese like the rest of the program, whether or not Qt's
+// own translations are installed on the computer.
+void nameButtons(QMessageBox& box)
+{
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("确定"));
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("取消"));
 }
 }
 
@@ -38,6 +49,7 @@ void Message(const QString& text, Icon icon, const QString& title)
     case Icon::None: break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    nameButtons(box);
     box.exec();
 }
 
@@ -51,6 +63,7 @@ bool Confirm(const QString& text, const QString& title)
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
+    nameButtons(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -58,11 +71,15 @@ bool InputPassword(const QString& prompt, QString* answer, const QString& title)
 {
     if (g_responder)
         return g_responder->Password({QStringLiteral("password"), prompt, Icon::None}, answer);
-    bool ok = false;
-    const QString text = QInputDialog::getText(g_parent, titleOr(title), prompt,
-                                               QLineEdit::Password, QString(), &ok);
+    QInputDialog box(g_parent);
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(prompt);
+    box.setTextEchoMode(QLineEdit::Password);
+    box.setOkButtonText(QStringLiteral("确定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
+    const bool ok = box.exec() == QDialog::Accepted;
     if (ok && answer)
-        *answer = text;
+        *answer = box.textValue();
     return ok;
 }
 

@@ -380,6 +380,22 @@ private slots:
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
     }
 
+    // Closing the program while an upload runs: the page waits for the upload,
+    // whose rows are then all stored, instead of destroying a running thread.
+    void closingDuringAnUploadWaitsForIt()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "9.5");
+        type(grid(), 0, 7, "8");
+        type(grid(), 0, 8, "7");
+        page->ui->按钮4->click();
+        delete page;
+        page = nullptr;
+        QCOMPARE(TestDb::Scalar("select cj1 from wlh_cjb where mxxm='E3' and sfzh='001'"), QStringLiteral("9.5"));
+        page = new ScoreEntryPage;   // cleanup() deletes it
+    }
+
     void uploadWritesEveryScoreColumn_data()
     {
         QTest::addColumn<QString>("event");

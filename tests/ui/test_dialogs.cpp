@@ -1,0 +1,120 @@
+// The program's own message boxes, as the user sees them: Chinese button
+// captions, and the answer a confirmation returns for each button.
+
+#include "common/ui/dialogs.h"
+#include "common/ui/qt_translation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+    // Once the box is up: its button captions, then a click on `press`.
+    QStringList captions;
+    QString boxText;
+    void answerWith(const QString& press)
+    {
+        captions.clear();
+        boxText.clear();
+        QTimer::singleShot(0, this, [this, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxText = box->text();
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                if (b->text() == press)
+                    target = b;
+            }
+            captions.sort();
+            if (target)
+                target->click();
+            else
+                box->reject();
+        });
+    }
+
+private slots:
+    void initTestCase() { Dialogs::SetResponder(nullptr); }
+
+    void messageHasAChineseOkButton()
+    {
+        answerWith(QStringLiteral("确定"));
+        Dialogs::Message(QStringLiteral("报名成功"), Dialogs::Icon::Information);
+        QCOMPARE(boxText, QStringLiteral("报名成功"));
+        QCOMPARE(captions, QStringList{QStringLiteral("确定")});
+    }
+
+    void confirmationAnswers_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("确定") << QStringLiteral("确定") << true;
+        QTest::newRow("取消") << QStringLiteral("取消") << false;
+    }
+    void confirmationAnswers()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, answer);
+        answerWith(press);
+        QCOMPARE(Dialogs::Confirm(QStringLiteral("是否将以上成绩进行上传！")), answer);
+        QCOMPARE(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+    }
+
+    void passwordBoxIsMaskedAndChinese_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("确定") << QStringLiteral("确定") << true;
+        QTest::newRow("取消") << QStringLiteral("取消") << false;
+    }
+    void passwordBoxIsMaskedAndChinese()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, answered);
+        QStringList buttons;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            echo = box->textEchoMode();
+            box->setTextValue(QStringLiteral("kvn404"));
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                buttons << b->text();
+                if (b->text() == press)
+                    target = b;
+            }
+            buttons.sort();
+            if (target)
+                target->click();
+            else
+                box->reject();
+        });
+        QString answer;
+        QCOMPARE(Dialogs::InputPassword(QStringLiteral("请输入密码："), &answer), answered);
+        QCOMPARE(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(answer, answered ? QStringLiteral("kvn404") : QString());
+    }
+
+    // Qt's own dialogs (print preview, file dialogs) take the installed
+    // translation; the build machine has it (install-deps).
+    void qtsOwnDialogsSpeakChinese()
+    {
+        QVERIFY(InstallQtChineseTranslation());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+        QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("打印预览"));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"
