@@ -21,7 +21,7 @@ bool measure(const Step& s, int runs)
 {
     if (s.prepare)
         s.prepare();
-    if (!s.run()) {
+    if (!s.run() || (s.check && !s.check())) {
         std::printf("%-46s FAILED\n", s.name);
         return false;
     }
@@ -37,6 +37,7 @@ bool measure(const Step& s, int runs)
         done = s.run() && done;
         ms << t.nsecsElapsed() / 1e6;
         statements = DbStatementCount() - before;
+        done = (!s.check || s.check()) && done;
     }
     if (!done) {
         std::printf("%-46s FAILED in a timed run\n", s.name);

@@ -56,9 +56,13 @@ struct RegistrationBench {
         answers->clear();
         dialog->SaveAthleteEntry();
         SettleWindows();
-        return answers->lastMessage() == QStringLiteral("报名成功")
-               && SetUpValue("select count(*) from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "'")
-                      == QStringLiteral("3");
+        return answers->lastMessage() == QStringLiteral("报名成功");
+    }
+
+    static bool saved()
+    {
+        return SetUpValue("select count(*) from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "'")
+               == QStringLiteral("3");
     }
 };
 
@@ -72,6 +76,6 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     QList<Step> steps;
     steps << Step{"registration page, unit with 60 athletes", 100, nullptr, [b] { return b->enter(); }};
     steps << Step{"athlete save, 3 events and a restriction", 100, [b] { b->openDialog(); },
-                  [b, answers] { return b->save(answers); }};
+                  [b, answers] { return b->save(answers); }, &RegistrationBench::saved};
     return steps;
 }

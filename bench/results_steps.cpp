@@ -31,15 +31,26 @@ struct ResultsBench {
     }
 
     // 打印成绩名次: the result list with places, written as a PDF.
+    void preparePrint()
+    {
+        if (page.ResultsGrid()->rowCount() != f.bigEventEntries)
+            fill();
+        pdfsBefore = pdfs().size();
+    }
+
     bool print(Dialogs::ScriptedResponder* answers)
     {
+        // Without the PDF folder the print would open the preview and wait.
         if (qEnvironmentVariableIsEmpty("ORVANTA_PRINT_PDF"))
             return false;
-        const qsizetype before = pdfs().size();
         answers->clear();
         page.PrintResults(ScoreStatsPage::ResultList::Places);
-        return answers->messages().isEmpty() && pdfs().size() == before + 1;
+        return answers->messages().isEmpty();
     }
+
+    bool printed() const { return pdfs().size() == pdfsBefore + 1; }
+
+    qsizetype pdfsBefore = 0;
 };
 
 }
@@ -51,11 +62,7 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << Step{"results grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
-    steps << Step{"result list with places to PDF, 2,000 rows", 3000,
-                  [b] {
-                      if (b->page.ResultsGrid()->rowCount() != b->f.bigEventEntries)
-                          b->fill();
-                  },
-                  [b, answers] { return b->print(answers); }};
+    steps << Step{"result list with places to PDF, 2,000 rows", 3000, [b] { b->preparePrint(); },
+                  [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;
 }

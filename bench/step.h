@@ -13,6 +13,7 @@ struct Step {
     double targetMs;
     std::function<void()> prepare;   // untimed, before every run
     std::function<bool()> run;       // false when the step did not do its work
+    std::function<bool()> check;     // untimed, after every run: false when the work is wrong
 };
 
 // The responder answers the message boxes and confirmations the steps meet.
