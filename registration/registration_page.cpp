@@ -554,15 +554,20 @@ bool RegistrationPage::athleteCountAllowsAdd()
     return true;
 }
 
-void RegistrationPage::RegistrationAddAthlete()
+bool RegistrationPage::athleteChangesOpen()
 {
     if (!RegistrationPeriodCheck())
-        return;
+        return false;
     if (!selectedCategory()) {
         Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
+        return false;
     }
-    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate) || !athleteCountAllowsAdd())
+    return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate);
+}
+
+void RegistrationPage::RegistrationAddAthlete()
+{
+    if (!athleteChangesOpen() || !athleteCountAllowsAdd())
         return;
     openEntryDialog(1);
 }
@@ -586,13 +591,7 @@ void RegistrationPage::RegistrationModifyAthlete()
 
 void RegistrationPage::RegistrationGridDoubleClick()
 {
-    if (!RegistrationPeriodCheck())
-        return;
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!athleteChangesOpen())
         return;
     // The headings row holds no athlete.
     const int row = ui->高级表格1->currentRow();
@@ -604,13 +603,7 @@ void RegistrationPage::RegistrationGridDoubleClick()
 
 void RegistrationPage::RegistrationDeleteAthlete()
 {
-    if (!RegistrationPeriodCheck())
-        return;
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!athleteChangesOpen())
         return;
     QTableWidgetItem* cell = RegistrationGridRow > 0 ? ui->高级表格1->item(RegistrationGridRow, 1) : nullptr;
     if (!cell) {

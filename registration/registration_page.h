@@ -88,4 +88,7 @@ private:
     bool collectForm(bool insert, TeamRecordForm* form, QString* expectedCount);
     void openEntryDialog(int mode);
     bool athleteCountAllowsAdd();
+    // The registration window is open, a category is chosen and today lies in
+    // its period; says why not otherwise.
+    bool athleteChangesOpen();
 };

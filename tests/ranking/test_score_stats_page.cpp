@@ -4,6 +4,7 @@
 #include "ranking/score_stats_page.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
 #include "ui_score_stats_page.h"
 
 #include <QDir>
@@ -34,46 +35,7 @@ INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES
  ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');
 )SQL";
 
-QStringList listTexts(QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0) + QLatin1Char(' ') + list->topLevelItem(i)->text(1);
-    return out;
-}
-
-QStringList comboTexts(QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList headings(QTableWidget* grid)
-{
-    QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        out << grid->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-// Column `col` of every data row.
-QStringList column(QTableWidget* grid, int col)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << (grid->item(r, col) ? grid->item(r, col)->text() : QString());
-    return out;
-}
-
-QTreeWidgetItem* findItem(QTreeWidget* list, const QString& code)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == code)
-            return list->topLevelItem(i);
-    return nullptr;
-}
+using namespace Widgets;
 
 }
 
@@ -85,9 +47,9 @@ class TestScoreStatsPage : public QObject {
     void choose(const QString& category, const QString& event)
     {
         page->Enter();
-        ui->模型类别_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型类别_成绩统计_超级列表框1, category));
+        ui->模型类别_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型类别_成绩统计_超级列表框1, category));
         if (!event.isEmpty())
-            ui->模型项目_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型项目_成绩统计_超级列表框1, event));
+            ui->模型项目_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型项目_成绩统计_超级列表框1, event));
     }
 
 private slots:
@@ -109,7 +71,7 @@ private slots:
         choose("A1", "X1");
         ui->高级选择夹5->setCurrentIndex(1);
         page->Enter();
-        QCOMPARE(listTexts(ui->模型类别_成绩统计_超级列表框1),
+        QCOMPARE(ListTexts(ui->模型类别_成绩统计_超级列表框1),
                  (QStringList{"B1 车辆模型", "A1 航空模型", "C0 空类别"}));
         QCOMPARE(ui->模型项目_成绩统计_超级列表框1->topLevelItemCount(), 0);
         QCOMPARE(ui->组别_成绩统计_超级列表框1->topLevelItemCount(), 0);
@@ -126,24 +88,24 @@ private slots:
     void choosingAnEventFillsTheFiltersAndTheGrid()
     {
         choose("A1", QString());
-        QCOMPARE(listTexts(ui->模型项目_成绩统计_超级列表框1),
+        QCOMPARE(ListTexts(ui->模型项目_成绩统计_超级列表框1),
                  (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
         QCOMPARE(page->Selection.ResultsCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
         QCOMPARE(page->Selection.ResultsCategoryName, QStringLiteral("航空模型"));
-        ui->模型项目_成绩统计_超级列表框1->setCurrentItem(findItem(ui->模型项目_成绩统计_超级列表框1, "X1"));
+        ui->模型项目_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型项目_成绩统计_超级列表框1, "X1"));
 
-        QStringList groups = listTexts(ui->组别_成绩统计_超级列表框1);
+        QStringList groups = ListTexts(ui->组别_成绩统计_超级列表框1);
         QCOMPARE(groups.takeFirst(), QStringLiteral("0 全部"));
         groups.sort();
         QCOMPARE(groups, (QStringList{"1 小学", "2 初中"}));
-        QCOMPARE(comboTexts(ui->定点单位_成绩统计_组合框1), (QStringList{"全部", "甲", "乙"}));
-        QCOMPARE(comboTexts(ui->学校_成绩统计_组合框1), (QStringList{"全部", "二中", "一中"}));
+        QCOMPARE(ComboTexts(ui->定点单位_成绩统计_组合框1), (QStringList{"全部", "甲", "乙"}));
+        QCOMPARE(ComboTexts(ui->学校_成绩统计_组合框1), (QStringList{"全部", "二中", "一中"}));
         QVERIFY(ui->成绩统计_单选框6->isChecked());
         QCOMPARE(page->Selection.ResultsEventLabel, QStringLiteral("X1.手掷滑翔机"));
         QCOMPARE(page->Selection.ResultsEventFilter, QStringLiteral(" wlh_xsbm.mxxm='X1'"));
 
         QTableWidget* g = page->ResultsGrid();
-        QCOMPARE(headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
+        QCOMPARE(Headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
                                            "总分", "名次", "奖级", "用户名"}));
         QVERIFY(g->isColumnHidden(11));
         QCOMPARE(page->Selection.ResultsRawScoreCount, 2);
@@ -151,12 +113,12 @@ private slots:
         QCOMPARE(page->Selection.ResultsMaskEntryNumber, QStringLiteral("Y"));
         // Valid score rows only (003 has none, 102 is not valid), unranked,
         // in group, school, sex order.
-        QCOMPARE(column(g, 1), (QStringList{"001", "002", "101"}));
-        QCOMPARE(column(g, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(column(g, 5), (QStringList{"小学", "小学", "初中"}));
-        QCOMPARE(column(g, 7), (QStringList{"9", "7.5", "9"}));
-        QCOMPARE(column(g, 9), (QStringList{"0", "0", "0"}));
-        QCOMPARE(column(g, 11), (QStringList{"u1", "u1", "u2"}));
+        QCOMPARE(Column(g, 1), (QStringList{"001", "002", "101"}));
+        QCOMPARE(Column(g, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(Column(g, 5), (QStringList{"小学", "小学", "初中"}));
+        QCOMPARE(Column(g, 7), (QStringList{"9", "7.5", "9"}));
+        QCOMPARE(Column(g, 9), (QStringList{"0", "0", "0"}));
+        QCOMPARE(Column(g, 11), (QStringList{"u1", "u1", "u2"}));
         QVERIFY(!(g->item(0, 6)->flags() & Qt::ItemIsEditable));
         QVERIFY(!(g->item(0, 11)->flags() & Qt::ItemIsEditable));
         QCOMPARE(g->item(0, 8)->background().color(), QColor(128, 224, 0));
@@ -166,8 +128,8 @@ private slots:
     {
         choose("A1", "X1");
         QTreeWidget* groups = ui->组别_成绩统计_超级列表框1;
-        groups->setCurrentItem(findItem(groups, "2"));
-        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"101"});
+        groups->setCurrentItem(FindItem(groups, "2"));
+        QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
         QCOMPARE(page->Selection.ResultsGroupName, QStringLiteral("初中"));
         QCOMPARE(page->Selection.SharedPageFilter1, QStringLiteral(" zb='2' "));
         groups->setCurrentItem(groups->topLevelItem(0));
@@ -177,27 +139,27 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 3);
 
         ui->学校_成绩统计_组合框1->setCurrentIndex(ui->学校_成绩统计_组合框1->findText("一中"));
-        QCOMPARE(column(page->ResultsGrid(), 1), (QStringList{"001", "002"}));
+        QCOMPARE(Column(page->ResultsGrid(), 1), (QStringList{"001", "002"}));
         ui->成绩统计_单选框4->click();                      // 女
-        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"002"});
+        QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"002"});
         QCOMPARE(page->Selection.ResultsSexValue, QStringLiteral("女"));
         QCOMPARE(page->Selection.SharedPageFilter2, QStringLiteral(" xb='女' "));
         ui->定点单位_成绩统计_组合框1->setCurrentIndex(2); // 乙: no 一中 rows there
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         ui->成绩统计_单选框6->click();
         ui->学校_成绩统计_组合框1->setCurrentIndex(0);
-        QCOMPARE(column(page->ResultsGrid(), 1), QStringList{"101"});
+        QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
         QVERIFY(page->Selection.ResultsSexValue.isEmpty());
     }
 
     void eventWithoutEntries()
     {
         choose("A1", "X2");
-        QCOMPARE(listTexts(ui->组别_成绩统计_超级列表框1), QStringList{"0 全部"});
-        QCOMPARE(comboTexts(ui->定点单位_成绩统计_组合框1), QStringList{"全部"});
-        QCOMPARE(comboTexts(ui->学校_成绩统计_组合框1), QStringList{"全部"});
+        QCOMPARE(ListTexts(ui->组别_成绩统计_超级列表框1), QStringList{"0 全部"});
+        QCOMPARE(ComboTexts(ui->定点单位_成绩统计_组合框1), QStringList{"全部"});
+        QCOMPARE(ComboTexts(ui->学校_成绩统计_组合框1), QStringList{"全部"});
         // "成绩|": one raw and one empty composite title.
-        QCOMPARE(headings(page->ResultsGrid()),
+        QCOMPARE(Headings(page->ResultsGrid()),
                  (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "成绩", "", "名次", "奖级", "用户名"}));
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         choose("C0", QString());
@@ -218,7 +180,7 @@ private slots:
         QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计成功！"));
         QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='X1'"),
                  QStringLiteral("17,14.5,18,-2"));
-        QCOMPARE(column(page->ResultsGrid(), 8), (QStringList{"17", "14.5", "18"}));
+        QCOMPARE(Column(page->ResultsGrid(), 8), (QStringList{"17", "14.5", "18"}));
 
         // A formula the server refuses is reported and changes nothing.
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+' WHERE mxxm='X1';"));
@@ -244,15 +206,15 @@ private slots:
         QCOMPARE(answers->lastMessage(), QStringLiteral("4"));
         QVERIFY(ui->透明标签80->text().isEmpty());
         QTableWidget* g = page->ResultsGrid();
-        QCOMPARE(column(g, 1), (QStringList{"001", "101", "002"}));
-        QCOMPARE(column(g, 9), (QStringList{"1", "1", "2"}));
-        QCOMPARE(column(g, 10), (QStringList{"二等奖", "二等奖", ""}));
+        QCOMPARE(Column(g, 1), (QStringList{"001", "101", "002"}));
+        QCOMPARE(Column(g, 9), (QStringList{"1", "1", "2"}));
+        QCOMPARE(Column(g, 10), (QStringList{"二等奖", "二等奖", ""}));
 
         // A faulty order is reported; the places stay.
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj99 desc' WHERE mxxm='X1';"));
         page->ui->成绩排名_超级按钮6->click();
         QVERIFY(answers->lastMessage().startsWith(QStringLiteral("成绩排名失败，原有名次和奖级未改变！")));
-        QCOMPARE(column(g, 9), (QStringList{"1", "1", "2"}));
+        QCOMPARE(Column(g, 9), (QStringList{"1", "1", "2"}));
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"));
 
         // After re-entering, the action still addresses A1 / X1.
@@ -275,19 +237,19 @@ private slots:
         // Two-member mixed teams: u1 001+002 (places 1+2), u2 101+102.
         ui->高级选择夹5->setCurrentIndex(1);
         QTableWidget* t = page->TeamGrid();
-        QCOMPARE(headings(t), (QStringList{"参赛编号", "姓名", "性别", "单位", "组别", "名次", "名次和", "团体名次",
+        QCOMPARE(Headings(t), (QStringList{"参赛编号", "姓名", "性别", "单位", "组别", "名次", "名次和", "团体名次",
                                            "团体奖级", "用户名"}));
-        QCOMPARE(column(t, 0), (QStringList{"001", "002", "101", "102"}));
-        QCOMPARE(column(t, 4), (QStringList{"小学", "小学", "初中", "初中"}));
-        QCOMPARE(column(t, 6), (QStringList{"3", "3", "3", "3"}));
-        QCOMPARE(column(t, 7), (QStringList{"1", "1", "1", "1"}));
-        QCOMPARE(column(t, 8), (QStringList{"一等奖", "一等奖", "一等奖", "一等奖"}));
+        QCOMPARE(Column(t, 0), (QStringList{"001", "002", "101", "102"}));
+        QCOMPARE(Column(t, 4), (QStringList{"小学", "小学", "初中", "初中"}));
+        QCOMPARE(Column(t, 6), (QStringList{"3", "3", "3", "3"}));
+        QCOMPARE(Column(t, 7), (QStringList{"1", "1", "1", "1"}));
+        QCOMPARE(Column(t, 8), (QStringList{"一等奖", "一等奖", "一等奖", "一等奖"}));
         QCOMPARE(t->item(0, 6)->textAlignment(), int(Qt::AlignCenter));
         // Choosing a group narrows the team grid too.
-        ui->组别_成绩统计_超级列表框1->setCurrentItem(findItem(ui->组别_成绩统计_超级列表框1, "2"));
+        ui->组别_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->组别_成绩统计_超级列表框1, "2"));
         QCOMPARE(ui->高级选择夹5->currentIndex(), 0);
         ui->高级选择夹5->setCurrentIndex(1);
-        QCOMPARE(column(t, 0), (QStringList{"101", "102"}));
+        QCOMPARE(Column(t, 0), (QStringList{"101", "102"}));
     }
 
     void teamMessages()

@@ -6,6 +6,7 @@
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
 #include "ui_competition_console.h"
 #include "ui_score_entry_page.h"
 
@@ -43,13 +44,6 @@ bool selectCode(QTreeWidget* list, const QString& code)
     return false;
 }
 
-QStringList headings(QTableWidget* grid)
-{
-    QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        out << grid->horizontalHeaderItem(c)->text();
-    return out;
-}
 }
 
 class TestConsole : public QObject {
@@ -201,7 +195,7 @@ private slots:
         QCOMPARE(console.ConsoleRound, 2);
         QCOMPARE(console.ui->透明标签7->text(), QStringLiteral("第2轮"));
         QCOMPARE(console.ui->高级选择夹1->tabText(0), QStringLiteral("第2轮"));
-        QCOMPARE(headings(console.ui->高级表格1), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
+        QCOMPARE(Widgets::Headings(console.ui->高级表格1), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
         QCOMPARE(console.ui->高级表格1->item(0, 0)->text(), QStringLiteral("002"));
         QCOMPARE(console.ui->高级表格1->item(0, 1)->text(), QStringLiteral("李四"));
         QCOMPARE(console.TimedCellColumn, 3);

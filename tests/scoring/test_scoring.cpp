@@ -4,6 +4,7 @@
 #include "scoring/score_upload.h"
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
 #include "ui_score_entry_page.h"
 
 #include <QApplication>
@@ -27,14 +28,6 @@ QStringList column(QTableWidget* grid, int c)
     QStringList out;
     for (int r = 0; r < grid->rowCount(); ++r)
         out << GridCellText(grid, r, c);
-    return out;
-}
-
-QStringList headings(QTableWidget* grid)
-{
-    QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        out << grid->horizontalHeaderItem(c)->text();
     return out;
 }
 
@@ -189,7 +182,7 @@ private slots:
         QCOMPARE(grid()->columnCount(), s + 7);
         QStringList want = {"序号", "参赛编号", "姓名", "性别", "单位", "组别"};
         want << titles << "用户名";
-        QCOMPARE(headings(grid()), want);
+        QCOMPARE(Widgets::Headings(grid()), want);
         QCOMPARE(page->ScoreEntryTitles, titles);
         QCOMPARE(grid()->columnWidth(4), 180);
         QCOMPARE(grid()->columnWidth(6), 55);
