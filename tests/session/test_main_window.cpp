@@ -211,7 +211,8 @@ private slots:
                                         "Velmora第二中学|ez01", "城东青少年模型俱乐部|qsn01"}));
 
         QTableWidget* grid = page->ui->高级表格3;
-        QCOMPARE(grid->rowCount(), 1);
+        // The heading row is the grid's only row: no empty team row below it.
+        QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(grid->columnCount(), 9);
         const QStringList titles{"序号", "参赛单位", "组别", "联系电话", "领队姓名",
                                  "领队电话", "教练姓名", "教练电话", "参赛人数"};
