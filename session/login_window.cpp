@@ -9,9 +9,29 @@
 #include "session/notices.h"
 #include "session/program_exit.h"
 
+#include <QProxyStyle>
+
+namespace {
+// The password box masks with asterisks; the platform style would use its own dot.
+class AsteriskMaskStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+}
+
 LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent), ui(new Ui::LoginWindow)
 {
     ui->setupUi(this);
+    auto* maskStyle = new AsteriskMaskStyle;
+    maskStyle->setParent(this);
+    ui->密码_编辑框2->setStyle(maskStyle);
     connect(ui->超级按钮1, &QPushButton::clicked, this, &LoginWindow::LoginCheck);
     connect(ui->超级按钮2, &QPushButton::clicked, this, &LoginWindow::OpenAccountApplication);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &LoginWindow::ExitProgram);

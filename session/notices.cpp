@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStringEncoder>
 
 void FillLoginNoticeList(QListWidget* list)
@@ -25,6 +26,9 @@ void FillLoginNoticeList(QListWidget* list)
 
 void FillNoticeListBox(QListWidget* list)
 {
+    // Refilling the list is not a choice of notice: the one on show stays
+    // until the user picks another.
+    const QSignalBlocker block(list);
     list->clear();
     DbRes* r = DbQuery(Session::DbConnection,
                        QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));

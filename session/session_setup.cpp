@@ -12,16 +12,17 @@ void RecountWebCategories()
         DbSeekRow(Session::WebStatsResult, i);
         const QString category = DbText(Session::WebStatsResult, QStringLiteral("mxlb"));
         int count = 0, athletes = 0, entries = 0;
-        if (DbExecute(Session::DbConnection,
-                      QStringLiteral("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='")
-                          + Q(category) + QStringLiteral("'"))) {
-            Session::DbResult = DbFetchResult(Session::DbConnection);
-            // The sums of a category without registrations are NULL and read as 0.
-            DbReadField(Session::DbResult, QStringLiteral("count(*)"), count);
-            DbReadField(Session::DbResult, QStringLiteral("sum(csrs)"), athletes);
-            DbReadField(Session::DbResult, QStringLiteral("sum(user6)"), entries);
-            DbFreeResult(Session::DbResult);
-        }
+        // A count that could not be made leaves the web site's figures as they are.
+        if (!DbExecute(Session::DbConnection,
+                       QStringLiteral("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='")
+                           + Q(category) + QStringLiteral("'")))
+            continue;
+        Session::DbResult = DbFetchResult(Session::DbConnection);
+        // The sums of a category without registrations are NULL and read as 0.
+        DbReadField(Session::DbResult, QStringLiteral("count(*)"), count);
+        DbReadField(Session::DbResult, QStringLiteral("sum(csrs)"), athletes);
+        DbReadField(Session::DbResult, QStringLiteral("sum(user6)"), entries);
+        DbFreeResult(Session::DbResult);
         DbExecute(Session::DbConnection,
                   QStringLiteral("update cms_mxlb set zcsxx=%1,zcsrs=%2,zcsxs=%3 where mxlb='")
                           .arg(count)

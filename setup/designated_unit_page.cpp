@@ -88,7 +88,8 @@ void DesignatedUnitPage::SetupDesignatedUnitTeamGrid()
     QTableWidget* grid = ui->高级表格3;
     grid->clear();
     grid->setColumnCount(9);
-    grid->setRowCount(1);
+    // The heading row (the header) is the grid's one row; teams come below it.
+    grid->setRowCount(0);
     QStringList titles;
     for (const auto& c : columns)
         titles << QString::fromUtf8(c.title);

@@ -74,6 +74,10 @@ private slots:
         QCOMPARE(w.ui->类型_组合框1->currentIndex(), 0);
         QCOMPARE(w.ui->类型_组合框1->currentText(), QStringLiteral("单位用户"));
         QCOMPARE(w.ui->密码_编辑框2->echoMode(), QLineEdit::Password);
+        // The typed password shows as asterisks, whatever the style's own mask is.
+        w.ui->密码_编辑框2->setText(QStringLiteral("ab密3"));
+        QCOMPARE(w.ui->密码_编辑框2->displayText(), QStringLiteral("****"));
+        w.ui->密码_编辑框2->clear();
         QCOMPARE(w.时钟1.interval(), 120000);
         QVERIFY(w.时钟1.isActive());
         QVERIFY(Session::ServerNow.isValid());

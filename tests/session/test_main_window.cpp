@@ -146,6 +146,24 @@ private slots:
                                                      "ZZ|0|0|0"}));
     }
 
+    void failedCountLeavesWebCountsAlone()
+    {
+        // Without the registrations table every count fails: the shown counts
+        // must stay as they were rather than drop to 0.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "UPDATE cms_mxlb SET zcsxx=7, zcsrs=7, zcsxs=7; RENAME TABLE wlh_bmxxb TO wlh_bmxxb_away;")));
+        const QStringList before = TestDb::Rows(kCounts);
+        login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        {
+            MainWindow w;
+            w.EnterMainWindow();
+        }
+        const QStringList after = TestDb::Rows(kCounts);
+        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_bmxxb_away TO wlh_bmxxb;")));
+        QCOMPARE(after, before);
+        QVERIFY(after.contains(QStringLiteral("HK|7|7|7")));
+    }
+
     void closingTheWindowEndsTheSession()
     {
         login(QStringLiteral("yz01"), QStringLiteral("demo2026"), 0);
@@ -211,7 +229,8 @@ private slots:
                                         "Velmora第二中学|ez01", "城东青少年模型俱乐部|qsn01"}));
 
         QTableWidget* grid = page->ui->高级表格3;
-        QCOMPARE(grid->rowCount(), 1);
+        // The heading row is the grid's only row: no empty team row below it.
+        QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(grid->columnCount(), 9);
         const QStringList titles{"序号", "参赛单位", "组别", "联系电话", "领队姓名",
                                  "领队电话", "教练姓名", "教练电话", "参赛人数"};

@@ -99,6 +99,19 @@ private slots:
         QVERIFY(!page.ui->通知_编辑框1->toPlainText().contains(QStringLiteral("比赛通知")));
     }
 
+    void reenteringThePageKeepsTheShownNotice()
+    {
+        // Entering the page refills the list only; the notice on show stays.
+        NoticePage page;
+        page.Enter();
+        page.ui->通知_列表框1->setCurrentRow(1);
+        const QString shown = page.ui->通知_编辑框1->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("第五号通知\n正文五\n")));
+        page.Enter();
+        QCOMPARE(page.ui->通知_列表框1->count(), 3);
+        QCOMPARE(page.ui->通知_编辑框1->toPlainText(), shown);
+    }
+
     void loginListOpensItsNoticeInTheViewer()
     {
         // The second line of the login list is notice 5.
