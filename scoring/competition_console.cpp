@@ -314,7 +314,7 @@ void CompetitionConsole::SubmitRoundScores()
     const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
     const int k = ui->高级表格1->columnCount() - 2;
     for (int c = 1; c <= k; ++c)
-        if (CellText(c + 1).isEmpty()) {
+        if (CellText(c + 1).trimmed().isEmpty()) {
             Dialogs::Message(QStringLiteral("当前竞赛成绩有空值,不得上传!"), Dialogs::Icon::Warning);
             return;
         }

@@ -11,6 +11,7 @@
 #include "scoring/score_grid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -72,6 +73,20 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
     connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
+    // The heading row and the grid's empty area are part of the grid too: a
+    // double-click there must still say what is missing.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &ScoreEntryPage::ScoreGridDoubleClick);
+    grid->viewport()->installEventFilter(this);
+}
+
+bool ScoreEntryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableWidget* grid = ui->成绩录入__高级表格2;
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && !grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+        ScoreGridDoubleClick();
+    return Page::eventFilter(watched, event);
 }
 
 ScoreEntryPage::~ScoreEntryPage()

@@ -76,6 +76,9 @@ signals:
     // Emitted after an upload's report has been shown and the grid refilled.
     void ScoresUploadDone();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ApplyEntryMode(int mode);
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;

@@ -18,7 +18,8 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
         bool complete = true;
         for (int c = kScoreGridFirstScoreColumn; c < kScoreGridFirstScoreColumn + s; ++c) {
             const QString text = GridCellText(grid, r, c);
-            if (text.isEmpty() || IsScoreCellLocked(grid, r, c)) {
+            // Blanks alone are a score not yet typed, not a 0.
+            if (text.trimmed().isEmpty() || IsScoreCellLocked(grid, r, c)) {
                 complete = false;
                 break;
             }

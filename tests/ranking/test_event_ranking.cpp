@@ -20,6 +20,7 @@ INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,
  ('K','E2','弹射','2','一,二|和,差','cj1+cj2|cj11-cj2*2','cj11 desc,cj12 desc',1,2,10,30,60),
  ('K','EA','大场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
  ('K','EB','中场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
+ ('K','EN','空值','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
  ('R','R1','四驱','1','成绩|总分','cj1','cj11 asc',1,2,10,30,60);
 INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
  ('u1','K','一中','甲',1),('u2','K','二中','甲',1),('u3','K','三中','乙',1);
@@ -217,6 +218,38 @@ private slots:
         QCOMPARE(r.updated, 4);
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='R1' order by sfzh"),
                  (QStringList{"r1:1:二等奖", "r2:2:三等奖", "r3:3:", "r4:4:"}));
+    }
+
+    void rowsWithoutACompositeScore_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QStringList>("expected");
+        // One partition of five (scheme C: R(4/6) = 1, R(2) = 2, 4):
+        // n1 90/5, n5 90/none, n4 80/none, n2 and n3 without any composite.
+        // A row without a value ties only with another row without one, never
+        // with the scored row before it; the server sorts them last in desc.
+        QTest::newRow("desc") << "cj11 desc"
+                              << QStringList{"n1:1:1", "n2:4:3", "n3:4:3", "n4:3:3", "n5:1:1"};
+        QTest::newRow("desc, second column decides")
+            << "cj11 desc,cj12 desc" << QStringList{"n1:1:1", "n2:4:3", "n3:4:3", "n4:3:3", "n5:2:2"};
+        QTest::newRow("asc: rows without a value first")
+            << "cj11 asc" << QStringList{"n1:4:3", "n2:1:1", "n3:1:1", "n4:3:3", "n5:4:3"};
+    }
+    void rowsWithoutACompositeScore()
+    {
+        QFETCH(QString, orderBy);
+        QFETCH(QStringList, expected);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='EN';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx) VALUES "
+            " ('u1','K','EN','n1','男',1,90,5,'Y'),('u1','K','EN','n2','男',1,NULL,NULL,'Y'),"
+            " ('u2','K','EN','n3','男',1,NULL,NULL,'Y'),('u2','K','EN','n4','男',1,80,NULL,'Y'),"
+            " ('u3','K','EN','n5','男',1,90,NULL,'Y');"));
+        const EventRankingResult r = RankEventEntries("K", "EN", orderBy, 1, 2);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 5);
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='EN' order by sfzh"),
+                 expected);
     }
 
     void failureLeavesPreviousResults()

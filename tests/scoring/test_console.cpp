@@ -256,6 +256,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("time missing") << "5" << false << "当前竞赛成绩有空值,不得上传!";
         QTest::newRow("laps missing") << "" << true << "当前竞赛成绩有空值,不得上传!";
+        QTest::newRow("laps blank") << " " << true << "当前竞赛成绩有空值,不得上传!";
+        QTest::newRow("laps ideographic blank") << "\u3000" << true << "当前竞赛成绩有空值,不得上传!";
         QTest::newRow("not a number") << "5,sfyx='N'" << true << "当前竞赛成绩不是数字,不得上传!";
     }
     void submitRefusals()

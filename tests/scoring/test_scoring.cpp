@@ -431,6 +431,67 @@ private slots:
                  QStringList({"002|Y", "003|Y"}));
     }
 
+    // A cell holding only blanks looks empty to the user: the row is a row
+    // with a missing score, not a score of 0.
+    void blankCellIsAMissingScore_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("blank") << " ";
+        QTest::newRow("tab") << "\t";
+        QTest::newRow("ideographic blank") << QStringLiteral("\u3000");
+    }
+    void blankCellIsAMissingScore()
+    {
+        QFETCH(QString, cell);
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "1");
+        type(grid(), 0, 7, cell);
+        type(grid(), 0, 8, "3");
+        QVERIFY(UploadableScoreRows(grid()).isEmpty());
+        upload();
+        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3' and sfzh='001'"),
+                 QStringLiteral("0"));
+        QVERIFY(!IsScoreCellLocked(grid(), 0, 7));
+    }
+
+    // A double-click where the grid has no cell (an empty grid, the heading
+    // row) still runs the grid's double-click and its refusals.
+    void doubleClickOutsideTheCells_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("onHeading");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty grid, no category") << "" << false << "请选择模型类别！";
+        QTest::newRow("empty grid, no event") << "C1" << false << "请选择模型项目！";
+        QTest::newRow("heading row, no event") << "C1" << true << "请选择模型项目！";
+    }
+    void doubleClickOutsideTheCells()
+    {
+        QFETCH(QString, category);
+        QFETCH(bool, onHeading);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        page->resize(1018, 610);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        page->Enter();
+        if (!category.isEmpty())
+            QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+        if (onHeading) {
+            // A sex radio without an event gives the headings alone.
+            page->ui->成绩录入_单选框3->click();
+            QCOMPARE(grid()->columnCount(), 7);
+            QHeaderView* header = grid()->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(2) + 10, header->height() / 2);
+            QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        }
+        QCOMPARE(answers->messages(), QStringList{message});
+    }
+
     void secondScoreRowForAnEntryIsRefused()
     {
         ScopedResponder answers;
