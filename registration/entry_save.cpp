@@ -124,7 +124,8 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st)
     if (QTableWidget* grid = cx.Grid) {
         const int row = grid->rowCount();
         grid->insertRow(row);
-        const QStringList fixed{QString::number(csrs), st.NumberBox, st.NameBox, st.ChosenSex,
+        // The number as stored: 修改 on this row finds the athlete's rows by it.
+        const QStringList fixed{QString::number(csrs), number, st.NameBox, st.ChosenSex,
                                 st.SchoolBox, st.GroupBox};
         for (int c = 0; c < fixed.size(); ++c)
             SetEntryGridCell(grid, row, c, fixed.at(c));

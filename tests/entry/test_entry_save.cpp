@@ -251,6 +251,45 @@ private slots:
         QCOMPARE(TestDb::Scalar("select fdy from wlh_xsbm where sfzh='P3'"), stored);
     }
 
+    // The list row of a new athlete carries the number the rows are stored
+    // under, so 修改 on that row finds the athlete (and renumbers, not
+    // duplicates, it).
+    void listRowOfANewAthleteFindsItsRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("space inside") << 1 << "P 7";
+        QTest::newRow("spaces around") << 3 << " P7 ";
+        QTest::newRow("ideographic space") << 1 << QStringLiteral("P\u30007");
+        QTest::newRow("no space") << 3 << "P7";
+    }
+    void listRowOfANewAthleteFindsItsRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        {
+            AthleteEntryDialog d(op.ctx);
+            Type(d, typed, "张三", MemberNumberAged(14));
+            TickAll(d, "B1");
+            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        }
+        QCOMPARE(answers->messages(), QStringList{"报名成功"});
+        QCOMPARE(op.Cell(0, 1), QStringLiteral("P7"));
+
+        op.ctx.EntryDialogMode = mode + 1;
+        op.ctx.GridRow = 0;
+        AthleteEntryDialog d(op.ctx);
+        QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("张三"));
+        QCOMPARE(d.ui->高级表格1->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
+        d.ui->姓名_编辑框2->setText("张小三");
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages().last(), QStringLiteral("修改成功"));
+        QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm from wlh_xsbm where yhm='u1' and sfzh like 'P%7'"),
+                 QStringList{"P7|张小三|B1"});
+    }
+
     void modifyRenumbersAndChangesOnlyWhatChanged()
     {
         ScopedResponder answers;
