@@ -349,11 +349,7 @@ void ScoreEntryPage::ScoreEntrySortChanged()
                            "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                            "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
                            "wlh_xsbm.user4=0 and ")
-                + ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter
-                + QStringLiteral("and") + ScoreEntryGroupFilter + QStringLiteral("and")
-                + ScoreEntrySchoolFilter + QStringLiteral("and") + ScoreEntrySexFilter
-                + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
-                + QStringLiteral("' "));
+                + SelectionConditions());
         if (r) {
             const int missing = DbInt(r, QStringLiteral("count(*)"));
             DbFreeResult(r);
@@ -439,11 +435,7 @@ void ScoreEntryPage::FillScoreGrid()
                                      "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
                                      "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                                      "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ")
-                    + ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter
-                    + QStringLiteral("and") + ScoreEntryGroupFilter + QStringLiteral("and")
-                    + ScoreEntrySchoolFilter + QStringLiteral("and") + ScoreEntrySexFilter
-                    + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
-                    + QStringLiteral("' ") + ScoreEntryOrderBy);
+                    + SelectionConditions() + ScoreEntryOrderBy);
     if (!r)
         return;
     const QColor locked = LockedScoreColour(s);
@@ -533,6 +525,14 @@ void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
     ui->按钮4->setEnabled(ScoreEntryMode != 2);
     ui->按钮4->setText(QStringLiteral("上传成绩"));
     emit ScoresUploadDone();
+}
+
+QString ScoreEntryPage::SelectionConditions() const
+{
+    return ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter + QStringLiteral("and")
+           + ScoreEntryGroupFilter + QStringLiteral("and") + ScoreEntrySchoolFilter + QStringLiteral("and")
+           + ScoreEntrySexFilter + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
+           + QStringLiteral("' ");
 }
 
 bool ScoreEntryPage::EventChosen(const QString& noCategory, const QString& noEvent) const

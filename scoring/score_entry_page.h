@@ -80,6 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The five selection filters and the user's designated unit, as one
+    // condition for the page's entry queries.
+    QString SelectionConditions() const;
     void ApplyEntryMode(int mode);
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;
     void RunCompetitionConsole();
