@@ -6,7 +6,9 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "registration/athlete_entry_dialog.h"
+#include "registration/entries_export.h"
 #include "registration/entry_grid.h"
+#include "registration/import_window.h"
 #include "registration/registration_dates.h"
 #include "registration/team_counts.h"
 #include "registration/team_record.h"
@@ -54,7 +56,11 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->按钮12, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAthlete);
     connect(ui->按钮13, &QPushButton::clicked, this, &RegistrationPage::RegistrationModifyAthlete);
     connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
-    // 会员信息, 导入, 导出, 打印 and 公告 open windows of their own that come later.
+    connect(ui->按钮19, &QPushButton::clicked, this, [this] { StartEntriesExport(*this); });
+    connect(ui->按钮41, &QPushButton::clicked, this, [this] {
+        OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
+    });
+    // 会员信息, 打印 and 公告 open windows of their own that come later.
     const QList<QRadioButton*> buttons = groupButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         const int code = groupCodeOf(i);
