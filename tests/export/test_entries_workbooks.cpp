@@ -8,6 +8,7 @@
 #include "registration/entries_export.h"
 #include "registration/import_window.h"
 #include "registration/registration_page.h"
+#include "session/main_window.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/testdb.h"
 #include "ui_registration_page.h"
@@ -19,6 +20,8 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 using namespace XlsTools;
 
@@ -426,6 +429,27 @@ private slots:
         QCOMPARE(page->ui->编辑框52->text(), QStringLiteral("4人（共6项）"));
         QCOMPARE(TestDb::Scalar("select user3 from wlh_xsbm where yhm='unit1' and sfzh='P01'"), "6");
         TestDb::RunScript("delete from wlh_xsbm where yhm='unit1' and sfzh='P01'");
+    }
+
+    // Closing the main window waits for a running export and shows its end.
+    void closingTheProgramWaitsForAJob()
+    {
+        ScopedResponder r;
+        auto* window = new MainWindow;
+        QCOMPARE(JobSlots::Current(), &window->WorkbookJobs);
+        std::atomic<bool> written{false};
+        QVERIFY(window->WorkbookJobs.Registration.Start(
+            [&](JobContext&) {
+                QThread::msleep(300);
+                written = true;
+            },
+            [&] { Dialogs::Message(written ? "written" : "not yet"); }));
+        window->close();
+        QVERIFY(!window->WorkbookJobs.Busy());
+        QCOMPARE(r->messages(), QStringList{"written"});
+        delete window;   // ends the session connection as well
+        Dialogs::SetParentWindow(nullptr);
+        Session::DbConnection = TestDb::Connect();
     }
 
     void templateDownloadCancelledOrUnwritable()
