@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <atomic>
 #include <memory>
 
@@ -237,6 +238,40 @@ private slots:
         QCOMPARE(sheet.Open(p), SheetReader::Opened::CannotRead);
         QCOMPARE(sheet.RecordCount(), 0);
         QCOMPARE(sheet.Text(0, "姓名"), QString());
+    }
+
+    // FreeXL answers "OK" without a handle for a workbook whose shared
+    // strings hold an empty one; the reader must see a refusal, not crash.
+    void readerRefusesWhenFreeXlGivesNoHandle()
+    {
+        Workbook book;
+        book.AppendRow(0, {SheetValue::Text("Z")});
+        QByteArray stream = book.BiffStream();
+        // Turn the one shared string "Z" into an empty one (two bytes fewer)
+        // and move the sheets' positions back by those two bytes.
+        const QByteArray z = QByteArray::fromHex("0100015a00");
+        const int at = int(stream.indexOf(z));
+        QVERIFY(at > 0);
+        stream.replace(at, z.size(), QByteArray::fromHex("000001"));
+        for (int pos = 0; pos + 4 <= stream.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(stream.constData() + pos);
+            const quint16 length = qFromLittleEndian<quint16>(stream.constData() + pos + 2);
+            char* body = stream.data() + pos + 4;
+            const bool shortened = type == 0x00FC && pos < at && at < pos + 4 + length;
+            if (type == 0x0085)
+                qToLittleEndian<quint32>(qFromLittleEndian<quint32>(body) - 2, body);
+            if (shortened)
+                qToLittleEndian<quint16>(length - 2, stream.data() + pos + 2);
+            pos += 4 + (shortened ? length - 2 : length);
+        }
+        QFile f(path("empty_string.xls"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(stream));
+        f.close();
+        QCOMPARE(XlrdRead(f.fileName())["rows"].toArray().size(), 1);   // the file itself is sound
+        SheetReader sheet;
+        QCOMPARE(sheet.Open(f.fileName()), SheetReader::Opened::CannotRead);
+        QCOMPARE(sheet.RecordCount(), 0);
     }
 
     void readerFindsSheet1ByName()
