@@ -372,7 +372,16 @@ QByteArray WrapInCompoundFile(const QByteArray& stream)
     return bytes;
 }
 
-QByteArray Workbook::ToBytes() const { return WrapInCompoundFile(BiffStream()); }
+QByteArray Workbook::ToBytes() const
+{
+    // A stream below 4096 bytes would be kept in the compound file's mini
+    // stream; spreadsheet programs' own workbooks always have it in regular
+    // sectors, so a small workbook is padded with zeros after its last record.
+    QByteArray stream = BiffStream();
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    return WrapInCompoundFile(stream);
+}
 
 bool Workbook::Save(const QString& path, QString* error) const
 {

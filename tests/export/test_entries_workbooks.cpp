@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <functional>
 
 using namespace XlsTools;
 
@@ -217,6 +218,35 @@ private slots:
         clickExport(r, path("比赛 报名/第一中学.xls"));
         QCOMPARE(r->messages(), QStringList{kExported});
         QCOMPARE(XlrdRead(path("比赛 报名/第一中学.xls"))["rows"].toArray().size(), 5);
+    }
+
+    // The category chosen while the save dialog is open is the one exported.
+    void exportTakesTheCategoryAtTheDialogsEnd()
+    {
+        struct SwitchingResponder : Dialogs::ScriptedResponder {
+            std::function<void()> whileOpen;
+            QString FileName(const Dialogs::Call& call) override
+            {
+                whileOpen();
+                return ScriptedResponder::FileName(call);
+            }
+        } r;
+        openPage("unit1", "HM");
+        r.whileOpen = [this] {
+            auto* list = page->ui->模型类别_超级列表框2;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == "CM")
+                    list->setCurrentItem(list->topLevelItem(i));
+        };
+        r.fileAnswers << path("switched.xls");
+        Dialogs::SetResponder(&r);
+        QTest::mouseClick(page->ui->按钮19, Qt::LeftButton);
+        JobSlots::Current()->Registration.Wait();
+        Dialogs::SetResponder(nullptr);
+        QCOMPARE(r.messages(), QStringList{kExported});
+        SheetReader sheet;
+        QCOMPARE(sheet.Open(path("switched.xls")), SheetReader::Opened::Ok);
+        QCOMPARE(sheet.RecordCount(), 0);   // CM has no entries; HM has four
     }
 
     // While the page's export job runs, a second one is refused before any dialog.

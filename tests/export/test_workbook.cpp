@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private slots:
         QVERIFY(book.AppendRow(0, {SheetValue::Number(2), SheetValue::Text("007"), SheetValue(),
                                    SheetValue::Text("")}));
         QVERIFY(book.Save(path("values.xls")));
+        // Even this small workbook keeps its stream in regular 512-byte sectors.
+        QVERIFY(QFileInfo(path("values.xls")).size() >= 512 + 4096);
 
         const QJsonObject x = XlrdRead(path("values.xls"));
         QCOMPARE(x["sheets"].toArray(), (QJsonArray{"Sheet1", "Sheet2", "Sheet3"}));
