@@ -172,6 +172,73 @@ SstLayout layoutSst(const QStringList& strings, quint32 total)
     return out;
 }
 
+// One worksheet's substream: BOF, column widths, DIMENSIONS, the cells row by
+// row, the view settings and EOF.
+void writeSheet(Stream& out, const WorkbookSheet& sheet, bool selected,
+                const QHash<QString, quint32>& index)
+{
+    out.record(kBof, bof(0x0010));
+    int lastRow = -1, columns = 0;
+    for (int r = 0; r < sheet.rows.size(); ++r)
+        for (int c = 0; c < sheet.rows[r].size(); ++c)
+            if (writesCell(sheet.rows[r][c])) {
+                lastRow = r;
+                columns = qMax(columns, c + 1);
+            }
+    if (columns > 0) {
+        Bytes b;
+        b.u16(0);
+        b.u16(quint16(columns - 1));
+        b.u16(kColumnWidth);
+        b.u16(kPlainXf);
+        b.u16(0);
+        b.u16(0);
+        out.record(kColInfo, b.data);
+    }
+    {
+        // Rows and columns in use: first, and one past the last.
+        Bytes b;
+        b.u32(0);
+        b.u32(quint32(lastRow + 1));
+        b.u16(0);
+        b.u16(quint16(columns));
+        b.u16(0);
+        out.record(kDimensions, b.data);
+    }
+    for (int r = 0; r <= lastRow; ++r) {
+        const SheetRow& row = sheet.rows[r];
+        for (int c = 0; c < row.size(); ++c) {
+            const SheetValue& v = row[c];
+            if (!writesCell(v))
+                continue;
+            Bytes b;
+            b.u16(quint16(r));
+            b.u16(quint16(c));
+            b.u16(v.red ? kRedXf : kPlainXf);
+            if (v.kind == SheetValue::Kind::Number) {
+                b.f64(v.number);
+                out.record(kNumber, b.data);
+            } else {
+                b.u32(index.value(v.text));
+                out.record(kLabelSst, b.data);
+            }
+        }
+    }
+    {
+        // The view settings follow the cells, in the order spreadsheet programs write them.
+        Bytes b;
+        b.u16(selected ? 0x06B6 : 0x00B6);   // grid, headers, zeros; the first sheet selected
+        b.u16(0);
+        b.u16(0);
+        b.u32(0x40);
+        b.u16(0);
+        b.u16(0);
+        b.u32(0);
+        out.record(kWindow2, b.data);
+    }
+    out.record(kEof, {});
+}
+
 void ensureGsf()
 {
     static std::once_flag once;
@@ -279,67 +346,8 @@ QByteArray Workbook::BiffStream() const
     out.record(kEof, {});
 
     for (int s = 0; s < m_sheets.size(); ++s) {
-        const WorkbookSheet& sheet = m_sheets[s];
         qToLittleEndian(quint32(out.data.size()), out.data.data() + sheetPositionAt[s]);
-        out.record(kBof, bof(0x0010));
-        int lastRow = -1, columns = 0;
-        for (int r = 0; r < sheet.rows.size(); ++r)
-            for (int c = 0; c < sheet.rows[r].size(); ++c)
-                if (writesCell(sheet.rows[r][c])) {
-                    lastRow = r;
-                    columns = qMax(columns, c + 1);
-                }
-        if (columns > 0) {
-            Bytes b;
-            b.u16(0);
-            b.u16(quint16(columns - 1));
-            b.u16(kColumnWidth);
-            b.u16(kPlainXf);
-            b.u16(0);
-            b.u16(0);
-            out.record(kColInfo, b.data);
-        }
-        {
-            // Rows and columns in use: first, and one past the last.
-            Bytes b;
-            b.u32(0);
-            b.u32(quint32(lastRow + 1));
-            b.u16(0);
-            b.u16(quint16(columns));
-            b.u16(0);
-            out.record(kDimensions, b.data);
-        }
-        {
-            Bytes b;
-            b.u16(s == 0 ? 0x06B6 : 0x00B6);   // grid, headers, zeros; the first sheet selected
-            b.u16(0);
-            b.u16(0);
-            b.u32(0x40);
-            b.u16(0);
-            b.u16(0);
-            b.u32(0);
-            out.record(kWindow2, b.data);
-        }
-        for (int r = 0; r <= lastRow; ++r) {
-            const SheetRow& row = sheet.rows[r];
-            for (int c = 0; c < row.size(); ++c) {
-                const SheetValue& v = row[c];
-                if (!writesCell(v))
-                    continue;
-                Bytes b;
-                b.u16(quint16(r));
-                b.u16(quint16(c));
-                b.u16(v.red ? kRedXf : kPlainXf);
-                if (v.kind == SheetValue::Kind::Number) {
-                    b.f64(v.number);
-                    out.record(kNumber, b.data);
-                } else {
-                    b.u32(index.value(v.text));
-                    out.record(kLabelSst, b.data);
-                }
-            }
-        }
-        out.record(kEof, {});
+        writeSheet(out, m_sheets[s], s == 0, index);
     }
     return out.data;
 }
