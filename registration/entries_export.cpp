@@ -2,23 +2,16 @@
 
 #include "common/db/db.h"
 #include "common/db/session.h"
-#include "common/export/job_slot.h"
+#include "common/export/export_job.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "registration/registration_page.h"
-
-#include <memory>
 
 namespace {
 const QStringList kColumns = {"序号", "参赛编号", "姓名", "性别", "学校", "组别", "辅导教师",
                               "定点单位", "模型类别", "项目", "项目名称", "备注", "同组"};
 const QStringList kFields = {"sfzh", "xsxm", "xb", "xx", "zb", "fdy",
                              "dddw", "mxlb", "mxxm", "xmsm", "xmpl", "tzbz"};
-
-void refuseWhileBusy()
-{
-    Dialogs::Message(QStringLiteral("上一个导出还在进行，请等它完成后再导出！"), Dialogs::Icon::Warning);
-}
 }
 
 ExportOutcome ExportEntriesWorker(DbConn* conn, const EntriesExportInput& input, JobContext* job)
@@ -63,23 +56,10 @@ void StartEntriesExport(const RegistrationPage& page)
         Dialogs::Message(QStringLiteral("请选择模型类别！"));
         return;
     }
-    JobSlot& slot = JobSlots::Current()->Registration;
-    if (slot.Busy()) {
-        refuseWhileBusy();
-        return;
-    }
-    EntriesExportInput input;
-    input.path = Dialogs::SaveFileName(QString(), QStringLiteral("*.xls"));
-    if (input.path.isEmpty())
-        return;
-    input.userName = Session::CurrentUserName;
-    input.categoryCode = page.SelectedCategoryCode();
-    if (input.categoryCode.isEmpty())
-        return;
-    auto outcome = std::make_shared<ExportOutcome>(ExportOutcome::CannotOpen);
-    const bool started = slot.Start(
-        [input, outcome](JobContext& job) { *outcome = ExportEntriesWorker(job.Db(), input, &job); },
-        [outcome] { ShowExportOutcome(*outcome); });
-    if (!started)
-        refuseWhileBusy();
+    StartSheetExport(JobSlots::Current()->Registration, [&page](const QString& path) {
+        const EntriesExportInput input{Session::CurrentUserName, page.SelectedCategoryCode(), path};
+        if (input.categoryCode.isEmpty())
+            return ExportWork();
+        return ExportWork([input](JobContext& job) { return ExportEntriesWorker(job.Db(), input, &job); });
+    });
 }

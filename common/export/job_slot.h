@@ -9,7 +9,8 @@
 //     taken on the user-interface thread before Start, as a copy;
 //   - the work function runs on the job's thread with a database connection
 //     of its own (JobContext::Db), never the session's, and touches no widget
-//     and opens no dialog;
+//     and opens no dialog; it quotes values with DbQuote(text, job.Db()),
+//     not Q(), which would use the session's connection;
 //   - it reports progress through JobContext::Report (delivered to Progress
 //     on the user-interface thread) and leaves its result in a value it
 //     shares with the `done` function, which runs on the user-interface
@@ -18,6 +19,8 @@
 //     auto result = std::make_shared<ExportOutcome>();
 //     slot.Start([=](JobContext& job) { *result = ExportSomething(job.Db(), input); },
 //                [=] { ShowExportOutcome(*result); });
+//
+// StartSheetExport (export_job.h) does all of this for an export button.
 //
 // JobSlots groups the main window's two pairs; the main window owns the one
 // instance and waits for its jobs when the program closes.

@@ -2,6 +2,7 @@
 // steps and the job slot, without a database. Every written file is read
 // back by xlrd and by our reader.
 
+#include "common/export/export_job.h"
 #include "common/export/job_slot.h"
 #include "common/export/sheet_export.h"
 #include "common/export/sheet_reader.h"
@@ -439,6 +440,40 @@ private slots:
         slot.Wait();
         QVERIFY(third);
         QVERIFY(!slot.Busy());
+    }
+
+    // The export button's steps: cancel asks nothing more, an empty work ends
+    // quietly, a started work's outcome is shown with the export's own text.
+    void startSheetExport()
+    {
+        JobSlot slot;
+        Dialogs::ScriptedResponder r;
+        Dialogs::SetResponder(&r);
+        int prepared = 0;
+        auto prepare = [&](bool give) {
+            return [&, give](const QString& path) {
+                ++prepared;
+                return give ? ExportWork([path](JobContext&) {
+                    return path.endsWith("a.xls") ? ExportOutcome::Exported : ExportOutcome::RowRefused;
+                })
+                            : ExportWork();
+            };
+        };
+        r.fileAnswers << QString();
+        QVERIFY(!StartSheetExport(slot, prepare(true)));
+        QCOMPARE(prepared, 0);
+        r.fileAnswers << path("a.xls");
+        QVERIFY(!StartSheetExport(slot, prepare(false)));
+        QCOMPARE(prepared, 1);
+        QVERIFY(!slot.Busy());
+        r.fileAnswers << path("a.xls");
+        QVERIFY(StartSheetExport(slot, prepare(true), QStringLiteral("共导出1条")));
+        slot.Wait();
+        r.fileAnswers << path("b.xls");
+        QVERIFY(StartSheetExport(slot, prepare(true)));
+        slot.Wait();
+        Dialogs::SetResponder(nullptr);
+        QCOMPARE(r.messages(), (QStringList{"共导出1条", "导出数据失败！"}));
     }
 
     // Closing waits: Wait blocks until the work has ended and runs `done`.
