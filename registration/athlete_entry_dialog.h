@@ -46,6 +46,10 @@ public slots:
     void SaveAthleteEntry();
     void EntryCancel();
 
+signals:
+    // A save went through; the opener shows it on its own grid and count box.
+    void AthleteSaved(const SavedAthlete& saved);
+
 private:
     bool IsModify() const;
     void HideMemberRow();

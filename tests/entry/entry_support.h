@@ -7,6 +7,7 @@
 #include "common/db/session.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/entry_context.h"
+#include "registration/entry_opener_grid.h"
 #include "tests/support/testdb.h"
 #include "ui_athlete_entry_dialog.h"
 
@@ -100,8 +101,21 @@ struct Opener {
         ctx.CategoryMembersOnly = TestDb::Scalar("select hyz from wlh_mxlb where lbdm='" + category + "'");
         ctx.CategoryMaxEvents = TestDb::Scalar("select zdxzxm from wlh_mxlb where lbdm='" + category + "'").toInt();
         ctx.EntryAccount = account;
-        ctx.Grid = &grid;
-        ctx.CountBox = &count;
+    }
+
+    // The dialog is opened on `row` (modify modes): its number is handed over.
+    void Choose(int row)
+    {
+        ctx.GridRow = row;
+        ctx.AthleteNumber = Cell(row, 1);
+    }
+    // The opener shows each save the dialog reports on its grid and count
+    // box, as the pages do.
+    void Follow(AthleteEntryDialog& d)
+    {
+        QObject::connect(&d, &AthleteEntryDialog::AthleteSaved, &d, [this](const SavedAthlete& saved) {
+            ApplySavedAthlete(&grid, &count, ctx.Maps, saved);
+        });
     }
 
     // A row as the registration list shows an athlete (number in column 1).

@@ -49,6 +49,7 @@ private slots:
         QFETCH(bool, shown);
         Opener op(1, category, {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.ui->会员编号_编辑框1->isHidden(), !shown);
         QCOMPARE(d.ui->透明标签8->isHidden(), !shown);
         QCOMPARE(d.ui->透明标签9->isHidden(), !shown);
@@ -80,6 +81,7 @@ private slots:
         Opener op(1, "C1", {});
         op.ctx.TeamGroupCode = group;
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(Offered(d), offered);
         QCOMPARE(d.State().Rows.size(), offered.size());
     }
@@ -104,6 +106,7 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("航空模型运动员报名"));
         QCOMPARE(d.ui->按钮1->text(), QStringLiteral("报名"));
         QCOMPARE(d.ui->学校_编辑框4->text(), QStringLiteral("一中"));
@@ -140,8 +143,9 @@ private slots:
             "('u1','王芳','女','P01','110101201001011234',32,'C1','A2','旧备注','张三','李老师',3),"
             "('u2','别人','男','P01','',32,'C1','A3','x','y','',0);")));
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = op.AddAthleteRow("P01", "王芳");
+        op.Choose(op.AddAthleteRow("P01", "王芳"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("航空模型运动员修改"));
         QCOMPARE(d.ui->按钮1->text(), QStringLiteral("修改"));
         QCOMPARE(d.ui->参赛者号_编辑框1->text(), QStringLiteral("P01"));
@@ -176,8 +180,9 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
             "('u1','一中的','男','P07',32,'C1','A1'),('u2','二中的','女','P07',32,'C1','A3');")));
         Opener op(4, "C1", AviationColumns(), "u2");
-        op.ctx.GridRow = op.AddAthleteRow("P07", "");
+        op.Choose(op.AddAthleteRow("P07", ""));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("二中的"));
         QCOMPARE(d.ui->学校_编辑框4->text(), QStringLiteral("二中"));
         QCOMPARE(d.ui->高级表格1->item(EventRow(d, "A3"), 4)->checkState(), Qt::Checked);
@@ -202,6 +207,7 @@ private slots:
         QFETCH(QString, prompt);
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.EntryGridCellEntered(EventRow(d, code), column);
         QCOMPARE(d.LastPrompt(), prompt);
     }
@@ -210,6 +216,7 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.show();
         QTableWidget* g = d.ui->高级表格1;
         g->editItem(g->item(EventRow(d, "A1"), 2));
@@ -235,6 +242,7 @@ private slots:
         QFETCH(QString, memberAfter);
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.ui->参赛者号_编辑框1->setText(number);
         d.ui->会员编号_编辑框1->setText(member);
         QTest::mouseClick(d.ui->超级按钮1, Qt::LeftButton);
@@ -248,8 +256,9 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,xmpl) VALUES "
             "('u1','王芳','女','P01',32,'C1','A1','72MHz');")));
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = op.AddAthleteRow("P01", "王芳");
+        op.Choose(op.AddAthleteRow("P01", "王芳"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, " P 02 ", "王 芳", "", " 李 老师");
         QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
         SetEvent(d, "A1", false, "72MHz");
@@ -272,6 +281,7 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "张三");
         SetEvent(d, "A1", true, "x");
         QVERIFY(d.State().CurrentNumber.isEmpty());
@@ -288,6 +298,7 @@ private slots:
         ScopedResponder answers;
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "张三", MemberNumberAged(14));
         SetEvent(d, "B1", true);
         QTest::mouseClick(d.ui->按钮2, Qt::LeftButton);
@@ -311,8 +322,9 @@ private slots:
         QVERIFY(TestDb::RunScript("INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl) VALUES "
                                   "('u1','欧阳晓明','男','P01','110101201001011234',32,'" + category
                                   + "','" + (category == "C1" ? "A1" : "H1") + "','72MHz');"));
-        op.ctx.GridRow = op.AddAthleteRow("P01", "");
+        op.Choose(op.AddAthleteRow("P01", ""));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         for (QLabel* label : d.findChildren<QLabel*>()) {

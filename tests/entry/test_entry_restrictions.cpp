@@ -134,6 +134,7 @@ private slots:
                 0, "名字原样到达");
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "O'Neil\\", "M1", " 李 老师");
         SetEvent(d, "A1", true, "72MHz");
         const EntryDialogState s = d.CollectEntryState();
@@ -164,8 +165,9 @@ private slots:
         AddRule(1, kBothA1A2, 1, "限制");
         Opener op(mode, "C1", AviationColumns());
         if (mode == 2 || mode == 4)
-            op.ctx.GridRow = op.AddAthleteRow("P1", "张三");
+            op.Choose(op.AddAthleteRow("P1", "张三"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         if (mode == 1 || mode == 3)
             Type(d, "P2", "李四", MemberNumberAged(14));
         SetEvent(d, "A1", true, "72MHz");
@@ -179,6 +181,7 @@ private slots:
         AddRule(1, "select count(*) from bmsj_tmp", 0, "限制");
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P2", "李四", MemberNumberAged(14));
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()),
                  QStringLiteral("请至少选择一个项目！"));

@@ -129,6 +129,7 @@ private slots:
         if (maxEvents >= 0)
             op.ctx.CategoryMaxEvents = maxEvents;
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, number, name, member);
         TickAll(d, ticks);
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
@@ -162,8 +163,9 @@ private slots:
         QFETCH(QString, ticks);
         QFETCH(QString, message);
         Opener op(mode, "C1", AviationColumns());
-        op.ctx.GridRow = ListP01(op);
+        op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.ui->参赛者号_编辑框1->setText(number);
         d.ui->姓名_编辑框2->setText(name);
         for (const QString& code : untick.split(',', Qt::SkipEmptyParts))
@@ -177,6 +179,7 @@ private slots:
         ScopedResponder answers;
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P99", "张三", MemberNumberAged(14));
         TickAll(d, "B1");
         QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
@@ -196,6 +199,7 @@ private slots:
         const QString hyh = MemberNumberAged(14);
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P1", "张 三", hyh, "李 老师");
             QTest::mouseClick(d.ui->单选框2, Qt::LeftButton);
             TickAll(d, "A1:72 MHz:;A3:r:g");
@@ -220,6 +224,7 @@ private slots:
 
         answers->clear();
         AthleteEntryDialog second(op.ctx);
+        op.Follow(second);
         Type(second, "P2", "李四", MemberNumberAged(15));
         TickAll(second, "B1");
         QTest::mouseClick(second.ui->按钮1, Qt::LeftButton);
@@ -244,6 +249,7 @@ private slots:
         ScopedResponder answers;
         Opener op(mode, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P3", "张三", MemberNumberAged(14), " 李 老师");
         TickAll(d, "B1");
         EntryDialogState state = d.CollectEntryState();
@@ -271,6 +277,7 @@ private slots:
         Opener op(mode, "C1", AviationColumns());
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, typed, "张三", MemberNumberAged(14));
             TickAll(d, "B1");
             QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
@@ -279,8 +286,9 @@ private slots:
         QCOMPARE(op.Cell(0, 1), QStringLiteral("P7"));
 
         op.ctx.EntryDialogMode = mode + 1;
-        op.ctx.GridRow = 0;
+        op.Choose(0);
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("张三"));
         QCOMPARE(d.ui->高级表格1->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
         d.ui->姓名_编辑框2->setText("张小三");
@@ -294,8 +302,9 @@ private slots:
     {
         ScopedResponder answers;
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = ListP01(op);
+        op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.ui->参赛者号_编辑框1->setText("P05");
         d.ui->姓名_编辑框2->setText("王 小芳");
         QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
@@ -332,9 +341,10 @@ private slots:
         ScopedResponder answers;
         Opener op(mode, "C1", AviationColumns());
         if (mode == 2)
-            op.ctx.GridRow = ListP01(op);
+            op.Choose(ListP01(op));
         const QString gridBefore = mode == 2 ? op.EventCells(0) : QString();
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, mode == 1 ? "P7" : "P08", "改名", "110101201001011234", "李老师");
         // The remark column holds 200 characters: the A3 row cannot be written
         // after the others were.
@@ -371,14 +381,16 @@ private slots:
         QCOMPARE(op.grid.rowCount(), 3);   // headings, P01, P02
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P3", "张三", MemberNumberAged(14));
             TickAll(d, "A1:72MHz:;A3:r:g;B1");
             QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
         }
         op.ctx.EntryDialogMode = 2;
-        op.ctx.GridRow = 1;   // P01
+        op.Choose(1);   // P01
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             d.ui->参赛者号_编辑框1->setText("P04");
             SetEvent(d, "A1", true, "80MHz");
             SetEvent(d, "A2", false);
@@ -415,6 +427,7 @@ private slots:
         const QString name = QStringLiteral("O'Neil\\");
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P'1", name, MemberNumberAged(14), "a'b");
             TickAll(d, "A1:7'2:");
             QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
@@ -426,8 +439,9 @@ private slots:
         // Changing the athlete finds the rows by that number.
         answers->clear();
         Opener again(2, "C1", AviationColumns());
-        again.ctx.GridRow = again.AddAthleteRow("P'1", name);
+        again.Choose(again.AddAthleteRow("P'1", name));
         AthleteEntryDialog m(again.ctx);
+        again.Follow(m);
         QCOMPARE(m.ui->姓名_编辑框2->text(), name);
         SetEvent(m, "A1", true, "9'9");
         QTest::mouseClick(m.ui->按钮1, Qt::LeftButton);

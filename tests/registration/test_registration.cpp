@@ -505,8 +505,7 @@ private slots:
         QCOMPARE(add.CategoryMembersOnly, QStringLiteral("N"));
         QCOMPARE(add.CategoryMaxEvents, 3);
         QCOMPARE(add.EntryAccount, QStringLiteral("c1"));
-        QCOMPARE(add.Grid, ui->高级表格1);
-        QCOMPARE(add.CountBox, ui->编辑框52);
+        QVERIFY(add.AthleteNumber.isEmpty());
         QCOMPARE(add.Maps.EventCodes, (QStringList{"A02", "A03", "A04"}));
         QCOMPARE(add.Maps.EventColumns, (QList<int>{6, 9, 10}));
         QCOMPARE(add.Maps.RemarkFlags, (QStringList{"Y", "N", "N"}));
@@ -520,6 +519,7 @@ private slots:
         QCOMPARE(opened.last().EntryDialogMode, 2);
         QCOMPARE(opened.last().GridRow, 2);
         QCOMPARE(ui->高级表格1->item(opened.last().GridRow, 1)->text(), QStringLiteral("C0002"));
+        QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0002"));
         // The grid shows 吴七's same-group value under A04's 同组 column.
         QCOMPARE(ui->高级表格1->item(2, 11)->text(), QStringLiteral("丙"));
 
@@ -527,6 +527,7 @@ private slots:
         page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened.last().GridRow, 1);
+        QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0001"));
         chooseRow(0);   // the headings row holds no athlete
         page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
