@@ -50,7 +50,7 @@ inline QString BaseSql()
 inline bool Reset()
 {
     return TestDb::RunScript(QStringLiteral(
-        "DELETE FROM wlh_xsbm; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_lbqttj;"
+        "DELETE FROM wlh_xsbm; DELETE FROM wlh_cjb; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_lbqttj;"
         "DELETE FROM wlh_mxlb; DELETE FROM wlh_mxxm; DELETE FROM wlh_bmxxb; DELETE FROM wlh_hysfbz;")
         + BaseSql());
 }

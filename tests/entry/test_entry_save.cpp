@@ -298,6 +298,45 @@ private slots:
                  QStringList{"P7|张小三|B1"});
     }
 
+    // A modify that renumbers an athlete with score rows, or drops his scored
+    // event, is refused with the delete's message; other changes go through.
+    void modifyKeepsScoredEntries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("untick");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+        QTest::newRow("registration, renumbered") << 2 << "P05" << "" << refused;
+        QTest::newRow("check-in, renumbered") << 4 << "P05" << "" << refused;
+        QTest::newRow("scored event unticked") << 2 << "P01" << "A1" << refused;
+        QTest::newRow("unscored event unticked") << 4 << "P01" << "A2" << "修改成功";
+    }
+    void modifyKeepsScoredEntries()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, number);
+        QFETCH(QString, untick);
+        QFETCH(QString, message);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1) VALUES ('u1','C1','P01','A1','王芳','女',32,80);")));
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        op.Choose(ListP01(op));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        d.ui->参赛者号_编辑框1->setText(number);
+        if (!untick.isEmpty())
+            SetEvent(d, untick, false);
+        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{message});
+        const bool saved = message == QStringLiteral("修改成功");
+        QCOMPARE(StoredEntries("u1", "C1", "P01").size(), saved ? 1 : 2);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where sfzh='P01'"), QStringLiteral("1"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P05'"), QStringLiteral("0"));
+        QCOMPARE(op.count.text(), saved ? QStringLiteral("2人（共2项）") : QString());
+    }
+
     void modifyRenumbersAndChangesOnlyWhatChanged()
     {
         ScopedResponder answers;

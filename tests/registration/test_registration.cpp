@@ -1,9 +1,14 @@
 #include "common/db/session.h"
+#include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "ui_registration_page.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -319,6 +324,40 @@ private slots:
         QCOMPARE(page->CurrentUnitName, QStringLiteral("第四中学分校"));
     }
 
+    // Counts typed in words or with their unit are refused by name instead of
+    // failing the statement silently; nothing is written.
+    void countsMustBeWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString lodging = QStringLiteral("住宿的人数和天数只能填写整数！");
+        QTest::newRow("new record, lodging in words") << "n1" << "编辑框63" << "两" << lodging;
+        QTest::newRow("new record, lodging with its unit") << "n2" << "编辑框75" << "2人" << lodging;
+        QTest::newRow("update, lodging in words") << "r1" << "编辑框58" << "两" << lodging;
+        QTest::newRow("update, expected count in words") << "r1" << "预计参赛人数_编辑框" << "十二"
+                                                         << "预计参赛人数只能填写整数！";
+    }
+    void countsMustBeWholeNumbers()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        enterAs(account);
+        selectCategory(QStringLiteral("HM"));
+        const QString before = TestDb::Rows("select * from wlh_bmxxb where yhm='" + account + "'").join(';');
+        fillForm(QStringLiteral("某中学"));
+        page->findChild<QLineEdit*>(box)->setText(value);
+        if (page->TeamRecordState == 1)
+            ui->单选框3_4->click();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select * from wlh_bmxxb where yhm='" + account + "'").join(';'), before);
+    }
+
     // The record was deleted elsewhere after the page loaded it.
     void updateOfVanishedRecord()
     {
@@ -544,6 +583,110 @@ private slots:
     }
 
     // ------------------------------------------------------------ typed text
+
+    // ------------------------------------------------------------ print and announcement
+
+    // The registration form of the page shown: title, form block, the grid
+    // page and, on the last page, the stamp line with the group's events.
+    void printedRegistrationForm()
+    {
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, user6, dddw, ldxm, lddh, jlxm, jldh) "
+            "VALUES ('pr1', '第一中学', '中山路9号', '310000', '0571-1', 'HM', 4, 3, 3, 4, '城东少年宫', '李领队', '139', "
+            "'王教练', '138');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, tzbz, user3) VALUES "
+            "('pr1', '刘一', '男', 'PR01', 4, 'HM', 'A02', '1号机', '甲', 1),"
+            "('pr1', '刘一', '男', 'PR01', 4, 'HM', 'A03', '', '', 1),"
+            "('pr1', '陈二', '女', 'PR02', 4, 'HM', 'A02', '2号机', '乙', 2),"
+            "('pr1', '张三', '男', 'PR03', 4, 'HM', 'A03', '', '', 3);")));
+        enterAs(QStringLiteral("pr1"));
+        ScopedResponder r;
+        page->PrintRegistrationForm();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+        r->clear();
+        selectCategory(QStringLiteral("HM"));
+        ui->参赛学校_按钮23->click();
+        QVERIFY(r->calls.isEmpty());
+        const PrintTable& t = page->PrintData;
+        // Headings and three athletes, the notes row; A02 备注 同组, A03, A04 同组.
+        QCOMPARE(t.RowCount(), 4 + 9);
+        QCOMPARE(t.ColumnCount(), 12);
+        QCOMPARE(t.ColumnWidth(7), 200);
+        QCOMPARE(t.CellText(1, 1), QStringLiteral("航空模型——报名表"));
+        QCOMPARE(t.CellText(3, 3), QStringLiteral("第一中学(盖章有效)"));
+        QCOMPARE(t.CellText(5, 3), QStringLiteral("高中"));
+        QCOMPARE(t.CellText(5, 9), QStringLiteral("3       |实际参赛人数|3人（共4项）"));
+        QCOMPARE(t.CellText(6, 1), QStringLiteral("领队姓名（电话）"));
+        QCOMPARE(t.CellText(6, 3), QStringLiteral("李领队（139)"));
+        const QString notes = t.CellText(13, 1);
+        QVERIFY(notes.startsWith(QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")));
+        QVERIFY(notes.endsWith(QStringLiteral("A02：橡筋动力飞机\r\nA03：手掷飞机\r\nA04：电动纸飞机\r\n")));
+        QCOMPARE(t.RowHeight(13), 200);
+
+        const QString pdf = page->LastPrintPath;
+        QCOMPARE(PdfText::PageCount(pdf), 1);
+        const QString text = PdfText::PageText(pdf);
+        for (const QString& want : {QStringLiteral("航空模型——报名表"), QStringLiteral("第一中学(盖章有效)"),
+                                    QStringLiteral("上级部门盖章处"), QStringLiteral("刘一"), QStringLiteral("PR03"),
+                                    QStringLiteral("页 数：1 / 1")})
+            QVERIFY2(text.contains(want), qPrintable(want + QLatin1Char('\n') + text));
+        qunsetenv("ORVANTA_PRINT_PDF");
+    }
+
+    // 公告 shows the announcement of the unit in 组合框1 at the click, not
+    // the unit stored with the registration.
+    void announcementOfTheUnitShown_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stored unit") << "城东少年宫" << "城东少年宫--定点单位公告" << "城东的公告";
+        QTest::newRow("another unit chosen") << "高新科技馆" << "高新科技馆--定点单位公告" << "高新的公告\n第二行";
+        QTest::newRow("no unit chosen") << "" << "--定点单位公告" << "";
+    }
+    void announcementOfTheUnitShown()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "UPDATE wlh_mxjsdw SET jsgg='城东的公告' WHERE mxlb='HM' AND dddw='城东少年宫';"
+            "UPDATE wlh_mxjsdw SET jsgg='高新的公告\\n第二行' WHERE mxlb='HM' AND dddw='高新科技馆';")));
+        enterAs(QStringLiteral("r1"));
+        selectCategory(QStringLiteral("HM"));
+        ui->组合框1->setCurrentIndex(ui->组合框1->findText(unit));
+        QString shownTitle, heading, shown;
+        bool banner = false;
+        RegistrationPage::AnnouncementHook = [&](AnnouncementDialog* d) {
+            shownTitle = d->windowTitle();
+            heading = d->findChild<QLabel*>(QStringLiteral("透明标签1"))->text();
+            shown = d->findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"))->toPlainText();
+            const QPixmap picture = d->findChild<QLabel*>(QStringLiteral("图片框1"))->pixmap();
+            banner = picture.width() == 720 && picture.height() == 48;
+        };
+        ScopedResponder r;
+        ui->超级按钮3->click();
+        RegistrationPage::AnnouncementHook = nullptr;
+        QVERIFY(r->calls.isEmpty());
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(heading, title);
+        QCOMPARE(shown, text);
+        QVERIFY(banner);
+    }
+
+    void announcementNeedsACategory()
+    {
+        enterAs(QStringLiteral("r1"));
+        bool opened = false;
+        RegistrationPage::AnnouncementHook = [&](AnnouncementDialog*) { opened = true; };
+        ScopedResponder r;
+        page->OpenAnnouncement();
+        RegistrationPage::AnnouncementHook = nullptr;
+        QVERIFY(!opened);
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+    }
 
     void quotesAndBackslashes_data()
     {
