@@ -22,8 +22,6 @@ public:
     explicit AthleteEntryDialog(const EntryDialogContext& context, QWidget* parent = nullptr);
     ~AthleteEntryDialog() override;
 
-    Ui::AthleteEntryDialog* ui;
-
     // Fills the window for the context's mode (run when the window is made).
     void LoadAthleteEntryDialog();
     // The state as the save sees it: the boxes and grid as they stand.
@@ -51,6 +49,8 @@ signals:
     void AthleteSaved(const SavedAthlete& saved);
 
 private:
+    Ui::AthleteEntryDialog* ui;
+
     bool IsModify() const;
     void HideMemberRow();
     void LayOutEventGrid(int rows);

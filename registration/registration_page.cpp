@@ -580,7 +580,7 @@ void RegistrationPage::PrintRegistrationForm()
     form.NotesHeight = 50 * (int(events.size()) + 1);
     SetEntryFormPrintSettings(PrintData);
     BuildEntryFormPrint(PrintData, form);
-    PrintData.Print(SelectedCategoryName() + QStringLiteral("报名表"), &LastPrintPath);
+    PrintData.Print(SelectedCategoryName() + QStringLiteral("报名表"), &m_lastPrintPath);
 }
 
 void RegistrationPage::OpenAnnouncement()

@@ -63,6 +63,20 @@ public:
     QString SelectedCategoryCode() const;
     QString SelectedCategoryName() const;
 
+    // Read-only views of the page's state.
+    int RecordState() const { return TeamRecordState; }
+    int ChosenGroup() const { return ChosenGroupCode; }
+    QString UnitName() const { return CurrentUnitName; }
+    int GroupCode() const { return TeamGroupCode; }
+    int PageNumber() const { return ListPageNumber; }
+    int PageCount() const { return ListPageCount; }
+    const PrintTable& PrintedTable() const { return PrintData; }
+    QString LastPrintPath() const { return m_lastPrintPath; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     Ui::RegistrationPage* ui;
 
     // Page state of the selected category.
@@ -79,12 +93,8 @@ public:
     EntryGridMaps Maps;
     int RegistrationGridRow = 0;      // current athlete row, 0 = none
     PrintTable PrintData;             // the registration form's print data source
-    QString LastPrintPath;            // the PDF of the last print, when printing to files
+    QString m_lastPrintPath;          // the PDF of the last print, when printing to files
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     QTreeWidgetItem* selectedCategory() const;
     QList<QRadioButton*> schoolSet() const;
     QList<QRadioButton*> ageSet() const;

@@ -166,8 +166,8 @@ private slots:
         op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        d.ui->参赛者号_编辑框1->setText(number);
-        d.ui->姓名_编辑框2->setText(name);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText(name);
         for (const QString& code : untick.split(',', Qt::SkipEmptyParts))
             SetEvent(d, code, false);
         TickAll(d, ticks);
@@ -182,13 +182,13 @@ private slots:
         op.Follow(d);
         Type(d, "P99", "张三", MemberNumberAged(14));
         TickAll(d, "B1");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{kTaken});
         QCOMPARE(answers->calls.first().icon, Dialogs::Icon::None);
         QCOMPARE(d.result(), 0);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P99'"), QStringLiteral("1"));
         QCOMPARE(op.grid.rowCount(), 0);
-        QCOMPARE(d.ui->参赛者号_编辑框1->text(), QStringLiteral("P99"));
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->text(), QStringLiteral("P99"));
     }
 
     void addWritesRowsCountsAndTheListRow()
@@ -201,9 +201,9 @@ private slots:
             AthleteEntryDialog d(op.ctx);
             op.Follow(d);
             Type(d, "P1", "张 三", hyh, "李 老师");
-            QTest::mouseClick(d.ui->单选框2, Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(d, "单选框2"), Qt::LeftButton);
             TickAll(d, "A1:72 MHz:;A3:r:g");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
             QCOMPARE(answers->messages(), QStringList{"报名成功"});
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
@@ -227,7 +227,7 @@ private slots:
         op.Follow(second);
         Type(second, "P2", "李四", MemberNumberAged(15));
         TickAll(second, "B1");
-        QTest::mouseClick(second.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(second, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"报名成功"});
         QCOMPARE(StoredEntries("u1", "C1", "P2").value(0).section('|', 7), QStringLiteral("1"));
         QCOMPARE(op.count.text(), QStringLiteral("2人（共3项）"));
@@ -280,7 +280,7 @@ private slots:
             op.Follow(d);
             Type(d, typed, "张三", MemberNumberAged(14));
             TickAll(d, "B1");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         QCOMPARE(answers->messages(), QStringList{"报名成功"});
         QCOMPARE(op.Cell(0, 1), QStringLiteral("P7"));
@@ -289,10 +289,10 @@ private slots:
         op.Choose(0);
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("张三"));
-        QCOMPARE(d.ui->高级表格1->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
-        d.ui->姓名_编辑框2->setText("张小三");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("张三"));
+        QCOMPARE(Child<QTableWidget>(d, "高级表格1")->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText("张小三");
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages().last(), QStringLiteral("修改成功"));
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm from wlh_xsbm where yhm='u1' and sfzh like 'P%7'"),
                  QStringList{"P7|张小三|B1"});
@@ -325,10 +325,10 @@ private slots:
         op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        d.ui->参赛者号_编辑框1->setText(number);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
         if (!untick.isEmpty())
             SetEvent(d, untick, false);
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{message});
         const bool saved = message == QStringLiteral("修改成功");
         QCOMPARE(StoredEntries("u1", "C1", "P01").size(), saved ? 1 : 2);
@@ -344,13 +344,13 @@ private slots:
         op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        d.ui->参赛者号_编辑框1->setText("P05");
-        d.ui->姓名_编辑框2->setText("王 小芳");
-        QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText("P05");
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText("王 小芳");
+        QTest::mouseClick(Child<QRadioButton>(d, "单选框1"), Qt::LeftButton);
         SetEvent(d, "A1", true, "80MHz");
         SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, "新");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
 
@@ -391,7 +391,7 @@ private slots:
         if (mode == 2)
             SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, QString(201, QLatin1Char('x')));
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{message});
         QCOMPARE(d.result(), 0);
         QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
@@ -404,7 +404,7 @@ private slots:
         // Corrected, the same dialog saves.
         answers->clear();
         SetEvent(d, "A3", true, "ok");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{mode == 1 ? "报名成功" : "修改成功"});
         QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
     }
@@ -423,18 +423,18 @@ private slots:
             op.Follow(d);
             Type(d, "P3", "张三", MemberNumberAged(14));
             TickAll(d, "A1:72MHz:;A3:r:g;B1");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         op.ctx.EntryDialogMode = 2;
         op.Choose(1);   // P01
         {
             AthleteEntryDialog d(op.ctx);
             op.Follow(d);
-            d.ui->参赛者号_编辑框1->setText("P04");
+            Child<QLineEdit>(d, "参赛者号_编辑框1")->setText("P04");
             SetEvent(d, "A1", true, "80MHz");
             SetEvent(d, "A2", false);
             SetEvent(d, "A3", true, "", "组");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         QCOMPARE(answers->messages(), (QStringList{"报名成功", "修改成功"}));
 
@@ -469,7 +469,7 @@ private slots:
             op.Follow(d);
             Type(d, "P'1", name, MemberNumberAged(14), "a'b");
             TickAll(d, "A1:7'2:");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
             QCOMPARE(answers->messages(), QStringList{"报名成功"});
         }
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,xmpl,fdy from wlh_xsbm where yhm='u1'"),
@@ -481,9 +481,9 @@ private slots:
         again.Choose(again.AddAthleteRow("P'1", name));
         AthleteEntryDialog m(again.ctx);
         again.Follow(m);
-        QCOMPARE(m.ui->姓名_编辑框2->text(), name);
+        QCOMPARE(Child<QLineEdit>(m, "姓名_编辑框2")->text(), name);
         SetEvent(m, "A1", true, "9'9");
-        QTest::mouseClick(m.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(m, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(TestDb::Scalar("select xmpl from wlh_xsbm where sfzh='P''1'"), QStringLiteral("9'9"));
     }
