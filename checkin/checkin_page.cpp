@@ -458,22 +458,10 @@ void CheckinPage::CheckinGridCursorMoved(int row) { CheckinGridRow = row > 0 ? r
 
 EntryDialogContext CheckinPage::entryContext(int mode) const
 {
-    EntryDialogContext c;
-    c.EntryDialogMode = mode;
-    c.SelectedCategoryCode = selectedCategoryCode();
-    c.SelectedCategoryName = selectedCategoryName();
-    c.TeamGroupCode = TeamGroupCode;
-    c.CurrentUnitName = CurrentUnitName;
-    c.CategoryMembersOnly = CategoryMembersOnly;
-    c.CategoryMaxEvents = CategoryMaxEvents;
     // The athletes belong to the school being checked in, not to the user.
-    c.EntryAccount = ChosenSchoolAccount();
-    c.GridRow = CheckinGridRow;
-    if (mode == 4)
-        if (const QTableWidgetItem* cell = ui->高级表格5->item(CheckinGridRow, 1))
-            c.AthleteNumber = cell->text();
-    c.Maps = Maps;
-    return c;
+    const EntryOpenerTeam team{selectedCategoryCode(), selectedCategoryName(), TeamGroupCode, CurrentUnitName,
+                               CategoryMembersOnly, CategoryMaxEvents, ChosenSchoolAccount()};
+    return MakeEntryDialogContext(mode, team, ui->高级表格5, CheckinGridRow, Maps);
 }
 
 void CheckinPage::openEntryDialog(int mode)

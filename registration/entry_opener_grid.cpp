@@ -134,3 +134,23 @@ void ApplySavedAthlete(QTableWidget* grid, QLineEdit* countBox, const EntryGridM
                                  r.CurrentSameGroup);
     }
 }
+
+EntryDialogContext MakeEntryDialogContext(int mode, const EntryOpenerTeam& team, const QTableWidget* grid,
+                                          int gridRow, const EntryGridMaps& maps)
+{
+    EntryDialogContext c;
+    c.EntryDialogMode = mode;
+    c.SelectedCategoryCode = team.CategoryCode;
+    c.SelectedCategoryName = team.CategoryName;
+    c.TeamGroupCode = team.GroupCode;
+    c.CurrentUnitName = team.UnitName;
+    c.CategoryMembersOnly = team.MembersOnly;
+    c.CategoryMaxEvents = team.MaxEvents;
+    c.EntryAccount = team.Account;
+    c.GridRow = gridRow;
+    if (mode == 2 || mode == 4)
+        if (const QTableWidgetItem* cell = grid ? grid->item(gridRow, 1) : nullptr)
+            c.AthleteNumber = cell->text();
+    c.Maps = maps;
+    return c;
+}

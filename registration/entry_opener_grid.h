@@ -9,6 +9,20 @@
 class QLineEdit;
 class QTableWidget;
 
+// What a page hands the entry dialog: its chosen category, the loaded team
+// (group, unit name, category facts), the account the entries belong to, and
+// in the modify modes (2, 4) the grid row and the number it shows.
+struct EntryOpenerTeam {
+    QString CategoryCode, CategoryName;
+    int GroupCode = 0;
+    QString UnitName;
+    QString MembersOnly;
+    int MaxEvents = 0;
+    QString Account;
+};
+EntryDialogContext MakeEntryDialogContext(int mode, const EntryOpenerTeam& team, const QTableWidget* grid,
+                                          int gridRow, const EntryGridMaps& maps);
+
 // A save of the entry dialog shown on the opener's grid and count box: a new
 // row for an added athlete (numbered by the team's head count, as the dialog
 // always did), the changed fields and marks on the modified athlete's row.

@@ -453,21 +453,9 @@ void RegistrationPage::RegistrationGridCursorMoved(int row) { RegistrationGridRo
 
 EntryDialogContext RegistrationPage::BuildEntryDialogContext(int mode) const
 {
-    EntryDialogContext c;
-    c.EntryDialogMode = mode;
-    c.SelectedCategoryCode = SelectedCategoryCode();
-    c.SelectedCategoryName = SelectedCategoryName();
-    c.TeamGroupCode = TeamGroupCode;
-    c.CurrentUnitName = CurrentUnitName;
-    c.CategoryMembersOnly = CategoryMembersOnly;
-    c.CategoryMaxEvents = CategoryMaxEvents;
-    c.EntryAccount = Session::CurrentUserName;
-    c.GridRow = RegistrationGridRow;
-    if (mode == 2)
-        if (const QTableWidgetItem* cell = ui->高级表格1->item(RegistrationGridRow, 1))
-            c.AthleteNumber = cell->text();
-    c.Maps = Maps;
-    return c;
+    const EntryOpenerTeam team{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
+                               CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
+    return MakeEntryDialogContext(mode, team, ui->高级表格1, RegistrationGridRow, Maps);
 }
 
 void RegistrationPage::openEntryDialog(int mode)
