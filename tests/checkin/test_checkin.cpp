@@ -434,6 +434,30 @@ private slots:
         QCOMPARE(record(QStringLiteral("s2"), QStringLiteral("count(*)")), QStringLiteral("0"));
     }
 
+    // A statement the server refuses is reported, and a delete of athletes
+    // is undone with its recount (here the recount is refused).
+    void failedStatementsSaySo()
+    {
+        load(QStringLiteral("第一中学"));
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "CREATE TRIGGER bmxxb_locked BEFORE UPDATE ON wlh_bmxxb FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='locked';")));
+        ScopedResponder r;
+        grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
+        page->CheckinDeleteAthlete();
+        QCOMPARE(r->messages(), QStringList{"删除失败，报名信息未改动！"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-02'"), QStringLiteral("1"));
+        QCOMPARE(text("编辑框31"), QStringLiteral("3人（共4项）"));
+        QCOMPARE(grid()->rowCount(), 4);
+
+        r->clear();
+        W<QLineEdit>("编辑框43")->setText(QStringLiteral("0571-9999"));
+        page->SaveCheckinTeamRecord();
+        QCOMPARE(r->messages(), QStringList{"保存失败，报名信息表未修改！"});
+        QVERIFY(TestDb::RunScript(QStringLiteral("DROP TRIGGER bmxxb_locked;")));
+        QCOMPARE(record(QStringLiteral("s1"), QStringLiteral("lxdh")), QStringLiteral("0571-1"));
+    }
+
     // ------------------------------------------------------------ athlete list
 
     void deleteAthletes()
