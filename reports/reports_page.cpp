@@ -548,6 +548,9 @@ void ReportsPage::FillScoreRecordGrid()
     headings << QStringLiteral("签名");
     widths << 80;
     SetUpGrid(grid, headings, widths);
+    // A score heading wider than its column is widened to stay readable.
+    for (int k = 0; k < scoring.scoreCount; ++k)
+        grid->setColumnWidth(6 + k, std::max(50, grid->horizontalHeader()->sectionSizeHint(6 + k)));
 
     QList<SelectedEntry> entries;
     ListSelectedEntries(m_recordSheet.selection, Session::CurrentDesignatedUnit, &entries);
