@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/db/session.h"
+#include "ranking/results_selection.h"
 #include "scoring/score_grid.h"
 
 #include <QHash>
@@ -58,30 +59,10 @@ QString EntryKey(const QString& account, const QString& sfzh)
 
 }   // namespace
 
-QString CategoryFilter(const QString& categoryCode)
-{
-    return QStringLiteral(" wlh_bmxxb.mxlb ='") + Q(categoryCode) + QStringLiteral("' ");
-}
-
-QString EventFilter(const QString& eventCode)
-{
-    return QStringLiteral(" wlh_xsbm.mxxm='") + Q(eventCode) + QStringLiteral("'");
-}
-
-QString GroupFilter(const QString& groupCode)
-{
-    return QStringLiteral(" wlh_bmxxb.zb='") + Q(groupCode) + QStringLiteral("' ");
-}
-
-QString SchoolFilter(const QString& unitName)
-{
-    return QStringLiteral(" wlh_bmxxb.xx='") + Q(unitName) + QStringLiteral("' ");
-}
-
 QString SexFilter(const QString& sex)
 {
     if (sex == QStringLiteral("男") || sex == QStringLiteral("女"))
-        return QStringLiteral(" wlh_xsbm.xb='") + sex + QStringLiteral("' ");
+        return ResultsSexCondition(sex);
     return kAll;
 }
 

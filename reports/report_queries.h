@@ -23,12 +23,8 @@ struct EntrySelection {
     QString orderBy;   // "" before the first event is chosen
 };
 
-// The filters, each with its value quoted.
-QString CategoryFilter(const QString& categoryCode);
-QString EventFilter(const QString& eventCode);
-QString GroupFilter(const QString& groupCode);
-QString SchoolFilter(const QString& unitName);
-// "男" or "女"; anything else is unrestricted.
+// The filter of a sex choice: "男" or "女"; anything else is unrestricted.
+// (The other filters are the results page's condition texts, results_selection.h.)
 QString SexFilter(const QString& sex);
 // The four filters joined by "and", limited to the designated unit.
 QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);

@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "ranking/results_selection.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
@@ -306,7 +307,7 @@ void ReportsPage::SheetCategorySelected(Sheet sheet)
     c.all->setChecked(true);
     if (sheet == Sheet::RollCall)
         ui->标签54->clear();
-    state.selection.categoryFilter = CategoryFilter(category->text(0));
+    state.selection.categoryFilter = ResultsCategoryCondition(category->text(0));
     state.title = category->text(1);
     for (const CodeName& e : ListCategoryEvents(category->text(0)))
         AddListItem(c.events, {e.code, e.name});
@@ -328,7 +329,7 @@ void ReportsPage::SheetEventSelected(Sheet sheet)
     state.selection.groupOrSchoolFilter = kAll;
     state.selection.sexFilter = kAll;
     state.sexLabel = QStringLiteral("全部");
-    state.selection.eventFilter = EventFilter(eventCode);
+    state.selection.eventFilter = ResultsEventCondition(eventCode);
     state.eventLabel = eventCode + QStringLiteral("、") + event->text(1);
 
     c.schools->clear();
@@ -355,7 +356,7 @@ void ReportsPage::SheetGroupSelected(Sheet sheet)
     if (!group)
         return;
     StateOf(sheet).selection.groupOrSchoolFilter =
-        c.groups->indexOfTopLevelItem(group) == 0 ? kAll : GroupFilter(group->text(0));
+        c.groups->indexOfTopLevelItem(group) == 0 ? kAll : ResultsGroupCondition(group->text(0));
     FillSheetGrid(sheet);
 }
 
@@ -365,7 +366,7 @@ void ReportsPage::SheetSchoolSelected(Sheet sheet)
     const int index = c.schools->currentIndex();
     if (index < 0)
         return;
-    StateOf(sheet).selection.groupOrSchoolFilter = index == 0 ? kAll : SchoolFilter(c.schools->currentText());
+    StateOf(sheet).selection.groupOrSchoolFilter = index == 0 ? kAll : ResultsSchoolCondition(c.schools->currentText());
     FillSheetGrid(sheet);
 }
 
