@@ -115,7 +115,6 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     SetListWidths(ui->参赛学校_打印参赛证, {300, 0});
     SetListWidths(ui->领队教练_超级列表框1, {50, 300, 80, 100, 150, 100, 150});
     ui->高级表格4->verticalHeader()->hide();
-    ui->高级表格4->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetupEntryPassGrid();
     SetUpGrid(ui->检录单_高级表格5, {}, {});
     SetUpGrid(ui->成绩记录表__高级表格1, {}, {});
