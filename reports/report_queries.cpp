@@ -4,6 +4,7 @@
 #include "common/db/session.h"
 #include "ranking/results_selection.h"
 #include "scoring/score_grid.h"
+#include "scoring/sort_orders.h"
 
 #include <QHash>
 #include <QSet>
@@ -105,8 +106,7 @@ QStringList ListEventSchools(const QString& categoryCode, const QString& eventCo
 int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit)
 {
     DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select count(*)") + kEntryTables + QStringLiteral("wlh_xsbm.user4=0 and ")
-                           + EntrySelectionConditions(selection, designatedUnit));
+                       CountWithoutCustomOrderSql(EntrySelectionConditions(selection, designatedUnit)));
     if (!r)
         return -1;
     const int count = DbInt(r, QStringLiteral("count(*)"));

@@ -389,7 +389,7 @@ void ReportsPage::SheetSortChanged(Sheet sheet)
     } else if (index == kCustomSortIndex) {
         const int missing = CountEntriesWithoutCustomOrder(state.selection, Session::CurrentDesignatedUnit);
         if (missing > 0) {
-            Dialogs::Message(QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！"), Dialogs::Icon::Warning);
+            Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
             return;
         }
         if (missing == 0)

@@ -334,20 +334,12 @@ void ScoreEntryPage::ScoreEntrySortChanged()
     if (index >= 0 && index <= 4) {
         ScoreEntryOrderBy = ScoreEntrySortOrder(index);
     } else if (index == 5) {
-        DbRes* r = DbQuery(
-            Session::DbConnection,
-            QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
-                           "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
-                           "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-                           "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
-                           "wlh_xsbm.user4=0 and ")
-                + SelectionConditions());
+        DbRes* r = DbQuery(Session::DbConnection, CountWithoutCustomOrderSql(SelectionConditions()));
         if (r) {
             const int missing = DbInt(r, QStringLiteral("count(*)"));
             DbFreeResult(r);
             if (missing > 0) {
-                Dialogs::Message(QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！"),
-                                 Dialogs::Icon::Warning);
+                Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
                 return;
             }
             ScoreEntryOrderBy = ScoreEntrySortOrder(5);

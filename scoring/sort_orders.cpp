@@ -18,3 +18,18 @@ QString EntrySortOrder(int index)
         "order by wlh_xsbm.user4"};
     return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
 }
+
+QString CountWithoutCustomOrderSql(const QString& conditions)
+{
+    return QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
+                          "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
+                          "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
+                          "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
+                          "wlh_xsbm.user4=0 and ")
+           + conditions;
+}
+
+QString CustomOrderMissingMessage()
+{
+    return QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！");
+}

@@ -13,3 +13,9 @@ QStringList EntrySortItems();
 QString EntrySortOrder(int index);
 // The index of the custom order item.
 constexpr int kCustomSortIndex = 5;
+
+// The count of the listed entries that have no custom order yet, for a page's
+// selection conditions (joined after "and"); read as column "count(*)".
+QString CountWithoutCustomOrderSql(const QString& conditions);
+// The refusal of 6、自定义 while that count is above 0.
+QString CustomOrderMissingMessage();
