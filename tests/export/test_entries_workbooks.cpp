@@ -11,7 +11,6 @@
 #include "session/main_window.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/testdb.h"
-#include "ui_registration_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -73,7 +73,7 @@ class TestEntriesWorkbooks : public QObject {
         delete page;
         page = new RegistrationPage;
         page->Enter();
-        auto* list = page->ui->模型类别_超级列表框2;
+        auto* list = page->findChild<QTreeWidget*>("模型类别_超级列表框2");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(0) == category)
                 list->setCurrentItem(list->topLevelItem(i));
@@ -83,7 +83,7 @@ class TestEntriesWorkbooks : public QObject {
     void clickExport(ScopedResponder& r, const QString& answer)
     {
         r->fileAnswers << answer;
-        QTest::mouseClick(page->ui->按钮19, Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>("按钮19"), Qt::LeftButton);
         JobSlots::Current()->Registration.Wait();
     }
 
@@ -174,7 +174,7 @@ private slots:
     {
         ScopedResponder r;
         openPage("unit1", "HM");
-        auto* list = page->ui->模型类别_超级列表框2;
+        auto* list = page->findChild<QTreeWidget*>("模型类别_超级列表框2");
         list->clearSelection();
         list->setCurrentItem(nullptr);
         StartEntriesExport(*page);
@@ -233,14 +233,14 @@ private slots:
         } r;
         openPage("unit1", "HM");
         r.whileOpen = [this] {
-            auto* list = page->ui->模型类别_超级列表框2;
+            auto* list = page->findChild<QTreeWidget*>("模型类别_超级列表框2");
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 if (list->topLevelItem(i)->text(0) == "CM")
                     list->setCurrentItem(list->topLevelItem(i));
         };
         r.fileAnswers << path("switched.xls");
         Dialogs::SetResponder(&r);
-        QTest::mouseClick(page->ui->按钮19, Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>("按钮19"), Qt::LeftButton);
         JobSlots::Current()->Registration.Wait();
         Dialogs::SetResponder(nullptr);
         QCOMPARE(r.messages(), QStringList{kExported});
@@ -258,7 +258,7 @@ private slots:
         QSemaphore release;
         QVERIFY(slot.Start([&](JobContext&) { release.acquire(); }));
         r->fileAnswers << path("busy.xls");
-        QTest::mouseClick(page->ui->按钮19, Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>("按钮19"), Qt::LeftButton);
         release.release();
         slot.Wait();
         QCOMPARE(r->calls.size(), 1);
@@ -438,7 +438,7 @@ private slots:
     {
         ScopedResponder r;
         openPage("unit1", "HM");
-        QCOMPARE(page->TeamGroupCode, 4);
+        QCOMPARE(page->GroupCode(), 4);
         QJsonArray sheet{importRow(kImportHeadings), importRow({"", "P01", "新人", "女", "", "", "A03", "", ""})};
         QVERIFY(XlwtWrite(path("page.xls"), {{"Sheet1", sheet}}));
         QString category;
@@ -451,12 +451,12 @@ private slots:
             r->fileAnswers << path("page.xls");
             w.ImportEntries();
         };
-        QTest::mouseClick(page->ui->按钮41, Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>("按钮41"), Qt::LeftButton);
         ImportWindow::ShowHook = nullptr;
         QCOMPARE(category, QStringLiteral("HM"));
         QCOMPARE(group, 4);
         QCOMPARE(r->messages(), QStringList{"导入成功"});
-        QCOMPARE(page->ui->编辑框52->text(), QStringLiteral("4人（共6项）"));
+        QCOMPARE(page->findChild<QLineEdit*>("编辑框52")->text(), QStringLiteral("4人（共6项）"));
         QCOMPARE(TestDb::Scalar("select user3 from wlh_xsbm where yhm='unit1' and sfzh='P01'"), "6");
         TestDb::RunScript("delete from wlh_xsbm where yhm='unit1' and sfzh='P01'");
     }
