@@ -1,0 +1,553 @@
+// The link to the database server: a server restarted in the middle of a
+// session, connections cut while a statement runs, a server that never
+// answers, a busy server, TLS, and texts the GBK database cannot hold.
+// The restart and TLS cases run on a private server of their own (port
+// ORVANTA_TEST_SPARE_PORT, else the test server's port + 10).
+
+#include "common/db/db.h"
+#include "common/db/session.h"
+#include "common/db/settings.h"
+#include "scoring/score_upload.h"
+#include "tests/support/testdb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QString script() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
+
+bool runScript(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"), QStringList{script()} + args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool runOpenssl(const QStringList& args, const QString& dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        qWarning("openssl %s: %s", qPrintable(args.join(' ')), p.readAll().constData());
+    return ok;
+}
+
+// A certificate authority and a server certificate for 127.0.0.1 signed by it.
+bool makeCertificates(const QString& dir, const QString& ca)
+{
+    return runOpenssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                       "/CN=Orvanta test " + ca, "-keyout", ca + "-key.pem", "-out", ca + ".pem"},
+                      dir);
+}
+
+bool makeServerCertificate(const QString& dir)
+{
+    QFile ext(dir + "/server.ext");
+    if (!ext.open(QIODevice::WriteOnly))
+        return false;
+    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+    ext.close();
+    return runOpenssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+                       "server-key.pem", "-out", "server.csr"},
+                      dir)
+           && runOpenssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca-key.pem",
+                          "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem"},
+                         dir);
+}
+
+// A socket that takes connections (the kernel completes them) and never says a word.
+struct SilentServer {
+    int fd = -1;
+    int port = 0;
+    SilentServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        socklen_t n = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 8) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(fd); }
+};
+
+// Runs `sql` on a connection of its own after `delayMs` (to cut off another
+// connection while it waits for an answer).
+class LaterStatement : public QThread {
+public:
+    LaterStatement(DbConn* conn, QString sql, int delayMs) : m_conn(conn), m_sql(std::move(sql)), m_delay(delayMs) {}
+    void run() override
+    {
+        QThread::msleep(m_delay);
+        ok = DbExecute(m_conn, m_sql);
+    }
+    bool ok = false;
+
+private:
+    DbConn* m_conn;
+    QString m_sql;
+    int m_delay;
+};
+
+int connectionId(DbConn* c)
+{
+    DbRes* r = DbQuery(c, QStringLiteral("select connection_id() as id"));
+    const int id = DbInt(r, QStringLiteral("id"));
+    DbFreeResult(r);
+    return id;
+}
+
+QString one(DbConn* c, const QString& sql)
+{
+    DbRes* r = DbQuery(c, sql);
+    const QString v = r && DbRowCount(r) > 0 ? DbTextAt(r, 0) : QStringLiteral("<none>");
+    DbFreeResult(r);
+    return v;
+}
+
+}
+
+class TestLink : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString serverDir, certDir;
+    QString mainPort, sparePort;
+    QStringList tlsOptions;
+    DbConn* admin = nullptr;   // a second connection to the private server
+
+    void usePrivateServer(const QString& sslCa = QString())
+    {
+        Settings::SetOverride("db/port", sparePort);
+        Settings::SetOverride("db/database", "linktest");
+        Settings::SetOverride("db/ssl_ca", sslCa);
+    }
+    void useMainServer()
+    {
+        Settings::SetOverride("db/port", mainPort);
+        Settings::SetOverride("db/database", "orvanta_t_link");
+        Settings::SetOverride("db/ssl_ca", QString());
+    }
+    bool stopServer() { return runScript({"stop", serverDir}); }
+    bool startServer() { return runScript(QStringList{"start", serverDir, sparePort} + tlsOptions); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        QVERIFY(TestDb::Create(QStringLiteral("link")));
+        mainPort = Settings::Value("db/port");
+        sparePort = qEnvironmentVariable("ORVANTA_TEST_SPARE_PORT", QString::number(mainPort.toInt() + 10));
+        serverDir = tmp.path() + "/server";
+        certDir = tmp.path() + "/certs";
+        QVERIFY(QDir().mkpath(certDir));
+        QVERIFY(makeCertificates(certDir, "ca") && makeCertificates(certDir, "other-ca"));
+        QVERIFY(makeServerCertificate(certDir));
+        tlsOptions = QStringList{"--ssl-ca=" + certDir + "/ca.pem", "--ssl-cert=" + certDir + "/server.pem",
+                                 "--ssl-key=" + certDir + "/server-key.pem"};
+        QVERIFY(startServer());
+        QVERIFY(runScript({"setup", serverDir, "linktest"}));
+        QVERIFY(runScript({"load", serverDir, "linktest", QStringLiteral(ORVANTA_SOURCE_DIR "/db/schema.sql")}));
+        usePrivateServer();
+        admin = DbConnectFromSettings();
+        QVERIFY(admin);
+        QVERIFY(DbExecute(admin, "create table t (id int auto_increment primary key, v varchar(20)) "
+                                 "engine=InnoDB default charset=gbk"));
+    }
+
+    void cleanupTestCase()
+    {
+        DbDisconnect(admin);
+        stopServer();
+        useMainServer();
+        TestDb::Close();
+    }
+
+    void init() { usePrivateServer(); }
+
+    // The server restarts while the program runs: the next fill and the next
+    // save work on a new link with the same setup; nothing is sent twice.
+    void serverRestartInTheMiddleOfASession()
+    {
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from t"));
+        QVERIFY(DbExecute(c, "insert into t (v) values ('张三')"));
+        const int firstLink = connectionId(c);
+
+        QVERIFY(stopServer());
+        QVERIFY(startServer());
+
+        const auto before = DbStatementCount();
+        QCOMPARE(one(c, "select group_concat(v) from t"), QStringLiteral("张三"));
+        QCOMPARE(DbStatementCount() - before, 1u);
+        QVERIFY(connectionId(c) != firstLink);
+        // The same session setup: GBK, and the SQL mode without ONLY_FULL_GROUP_BY.
+        QCOMPARE(one(c, "select @@character_set_client"), QStringLiteral("gbk"));
+        QVERIFY(!one(c, "select @@sql_mode").contains("ONLY_FULL_GROUP_BY"));
+        QVERIFY(one(c, "select @@sql_mode").contains("STRICT_TRANS_TABLES"));
+
+        // A save after another restart is sent once and stored once.
+        QVERIFY(stopServer());
+        QVERIFY(startServer());
+        QVERIFY(DbExecute(c, "insert into t (v) values ('李四')"));
+        QCOMPARE(one(c, "select count(*) from t where v='李四'"), QStringLiteral("1"));
+        DbDisconnect(c);
+        DbDisconnect(admin);
+        admin = DbConnectFromSettings();
+        QVERIFY(admin);
+    }
+
+    // The link is cut while a statement runs. A change is not sent again and
+    // says its fate is unknown; a query is sent once more and answers.
+    void linkCutWhileAStatementRuns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("isQuery");
+        QTest::newRow("change") << "insert into t (v) select 'cut' from dual where sleep(2)=0" << false;
+        QTest::newRow("query") << "select count(*), sleep(1) from t" << true;
+    }
+    void linkCutWhileAStatementRuns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, isQuery);
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from t where v='cut'"));
+        LaterStatement killer(admin, "kill connection " + QString::number(connectionId(c)), 300);
+        killer.start();
+        const auto before = DbStatementCount();
+        const bool ok = DbExecute(c, sql);
+        killer.wait();
+        QVERIFY(killer.ok);
+        // The kill statement counts too.
+        const auto sent = DbStatementCount() - before - 1;
+        if (isQuery) {
+            QVERIFY(ok);
+            QCOMPARE(sent, 2u);
+            QCOMPARE(DbLastTrouble(c), DbTrouble::None);
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(sent, 1u);
+            QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+            QVERIFY(DbLastError(c).contains(QStringLiteral("不能确认已保存")));
+        }
+        // The next action goes on, and the change was not made twice.
+        QVERIFY(one(c, "select count(*) from t where v='cut'").toInt() <= 1);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::None);
+        DbDisconnect(c);
+    }
+
+    // A transaction whose link is cut loses its changes on the server: the
+    // statements after the cut must not run on their own, and its commit fails.
+    void transactionCutOffIsNotHalfDone()
+    {
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from t"));
+        QVERIFY(DbBegin(c));
+        QVERIFY(DbExecute(c, "insert into t (v) values ('first')"));
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
+        QTest::qWait(200);
+        QVERIFY(!DbExecute(c, "insert into t (v) values ('second')"));
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QVERIFY(!DbCommit(c));
+        QCOMPARE(one(c, "select count(*) from t"), QStringLiteral("0"));
+        // After the failed transaction, the connection works as before.
+        QVERIFY(DbBegin(c));
+        QVERIFY(DbExecute(c, "insert into t (v) values ('again')"));
+        QVERIFY(DbCommit(c));
+        QCOMPARE(one(admin, "select group_concat(v) from t"), QStringLiteral("again"));
+        DbDisconnect(c);
+    }
+
+    // An upload while the server is down stores nothing and says so; once it
+    // is back the same upload stores every row once.
+    void uploadWhileTheServerIsDown()
+    {
+        QVERIFY(DbExecute(admin, "delete from wlh_cjb"));
+        ScoreUploadInput in;
+        in.scoreCount = 2;
+        in.categoryCode = "C1";
+        in.eventCode = "E1";
+        in.userName = "u1";
+        in.serverNow = QDateTime(QDate(2026, 5, 1), QTime(9, 0));
+        for (int i = 1; i <= 30; ++i)
+            in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男", QString::number(1000 + i), "小学",
+                                      {QString::number(i), "2.5"}};
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(stopServer());
+        ScoreUploadResult r = UploadScores(c, in);
+        QVERIFY(r.interrupted);
+        QCOMPARE(r.stored, 0);
+        QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
+        QVERIFY(startServer());
+        QTest::qWait(1100);   // past the pause between attempts to connect again
+        r = UploadScores(c, in);
+        QVERIFY(!r.interrupted);
+        QCOMPARE(r.stored, 30);
+        QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("30"));
+        QCOMPARE(one(c, "select count(distinct sfzh) from wlh_cjb"), QStringLiteral("30"));
+        DbDisconnect(c);
+        DbDisconnect(admin);
+        admin = DbConnectFromSettings();
+        QVERIFY(admin);
+    }
+
+    // With the server down every statement fails at once with "unreachable";
+    // the first statement after it is back works.
+    void serverDownThenBack()
+    {
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QList<DbTrouble> reported;
+        DbSetTroubleHandler([&reported](DbTrouble t) { reported << t; });
+        QVERIFY(stopServer());
+        QVERIFY(!DbQuery(c, "select 1"));
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
+        QVERIFY(DbConnectFromSettings() == nullptr);
+        QCOMPARE(DbConnectTrouble(), DbTrouble::Unreachable);
+        QVERIFY(startServer());
+        QTest::qWait(1100);
+        QCOMPARE(one(c, "select 1+1"), QStringLiteral("2"));
+        DbSetTroubleHandler(nullptr);
+        QVERIFY(reported.contains(DbTrouble::Unreachable));
+        DbDisconnect(c);
+        DbDisconnect(admin);
+        admin = DbConnectFromSettings();
+        QVERIFY(admin);
+    }
+
+    // A server that takes the connection and never answers: the connect
+    // timeout of the settings ends the wait.
+    void serverThatNeverAnswers()
+    {
+        SilentServer silent;
+        QVERIFY(silent.port > 0);
+        Settings::SetOverride("db/connect_timeout", "1");
+        Settings::SetOverride("db/read_timeout", "1");
+        Settings::SetOverride("db/port", QString::number(silent.port));
+        QElapsedTimer t;
+        t.start();
+        DbConn* c = DbConnectFromSettings();
+        const qint64 took = t.elapsed();
+        Settings::SetOverride("db/connect_timeout", QString());
+        Settings::SetOverride("db/read_timeout", QString());
+        QVERIFY(!c);
+        QCOMPARE(DbConnectTrouble(), DbTrouble::Unreachable);
+        QVERIFY2(took < 8000, qPrintable(QString::number(took)));
+    }
+
+    // A query the server does not answer within the read timeout fails after
+    // it (not sent again), and the next statement works on a new link.
+    void readTimeout()
+    {
+        Settings::SetOverride("db/read_timeout", "1");
+        DbConn* c = DbConnectFromSettings();
+        Settings::SetOverride("db/read_timeout", QString());
+        QVERIFY(c);
+        QElapsedTimer t;
+        t.start();
+        const auto before = DbStatementCount();
+        QVERIFY(!DbQuery(c, "select sleep(6)"));
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 900 && took < 5000, qPrintable(QString::number(took)));
+        QCOMPARE(DbStatementCount() - before, 1u);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
+        QCOMPARE(one(c, "select 3"), QStringLiteral("3"));
+        DbDisconnect(c);
+    }
+
+    // Too many connections: a busy server, not a wrong password.
+    void busyServer()
+    {
+        const auto rootSql = [this](const QString& sql) {
+            QProcess p;
+            p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
+            return p.waitForFinished(30000) && p.exitCode() == 0;
+        };
+        QVERIFY(rootSql("ALTER USER 'kvn404'@'127.0.0.1', 'kvn404'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
+        DbDisconnect(admin);
+        DbConn* first = DbConnectFromSettings();
+        DbConn* second = DbConnectFromSettings();
+        const DbTrouble why = DbConnectTrouble();
+        QVERIFY(rootSql("ALTER USER 'kvn404'@'127.0.0.1', 'kvn404'@'localhost' WITH MAX_USER_CONNECTIONS 0"));
+        QVERIFY(first);
+        QVERIFY(!second);
+        QCOMPARE(why, DbTrouble::Busy);
+        QVERIFY(DbTroubleMessage(why).contains(QStringLiteral("忙")));
+        DbDisconnect(first);
+        admin = DbConnectFromSettings();
+        QVERIFY(admin);
+    }
+
+    // TLS to the server when the settings name a certificate authority: the
+    // server's own authority succeeds, another one fails.
+    void tlsWithTheSettingsAuthority()
+    {
+        usePrivateServer(certDir + "/ca.pem");
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        DbRes* r = DbQuery(c, "show session status like 'Ssl_cipher'");
+        QVERIFY(r);
+        QVERIFY(!DbTextAt(r, 1).isEmpty());
+        DbFreeResult(r);
+        QCOMPARE(one(c, "select 'linked'"), QStringLiteral("linked"));
+        DbDisconnect(c);
+
+        usePrivateServer(certDir + "/other-ca.pem");
+        c = DbConnectFromSettings();
+        QVERIFY(!c);
+        QCOMPARE(DbConnectTrouble(), DbTrouble::Tls);
+        usePrivateServer();
+    }
+
+    // 1,000 scores with one that is not a number, one entry stored already by
+    // another user, one entry twice in the rows and one row the server
+    // refuses: every good row is stored once, each of the others named.
+    void uploadOfAThousandScores()
+    {
+        useMainServer();
+        DbConn* c = TestDb::Connect();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        QVERIFY(DbExecute(c, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,cj2,sfyx) "
+                             "values ('u7','C1','S0700','E1',9,9,'Y')"));
+        ScoreUploadInput in;
+        in.scoreCount = 2;
+        in.categoryCode = "C1";
+        in.eventCode = "E1";
+        in.userName = "judge";
+        in.serverNow = QDateTime(QDate(2026, 5, 1), QTime(9, 30));
+        for (int i = 1; i <= 1000; ++i) {
+            const QString unit = "u" + QString::number(i / 100);
+            in.rows << ScoreUploadRow{i, unit, "选手" + QString::number(i), i % 2 ? "男" : "女",
+                                      QString("S%1").arg(i, 4, 10, QLatin1Char('0')), "初中",
+                                      {QString::number(i), QString::number(i % 7) + ".5"}};
+        }
+        in.rows[99].scores[1] = "12a";                     // row 100: not a number
+        // row 700 (S0700 of u7) has a score row already
+        in.rows[400].name = QString(60, QChar(u'长'));   // row 401: longer than the column
+        in.rows << in.rows[599];                           // row 600 once more
+        in.rows.last().athleteNumber = 1001;
+
+        const auto before = DbStatementCount();
+        const ScoreUploadResult r = UploadScores(c, in);
+        const auto statements = DbStatementCount() - before;
+        QCOMPARE(r.stored, 997);
+        QCOMPARE(r.notNumbers, QStringList{"第100行（S0100 选手100）"});
+        QCOMPARE(r.alreadyStored, QStringList({"第700行（S0700 选手700）", "第1001行（S0600 选手600）"}));
+        QCOMPARE(r.failed.size(), 1);
+        QVERIFY(r.failed.first().startsWith("第401行（S0401 "));
+        // The refused row costs its statement's rows one statement each; the
+        // rest go in a few statements.
+        QVERIFY2(statements <= 4 + 250 + 4, qPrintable(QString::number(statements)));
+        QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("998"));
+        QCOMPARE(one(c, "select count(*) from (select yhm,sfzh from wlh_cjb group by yhm,sfzh having count(*)>1) d"),
+                 QStringLiteral("0"));
+        QCOMPARE(one(c, "select concat(xsxm,'|',xb,'|',zb,'|',cj1,'|',cj2,'|',scyh,'|',scrq,'|',sfyx) from wlh_cjb "
+                        "where sfzh='S0599'"),
+                 QStringLiteral("选手599|男|2|599|4.5|judge|2026-05-01 09:30:00|Y"));
+        QCOMPARE(one(c, "select cj1 from wlh_cjb where sfzh='S0700'"), QStringLiteral("9"));
+        QCOMPARE(one(c, "select count(*) from wlh_cjb where sfzh in ('S0100','S0401')"), QStringLiteral("0"));
+
+        // Without a refused row the 1,000 rows cost a handful of round trips.
+        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        ScoreUploadInput clean = in;
+        clean.rows = in.rows.mid(0, 1000);
+        clean.rows[99].scores[1] = "1";
+        clean.rows[400].name = "选手401";
+        const auto start = DbStatementCount();
+        QCOMPARE(UploadScores(c, clean).stored, 1000);
+        QVERIFY2(DbStatementCount() - start <= 7, qPrintable(QString::number(DbStatementCount() - start)));
+        QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
+        DbDisconnect(c);
+        usePrivateServer();
+    }
+
+    void supportedServerVersions_data()
+    {
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("MariaDB 10.11") << "10.11.6-MariaDB-0+deb12u1" << true;
+        QTest::newRow("MariaDB 10.2") << "10.2.44-MariaDB" << true;
+        QTest::newRow("MariaDB 10.1 behind the old prefix") << "5.5.5-10.1.48-MariaDB" << false;
+        QTest::newRow("MariaDB 11 behind the old prefix") << "5.5.5-11.4.2-MariaDB" << true;
+        QTest::newRow("MySQL 8.0") << "8.0.36" << true;
+        QTest::newRow("MySQL 5.7") << "5.7.44-log" << false;
+        QTest::newRow("MySQL 5.5") << "5.5.62" << false;
+        QTest::newRow("no number") << "unknown" << false;
+    }
+    void supportedServerVersions()
+    {
+        QFETCH(QString, info);
+        QFETCH(bool, supported);
+        QCOMPARE(DbServerVersionSupported(info), supported);
+    }
+
+    void textsGbkCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ascii") << "abc 123" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Chinese") << QStringLiteral("张三 第一中学") << true;
+        QTest::newRow("second byte is a backslash") << QStringLiteral("乗圽") << true;
+        QTest::newRow("full-width") << QStringLiteral("（１２３）、") << true;
+        QTest::newRow("emoji") << QStringLiteral("张三😀") << false;
+        QTest::newRow("euro") << QStringLiteral("100€") << false;
+        QTest::newRow("Korean") << QStringLiteral("한국") << false;
+    }
+    void textsGbkCannotHold()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(DbFitsGbk(text), fits);
+        // What fits comes back from the server unchanged; what does not is
+        // refused unsent, with nothing written.
+        useMainServer();
+        DbConn* c = TestDb::Connect();
+        QVERIFY(DbExecute(c, "delete from wlh_yhb where yhm='gbk'"));
+        const bool stored = DbExecute(c, "insert into wlh_yhb (yhm,mm,yhlx,xm) values ('gbk','-','1','"
+                                             + DbQuote(text, c) + "')");
+        QCOMPARE(stored, fits);
+        if (fits) {
+            QCOMPARE(one(c, "select xm from wlh_yhb where yhm='gbk'"), text);
+        } else {
+            QCOMPARE(DbLastTrouble(c), DbTrouble::NotGbk);
+            QCOMPARE(one(c, "select count(*) from wlh_yhb where yhm='gbk'"), QStringLiteral("0"));
+        }
+        DbDisconnect(c);
+    }
+
+    void fieldNamedForATextGbkCannotHold()
+    {
+        const QList<QPair<QString, QString>> fields{
+            {QStringLiteral("学校"), QStringLiteral("第一中学")},
+            {QStringLiteral("领队"), QStringLiteral("王老师😀")},
+            {QStringLiteral("电话"), QStringLiteral("€5")}};
+        QCOMPARE(DbFieldNotFittingGbk(fields), QStringLiteral("领队"));
+        QCOMPARE(DbFieldNotFittingGbk(fields.mid(0, 1)), QString());
+        QVERIFY(DbNotGbkMessage(QStringLiteral("领队")).contains(QStringLiteral("“领队”")));
+    }
+};
+
+QTEST_MAIN(TestLink)
+#include "test_link.moc"
