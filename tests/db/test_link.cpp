@@ -7,9 +7,11 @@
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "common/ui/connection_notices.h"
 #include "scoring/score_upload.h"
 #include "tests/support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -410,6 +412,10 @@ private slots:
         QVERIFY(!DbTextAt(r, 1).isEmpty());
         DbFreeResult(r);
         QCOMPARE(one(c, "select 'linked'"), QStringLiteral("linked"));
+        // The encrypted link stays the same link from statement to statement.
+        const int id = connectionId(c);
+        QCOMPARE(one(c, "select 'again'"), QStringLiteral("again"));
+        QCOMPARE(connectionId(c), id);
         DbDisconnect(c);
 
         usePrivateServer(certDir + "/other-ca.pem");
@@ -535,6 +541,33 @@ private slots:
             QCOMPARE(one(c, "select count(*) from wlh_yhb where yhm='gbk'"), QStringLiteral("0"));
         }
         DbDisconnect(c);
+    }
+
+    // The program tells the user of a trouble once the action has ended, on
+    // the user-interface thread, once for the statements of one action.
+    void troublesAreShownOncePerAction()
+    {
+        ScopedResponder answers;
+        InstallConnectionNotices();
+        useMainServer();
+        DbConn* c = TestDb::Connect();
+        QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
+        QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='€' where yhm='nobody'")));
+        QVERIFY(answers->messages().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::NotGbk)});
+        // A routine that tells the user itself keeps the program quiet.
+        answers->clear();
+        InstallConnectionNotices();
+        {
+            DbQuietTroubles quiet;
+            QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(answers->messages().isEmpty());
+        RemoveConnectionNotices();
+        DbDisconnect(c);
+        usePrivateServer();
     }
 
     void fieldNamedForATextGbkCannotHold()
