@@ -8,6 +8,7 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/ui/connection_notices.h"
+#include "scoring/score_entry_page.h"
 #include "scoring/score_upload.h"
 #include "tests/support/testdb.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -214,6 +216,32 @@ private slots:
         DbDisconnect(admin);
         admin = DbConnectFromSettings();
         QVERIFY(admin);
+    }
+
+    // A page of the running program across a restart: its next fill shows
+    // what the server holds now.
+    void pageFillAfterARestart()
+    {
+        QVERIFY(DbExecute(admin, "delete from wlh_mxlb"));
+        QVERIFY(DbExecute(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K1','航空模型','Y','2026-01-01')"));
+        DbConn* session = Session::DbConnection;
+        Session::DbConnection = DbConnectFromSettings();
+        QVERIFY(Session::DbConnection);
+        {
+            ScoreEntryPage page;
+            auto* categories = page.findChild<QTreeWidget*>(QStringLiteral("模型类别_成绩录入_超级列表框2"));
+            QVERIFY(categories);
+            page.Enter();
+            QCOMPARE(categories->topLevelItemCount(), 1);
+            QVERIFY(stopServer());
+            QVERIFY(startServer());
+            QVERIFY(DbExecute(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K2','车辆模型','Y','2026-01-02')"));
+            page.Enter();
+            QCOMPARE(categories->topLevelItemCount(), 2);
+            QCOMPARE(categories->topLevelItem(1)->text(1), QStringLiteral("车辆模型"));
+        }
+        DbDisconnect(Session::DbConnection);
+        Session::DbConnection = session;
     }
 
     // The link is cut while a statement runs. A change is not sent again and
