@@ -8,6 +8,7 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/ui/connection_notices.h"
+#include "registration/team_record.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_upload.h"
 #include "tests/support/testdb.h"
@@ -595,6 +596,34 @@ private slots:
         QVERIFY(answers->messages().isEmpty());
         RemoveConnectionNotices();
         DbDisconnect(c);
+        usePrivateServer();
+    }
+
+    // The team form's save with 😀 in a field: refused before SQL, nothing
+    // written; the same form without it is stored.
+    void teamFormWithATextGbkCannotHold()
+    {
+        useMainServer();
+        DbConn* session = Session::DbConnection;
+        Session::DbConnection = TestDb::Connect();
+        QVERIFY(Session::DbConnection);
+        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_bmxxb where yhm='gbk'"));
+        TeamRecordForm form;
+        form.Unit = QStringLiteral("第一中学");
+        form.Leader = QStringLiteral("王老师😀");
+        for (QString& n : form.Lodging)
+            n = QStringLiteral("0");
+        const auto before = DbStatementCount();
+        QVERIFY(!InsertTeamRecord("gbk", "C1", 2, form, "3"));
+        QCOMPARE(DbStatementCount(), before);
+        QCOMPARE(DbLastTrouble(Session::DbConnection), DbTrouble::NotGbk);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='gbk'"), QStringLiteral("0"));
+        form.Leader = QStringLiteral("王老师");
+        QVERIFY2(InsertTeamRecord("gbk", "C1", 2, form, "3"), qPrintable(DbLastError(Session::DbConnection)));
+        QCOMPARE(TestDb::Scalar("select concat(xx,'|',ldxm) from wlh_bmxxb where yhm='gbk'"),
+                 QStringLiteral("第一中学|王老师"));
+        DbDisconnect(Session::DbConnection);
+        Session::DbConnection = session;
         usePrivateServer();
     }
 
