@@ -92,22 +92,34 @@ struct SilentServer {
     ~SilentServer() { ::close(fd); }
 };
 
-// Runs `sql` on a connection of its own after `delayMs` (to cut off another
-// connection while it waits for an answer).
-class LaterStatement : public QThread {
+// Cuts another connection off while it waits for the answer to a statement:
+// once the server shows that connection running a query, kills it.
+class Killer : public QThread {
 public:
-    LaterStatement(DbConn* conn, QString sql, int delayMs) : m_conn(conn), m_sql(std::move(sql)), m_delay(delayMs) {}
+    Killer(DbConn* conn, int victim) : m_conn(conn), m_victim(victim) {}
     void run() override
     {
-        QThread::msleep(m_delay);
-        ok = DbExecute(m_conn, m_sql);
+        const QString running = QStringLiteral("select count(*) from information_schema.processlist "
+                                               "where id=%1 and command='Query'").arg(m_victim);
+        for (int i = 0; i < 400 && !ok; ++i) {
+            ++statements;
+            DbRes* r = DbQuery(m_conn, running);
+            const bool busy = DbTextAt(r, 0) == QLatin1String("1");
+            DbFreeResult(r);
+            if (busy) {
+                ++statements;
+                ok = DbExecute(m_conn, QStringLiteral("kill connection %1").arg(m_victim));
+            }
+            else
+                QThread::msleep(25);
+        }
     }
     bool ok = false;
+    std::uint64_t statements = 0;   // sent by the killer
 
 private:
     DbConn* m_conn;
-    QString m_sql;
-    int m_delay;
+    int m_victim;
 };
 
 int connectionId(DbConn* c)
@@ -219,6 +231,23 @@ private slots:
         QVERIFY(admin);
     }
 
+    // The server closes a link left idle longer than its wait_timeout: the
+    // next statement goes on a new link, sent once.
+    void idleTimeoutOfTheServer()
+    {
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "set session wait_timeout=1"));
+        const int first = connectionId(c);
+        QTest::qWait(2500);
+        const auto before = DbStatementCount();
+        QVERIFY(DbExecute(c, "insert into t (v) values ('idle')"));
+        QCOMPARE(DbStatementCount() - before, 1u);
+        QVERIFY(connectionId(c) != first);
+        QCOMPARE(one(c, "select count(*) from t where v='idle'"), QStringLiteral("1"));
+        DbDisconnect(c);
+    }
+
     // A page of the running program across a restart: its next fill shows
     // what the server holds now.
     void pageFillAfterARestart()
@@ -261,14 +290,13 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t where v='cut'"));
-        LaterStatement killer(admin, "kill connection " + QString::number(connectionId(c)), 300);
-        killer.start();
+        Killer killer(admin, connectionId(c));
         const auto before = DbStatementCount();
+        killer.start();
         const bool ok = DbExecute(c, sql);
         killer.wait();
         QVERIFY(killer.ok);
-        // The kill statement counts too.
-        const auto sent = DbStatementCount() - before - 1;
+        const auto sent = DbStatementCount() - before - killer.statements;
         if (isQuery) {
             QVERIFY(ok);
             QCOMPARE(sent, 2u);
