@@ -9,6 +9,7 @@ packages=(
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libfreexl-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
   fonts-noto-cjk xvfb xauth x11-apps imagemagick poppler-utils
+  openssl python3
 )
 
 missing=()
