@@ -10,12 +10,14 @@
 #include "common/ui/connection_notices.h"
 #include "registration/team_record.h"
 #include "scoring/score_entry_page.h"
+#include "session/login_window.h"
 #include "scoring/score_upload.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -452,6 +454,26 @@ private slots:
         QVERIFY(!second);
         QCOMPARE(why, DbTrouble::Busy);
         QVERIFY(DbTroubleMessage(why).contains(QStringLiteral("忙")));
+
+        // The login window of a second program meanwhile: busy, not a wrong password.
+        QVERIFY(rootSql("ALTER USER 'kvn404'@'127.0.0.1', 'kvn404'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
+        {
+            ScopedResponder answers;
+            DbConn* session = Session::DbConnection;
+            Session::DbConnection = nullptr;
+            {
+                LoginWindow login;
+                QVERIFY(!Session::DbConnection);
+                login.findChild<QLineEdit*>(QStringLiteral("登录_编辑框1"))->setText("yz01");
+                login.findChild<QLineEdit*>(QStringLiteral("密码_编辑框2"))->setText("demo2026");
+                login.LoginCheck();
+                QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Busy)});
+                QVERIFY(login.result() != QDialog::Accepted);
+            }
+            DbDisconnect(Session::DbConnection);
+            Session::DbConnection = session;
+        }
+        QVERIFY(rootSql("ALTER USER 'kvn404'@'127.0.0.1', 'kvn404'@'localhost' WITH MAX_USER_CONNECTIONS 0"));
         DbDisconnect(first);
         admin = DbConnectFromSettings();
         QVERIFY(admin);
