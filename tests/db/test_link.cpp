@@ -94,6 +94,67 @@ struct SilentServer {
     ~SilentServer() { ::close(fd); }
 };
 
+// A server that greets as MySQL 5.5 and accepts any login: what the client
+// does with a server older than it supports.
+class OldServer : public QThread {
+public:
+    OldServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 4) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~OldServer() override
+    {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        wait();
+    }
+    void run() override
+    {
+        for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0;)
+            greet(c);
+    }
+    void greet(int c)
+    {
+        QByteArray hello;
+        hello += char(10);                              // protocol 10
+        hello += QByteArray("5.5.62") + char(0);
+        hello += QByteArray("\x01\0\0\0", 4);         // connection id
+        hello += QByteArray("abcdefgh") + char(0);      // scramble, first part
+        hello += QByteArray("\x0d\xa2", 2);             // capabilities: protocol 4.1, secure connection
+        hello += char(28);                              // gbk_chinese_ci
+        hello += QByteArray("\x02\0", 2);               // status
+        hello += QByteArray("\x08\0", 2);               // capabilities: plugin auth
+        hello += char(21);
+        hello += QByteArray(10, '\0');
+        hello += QByteArray("ijklmnopqrst") + char(0);  // scramble, second part
+        hello += QByteArray("mysql_native_password") + char(0);
+        QByteArray packet;
+        packet += char(hello.size() & 0xff);
+        packet += char((hello.size() >> 8) & 0xff);
+        packet += char(0);
+        packet += char(0);   // sequence 0
+        packet += hello;
+        ::send(c, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL);
+        char buffer[1024];
+        if (::recv(c, buffer, sizeof buffer, 0) > 0) {
+            static const char ok[] = {7, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0};
+            ::send(c, ok, sizeof ok, MSG_NOSIGNAL);
+        }
+        while (::recv(c, buffer, sizeof buffer, 0) > 0) {
+        }
+        ::close(c);
+    }
+    int fd = -1;
+    int port = 0;
+};
+
 // Cuts another connection off while it waits for the answer to a statement:
 // once the server shows that connection running a query, kills it.
 class Killer : public QThread {
@@ -565,6 +626,31 @@ private slots:
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(c);
         usePrivateServer();
+    }
+
+    // A server older than the client supports: the login says so plainly.
+    void olderServerAtLogin()
+    {
+        OldServer old;
+        QVERIFY(old.port > 0);
+        old.start();
+        Settings::SetOverride("db/port", QString::number(old.port));
+        ScopedResponder answers;
+        DbConn* session = Session::DbConnection;
+        Session::DbConnection = nullptr;
+        QVERIFY(!DbConnectFromSettings());
+        QCOMPARE(DbConnectTrouble(), DbTrouble::OldServer);
+        {
+            LoginWindow login;
+            QVERIFY(!Session::DbConnection);
+            login.findChild<QLineEdit*>(QStringLiteral("登录_编辑框1"))->setText("yz01");
+            login.findChild<QLineEdit*>(QStringLiteral("密码_编辑框2"))->setText("demo2026");
+            login.LoginCheck();
+            QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::OldServer)});
+        }
+        Session::DbConnection = session;
+        usePrivateServer();
+        QVERIFY(DbTroubleMessage(DbTrouble::OldServer).contains(QStringLiteral("MariaDB 10.2 或 MySQL 8.0")));
     }
 
     void supportedServerVersions_data()
