@@ -158,7 +158,12 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     // holds one score row per entry.
     QSet<QString> stored;
     if (!storedEntries(conn, in, candidates, &stored)) {
-        result.interrupted = true;
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+        } else {
+            for (const Pending& p : pending)
+                result.failed << p.label;
+        }
         return result;
     }
     QList<Pending> toInsert;
@@ -172,10 +177,18 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         toInsert << p;
     }
 
+    if (toInsert.isEmpty())
+        return result;
+
     // One transaction: the rows are stored together or not at all, so a broken
     // link never leaves a part of them behind unreported.
     if (!DbBegin(conn)) {
-        result.interrupted = true;
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+        } else {
+            for (const Pending& p : toInsert)
+                result.failed << p.label;
+        }
         return result;
     }
     int inserted = 0;
