@@ -10,6 +10,7 @@ packages=(
   libsodium-dev libfreexl-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
   python3-xlrd python3-xlwt
   fonts-noto-cjk xvfb xauth x11-apps imagemagick poppler-utils
+  openssl python3
 )
 
 missing=()
