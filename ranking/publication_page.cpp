@@ -42,6 +42,8 @@ void openResultsAddress()
 PublicationPage::PublicationPage(QWidget* parent) : Page(parent), ui(new Ui::PublicationPage)
 {
     ui->setupUi(this);
+    ui->成绩公布_模型类别_超级列表框7->setColumnWidth(0, 60);
+    ui->模型类别_超级列表框8->setColumnWidth(0, 60);
     ui->透明标签117->installEventFilter(this);
     ui->透明标签100->installEventFilter(this);
 }

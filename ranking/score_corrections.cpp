@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/db/session.h"
+#include "ranking/ranking_writes.h"
 #include "ranking/results_grid.h"
 
 namespace {
@@ -14,16 +15,6 @@ bool checkedNumber(const QString& typed, bool integerOnly, QString* out)
     bool ok = false;
     *out = DbNumberText(typed, &ok, integerOnly);
     return ok;
-}
-
-bool run(const QString& sql, QString* error)
-{
-    DbConn* c = Session::DbConnection;
-    if (DbExecute(c, sql))
-        return true;
-    if (error)
-        *error = DbLastError(c);
-    return false;
 }
 
 }
@@ -118,11 +109,11 @@ bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, 
             *error = QStringLiteral("a score, the place or the award number is not a number");
         return false;
     }
-    if (!run(QStringLiteral("update wlh_cjb set ") + ScoreCorrectionAssignments(checked)
-                 + QStringLiteral(" where lbdm='") + Q(key.categoryCode) + QStringLiteral("' and mxxm='")
-                 + Q(key.eventCode) + QStringLiteral("' and yhm='") + Q(key.unitAccount)
-                 + QStringLiteral("' and sfzh='") + Q(key.athleteKey) + QStringLiteral("'"),
-             error))
+    const QString sql = QStringLiteral("update wlh_cjb set ") + ScoreCorrectionAssignments(checked)
+                        + QStringLiteral(" where lbdm='") + Q(key.categoryCode) + QStringLiteral("' and mxxm='")
+                        + Q(key.eventCode) + QStringLiteral("' and yhm='") + Q(key.unitAccount)
+                        + QStringLiteral("' and sfzh='") + Q(key.athleteKey) + QStringLiteral("'");
+    if (!RunScoreStatement(sql, error))
         return false;
     if (saved)
         *saved = checked;
@@ -170,12 +161,12 @@ bool SaveTeamCorrection(const TeamEditKey& key, const TeamCorrection& typed, Tea
             *error = QStringLiteral("the sum of places or the team place is not a whole number");
         return false;
     }
-    if (!run(QStringLiteral("update wlh_cjb set ttmch=") + checked.sumOfPlaces + QStringLiteral(",ttmc=")
-                 + checked.teamPlace + QStringLiteral(",ttjj='") + Q(checked.teamAward)
-                 + QStringLiteral("' where yhm='") + Q(key.unitAccount) + QStringLiteral("' and lbdm='")
-                 + Q(key.categoryCode) + QStringLiteral("' and mxxm='") + Q(key.eventCode)
-                 + QStringLiteral("' and ttmch<>0 "),
-             error))
+    const QString sql = QStringLiteral("update wlh_cjb set ttmch=") + checked.sumOfPlaces + QStringLiteral(",ttmc=")
+                        + checked.teamPlace + QStringLiteral(",ttjj='") + Q(checked.teamAward)
+                        + QStringLiteral("' where yhm='") + Q(key.unitAccount) + QStringLiteral("' and lbdm='")
+                        + Q(key.categoryCode) + QStringLiteral("' and mxxm='") + Q(key.eventCode)
+                        + QStringLiteral("' and ttmch<>0 ");
+    if (!RunScoreStatement(sql, error))
         return false;
     if (saved)
         *saved = checked;

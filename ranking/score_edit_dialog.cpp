@@ -4,6 +4,7 @@
 
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "ranking/grid_cells.h"
 #include "common/ui/frozen_columns.h"
 #include "ranking/results_grid.h"
 
@@ -18,12 +19,6 @@ QTableWidgetItem* cell(const QString& text, bool editable)
     if (!editable)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
-}
-
-QString cellText(const QTableWidget* grid, int column)
-{
-    const QTableWidgetItem* item = grid->item(0, column);
-    return item ? item->text() : QString();
 }
 
 }
@@ -106,10 +101,10 @@ void ScoreEditDialog::SaveScoreEdit()
         const int s = qBound(0, m_scoreCount, 10);
         ScoreCorrection typed;
         for (int k = 0; k < s; ++k)
-            typed.scores << cellText(grid, 6 + k);
-        typed.place = cellText(grid, s + 6);
-        typed.awardName = cellText(grid, s + 7);
-        typed.awardNumber = cellText(grid, s + 8);
+            typed.scores << CellText(grid, 0, 6 + k);
+        typed.place = CellText(grid, 0, s + 6);
+        typed.awardName = CellText(grid, 0, s + 7);
+        typed.awardNumber = CellText(grid, 0, s + 8);
         saved = SaveScoreCorrection(m_key, typed, &m_saved, &error);
     }
     if (!saved) {

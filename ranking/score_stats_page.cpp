@@ -8,6 +8,7 @@
 #include "common/ui/frozen_columns.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
+#include "ranking/grid_cells.h"
 #include "ranking/results_grid.h"
 #include "ranking/score_edit_dialog.h"
 #include "ranking/score_resets.h"
@@ -34,12 +35,6 @@ void logFailure(const char* what, const QString& error)
     qWarning().noquote() << what << error;
 }
 
-QString cellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
 QString headingText(const QTableWidget* grid, int column)
 {
     const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
@@ -54,15 +49,7 @@ QString gridRowText(const QTableWidget* grid, int row, int column)
         return headingText(grid, column);
     if (row < 0 || row > grid->rowCount())
         return QString();
-    return cellText(grid, row - 1, column);
-}
-
-void setCellText(QTableWidget* grid, int row, int column, const QString& text)
-{
-    if (QTableWidgetItem* item = grid->item(row, column))
-        item->setText(text);
-    else
-        grid->setItem(row, column, new QTableWidgetItem(text));
+    return CellText(grid, row - 1, column);
 }
 
 }
@@ -171,6 +158,26 @@ void ScoreStatsPage::CurrentEvent(QString* code, QString* name) const
         *code = item->text(0);
         *name = item->text(1);
     }
+}
+
+bool ScoreStatsPage::ConfirmForCurrentEvent(const QString& before, const QString& after) const
+{
+    QString code, name;
+    CurrentEvent(&code, &name);
+    return Dialogs::Confirm(before + code + QStringLiteral("、") + name + after);
+}
+
+bool ScoreStatsPage::ResetCurrentEvent(const QString& before, const QString& after, EventReset reset,
+                                       const char* failure)
+{
+    if (!ConfirmForCurrentEvent(before, after))
+        return false;
+    QString error;
+    if (!reset(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
+        logFailure(failure, error);
+        return false;
+    }
+    return true;
 }
 
 QString ScoreStatsPage::CurrentCategoryCode() const
@@ -384,9 +391,9 @@ void ScoreStatsPage::ApplyScoreCorrection(int gridRow, const ScoreCorrection& sa
     const int row = gridRow - 1;
     const int placeColumn = grid->columnCount() - 3;
     for (int k = 0; k < saved.scores.size() && 6 + k < placeColumn; ++k)
-        setCellText(grid, row, 6 + k, saved.scores[k]);
-    setCellText(grid, row, placeColumn, saved.place);
-    setCellText(grid, row, placeColumn + 1, saved.awardName);
+        SetCellText(grid, row, 6 + k, saved.scores[k]);
+    SetCellText(grid, row, placeColumn, saved.place);
+    SetCellText(grid, row, placeColumn + 1, saved.awardName);
 }
 
 void ScoreStatsPage::OpenTeamScoreEditDialog()
@@ -404,20 +411,17 @@ void ScoreStatsPage::ApplyTeamCorrection(const QString& unitAccount, const TeamC
 {
     QTableWidget* grid = ui->成绩统计__高级表格2;
     for (int r = 0; r < grid->rowCount(); ++r) {
-        if (cellText(grid, r, 9) != unitAccount)
+        if (CellText(grid, r, 9) != unitAccount)
             continue;
-        setCellText(grid, r, 6, saved.sumOfPlaces);
-        setCellText(grid, r, 7, saved.teamPlace);
-        setCellText(grid, r, 8, saved.teamAward);
+        SetCellText(grid, r, 6, saved.sumOfPlaces);
+        SetCellText(grid, r, 7, saved.teamPlace);
+        SetCellText(grid, r, 8, saved.teamAward);
     }
 }
 
 void ScoreStatsPage::ComputeCompositeScores()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行排序吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否对当前项目："), QStringLiteral("，进行排序吗？")))
         return;
     QString error;
     if (!ComputeEventCompositeScores(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
@@ -431,10 +435,7 @@ void ScoreStatsPage::ComputeCompositeScores()
 
 void ScoreStatsPage::StartEventRanking()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行排名吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
     const EventRankingOrder order = ReadEventRankingOrder(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
@@ -458,10 +459,7 @@ void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int par
 
 void ScoreStatsPage::StartTeamTotals()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行团体排名吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行团体排名吗？")))
         return;
     const TeamEventDefinition d =
         ReadTeamEventDefinition(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
@@ -496,48 +494,27 @@ void ScoreStatsPage::RankTeams()
 
 void ScoreStatsPage::ClearCompositeScores()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要删除当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，的综合成绩吗？")))
+    if (!ResetCurrentEvent(QStringLiteral("是否要删除当前项目："), QStringLiteral("，的综合成绩吗？"), ClearEventCompositeScores,
+                           "composite scores not cleared:"))
         return;
-    QString error;
-    if (!ClearEventCompositeScores(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
-        logFailure("composite scores not cleared:", error);
-        return;
-    }
     RefreshResultsGrid();
     Dialogs::Message(QStringLiteral("删除综合成绩成功！"));
 }
 
 void ScoreStatsPage::ClearRanking()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("确实要删除当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，的排名吗？")))
+    if (!ResetCurrentEvent(QStringLiteral("确实要删除当前项目："), QStringLiteral("，的排名吗？"), ClearEventRanking,
+                           "places not cleared:"))
         return;
-    QString error;
-    if (!ClearEventRanking(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
-        logFailure("places not cleared:", error);
-        return;
-    }
     RefreshResultsGrid();
     Dialogs::Message(QStringLiteral("删除排名成功！！！"));
 }
 
 void ScoreStatsPage::ClearTeamResults()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，删除团体排名吗？")))
+    if (!ResetCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，删除团体排名吗？"), ClearEventTeamResults,
+                           "team results not cleared:"))
         return;
-    QString error;
-    if (!ClearEventTeamResults(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
-        logFailure("team results not cleared:", error);
-        return;
-    }
     Dialogs::Message(QStringLiteral("删除团体成绩成功！"));
 }
 
@@ -553,12 +530,12 @@ void ScoreStatsPage::DeleteSelectedScore()
         Dialogs::Message(QStringLiteral("请选择要删除成绩的行！"), Dialogs::Icon::Warning);
         return;
     }
-    const QString entryNumber = cellText(grid, row - 1, 1);
+    const QString entryNumber = CellText(grid, row - 1, 1);
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前") + entryNumber + QStringLiteral(",的成绩吗?!!!")))
         return;
     QString error;
     if (!DeleteAthleteScoreRow(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode,
-                               cellText(grid, row - 1, grid->columnCount() - 1), entryNumber, &error)) {
+                               CellText(grid, row - 1, grid->columnCount() - 1), entryNumber, &error)) {
         logFailure("score row not deleted:", error);
         return;
     }
@@ -566,7 +543,7 @@ void ScoreStatsPage::DeleteSelectedScore()
         const QSignalBlocker block(grid);
         grid->removeRow(row - 1);
         for (int r = 0; r < grid->rowCount(); ++r)
-            setCellText(grid, r, 0, QString::number(r + 1));
+            SetCellText(grid, r, 0, QString::number(r + 1));
     }
     // The cursor goes to the row above (none above the first) and the chosen
     // row follows it, so the next action addresses the highlighted athlete.

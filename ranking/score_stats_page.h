@@ -74,6 +74,12 @@ public:
 private:
     // Code (column 0) and name (column 1) of the event list's current item.
     void CurrentEvent(QString* code, QString* name) const;
+    // OK/Cancel on before + code + "、" + name + after of the current event.
+    bool ConfirmForCurrentEvent(const QString& before, const QString& after) const;
+    // After OK, one reset of the chosen event; false on Cancel or failure
+    // (logged with `failure`).
+    using EventReset = bool (*)(const QString&, const QString&, QString*);
+    bool ResetCurrentEvent(const QString& before, const QString& after, EventReset reset, const char* failure);
     QString CurrentCategoryCode() const;
     QString CurrentEventCode() const;
     void ShowIndividualResults();

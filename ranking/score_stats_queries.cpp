@@ -70,6 +70,7 @@ QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QStri
 
 QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode)
 {
+    // The condition ends in a blank, so "and" follows it directly here.
     return texts(QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
                                 "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
                      + categoryCondition + QStringLiteral("and wlh_xsbm.mxxm='") + Q(eventCode)

@@ -4,19 +4,10 @@
 
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "ranking/grid_cells.h"
 
 #include <QDebug>
 #include <QHeaderView>
-
-namespace {
-
-QString cellText(const QTableWidget* grid, int column)
-{
-    const QTableWidgetItem* item = grid->item(0, column);
-    return item ? item->text() : QString();
-}
-
-}
 
 TeamScoreEditDialog::TeamScoreEditDialog(const TeamEditKey& key, QWidget* parent)
     : QDialog(parent), ui(new Ui::TeamScoreEditDialog), m_key(key)
@@ -71,7 +62,7 @@ void TeamScoreEditDialog::SaveTeamScoreEdit()
     // Moving the cursor away commits a cell still being typed in.
     grid->setCurrentItem(nullptr);
     QString error = QStringLiteral("no unit team is loaded");
-    TeamCorrection typed{cellText(grid, 2), cellText(grid, 3), cellText(grid, 4)};
+    TeamCorrection typed{CellText(grid, 0, 2), CellText(grid, 0, 3), CellText(grid, 0, 4)};
     if (!m_loaded || !SaveTeamCorrection(m_key, typed, &m_saved, &error)) {
         qWarning().noquote() << "team correction of" << m_key.unitAccount << "not saved:" << error;
         return;

@@ -25,6 +25,19 @@ void Fill(QTableWidget& g, int columns)
     }
 }
 
+// The grid filled and shown with its first two columns fixed; the overlay.
+QTableView* ShowFixed(QTableWidget& g, int columns, bool rowNumbers = false)
+{
+    g.verticalHeader()->setVisible(rowNumbers);
+    Fill(g, columns);
+    QTableView* fixed = FreezeColumns(&g, 2);
+    g.resize(420, 300);
+    g.show();
+    if (!QTest::qWaitForWindowExposed(&g))
+        return nullptr;
+    return fixed;
+}
+
 // The overlay's columns in view.
 QList<int> Shown(const QTableView* v)
 {
@@ -44,12 +57,8 @@ private slots:
     void fixedColumnsStayWhileTheGridScrolls()
     {
         QTableWidget g;
-        g.verticalHeader()->hide();
-        Fill(g, 10);
-        QTableView* fixed = FreezeColumns(&g, 2);
-        g.resize(420, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView* fixed = ShowFixed(g, 10);
+        QVERIFY(fixed);
 
         QCOMPARE(fixed->objectName(), QStringLiteral("fixedColumns"));
         QCOMPARE(Shown(fixed), (QList<int>{0, 1}));
@@ -87,12 +96,8 @@ private slots:
     void cursorStaysVisible()
     {
         QTableWidget g;
-        g.verticalHeader()->hide();
-        Fill(g, 10);
-        QTableView* fixed = FreezeColumns(&g, 2);
-        g.resize(420, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView* fixed = ShowFixed(g, 10);
+        QVERIFY(fixed);
         g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
         const int scrolled = g.horizontalScrollBar()->value();
         g.setCurrentCell(0, 3);
@@ -112,11 +117,11 @@ private slots:
     void signalsArriveFromTheGrid()
     {
         QTableWidget g;
-        Fill(g, 6);
-        QTableView* fixed = FreezeColumns(&g, 2);
-        g.resize(420, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView* fixed = ShowFixed(g, 6, true);
+        QVERIFY(fixed);
+        // Beside the row numbers.
+        QCOMPARE(fixed->geometry().left(), g.viewport()->geometry().left());
+        QVERIFY(fixed->geometry().left() >= g.verticalHeader()->width());
         QSignalSpy clicked(&g, &QTableWidget::cellClicked);
         QSignalSpy doubled(&g, &QTableWidget::cellDoubleClicked);
         QSignalSpy changed(&g, &QTableWidget::currentCellChanged);
