@@ -5,6 +5,9 @@
 #include "ranking/ranking_writes.h"
 #include "ranking/results_grid.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace {
 
 // A typed number as it is written bare; an empty cell is not a number here.
@@ -15,6 +18,15 @@ bool checkedNumber(const QString& typed, bool integerOnly, QString* out)
     bool ok = false;
     *out = DbNumberText(typed, &ok, integerOnly);
     return ok;
+}
+
+// True when the database's character set (GBK) holds the text unchanged.
+bool fitsGbk(const QString& text)
+{
+    QStringEncoder encode("GBK");
+    QStringDecoder decode("GBK");
+    const QByteArray bytes = encode.encode(text);
+    return QString(decode.decode(bytes)) == text;
 }
 
 }
@@ -85,6 +97,8 @@ bool CheckScoreCorrection(const ScoreCorrection& typed, ScoreCorrection* checked
     }
     if (!checkedNumber(typed.place, true, &out.place) || !checkedNumber(typed.awardNumber, true, &out.awardNumber))
         return false;
+    if (!fitsGbk(typed.awardName))
+        return false;
     out.awardName = typed.awardName;
     *checked = out;
     return true;
@@ -147,6 +161,8 @@ bool CheckTeamCorrection(const TeamCorrection& typed, TeamCorrection* checked)
 {
     TeamCorrection out;
     if (!checkedNumber(typed.sumOfPlaces, true, &out.sumOfPlaces) || !checkedNumber(typed.teamPlace, true, &out.teamPlace))
+        return false;
+    if (!fitsGbk(typed.teamAward))
         return false;
     out.teamAward = typed.teamAward;
     *checked = out;

@@ -50,7 +50,8 @@ struct ScoreCorrection {
     QString awardNumber;
 };
 // False when there is no score, or any score, the place or the award number
-// is empty or not a number (place and award number whole numbers).
+// is empty or not a number (place and award number whole numbers), or the
+// award name holds a character the database cannot store.
 bool CheckScoreCorrection(const ScoreCorrection& typed, ScoreCorrection* checked);
 // "cj1=8,cj2=9,pm=1,jjm='一等奖',jjh=1" of a checked correction.
 QString ScoreCorrectionAssignments(const ScoreCorrection& checked);
@@ -83,7 +84,8 @@ struct TeamCorrection {
     QString teamPlace;
     QString teamAward;
 };
-// False when the sum of places or the team place is empty or not a whole number.
+// False when the sum of places or the team place is empty or not a whole
+// number, or the team award holds a character the database cannot store.
 bool CheckTeamCorrection(const TeamCorrection& typed, TeamCorrection* checked);
 // Checks, then writes ttmch, ttmc and ttjj on every member row of the unit's
 // teams in the event (ttjjh stays). False when nothing was written.

@@ -235,8 +235,11 @@ private slots:
         QTest::newRow("empty place") << 8 << "";
         QTest::newRow("place not whole") << 8 << "1.5";
         QTest::newRow("award number with SQL") << 10 << "1 or 1=1";
+        QTest::newRow("award name GBK cannot hold") << 9 << "金奖😀";
     }
-    // A value that is not a number writes nothing and leaves the page grid alone.
+    // A value that is not a number, or an award name the database cannot
+    // hold, writes nothing (not even the valid values beside it) and leaves
+    // the page grid alone.
     void refusedValues()
     {
         QFETCH(int, column);
@@ -293,6 +296,20 @@ private slots:
         });
         Find<QPushButton>(&fresh, "修改成绩_按钮6")->click();
         QCOMPARE(dataCells, 0);
+        QCOMPARE(answers->messages(), QStringList{"修改不成功!!!"});
+        // The team window the same way: no data, saving keeps it open silently.
+        bool teamStillOpen = false;
+        WhenModal<TeamScoreEditDialog>([&](TeamScoreEditDialog* d) {
+            QTableWidget* g = Find<QTableWidget>(d, "修改成绩_高级表格1");
+            QVERIFY(!g->item(0, 2));
+            g->setItem(0, 2, new QTableWidgetItem("1"));
+            g->setItem(0, 3, new QTableWidgetItem("1"));
+            Find<QPushButton>(d, "按钮1")->click();
+            teamStillOpen = d->isVisible();
+            d->reject();
+        });
+        fresh.OpenTeamScoreEditDialog();
+        QVERIFY(teamStillOpen);
         QCOMPARE(answers->messages(), QStringList{"修改不成功!!!"});
 
         // Row 4 chosen, then group 1 (u1's team registration) leaves three rows.
