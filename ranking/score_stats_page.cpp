@@ -23,9 +23,9 @@
 
 namespace {
 
-void appendEntries(QTreeWidget* list, const QList<ResultsListEntry>& entries)
+void appendEntries(QTreeWidget* list, const QList<DbCodeName>& entries)
 {
-    for (const ResultsListEntry& e : entries)
+    for (const DbCodeName& e : entries)
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.code, e.name}));
 }
 

@@ -1,47 +1,21 @@
 #include "ranking/score_stats_queries.h"
 
 #include "common/db/db.h"
+#include "common/db/db_lists.h"
 #include "common/db/session.h"
 
-namespace {
-
-QList<ResultsListEntry> entries(const QString& sql, const QString& codeColumn, const QString& nameColumn)
+QList<DbCodeName> ResultsCategories()
 {
-    QList<ResultsListEntry> out;
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out.append({DbText(r, codeColumn), DbText(r, nameColumn)});
-    }
-    DbFreeResult(r);
-    return out;
+    return DbCodeNames(Session::DbConnection, QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
+                       QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
-QStringList texts(const QString& sql, const QString& column)
+QList<DbCodeName> ResultsEvents(const QString& categoryCode)
 {
-    QStringList out;
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << DbText(r, column);
-    }
-    DbFreeResult(r);
-    return out;
-}
-
-}
-
-QList<ResultsListEntry> ResultsCategories()
-{
-    return entries(QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "), QStringLiteral("lbdm"),
-                   QStringLiteral("lbmc"));
-}
-
-QList<ResultsListEntry> ResultsEvents(const QString& categoryCode)
-{
-    return entries(QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='") + Q(categoryCode)
-                       + QStringLiteral("' order by mxxm"),
-                   QStringLiteral("mxxm"), QStringLiteral("xmmc"));
+    return DbCodeNames(Session::DbConnection,
+                       QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='") + Q(categoryCode)
+                           + QStringLiteral("' order by mxxm"),
+                       QStringLiteral("mxxm"), QStringLiteral("xmmc"));
 }
 
 QList<int> ResultsEventGroups(const QString& eventCode)
@@ -61,21 +35,23 @@ QList<int> ResultsEventGroups(const QString& eventCode)
 
 QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QString& eventCode)
 {
-    return texts(QStringLiteral("select  distinct wlh_bmxxb.dddw from wlh_bmxxb,wlh_xsbm where "
-                                "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                     + categoryCondition + QStringLiteral(" and wlh_xsbm.mxxm='") + Q(eventCode)
-                     + QStringLiteral("' order by wlh_bmxxb.dddw"),
-                 QStringLiteral("dddw"));
+    return DbColumnTexts(Session::DbConnection,
+                         QStringLiteral("select  distinct wlh_bmxxb.dddw from wlh_bmxxb,wlh_xsbm where "
+                                        "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
+                             + categoryCondition + QStringLiteral(" and wlh_xsbm.mxxm='") + Q(eventCode)
+                             + QStringLiteral("' order by wlh_bmxxb.dddw"),
+                         QStringLiteral("dddw"));
 }
 
 QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode)
 {
     // The condition ends in a blank, so "and" follows it directly here.
-    return texts(QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
-                                "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                     + categoryCondition + QStringLiteral("and wlh_xsbm.mxxm='") + Q(eventCode)
-                     + QStringLiteral("' order by wlh_bmxxb.xx"),
-                 QStringLiteral("xx"));
+    return DbColumnTexts(Session::DbConnection,
+                         QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
+                                        "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
+                             + categoryCondition + QStringLiteral("and wlh_xsbm.mxxm='") + Q(eventCode)
+                             + QStringLiteral("' order by wlh_bmxxb.xx"),
+                         QStringLiteral("xx"));
 }
 
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)

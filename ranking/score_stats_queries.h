@@ -3,20 +3,16 @@
 // ranking: plain values, the SQL kept out of the window class. A failed
 // query gives an empty list (the page then keeps what it showed).
 
+#include "common/db/db_lists.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// One entry of a two-column list view: a code and its name.
-struct ResultsListEntry {
-    QString code;
-    QString name;
-};
-
 // Every category, oldest first (scrq, then code).
-QList<ResultsListEntry> ResultsCategories();
+QList<DbCodeName> ResultsCategories();
 // The events of a category in code order.
-QList<ResultsListEntry> ResultsEvents(const QString& categoryCode);
+QList<DbCodeName> ResultsEvents(const QString& categoryCode);
 // The group codes of the athlete entries of an event code (in any category),
 // as the server returns them.
 QList<int> ResultsEventGroups(const QString& eventCode);
