@@ -6,8 +6,10 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/frozen_columns.h"
 #include "scoring/competition_console.h"
 #include "scoring/console_rules.h"
+#include "scoring/score_entry_status_window.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
@@ -51,6 +53,8 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     QTableWidget* grid = ui->成绩录入__高级表格2;
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Whose row it is stays in view while the scores scroll sideways.
+    FreezeColumns(grid, kScoreGridFirstScoreColumn);
     for (QTreeWidget* list : {ui->模型类别_成绩录入_超级列表框2, ui->模型项目_成绩录入_超级列表框2,
                               ui->组别_成绩录入_超级列表框2}) {
         list->setColumnWidth(0, 60);
@@ -73,6 +77,7 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::ScoreGridCursorMoved);
     connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
     connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
+    connect(ui->超级按钮12, &QPushButton::clicked, this, &ScoreEntryPage::OpenScoreEntryStatus);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
     // The heading row and the grid's empty area are part of the grid too: a
     // double-click there must still say what is missing.
@@ -545,6 +550,17 @@ void ScoreEntryPage::OpenCompetitionConsole()
         return;
     }
     RunCompetitionConsole();
+}
+
+void ScoreEntryPage::OpenScoreEntryStatus()
+{
+    const QTreeWidgetItem* category = ui->模型类别_成绩录入_超级列表框2->currentItem();
+    if (!category) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
+        return;
+    }
+    ScoreEntryStatusWindow status(category->text(1), ScoreEntryStatusFilter, window());
+    status.exec();
 }
 
 void ScoreEntryPage::ScoreGridDoubleClick()

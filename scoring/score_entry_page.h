@@ -67,6 +67,8 @@ public:
 
     // 竞赛: the competition console for the grid's current athlete.
     void OpenCompetitionConsole();
+    // 录入信息: the entry status of the chosen category's units.
+    void OpenScoreEntryStatus();
     // Double-click on the grid: the same, for entry modes 2 and 3.
     void ScoreGridDoubleClick();
 
