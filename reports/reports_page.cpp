@@ -3,76 +3,20 @@
 #include "ui_reports_page.h"
 
 #include "common/db/session.h"
-#include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "reports/data_stats_page.h"
+#include "reports/report_widgets.h"
 #include "ranking/results_selection.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+using namespace ReportWidgets;
+
 namespace {
 
 const QString kAll = QStringLiteral(" 1=1 ");
-
-QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts)
-{
-    auto* item = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size(); ++c)
-        item->setText(c, texts[c]);
-    return item;
-}
-
-QString CurrentText(const QTreeWidget* list, int column)
-{
-    const QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(column) : QString();
-}
-
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-QTableWidgetItem* FixedItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-// The name of a group code; a code outside the known groups shows as itself.
-QString GroupName(int code)
-{
-    const QString name = GroupCodeNames(code);
-    return name.isEmpty() && code != 0 ? QString::number(code) : name;
-}
-
-// Empties a grid to its heading row with the given headings and widths.
-void SetUpGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
-{
-    const QSignalBlocker block(grid);
-    grid->clear();
-    grid->setRowCount(0);
-    grid->setColumnCount(int(headings.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int c = 0; c < widths.size(); ++c) {
-        grid->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0)
-            grid->setColumnWidth(c, widths[c]);
-    }
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-}
-
-void SetListWidths(QTreeWidget* list, const QList<int>& widths)
-{
-    for (int c = 0; c < widths.size(); ++c) {
-        list->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0)
-            list->setColumnWidth(c, widths[c]);
-    }
-}
 
 void FillCategoryList(QTreeWidget* list)
 {
@@ -95,7 +39,8 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     ui->setupUi(this);
     // Sub-pages 0 (the order book) and 5 (data statistics) are forms of their own.
     ui->高级选择夹2->insertTab(0, new QWidget, QStringLiteral("打印秩序册"));
-    ui->高级选择夹2->addTab(new QWidget, QStringLiteral("数据统计"));
+    m_dataStats = new DataStatsPage;
+    ui->高级选择夹2->addTab(m_dataStats, QStringLiteral("数据统计"));
     ui->高级选择夹2->setCurrentIndex(0);
 
     m_rollCallControls = {ui->模型类别_打印检录单超级列表框, ui->模型项目_超级列表框4, ui->组别_超级列表框6,
@@ -187,8 +132,11 @@ void ReportsPage::ReportTabSwitch(int index)
             ui->模型类别_组合框2->addItem(c.code + QStringLiteral("、") + c.name);
         break;
     }
+    case 5:
+        m_dataStats->InitDataStatisticsPage();
+        break;
     default:
-        // Sub-pages 0 and 5 load themselves.
+        // Sub-page 0 loads itself.
         break;
     }
 }

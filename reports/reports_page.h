@@ -11,6 +11,7 @@
 #include "reports/report_queries.h"
 
 namespace Ui { class ReportsPage; }
+class DataStatsPage;
 class QComboBox;
 class QRadioButton;
 class QTableWidget;
@@ -121,4 +122,5 @@ private:
     PrintTable m_rollCallTable;     // 打印数据源3
     PrintTable m_recordSheetTable;  // 打印数据源4
     PrintTable m_staffPassTable;    // 打印数据源5
+    DataStatsPage* m_dataStats = nullptr;
 };
