@@ -253,17 +253,14 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     sorts->setCurrentIndex(0);
     ScoreEntryOrderBy = ScoreEntrySortOrder(0);
 
-    r = DbQuery(Session::DbConnection,
-                QStringLiteral("select cjs,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
-                    + QStringLiteral("' and mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\''));
-    if (r) {
-        DbReadField(r, QStringLiteral("cjs"), ScoreEntryScoreCount);
-        DbReadField(r, QStringLiteral("lc"), ScoreEntryRoundCount);
-        DbReadField(r, QStringLiteral("lrfs"), ScoreEntryMode);
-        DbFreeResult(r);
+    // The grid's fill reads the event's definition, its entry mode with it.
+    FillScoreGrid();
+    if (m_shownEvent.read) {
+        ScoreEntryScoreCount = m_shownEvent.scoreCount;
+        ScoreEntryRoundCount = m_shownEvent.roundCount;
+        ScoreEntryMode = m_shownEvent.mode;
         ApplyEntryMode(ScoreEntryMode);
     }
-    FillScoreGrid();
 }
 
 void ScoreEntryPage::ApplyEntryMode(int mode)
@@ -379,12 +376,18 @@ void ScoreEntryPage::FillScoreGrid()
     const QString event = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
     int s = 0;
     QString cjbt;
+    // A missing row leaves the page's values as they were.
+    m_shownEvent = ShownEvent{false, ScoreEntryScoreCount, ScoreEntryRoundCount, ScoreEntryMode};
     DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,cjbt from wlh_mxxm where lbdm='") + Q(category)
+                       QStringLiteral("select cjs,cjbt,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
                            + QStringLiteral("' and mxxm='") + Q(event) + QLatin1Char('\''));
     if (r) {
         DbReadField(r, QStringLiteral("cjs"), s);
         DbReadField(r, QStringLiteral("cjbt"), cjbt);
+        m_shownEvent.read = true;
+        DbReadField(r, QStringLiteral("cjs"), m_shownEvent.scoreCount);
+        DbReadField(r, QStringLiteral("lc"), m_shownEvent.roundCount);
+        DbReadField(r, QStringLiteral("lrfs"), m_shownEvent.mode);
         DbFreeResult(r);
     }
     // The score row holds cj1 to cj10: an event set up with more shows ten.
