@@ -3,9 +3,12 @@
 #include "ui_data_stats_page.h"
 
 #include "common/db/session.h"
+#include "common/export/export_job.h"
+#include "common/ui/page.h"
 #include "common/ui/dialogs.h"
 #include "ranking/results_selection.h"
 #include "reports/participation_window.h"
+#include "reports/report_exports.h"
 #include "reports/report_widgets.h"
 
 #include <QSignalBlocker>
@@ -43,6 +46,8 @@ DataStatsPage::DataStatsPage(QWidget* parent) : QWidget(parent), ui(new Ui::Data
     connect(ui->数据统计_单选框5, &QRadioButton::clicked, this, &DataStatsPage::DataStatsCheckinYes);
     connect(ui->数据统计_单选框4, &QRadioButton::clicked, this, &DataStatsPage::DataStatsCheckinNo);
     connect(ui->按钮31, &QPushButton::clicked, this, &DataStatsPage::OpenParticipationStats);
+    connect(ui->按钮32, &QPushButton::clicked, this, [this] { ExportSchoolEntries(); });
+    connect(ui->按钮33, &QPushButton::clicked, this, [this] { StartStudentEntriesExport(); });
 }
 
 DataStatsPage::~DataStatsPage() { delete ui; }
@@ -334,4 +339,32 @@ void DataStatsPage::OpenParticipationStats()
     ParticipationWindow window(ParticipationChoiceNow(), this);
     emit ParticipationWindowOpened(&window);
     window.exec();
+}
+
+bool DataStatsPage::ExportSchoolEntries()
+{
+    return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
+        SchoolEntriesInput input{path, {}};
+        const QTreeWidget* list = ui->超级列表框3;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 24; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            input.rows << cells;
+        }
+        return ExportWork([input](JobContext&) { return ExportSchoolEntriesWorker(input); });
+    });
+}
+
+bool DataStatsPage::StartStudentEntriesExport()
+{
+    if (!ui->模型类别_超级列表框6->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"));
+        return false;
+    }
+    return StartSheetExport(JobSlots::Current()->Registration, [this](const QString& path) {
+        const StudentEntriesInput input{path, m_exportQuery};
+        Page::ShowStatementText(input.query);
+        return ExportWork([input](JobContext& job) { return ExportStudentEntriesWorker(job.Db(), input); });
+    });
 }

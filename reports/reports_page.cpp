@@ -3,14 +3,18 @@
 #include "ui_reports_page.h"
 
 #include "common/db/session.h"
+#include "common/export/export_job.h"
 #include "common/ui/dialogs.h"
 #include "reports/data_stats_page.h"
+#include "reports/report_exports.h"
 #include "reports/report_widgets.h"
 #include "ranking/results_selection.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <memory>
 
 using namespace ReportWidgets;
 
@@ -78,6 +82,7 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     connect(ui->自定义序列_按钮, &QPushButton::clicked, this, &ReportsPage::ProduceCustomOrder);
     connect(ui->保存自定义序列_按钮34, &QPushButton::clicked, this, &ReportsPage::SaveCustomOrder);
     connect(ui->按钮1, &QPushButton::clicked, this, [this] { PrintRollCallSheet(); });
+    connect(ui->按钮2, &QPushButton::clicked, this, [this] { StartRollCallExport(); });
 
     connect(ui->模型类别_打印成绩记录单超级列表框1, &QTreeWidget::currentItemChanged, this,
             &ReportsPage::RecordSheetCategorySelected);
@@ -93,6 +98,7 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     connect(ui->排序_成绩记录表_组合框2, &QComboBox::currentIndexChanged, this,
             &ReportsPage::RecordSheetSortChanged);
     connect(ui->成绩记录表_按钮4, &QPushButton::clicked, this, [this] { PrintScoreRecordSheet(); });
+    connect(ui->成绩记录表_按钮5, &QPushButton::clicked, this, [this] { StartScoreRecordExport(); });
 
     connect(ui->模型类别_打印参赛证, &QTreeWidget::currentItemChanged, this,
             &ReportsPage::EntryPassCategorySelected);
@@ -461,6 +467,31 @@ bool ReportsPage::PrintRollCallSheet(QString* pdfPath)
                                  pdfPath);
 }
 
+bool ReportsPage::StartRollCallExport()
+{
+    JobSlot& slot = JobSlots::Current()->Checkin;
+    return StartSheetExport(slot, [this, &slot](const QString& path) {
+        RollCallInput input{path, {}};
+        const QTableWidget* grid = ui->检录单_高级表格5;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 9; ++c)
+                cells << CellText(grid, r, c);
+            input.rows << cells;
+        }
+        // The running count goes to the status label for this export only.
+        QLabel* label = ui->标签54;
+        auto progress = std::make_shared<QMetaObject::Connection>(
+            connect(&slot, &JobSlot::Progress, label, &QLabel::setText));
+        auto finished = std::make_shared<QMetaObject::Connection>();
+        *finished = connect(&slot, &JobSlot::Finished, this, [progress, finished] {
+            disconnect(*progress);
+            disconnect(*finished);
+        });
+        return ExportWork([input](JobContext& job) { return ExportRollCallWorker(input, &job); });
+    });
+}
+
 // --- score record sheets ---
 
 void ReportsPage::RecordSheetCategorySelected() { SheetCategorySelected(Sheet::RecordSheet); }
@@ -536,6 +567,30 @@ bool ReportsPage::PrintScoreRecordSheet(QString* pdfPath)
     BuildScoreRecordSheet(m_recordSheetTable, rows, headings, choices, Session::CurrentDesignatedUnit, PrintDate());
     return m_recordSheetTable.Print(
         QStringLiteral("成绩记录单_") + choices.title + QLatin1Char('_') + choices.eventLabel, pdfPath);
+}
+
+bool ReportsPage::StartScoreRecordExport()
+{
+    if (!ui->模型类别_打印成绩记录单超级列表框1->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"));
+        return false;
+    }
+    if (!ui->模型项目_成绩记录表_超级列表框1->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型子项目！"));
+        return false;
+    }
+    return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
+        ScoreRecordInput input{path, CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                               CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0), {}};
+        const QTableWidget* grid = ui->成绩记录表__高级表格1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << CellText(grid, r, c);
+            input.rows << cells;
+        }
+        return ExportWork([input](JobContext& job) { return ExportScoreRecordWorker(job.Db(), input); });
+    });
 }
 
 // --- passes of leaders, coaches and referees ---

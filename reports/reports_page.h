@@ -47,6 +47,8 @@ public:
     // The print handlers return whether something was printed; with
     // ORVANTA_PRINT_PDF set the PDF's path goes to *pdfPath.
     bool PrintRollCallSheet(QString* pdfPath = nullptr);
+    // The grid as it stands into a workbook; returns whether the export started.
+    bool StartRollCallExport();
 
     // Score record sub-page.
     void RecordSheetCategorySelected();
@@ -59,6 +61,9 @@ public:
     void RecordSheetSortChanged();
     void FillScoreRecordGrid();
     bool PrintScoreRecordSheet(QString* pdfPath = nullptr);
+    // The grid's athletes with the chosen event into a workbook; returns
+    // whether the export started.
+    bool StartScoreRecordExport();
 
     // Entry pass sub-page.
     void EntryPassCategorySelected();
