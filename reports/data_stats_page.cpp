@@ -11,6 +11,7 @@
 #include "reports/report_exports.h"
 #include "reports/report_widgets.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 
 using namespace ReportWidgets;
@@ -25,11 +26,12 @@ const QString kAllText = QStringLiteral("全部");
 DataStatsPage::DataStatsPage(QWidget* parent) : QWidget(parent), ui(new Ui::DataStatsPage)
 {
     ui->setupUi(this);
-    SetListWidths(ui->模型类别_超级列表框6, {60, 130});
-    SetListWidths(ui->组别_数据统计_超级列表框2, {60, 120});
-    SetListWidths(ui->模型项目_数据统计_超级列表框2, {60, 130});
+    SetListWidths(ui->模型类别_超级列表框6, {55, 120});
+    SetListWidths(ui->组别_数据统计_超级列表框2, {55, 120});
+    SetListWidths(ui->模型项目_数据统计_超级列表框2, {55, 300});
     SetListWidths(ui->超级列表框3, {40, 160, 160, 60, 90, 60, 50, 60, 60, 60, 120, 70, 90, 70, 90,
                                      100, 110, 100, 110, 80, 90, 80, 90, 50, 0});
+    ui->高级表格6->verticalHeader()->setDefaultSectionSize(22);
     EmptyAthleteGrid();
 
     connect(ui->模型类别_超级列表框6, &QTreeWidget::currentItemChanged, this, &DataStatsPage::DataStatsCategorySelected);

@@ -68,6 +68,8 @@ ParticipationWindow::ParticipationWindow(const ParticipationChoice& choice, QWid
     ui->透明标签1->setFont(titleFont);
     ui->透明标签1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     ui->透明标签2->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    for (QTableWidget* grid : {ui->高级表格1, ui->高级表格2})
+        grid->verticalHeader()->setDefaultSectionSize(24);
     connect(ui->高级选择夹1, &QTabWidget::currentChanged, this, &ParticipationWindow::ParticipationTabChanged);
     connect(ui->按钮1, &QPushButton::clicked, this, [this] { PrintEventParticipation(); });
     connect(ui->按钮2, &QPushButton::clicked, this, [this] { PrintDesignatedUnitParticipation(); });

@@ -80,28 +80,18 @@ ExportOutcome ExportStudentEntriesWorker(DbConn* conn, const StudentEntriesInput
     return out.Close();
 }
 
-ExportOutcome ExportScoreRecordWorker(DbConn* conn, const ScoreRecordInput& input)
+ExportOutcome ExportScoreRecordWorker(const ScoreRecordInput& input)
 {
     static const QStringList headings = {"序号", "参赛编号", "姓名", "性别", "学校",
                                          "组别", "模型类别", "项目", "项目名称"};
     SheetExport out;
     if (!out.Open(input.path, WorkbookTemplate::Load(QStringLiteral("ResultsExportTemplate"))))
         return ExportOutcome::CannotOpen;
-    // The event chosen in the lists names every row; unreadable, the three stay empty.
-    QString category, event, eventName;
-    DbRes* r = DbQuery(conn, QStringLiteral("select lbdm,mxxm,xmmc from  wlh_mxxm where lbdm='")
-                                 + DbQuote(input.categoryCode, conn) + QStringLiteral("' and mxxm='")
-                                 + DbQuote(input.eventCode, conn) + QStringLiteral("'"));
-    if (r) {
-        category = DbText(r, QStringLiteral("lbdm"));
-        event = DbText(r, QStringLiteral("mxxm"));
-        eventName = DbText(r, QStringLiteral("xmmc"));
-        DbFreeResult(r);
-    }
+    // The event chosen in the lists names every row.
     for (const QStringList& cells : input.rows) {
         SheetRow row{RowNumber(cells.value(0))};
-        row << Texts(cells, 1, 5) << SheetValue::Text(category) << SheetValue::Text(event)
-            << SheetValue::Text(eventName);
+        row << Texts(cells, 1, 5) << SheetValue::Text(input.event.categoryCode)
+            << SheetValue::Text(input.event.eventCode) << SheetValue::Text(input.event.eventName);
         if (!out.Insert(headings, row))
             return out.Abandon();
     }

@@ -7,6 +7,7 @@
 // widget.
 
 #include "common/export/sheet_export.h"
+#include "reports/report_queries.h"
 
 #include <QList>
 #include <QString>
@@ -32,14 +33,13 @@ struct StudentEntriesInput {
 ExportOutcome ExportStudentEntriesWorker(DbConn* conn, const StudentEntriesInput& input);
 
 // Columns 0 to 5 of the record sheet grid (序号, 参赛编号, 姓名, 性别, 单位, 组别)
-// and the codes of the category and event chosen in the lists.
+// and the category code, code and name of the event chosen in the lists.
 struct ScoreRecordInput {
     QString path;
-    QString categoryCode;
-    QString eventCode;
+    EventIdentity event;
     QList<QStringList> rows;
 };
-ExportOutcome ExportScoreRecordWorker(DbConn* conn, const ScoreRecordInput& input);
+ExportOutcome ExportScoreRecordWorker(const ScoreRecordInput& input);
 
 // Columns 0 to 8 of the roll-call grid, the typed remarks and custom order included.
 struct RollCallInput {

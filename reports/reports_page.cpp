@@ -580,8 +580,10 @@ bool ReportsPage::StartScoreRecordExport()
         return false;
     }
     return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
-        ScoreRecordInput input{path, CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
-                               CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0), {}};
+        ScoreRecordInput input{path,
+                               LoadEventIdentity(CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                                                 CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0)),
+                               {}};
         const QTableWidget* grid = ui->成绩记录表__高级表格1;
         for (int r = 0; r < grid->rowCount(); ++r) {
             QStringList cells;
@@ -589,7 +591,7 @@ bool ReportsPage::StartScoreRecordExport()
                 cells << CellText(grid, r, c);
             input.rows << cells;
         }
-        return ExportWork([input](JobContext& job) { return ExportScoreRecordWorker(job.Db(), input); });
+        return ExportWork([input](JobContext&) { return ExportScoreRecordWorker(input); });
     });
 }
 
