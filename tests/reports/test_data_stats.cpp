@@ -45,15 +45,6 @@ const char* kFixture =
     "('u2','约翰','男','B002',1,'C1','E2','','',''),('u2','错组','男','B003',4,'C1','E1','','',''),"
     "('u3','外校','男','X001',1,'C1','E1','','',''),('u4','车手','男','V001',1,'C2','V1','','','');";
 
-bool Select(QTreeWidget* list, const QString& code)
-{
-    if (QTreeWidgetItem* item = Widgets::FindItem(list, code)) {
-        list->setCurrentItem(item);
-        return true;
-    }
-    return false;
-}
-
 // Selects the unit list row whose unit name (column 1) is `name`.
 bool SelectUnit(QTreeWidget* list, const QString& name)
 {
@@ -123,7 +114,7 @@ class TestDataStats : public QObject {
         delete page;
         page = new DataStatsPage;
         page->InitDataStatisticsPage();
-        QVERIFY(Select(Categories(), category));
+        QVERIFY(Widgets::SelectItem(Categories(), category));
     }
 
 private slots:
@@ -204,14 +195,14 @@ private slots:
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
         QVERIFY(SelectUnit(Units(), QStringLiteral("圣'玛丽学校")));
         QCOMPARE(Sorted(Widgets::Column(Athletes(), 1)), (QStringList{"B001", "B002"}));
-        QVERIFY(Select(Events(), QStringLiteral("E1")));
+        QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("E1")));
         QCOMPARE(Widgets::Column(Athletes(), 1), (QStringList{"B001"}));
-        QVERIFY(Select(Events(), QStringLiteral("全部")));
+        QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("全部")));
         Click("数据统计_单选框2");   // 男
         QCOMPARE(Widgets::Column(Athletes(), 1), (QStringList{"B002"}));
         QCOMPARE(page->ParticipationFilters().unitFilter, QStringLiteral(" wlh_xsbm.yhm='u2'"));
 
-        QVERIFY(Select(Groups(), QStringLiteral("1")));
+        QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         QVERIFY(!Units()->currentItem());
         QCOMPARE(page->ParticipationFilters().unitFilter, QStringLiteral(" 1=1 "));
         QCOMPARE(Sorted(UnitNames(Units())), (QStringList{"三中", "圣'玛丽学校"}));
@@ -231,8 +222,8 @@ private slots:
     {
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
         Click("数据统计_单选框1");   // 女
-        QVERIFY(Select(Groups(), QStringLiteral("2")));
-        QVERIFY(Select(Categories(), QStringLiteral("C2")));
+        QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("2")));
+        QVERIFY(Widgets::SelectItem(Categories(), QStringLiteral("C2")));
         QVERIFY(Get<QRadioButton>("数据统计_单选框3")->isChecked());
         QCOMPARE(Widgets::ListTexts(Groups()), (QStringList{"全部 全部", "1 小学"}));
         QCOMPARE(Widgets::ListTexts(Events()), (QStringList{"全部 全部", "V1 四驱车"}));
@@ -278,7 +269,7 @@ private slots:
     void exportQueryFollowsTheGrid()
     {
         Open(QStringLiteral("1"), kUnit, QStringLiteral("C1"));
-        QVERIFY(Select(Events(), QStringLiteral("E2")));
+        QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("E2")));
         const QString sql = page->DataStatsExportQuery();
         QVERIFY(sql.contains(QStringLiteral("wlh_mxxm.mxxm,xmmc")));
         QVERIFY(sql.contains(QStringLiteral(" wlh_xsbm.mxxm='E2'")));
@@ -293,9 +284,9 @@ private slots:
         scores.Selection.SharedPageFilter1 = QStringLiteral(" zb='4' ");
         scores.Selection.SharedPageFilter2 = QStringLiteral(" xb='女' ");
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
-        QVERIFY(Select(Groups(), QStringLiteral("1")));
+        QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         Click("数据统计_单选框2");
-        QVERIFY(Select(Categories(), QStringLiteral("全部")));
+        QVERIFY(Widgets::SelectItem(Categories(), QStringLiteral("全部")));
         QCOMPARE(scores.Selection.SharedPageFilter1, QStringLiteral(" zb='4' "));
         QCOMPARE(scores.Selection.SharedPageFilter2, QStringLiteral(" xb='女' "));
     }
@@ -359,7 +350,7 @@ private slots:
     void participationByDesignatedUnit()
     {
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
-        QVERIFY(Select(Groups(), QStringLiteral("1")));
+        QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         ParticipationWindow window(page->ParticipationChoiceNow());
         window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
         auto* grid = window.findChild<QTableWidget*>(QStringLiteral("高级表格2"));

@@ -38,15 +38,6 @@ const char* kFixture =
     "('u1','李四','女','A002',2,'C1','E1','','乙组','',0),('u2','玛丽','女','B001',1,'C1','E1','','','',0),"
     "('u2','约翰','男','B002',1,'C1','E2','','','',0);";
 
-bool Select(QTreeWidget* list, const QString& code)
-{
-    if (QTreeWidgetItem* item = Widgets::FindItem(list, code)) {
-        list->setCurrentItem(item);
-        return true;
-    }
-    return false;
-}
-
 // Every row of Sheet1 as texts; numbers as whole-number texts prefixed "#".
 QList<QStringList> SheetRows(const QString& path)
 {
@@ -101,16 +92,16 @@ class TestReportExports : public QObject {
         Tabs()->setCurrentIndex(0);
         Tabs()->setCurrentIndex(tab);
         const bool rollCall = tab == 2;
-        QVERIFY(Select(Get<QTreeWidget>(page, rollCall ? "模型类别_打印检录单超级列表框" : "模型类别_打印成绩记录单超级列表框1"),
+        QVERIFY(Widgets::SelectItem(Get<QTreeWidget>(page, rollCall ? "模型类别_打印检录单超级列表框" : "模型类别_打印成绩记录单超级列表框1"),
                        QStringLiteral("C1")));
-        QVERIFY(Select(Get<QTreeWidget>(page, rollCall ? "模型项目_超级列表框4" : "模型项目_成绩记录表_超级列表框1"), event));
+        QVERIFY(Widgets::SelectItem(Get<QTreeWidget>(page, rollCall ? "模型项目_超级列表框4" : "模型项目_成绩记录表_超级列表框1"), event));
     }
 
     DataStatsPage* Statistics()
     {
         Tabs()->setCurrentIndex(5);
         auto* stats = page->findChild<DataStatsPage*>();
-        Select(Get<QTreeWidget>(stats, "模型类别_超级列表框6"), QStringLiteral("C1"));
+        Widgets::SelectItem(Get<QTreeWidget>(stats, "模型类别_超级列表框6"), QStringLiteral("C1"));
         return stats;
     }
 
@@ -193,7 +184,7 @@ private slots:
         OpenSheet(2, QStringLiteral("E1"));
         answers->fileAnswers << File("started.xls");
         QVERIFY(page->StartRollCallExport());
-        QVERIFY(Select(Get<QTreeWidget>(page, "模型项目_超级列表框4"), QStringLiteral("E2")));
+        QVERIFY(Widgets::SelectItem(Get<QTreeWidget>(page, "模型项目_超级列表框4"), QStringLiteral("E2")));
         QCOMPARE(Get<QTableWidget>(page, "检录单_高级表格5")->rowCount(), 2);
         QVERIFY(Finish(JobSlots::Current()->Checkin));
         const QList<QStringList> rows = SheetRows(File("started.xls"));
@@ -228,7 +219,7 @@ private slots:
         Tabs()->setCurrentIndex(0);
         Tabs()->setCurrentIndex(3);
         QVERIFY(!page->StartScoreRecordExport());
-        QVERIFY(Select(Get<QTreeWidget>(page, "模型类别_打印成绩记录单超级列表框1"), QStringLiteral("C1")));
+        QVERIFY(Widgets::SelectItem(Get<QTreeWidget>(page, "模型类别_打印成绩记录单超级列表框1"), QStringLiteral("C1")));
         QVERIFY(!page->StartScoreRecordExport());
         QCOMPARE(answers->messages(), (QStringList{"请选择模型类别！", "请选择模型子项目！"}));
         answers->clear();
@@ -277,7 +268,7 @@ private slots:
         QLineEdit diagnostic;
         Page::SetDiagnosticLine(&diagnostic);
         DataStatsPage* stats = Statistics();
-        QVERIFY(Select(Get<QTreeWidget>(stats, "模型项目_数据统计_超级列表框2"), QStringLiteral("E1")));
+        QVERIFY(Widgets::SelectItem(Get<QTreeWidget>(stats, "模型项目_数据统计_超级列表框2"), QStringLiteral("E1")));
         answers->fileAnswers << File("students.xls");
         Get<QPushButton>(stats, "按钮33")->click();
         QCOMPARE(diagnostic.text(), stats->DataStatsExportQuery());
