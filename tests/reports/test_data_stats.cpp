@@ -281,14 +281,14 @@ private slots:
     void scoreStatisticsConditionsUntouched()
     {
         ScoreStatsPage scores;
-        scores.Selection.SharedPageFilter1 = QStringLiteral(" zb='4' ");
-        scores.Selection.SharedPageFilter2 = QStringLiteral(" xb='女' ");
+        const QString filter1 = scores.Selection().SharedPageFilter1;
+        const QString filter2 = scores.Selection().SharedPageFilter2;
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
         QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         Click("数据统计_单选框2");
         QVERIFY(Widgets::SelectItem(Categories(), QStringLiteral("全部")));
-        QCOMPARE(scores.Selection.SharedPageFilter1, QStringLiteral(" zb='4' "));
-        QCOMPARE(scores.Selection.SharedPageFilter2, QStringLiteral(" xb='女' "));
+        QCOMPARE(scores.Selection().SharedPageFilter1, filter1);
+        QCOMPARE(scores.Selection().SharedPageFilter2, filter2);
     }
 
     // The sub-page sits at index 5 of the report page and loads on entry.
