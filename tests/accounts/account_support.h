@@ -12,8 +12,9 @@
 
 namespace AccountTest {
 
-// Runs `act` on the next modal window of type T once it shows, while this
-// object lives. The opener's exec() returns when `act` has closed the window.
+// Runs `act` on the next modal window of type T (a dialog) once it shows,
+// while this object lives. A window that `act` leaves open is then rejected,
+// so that a failing case ends instead of waiting on the modal loop.
 template <typename T>
 class WhenModal {
 public:
@@ -24,6 +25,8 @@ public:
             if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
                 m_timer.stop();
                 act(w);
+                if (w->isVisible())
+                    w->reject();
             }
         });
         m_timer.start();
