@@ -2,13 +2,10 @@
 
 #include "ui_accounts_page.h"
 
-#include "common/db/db.h"
-#include "common/ui/dialogs.h"
-#include "session/account_queries.h"
+#include "session/account_list.h"
 #include "session/user_editor.h"
 
 namespace {
-enum Column { NameColumn = 1, ReviewColumn = 4 };
 const char* const kAllUnits = " 1=1 ";
 const char* const kUsualOrder = " order by sfsh,sqrq desc";
 }
@@ -43,19 +40,7 @@ void AccountsPage::Enter()
 
 void AccountsPage::FillUnitAccountList(const QString& condition, const QString& order)
 {
-    QTreeWidget* list = ui->用户管理_超级列表框5;
-    list->clear();
-    const QList<AccountRecord> rows = ReadUnitAccounts(condition, order, nullptr);
-    QList<QTreeWidgetItem*> items;
-    for (int i = 0; i < rows.size(); ++i) {
-        const AccountRecord& a = rows[i];
-        // The password column stays empty: passwords are kept as hashes only.
-        items << new QTreeWidgetItem(QStringList{
-            QString::number(i + 1), a.Name, QString(), a.Type, a.Reviewed, a.PersonName, a.Unit,
-            a.UnitAddress, a.UnitPhone, a.Phone, a.Email, a.Qq, a.Remark,
-            DbDateText(a.AppliedAt, 10), DbDateText(a.LastLogin, 10)});
-    }
-    list->addTopLevelItems(items);
+    AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(condition, order, nullptr), true);
 }
 
 void AccountsPage::RefreshUnitAccountList()
@@ -79,15 +64,9 @@ void AccountsPage::SortUnitAccounts(int column)
 void AccountsPage::UnitAccountSelected()
 {
     const QTreeWidgetItem* item = ui->用户管理_超级列表框5->currentItem();
-    const QString reviewed = item ? item->text(ReviewColumn) : QString();
+    const QString reviewed = item ? item->text(AccountList::ReviewColumn) : QString();
     ui->审核_按钮6->setEnabled(reviewed == QLatin1String("N"));
     ui->取消审核_按钮7->setEnabled(reviewed == QLatin1String("Y"));
-}
-
-QString AccountsPage::CurrentAccountName() const
-{
-    const QTreeWidgetItem* item = ui->用户管理_超级列表框5->currentItem();
-    return item ? item->text(NameColumn) : QString();
 }
 
 void AccountsPage::OpenUserEditor(int mode, const QString& account)
@@ -99,7 +78,7 @@ void AccountsPage::OpenUserEditor(int mode, const QString& account)
 
 void AccountsPage::UnitAccountDoubleClick()
 {
-    const QString account = CurrentAccountName();
+    const QString account = AccountList::CurrentName(ui->用户管理_超级列表框5);
     if (!account.isEmpty())
         OpenUserEditor(UserEditor::ModifyMode, account);
 }
@@ -108,52 +87,26 @@ void AccountsPage::AddUnitAccount() { OpenUserEditor(UserEditor::AddMode, QStrin
 
 void AccountsPage::ModifyUnitAccount()
 {
-    const QString account = CurrentAccountName();
-    if (account.isEmpty()) {
-        Dialogs::Message(QStringLiteral("请先选择一个用户！"), Dialogs::Icon::Warning);
-        return;
-    }
-    OpenUserEditor(UserEditor::ModifyMode, account);
+    const QString account = AccountList::ChosenName(ui->用户管理_超级列表框5);
+    if (!account.isEmpty())
+        OpenUserEditor(UserEditor::ModifyMode, account);
 }
 
 void AccountsPage::DeleteUnitAccount()
 {
-    const QString account = CurrentAccountName();
-    if (account.isEmpty()) {
-        Dialogs::Message(QStringLiteral("请先选择一个用户！"), Dialogs::Icon::Warning);
-        return;
-    }
-    if (!Dialogs::Confirm(QStringLiteral("是否真的要删除‘") + account + QStringLiteral("’吗？")))
-        return;
-    if (!DeleteAccount(account)) {
-        Dialogs::Message(QStringLiteral("删除失败！"), Dialogs::Icon::Critical);
-        return;
-    }
-    Dialogs::Message(QStringLiteral("删除成功！"), Dialogs::Icon::Information);
-    RefreshUnitAccountList();
-}
-
-void AccountsPage::SetReviewed(const QString& flag, const char* noSelection, const char* done)
-{
-    QTreeWidgetItem* item = ui->用户管理_超级列表框5->currentItem();
-    if (!item) {
-        Dialogs::Message(QString::fromUtf8(noSelection), Dialogs::Icon::Warning);
-        return;
-    }
-    const QString account = item->text(NameColumn);
-    // A failed update is silent; the list keeps what it showed.
-    if (!SetAccountReviewed(account, flag))
-        return;
-    item->setText(ReviewColumn, flag);
-    Dialogs::Message(account + QString::fromUtf8(done), Dialogs::Icon::Information);
+    if (AccountList::DeleteCurrent(ui->用户管理_超级列表框5))
+        RefreshUnitAccountList();
 }
 
 void AccountsPage::ApproveUnitAccount()
 {
-    SetReviewed(QStringLiteral("Y"), "请先选择需要审核的用户!", "，已审额。");
+    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框5, QStringLiteral("Y"),
+                                    QStringLiteral("请先选择需要审核的用户!"), QStringLiteral("，已审额。"));
 }
 
 void AccountsPage::RevokeUnitAccountApproval()
 {
-    SetReviewed(QStringLiteral("N"), "请先选择需要取消审核的用户!", "，已取消审额。");
+    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框5, QStringLiteral("N"),
+                                    QStringLiteral("请先选择需要取消审核的用户!"),
+                                    QStringLiteral("，已取消审额。"));
 }

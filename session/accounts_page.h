@@ -32,10 +32,7 @@ public:
     void RevokeUnitAccountApproval();
 
 private:
-    // The 用户名 cell of the current item ("" without one).
-    QString CurrentAccountName() const;
     void OpenUserEditor(int mode, const QString& account);
-    void SetReviewed(const QString& flag, const char* noSelection, const char* done);
 
     Ui::AccountsPage* ui;
     // Flipped by every header click; the first click sorts descending.

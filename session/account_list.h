@@ -1,0 +1,33 @@
+#pragma once
+// The account list views of the pages 帐户管理 and 权根管理: their rows and
+// the approve, revoke and delete actions on the current item, which both
+// pages share.
+
+#include "session/account_queries.h"
+
+class QTreeWidget;
+
+namespace AccountList {
+
+// Column of the account name and of the approval flag in both lists.
+constexpr int NameColumn = 1;
+constexpr int ReviewColumn = 4;
+
+// Replaces the items by `rows`, numbered from 1. The password column stays
+// empty: passwords are kept as hashes only. `withLastLogin` adds the last
+// column of the unit list (the date part of the last login, "" when none).
+void Fill(QTreeWidget* list, const QList<AccountRecord>& rows, bool withLastLogin);
+// The 用户名 cell of the current item ("" without one).
+QString CurrentName(const QTreeWidget* list);
+// The same, saying "请先选择一个用户！" when there is no current account.
+QString ChosenName(const QTreeWidget* list);
+// Sets the approval flag of the current item's account and its cell, then
+// says `done` after the name. Without a current item says `noSelection`; a
+// failed update is silent.
+void SetCurrentReviewed(QTreeWidget* list, const QString& flag, const QString& noSelection,
+                        const QString& done);
+// Asks, then deletes the current item's account. True when it was deleted
+// (the caller refills its list).
+bool DeleteCurrent(const QTreeWidget* list);
+
+}
