@@ -94,6 +94,14 @@ QString UnitSortOrder(int column, bool descending)
            + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
 }
 
+QList<AccountRecord> ReadAdminAccounts(bool* ok)
+{
+    return readAll(QStringLiteral("select ") + QLatin1String(kColumns)
+                       + QStringLiteral(" from wlh_yhb where (yhlx='2' or yhlx='3') and yhm<>'admin' "
+                                        "order by sfsh,sqrq desc"),
+                   ok);
+}
+
 QList<AccountRecord> ReadReviewStatus()
 {
     return readAll(QStringLiteral("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "

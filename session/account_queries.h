@@ -34,6 +34,10 @@ QString UnitSearchCondition(const QString& typed);
 // column that does not sort.
 QString UnitSortOrder(int column, bool descending);
 
+// Referee and super user accounts (types "2" and "3") but `admin`,
+// unapproved first, newest application first.
+QList<AccountRecord> ReadAdminAccounts(bool* ok);
+
 // Unit accounts for the review status list: work unit, approval and
 // application date only, unapproved first, newest application first.
 QList<AccountRecord> ReadReviewStatus();
