@@ -4,8 +4,10 @@
 
 #include "common/db/passwords.h"
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "common/ui/dialogs.h"
 #include "session/account_list.h"
+#include "session/local_copy.h"
 #include "session/permissions_queries.h"
 #include "session/user_editor.h"
 
@@ -156,4 +158,19 @@ void PermissionsPage::PurgeEvents() { Purge(PurgeTable::Events, nullptr); }
 void PermissionsPage::PurgeTeamRecords() { Purge(PurgeTable::TeamRecords, nullptr); }
 void PermissionsPage::PurgeAthleteEntries() { Purge(PurgeTable::AthleteEntries, nullptr); }
 
-void PermissionsPage::ExportLocalDatabase() {}
+void PermissionsPage::ExportLocalDatabase()
+{
+    const QString path = Dialogs::SaveFileName(QStringLiteral("导出到本地数据库"), QStringLiteral("*.db"));
+    if (path.isEmpty())
+        return;
+    // Without a key (or a file that cannot be made) nothing is written and
+    // nothing is said, as when the accounts cannot be read.
+    const LocalCopyResult copy = WriteLocalCopy(path, Settings::Value(QStringLiteral("localcopy/password")));
+    if (!copy.Written)
+        return;
+    if (copy.Complete())
+        Dialogs::Message(QStringLiteral("导出") + QString::number(copy.Total()) + QStringLiteral("记录成功！"),
+                         Dialogs::Icon::Information);
+    else
+        Dialogs::Message(QStringLiteral("导出记录失败！"), Dialogs::Icon::Warning);
+}
