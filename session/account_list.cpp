@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/ui/dialogs.h"
+#include "session/user_editor.h"
 
 #include <QTreeWidget>
 
@@ -65,6 +66,52 @@ bool DeleteCurrent(const QTreeWidget* list)
     }
     Dialogs::Message(QStringLiteral("删除成功！"), Dialogs::Icon::Information);
     return true;
+}
+
+Actions::Actions(int editorSource, std::function<void()> refill, QWidget* dialogParent)
+    : m_source(editorSource), m_refill(std::move(refill)), m_parent(dialogParent)
+{
+}
+
+void Actions::Approve()
+{
+    SetCurrentReviewed(m_list, QStringLiteral("Y"), QStringLiteral("请先选择需要审核的用户!"),
+                       QStringLiteral("，已审额。"));
+}
+
+void Actions::Revoke()
+{
+    SetCurrentReviewed(m_list, QStringLiteral("N"), QStringLiteral("请先选择需要取消审核的用户!"),
+                       QStringLiteral("，已取消审额。"));
+}
+
+void Actions::Delete()
+{
+    if (DeleteCurrent(m_list))
+        m_refill();
+}
+
+void Actions::OpenEditor(int mode, const QString& account)
+{
+    UserEditor editor(m_source, mode, account, m_parent);
+    if (editor.exec() == QDialog::Accepted)
+        m_refill();
+}
+
+void Actions::Add() { OpenEditor(UserEditor::AddMode, QString()); }
+
+void Actions::Modify()
+{
+    const QString account = ChosenName(m_list);
+    if (!account.isEmpty())
+        OpenEditor(UserEditor::ModifyMode, account);
+}
+
+void Actions::DoubleClick()
+{
+    const QString account = CurrentName(m_list);
+    if (!account.isEmpty())
+        OpenEditor(UserEditor::ModifyMode, account);
 }
 
 }

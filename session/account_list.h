@@ -5,7 +5,10 @@
 
 #include "session/account_queries.h"
 
+#include <functional>
+
 class QTreeWidget;
+class QWidget;
 
 namespace AccountList {
 
@@ -29,5 +32,31 @@ void SetCurrentReviewed(QTreeWidget* list, const QString& flag, const QString& n
 // Asks, then deletes the current item's account. True when it was deleted
 // (the caller refills its list).
 bool DeleteCurrent(const QTreeWidget* list);
+
+// The buttons of an account list: approve, revoke, delete, and the account
+// editor for adding and modifying, opened as `editorSource`; `refill`
+// refills the list after a delete or a saved edit.
+class Actions {
+public:
+    // The page makes its list after its members: it attaches the list then.
+    Actions(int editorSource, std::function<void()> refill, QWidget* dialogParent);
+    void Attach(QTreeWidget* list) { m_list = list; }
+    void Approve();
+    void Revoke();
+    // Says "请先选择一个用户！" without a current account.
+    void Delete();
+    void Add();
+    void Modify();
+    // As Modify, but silent without a current account.
+    void DoubleClick();
+
+private:
+    void OpenEditor(int mode, const QString& account);
+
+    QTreeWidget* m_list = nullptr;
+    int m_source;
+    std::function<void()> m_refill;
+    QWidget* m_parent;
+};
 
 }

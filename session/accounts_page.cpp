@@ -10,9 +10,12 @@ const char* const kAllUnits = " 1=1 ";
 const char* const kUsualOrder = " order by sfsh,sqrq desc";
 }
 
-AccountsPage::AccountsPage(QWidget* parent) : Page(parent), ui(new Ui::AccountsPage)
+AccountsPage::AccountsPage(QWidget* parent)
+    : Page(parent), ui(new Ui::AccountsPage),
+      m_actions(UserEditor::FromAccountsPage, [this] { RefreshUnitAccountList(); }, this)
 {
     ui->setupUi(this);
+    m_actions.Attach(ui->用户管理_超级列表框5);
     QTreeWidget* list = ui->用户管理_超级列表框5;
     const int widths[] = {40, 80, 80, 40, 40, 60, 200, 200, 100, 100, 150, 100, 50, 120, 120};
     for (int c = 0; c < 15; ++c)
@@ -69,44 +72,9 @@ void AccountsPage::UnitAccountSelected()
     ui->取消审核_按钮7->setEnabled(reviewed == QLatin1String("Y"));
 }
 
-void AccountsPage::OpenUserEditor(int mode, const QString& account)
-{
-    UserEditor editor(UserEditor::FromAccountsPage, mode, account, this);
-    if (editor.exec() == QDialog::Accepted)
-        RefreshUnitAccountList();
-}
-
-void AccountsPage::UnitAccountDoubleClick()
-{
-    const QString account = AccountList::CurrentName(ui->用户管理_超级列表框5);
-    if (!account.isEmpty())
-        OpenUserEditor(UserEditor::ModifyMode, account);
-}
-
-void AccountsPage::AddUnitAccount() { OpenUserEditor(UserEditor::AddMode, QString()); }
-
-void AccountsPage::ModifyUnitAccount()
-{
-    const QString account = AccountList::ChosenName(ui->用户管理_超级列表框5);
-    if (!account.isEmpty())
-        OpenUserEditor(UserEditor::ModifyMode, account);
-}
-
-void AccountsPage::DeleteUnitAccount()
-{
-    if (AccountList::DeleteCurrent(ui->用户管理_超级列表框5))
-        RefreshUnitAccountList();
-}
-
-void AccountsPage::ApproveUnitAccount()
-{
-    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框5, QStringLiteral("Y"),
-                                    QStringLiteral("请先选择需要审核的用户!"), QStringLiteral("，已审额。"));
-}
-
-void AccountsPage::RevokeUnitAccountApproval()
-{
-    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框5, QStringLiteral("N"),
-                                    QStringLiteral("请先选择需要取消审核的用户!"),
-                                    QStringLiteral("，已取消审额。"));
-}
+void AccountsPage::UnitAccountDoubleClick() { m_actions.DoubleClick(); }
+void AccountsPage::AddUnitAccount() { m_actions.Add(); }
+void AccountsPage::ModifyUnitAccount() { m_actions.Modify(); }
+void AccountsPage::DeleteUnitAccount() { m_actions.Delete(); }
+void AccountsPage::ApproveUnitAccount() { m_actions.Approve(); }
+void AccountsPage::RevokeUnitAccountApproval() { m_actions.Revoke(); }

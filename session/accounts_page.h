@@ -3,6 +3,7 @@
 // sorted by a column, approved, revoked, deleted, added and modified.
 
 #include "common/ui/page.h"
+#include "session/account_list.h"
 
 class QTreeWidgetItem;
 namespace Ui { class AccountsPage; }
@@ -32,9 +33,8 @@ public:
     void RevokeUnitAccountApproval();
 
 private:
-    void OpenUserEditor(int mode, const QString& account);
-
     Ui::AccountsPage* ui;
+    AccountList::Actions m_actions;
     // Flipped by every header click; the first click sorts descending.
     bool m_accountSortDescending = false;
 };

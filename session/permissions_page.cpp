@@ -11,9 +11,12 @@
 #include "session/permissions_queries.h"
 #include "session/user_editor.h"
 
-PermissionsPage::PermissionsPage(QWidget* parent) : Page(parent), ui(new Ui::PermissionsPage)
+PermissionsPage::PermissionsPage(QWidget* parent)
+    : Page(parent), ui(new Ui::PermissionsPage),
+      m_actions(UserEditor::FromPermissionsPage, [this] { RefreshAdminAccountList(); }, this)
 {
     ui->setupUi(this);
+    m_actions.Attach(ui->用户管理_超级列表框2);
     QTreeWidget* list = ui->用户管理_超级列表框2;
     const int widths[] = {40, 100, 70, 70, 50, 60, 120, 150, 80, 100, 80, 80, 100, 110};
     for (int c = 0; c < 14; ++c)
@@ -85,47 +88,12 @@ void PermissionsPage::AdminAccountSelected()
     ui->按钮40->setEnabled(reviewed == QLatin1String("Y") && referee);
 }
 
-void PermissionsPage::OpenUserEditor(int mode, const QString& account)
-{
-    UserEditor editor(UserEditor::FromPermissionsPage, mode, account, this);
-    if (editor.exec() == QDialog::Accepted)
-        RefreshAdminAccountList();
-}
-
-void PermissionsPage::AdminAccountDoubleClick()
-{
-    const QString account = AccountList::CurrentName(ui->用户管理_超级列表框2);
-    if (!account.isEmpty())
-        OpenUserEditor(UserEditor::ModifyMode, account);
-}
-
-void PermissionsPage::AddAdminAccount() { OpenUserEditor(UserEditor::AddMode, QString()); }
-
-void PermissionsPage::ModifyAdminAccount()
-{
-    const QString account = AccountList::ChosenName(ui->用户管理_超级列表框2);
-    if (!account.isEmpty())
-        OpenUserEditor(UserEditor::ModifyMode, account);
-}
-
-void PermissionsPage::DeleteAdminAccount()
-{
-    if (AccountList::DeleteCurrent(ui->用户管理_超级列表框2))
-        RefreshAdminAccountList();
-}
-
-void PermissionsPage::ApproveAdminAccount()
-{
-    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框2, QStringLiteral("Y"),
-                                    QStringLiteral("请先选择需要审核的用户!"), QStringLiteral("，已审额。"));
-}
-
-void PermissionsPage::RevokeAdminAccountApproval()
-{
-    AccountList::SetCurrentReviewed(ui->用户管理_超级列表框2, QStringLiteral("N"),
-                                    QStringLiteral("请先选择需要取消审核的用户!"),
-                                    QStringLiteral("，已取消审额。"));
-}
+void PermissionsPage::AdminAccountDoubleClick() { m_actions.DoubleClick(); }
+void PermissionsPage::AddAdminAccount() { m_actions.Add(); }
+void PermissionsPage::ModifyAdminAccount() { m_actions.Modify(); }
+void PermissionsPage::DeleteAdminAccount() { m_actions.Delete(); }
+void PermissionsPage::ApproveAdminAccount() { m_actions.Approve(); }
+void PermissionsPage::RevokeAdminAccountApproval() { m_actions.Revoke(); }
 
 void PermissionsPage::Purge(PurgeTable table, QPushButton* caption)
 {

@@ -4,6 +4,7 @@
 // user accounts.
 
 #include "common/ui/page.h"
+#include "session/account_list.h"
 
 class QPushButton;
 namespace Ui { class PermissionsPage; }
@@ -35,9 +36,9 @@ public:
     void ExportLocalDatabase();
 
 private:
-    void OpenUserEditor(int mode, const QString& account);
     // Count, password, confirmation, delete; `caption` (may be null) shows the count.
     void Purge(PurgeTable table, QPushButton* caption);
 
     Ui::PermissionsPage* ui;
+    AccountList::Actions m_actions;
 };
