@@ -1,12 +1,12 @@
 #include "bench/step.h"
 
-#include "ui_score_stats_page.h"
-
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
 
 #include <QDir>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -15,12 +15,14 @@ struct ResultsBench {
     ProvinceFacts f;
     ScoreStatsPage page;
 
+    QTreeWidget* list(const char* name) { return page.findChild<QTreeWidget*>(QString::fromUtf8(name)); }
+
     // An administrator opens 成绩统计 and clicks the big category and event.
     bool fill()
     {
         page.Enter();
-        const bool chosen = ChooseListEntry(page.ui->模型类别_成绩统计_超级列表框1, f.bigCategory)
-                            && ChooseListEntry(page.ui->模型项目_成绩统计_超级列表框1, f.bigEvent);
+        const bool chosen = ChooseListEntry(list("模型类别_成绩统计_超级列表框1"), f.bigCategory)
+                            && ChooseListEntry(list("模型项目_成绩统计_超级列表框1"), f.bigEvent);
         SettleWindows();
         return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries;
     }
@@ -61,8 +63,8 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"results grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
-    steps << Step{"result list with places to PDF, 2,000 rows", 3000, [b] { b->preparePrint(); },
+    steps << Step{"results grid, 2,000 entries", 100, 300, nullptr, [b] { return b->fill(); }};
+    steps << Step{"result list with places to PDF, 2,000 rows", 3000, 3000, [b] { b->preparePrint(); },
                   [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;
 }

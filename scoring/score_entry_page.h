@@ -67,6 +67,8 @@ public:
 
     // 竞赛: the competition console for the grid's current athlete.
     void OpenCompetitionConsole();
+    // 录入信息: the entry status of the chosen category's units.
+    void OpenScoreEntryStatus();
     // Double-click on the grid: the same, for entry modes 2 and 3.
     void ScoreGridDoubleClick();
 
@@ -89,4 +91,10 @@ private:
     QString CurrentCode(class QTreeWidget* list) const;
     QList<QPointer<QThread>> m_uploadThreads;
     bool m_uploading = false;
+    // The event definition the last grid fill read (cjs, lc, lrfs), so that
+    // choosing an event reads it once: the server is a round trip away.
+    struct ShownEvent {
+        bool read = false;
+        int scoreCount = 0, roundCount = 0, mode = 0;
+    } m_shownEvent;
 };
