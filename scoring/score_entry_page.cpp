@@ -9,6 +9,7 @@
 #include "scoring/competition_console.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_grid.h"
+#include "scoring/sort_orders.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -100,21 +101,12 @@ ScoreEntryPage::~ScoreEntryPage()
 
 QStringList ScoreEntryPage::ScoreEntrySortItems()
 {
-    return {QStringLiteral("1、组别/单位/性别/参赛编号"), QStringLiteral("2、单位/性别/参赛编号"),
-            QStringLiteral("3、性别/单位/参赛编号"),      QStringLiteral("4、单位/参赛编号"),
-            QStringLiteral("5、参赛编号"),               QStringLiteral("6、自定义")};
+    return EntrySortItems();
 }
 
 QString ScoreEntryPage::ScoreEntrySortOrder(int index)
 {
-    static const char* const orders[] = {
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.xb,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh",
-        "order by wlh_xsbm.user4"};
-    return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
+    return EntrySortOrder(index);
 }
 
 QString ScoreEntryPage::ScoreEntryModeText(int mode)
@@ -261,17 +253,14 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     sorts->setCurrentIndex(0);
     ScoreEntryOrderBy = ScoreEntrySortOrder(0);
 
-    r = DbQuery(Session::DbConnection,
-                QStringLiteral("select cjs,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
-                    + QStringLiteral("' and mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\''));
-    if (r) {
-        DbReadField(r, QStringLiteral("cjs"), ScoreEntryScoreCount);
-        DbReadField(r, QStringLiteral("lc"), ScoreEntryRoundCount);
-        DbReadField(r, QStringLiteral("lrfs"), ScoreEntryMode);
-        DbFreeResult(r);
+    // The grid's fill reads the event's definition, its entry mode with it.
+    FillScoreGrid();
+    if (m_shownEvent.read) {
+        ScoreEntryScoreCount = m_shownEvent.scoreCount;
+        ScoreEntryRoundCount = m_shownEvent.roundCount;
+        ScoreEntryMode = m_shownEvent.mode;
         ApplyEntryMode(ScoreEntryMode);
     }
-    FillScoreGrid();
 }
 
 void ScoreEntryPage::ApplyEntryMode(int mode)
@@ -342,20 +331,12 @@ void ScoreEntryPage::ScoreEntrySortChanged()
     if (index >= 0 && index <= 4) {
         ScoreEntryOrderBy = ScoreEntrySortOrder(index);
     } else if (index == 5) {
-        DbRes* r = DbQuery(
-            Session::DbConnection,
-            QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
-                           "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
-                           "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-                           "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
-                           "wlh_xsbm.user4=0 and ")
-                + SelectionConditions());
+        DbRes* r = DbQuery(Session::DbConnection, CountWithoutCustomOrderSql(SelectionConditions()));
         if (r) {
             const int missing = DbInt(r, QStringLiteral("count(*)"));
             DbFreeResult(r);
             if (missing > 0) {
-                Dialogs::Message(QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！"),
-                                 Dialogs::Icon::Warning);
+                Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
                 return;
             }
             ScoreEntryOrderBy = ScoreEntrySortOrder(5);
@@ -395,12 +376,18 @@ void ScoreEntryPage::FillScoreGrid()
     const QString event = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
     int s = 0;
     QString cjbt;
+    // A missing row leaves the page's values as they were.
+    m_shownEvent = ShownEvent{false, ScoreEntryScoreCount, ScoreEntryRoundCount, ScoreEntryMode};
     DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,cjbt from wlh_mxxm where lbdm='") + Q(category)
+                       QStringLiteral("select cjs,cjbt,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
                            + QStringLiteral("' and mxxm='") + Q(event) + QLatin1Char('\''));
     if (r) {
         DbReadField(r, QStringLiteral("cjs"), s);
         DbReadField(r, QStringLiteral("cjbt"), cjbt);
+        m_shownEvent.read = true;
+        DbReadField(r, QStringLiteral("cjs"), m_shownEvent.scoreCount);
+        DbReadField(r, QStringLiteral("lc"), m_shownEvent.roundCount);
+        DbReadField(r, QStringLiteral("lrfs"), m_shownEvent.mode);
         DbFreeResult(r);
     }
     // The score row holds cj1 to cj10: an event set up with more shows ten.

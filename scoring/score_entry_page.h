@@ -89,4 +89,10 @@ private:
     QString CurrentCode(class QTreeWidget* list) const;
     QList<QPointer<QThread>> m_uploadThreads;
     bool m_uploading = false;
+    // The event definition the last grid fill read (cjs, lc, lrfs), so that
+    // choosing an event reads it once: the server is a round trip away.
+    struct ShownEvent {
+        bool read = false;
+        int scoreCount = 0, roundCount = 0, mode = 0;
+    } m_shownEvent;
 };

@@ -128,14 +128,38 @@ void LoginWindow::LoginCheck()
         return;
     }
 
+    // A server that cannot be reached (or refuses) is said so, not taken for
+    // a wrong password. A connection that failed when the window opened is
+    // tried again: the server may be back.
+    DbQuietTroubles quiet;
+    auto serverTrouble = [](DbTrouble t) {
+        Dialogs::Message(t == DbTrouble::Unreachable || t == DbTrouble::Lost
+                             ? QStringLiteral("网站服务器连接失败！")
+                             : DbTroubleMessage(t),
+                         Dialogs::Icon::Warning);
+    };
+    if (!Session::DbConnection) {
+        Session::DbConnection = DbConnectFromSettings();
+        if (!Session::DbConnection) {
+            serverTrouble(DbConnectTrouble());
+            return;
+        }
+        ui->透明标签4->setText(QStringLiteral("网站服务器连接成功！"));
+    }
+
     // Exactly one account of this name and type may hold this password. The
     // password is checked here against the stored hash, never sent to the server.
     int matches = 0;
     QString clearPassword;   // set when the matching row still holds the password in clear
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           QStringLiteral("select mm from wlh_yhb where yhm='") + Q(name)
-                               + QStringLiteral("' and yhlx='") + Q(Session::CurrentUserType)
-                               + QStringLiteral("'"))) {
+    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select mm from wlh_yhb where yhm='") + Q(name)
+                                                  + QStringLiteral("' and yhlx='")
+                                                  + Q(Session::CurrentUserType) + QStringLiteral("'"));
+    const DbTrouble trouble = DbLastTrouble(Session::DbConnection);
+    if (!r && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
+        serverTrouble(trouble);
+        return;
+    }
+    if (r) {
         for (qint64 i = 0; i < DbRowCount(r); ++i) {
             DbSeekRow(r, i);
             const QString stored = DbText(r, QStringLiteral("mm"));
