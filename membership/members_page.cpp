@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "membership/add_member_dialog.h"
+#include "membership/member_workbooks.h"
 
 #include <QHeaderView>
 
@@ -75,6 +76,8 @@ MembersPage::MembersPage(QWidget* parent) : Page(parent), ui(new Ui::MembersPage
     connect(ui->搜索会员_按钮, &QPushButton::clicked, this, &MembersPage::FindMembers);
     connect(ui->编辑框106, &QLineEdit::returnPressed, this, &MembersPage::FindMembers);
     connect(ui->新建会员_按钮, &QPushButton::clicked, this, &MembersPage::OpenAddMember);
+    connect(ui->导出会员_按钮, &QPushButton::clicked, this, &MembersPage::ExportMembers);
+    connect(ui->导入会员_按钮, &QPushButton::clicked, this, &MembersPage::ImportMembers);
     connect(ui->删除会员_按钮, &QPushButton::clicked, this, &MembersPage::DeleteMember);
     connect(ui->会员表格_高级表格1, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { MemberGridCursorMoved(row); });
@@ -269,3 +272,24 @@ void MembersPage::DeleteMember()
     setUpGrid(ui->会员表格_高级表格3, kPaymentColumns);
 }
 
+
+void MembersPage::ExportMembers()
+{
+    // The rows as the grid shows them now: the chosen unit and the last search.
+    const QTableWidget* grid = ui->会员表格_高级表格1;
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << cellText(grid, r, c);
+        rows << cells;
+    }
+    ExportMembersToWorkbook(rows);
+}
+
+void MembersPage::ImportMembers()
+{
+    // The member grid is not refilled: imported members belong to no account
+    // and show under 全部 at the next fill.
+    ImportMembersFromWorkbook();
+}

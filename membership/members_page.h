@@ -39,6 +39,8 @@ public:
     void FillPaymentDetailsGrid(const QString& hyh);
     void OpenAddMember();
     void DeleteMember();
+    void ExportMembers();
+    void ImportMembers();
 
     // Read-only views of the page's state.
     MemberUnitFilter UnitFilter() const { return m_unitFilter; }
