@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "membership/add_member_dialog.h"
+#include "membership/fee_settings_panel.h"
 #include "membership/member_workbooks.h"
 
 #include <QHeaderView>
@@ -67,6 +68,7 @@ MembersPage::MembersPage(QWidget* parent) : Page(parent), ui(new Ui::MembersPage
     ui->会员单位_超级列表框1->setColumnWidth(0, 130);
     for (QTableWidget* g : {ui->会员表格_高级表格1, ui->会员表格_高级表格2, ui->会员表格_高级表格3})
         prepareGrid(g);
+    m_feeSettings = new FeeSettingsPanel(ui->会员收费设置);
     setupMemberGridHeader();
     setUpGrid(ui->会员表格_高级表格2, kDuesColumns);
     setUpGrid(ui->会员表格_高级表格3, kPaymentColumns);
@@ -117,9 +119,9 @@ void MembersPage::EnterMembersPage()
 
 void MembersPage::MembersTabChanged(int index)
 {
-    // The fee pages (1 and 2) fill themselves when they are entered; the
-    // member page waits for a unit choice or a search.
-    Q_UNUSED(index);
+    // The member page waits for a unit choice or a search.
+    if (index == 2)
+        m_feeSettings->EnterFeeSettings();
 }
 
 void MembersPage::FillMemberUnitList()

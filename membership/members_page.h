@@ -14,6 +14,7 @@
 #include <functional>
 
 class AddMemberDialog;
+class FeeSettingsPanel;
 namespace Ui { class MembersPage; }
 
 class MembersPage : public Page {
@@ -52,6 +53,7 @@ private:
     void appendMember(const NewMember& member);
 
     Ui::MembersPage* ui;
+    FeeSettingsPanel* m_feeSettings = nullptr;   // the inner page 会员收费设置
     MemberUnitFilter m_unitFilter;
     QString m_search;   // the last search, applied to the next fill only
 };
