@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "membership/add_member_dialog.h"
+#include "membership/fee_query_panel.h"
 #include "membership/fee_settings_panel.h"
 #include "membership/member_workbooks.h"
 
@@ -68,6 +69,7 @@ MembersPage::MembersPage(QWidget* parent) : Page(parent), ui(new Ui::MembersPage
     ui->会员单位_超级列表框1->setColumnWidth(0, 130);
     for (QTableWidget* g : {ui->会员表格_高级表格1, ui->会员表格_高级表格2, ui->会员表格_高级表格3})
         prepareGrid(g);
+    m_feeQuery = new FeeQueryPanel(ui->竞赛缴费查询);
     m_feeSettings = new FeeSettingsPanel(ui->会员收费设置);
     setupMemberGridHeader();
     setUpGrid(ui->会员表格_高级表格2, kDuesColumns);
@@ -120,7 +122,9 @@ void MembersPage::EnterMembersPage()
 void MembersPage::MembersTabChanged(int index)
 {
     // The member page waits for a unit choice or a search.
-    if (index == 2)
+    if (index == 1)
+        m_feeQuery->EnterFeeQueryTab();
+    else if (index == 2)
         m_feeSettings->EnterFeeSettings();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class AddMemberDialog;
+class FeeQueryPanel;
 class FeeSettingsPanel;
 namespace Ui { class MembersPage; }
 
@@ -53,6 +54,7 @@ private:
     void appendMember(const NewMember& member);
 
     Ui::MembersPage* ui;
+    FeeQueryPanel* m_feeQuery = nullptr;         // the inner page 竞赛缴费查询
     FeeSettingsPanel* m_feeSettings = nullptr;   // the inner page 会员收费设置
     MemberUnitFilter m_unitFilter;
     QString m_search;   // the last search, applied to the next fill only
