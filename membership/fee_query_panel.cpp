@@ -178,6 +178,7 @@ void FeeQueryPanel::FillMemberFeeGrid()
         g->item(last, c)->setBackground(QColor(255, 255, 0));
     }
     g->item(last, 0)->setText(QStringLiteral("合计"));
+    g->setSpan(last, 0, 1, 2);   // the narrow 序号 column cannot hold the word
     g->item(last, 11)->setText(money(due));
     g->item(last, 12)->setText(money(paid));
     g->item(last, 13)->setText(money(open));
