@@ -6,6 +6,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "registration/announcement_dialog.h"
+#include "registration/member_dues_window.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/entries_export.h"
@@ -66,6 +67,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
+    connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::OpenMemberDues);
     connect(ui->按钮19, &QPushButton::clicked, this, [this] { StartEntriesExport(*this); });
     connect(ui->按钮41, &QPushButton::clicked, this, [this] {
         OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
@@ -589,4 +591,19 @@ void RegistrationPage::OpenAnnouncement()
         return;
     }
     dialog.exec();
+}
+
+void RegistrationPage::OpenMemberDues()
+{
+    if (!selectedCategory()) {
+        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+        return;
+    }
+    MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
+                             CurrentUnitName}, this->window());
+    if (MemberDuesHook) {
+        MemberDuesHook(&window);
+        return;
+    }
+    window.exec();
 }
