@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/balloon_tip.h"
 #include "common/ui/dialogs.h"
 #include "registration/announcement_dialog.h"
 #include "registration/athlete_entry_dialog.h"
@@ -19,9 +20,7 @@
 #include "registration/team_form.h"
 #include "registration/team_record.h"
 
-#include <QCursor>
 #include <QEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -309,7 +308,7 @@ void RegistrationPage::CopyAccountPhone() { copyAccountField(QStringLiteral("dwd
 
 void RegistrationPage::ShowCoachNamesTip()
 {
-    QToolTip::showText(QCursor::pos(), kCoachTip, ui->编辑框20);
+    BalloonTip::ShowAtPointer(kCoachTip, ui->编辑框20);
 }
 
 // ---------------------------------------------------------------- team record
@@ -342,13 +341,16 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 
 void RegistrationPage::SaveTeamRecord()
 {
-    if (!RegistrationPeriodCheck() || !CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!RegistrationPeriodCheck())
         return;
-    const QString code = SelectedCategoryCode();
+    // Without a category there are no dates to check against.
     if (!selectedCategory()) {
         Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
         return;
     }
+    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+        return;
+    const QString code = SelectedCategoryCode();
     TeamRecordForm form;
     if (TeamRecordState == 1) {
         if (!collectForm(true, &form))
