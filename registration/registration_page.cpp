@@ -39,7 +39,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
     ui->模型类别_超级列表框2->setColumnWidth(0, 56);
-    ui->模型类别_超级列表框2->setColumnWidth(1, 96);
+    ui->模型类别_超级列表框2->setColumnWidth(1, 84);
     ui->模型类别_超级列表框3->setColumnWidth(0, 50);
     // Headings and a full page of 20 athletes fit the grid without scrolling.
     ui->高级表格1->verticalHeader()->setMinimumSectionSize(16);
@@ -215,6 +215,9 @@ void RegistrationPage::FillRegistrationCategoryList()
         item->setText(1, c.Name);
         item->setText(2, RegistrationDateText(c.Start) + QStringLiteral("-") + RegistrationDateText(c.End));
     }
+    // The dates are wider than the narrow list: their column takes their
+    // width and the list scrolls sideways to show them whole.
+    ui->模型类别_超级列表框2->resizeColumnToContents(2);
 }
 
 void RegistrationPage::LoadRegistration()
