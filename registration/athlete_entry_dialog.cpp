@@ -2,16 +2,15 @@
 
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/balloon_tip.h"
 #include "registration/entry_save.h"
 #include "registration/member_picker_dialog.h"
 
 #include "ui_athlete_entry_dialog.h"
 
-#include <QCursor>
 #include <QDate>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <functional>
 
@@ -341,7 +340,7 @@ void AthleteEntryDialog::EntryGridCellEntered(int row, int column)
     if (prompt.isEmpty())
         return;
     m_lastPrompt = prompt;
-    QToolTip::showText(QCursor::pos(), prompt, ui->高级表格1);
+    BalloonTip::ShowAtPointer(prompt, ui->高级表格1);
 }
 
 void AthleteEntryDialog::EntryGridCellChanged(int row, int column)

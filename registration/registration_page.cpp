@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/balloon_tip.h"
 #include "common/ui/dialogs.h"
 #include "registration/announcement_dialog.h"
 #include "registration/member_dues_window.h"
@@ -20,9 +21,7 @@
 #include "registration/team_form.h"
 #include "registration/team_record.h"
 
-#include <QCursor>
 #include <QEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -41,7 +40,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
     ui->模型类别_超级列表框2->setColumnWidth(0, 56);
-    ui->模型类别_超级列表框2->setColumnWidth(1, 96);
+    ui->模型类别_超级列表框2->setColumnWidth(1, 84);
     ui->模型类别_超级列表框3->setColumnWidth(0, 50);
     // Headings and a full page of 20 athletes fit the grid without scrolling.
     ui->高级表格1->verticalHeader()->setMinimumSectionSize(16);
@@ -218,6 +217,9 @@ void RegistrationPage::FillRegistrationCategoryList()
         item->setText(1, c.Name);
         item->setText(2, RegistrationDateText(c.Start) + QStringLiteral("-") + RegistrationDateText(c.End));
     }
+    // The dates are wider than the narrow list: their column takes their
+    // width and the list scrolls sideways to show them whole.
+    ui->模型类别_超级列表框2->resizeColumnToContents(2);
 }
 
 void RegistrationPage::LoadRegistration()
@@ -311,7 +313,7 @@ void RegistrationPage::CopyAccountPhone() { copyAccountField(QStringLiteral("dwd
 
 void RegistrationPage::ShowCoachNamesTip()
 {
-    QToolTip::showText(QCursor::pos(), kCoachTip, ui->编辑框20);
+    BalloonTip::ShowAtPointer(kCoachTip, ui->编辑框20);
 }
 
 // ---------------------------------------------------------------- team record
@@ -344,13 +346,16 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 
 void RegistrationPage::SaveTeamRecord()
 {
-    if (!RegistrationPeriodCheck() || !CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!RegistrationPeriodCheck())
         return;
-    const QString code = SelectedCategoryCode();
+    // Without a category there are no dates to check against.
     if (!selectedCategory()) {
         Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
         return;
     }
+    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+        return;
+    const QString code = SelectedCategoryCode();
     TeamRecordForm form;
     if (TeamRecordState == 1) {
         if (!collectForm(true, &form))
