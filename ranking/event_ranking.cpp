@@ -1,5 +1,7 @@
 #include "ranking/event_ranking.h"
 
+#include "common/db/db_transaction.h"
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/ranking_writes.h"
@@ -151,14 +153,9 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     EventRankingResult result;
     DbConn* c = Session::DbConnection;
 
-    float jjbl1 = 0, jjbl2 = 0, jjbl3 = 0;
-    if (DbRes* r = DbQuery(c, QStringLiteral("select jjbl1,jjbl2,jjbl3 from wlh_mxxm where lbdm='") + Q(cat)
-                                  + QStringLiteral("' and mxxm='") + Q(event) + QStringLiteral("'"))) {
-        DbReadField(r, QStringLiteral("jjbl1"), jjbl1);
-        DbReadField(r, QStringLiteral("jjbl2"), jjbl2);
-        DbReadField(r, QStringLiteral("jjbl3"), jjbl3);
-        DbFreeResult(r);
-    }
+    const EventDefinition definition = ReadEventDefinition(c, cat, event);
+    const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
+                jjbl3 = definition.thirdAwardShare;
 
     const QStringList ties = RankingTieColumns(orderBy);
     QString keys, source, prefix;
@@ -174,7 +171,8 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
                         + QStringLiteral(") as ranking_partition") + source
                         + QStringLiteral(" order by ranking_partition,") + orderBy;
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
@@ -183,7 +181,6 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
 
@@ -231,10 +228,9 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
                                    + Q(event) + QStringLiteral("'");
     if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
                              QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"), eventCondition)
-        || !DbCommit(c)) {
+        || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     result.updated = int(writes.rows.size());

@@ -1,5 +1,7 @@
 #include "ranking/team_ranking.h"
 
+#include "common/db/db_transaction.h"
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/event_ranking.h"
@@ -30,16 +32,12 @@ bool step(DbConn* c, const QString& sql, QString* error)
 TeamEventDefinition ReadTeamEventDefinition(const QString& cat, const QString& event)
 {
     TeamEventDefinition d;
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           QStringLiteral("select sftt,hhtt,boytt,girltt,pmfs from wlh_mxxm where ")
-                               + eventCondition(cat, event))) {
-        DbReadField(r, QStringLiteral("sftt"), d.sftt);
-        DbReadField(r, QStringLiteral("hhtt"), d.hhtt);
-        DbReadField(r, QStringLiteral("boytt"), d.boytt);
-        DbReadField(r, QStringLiteral("girltt"), d.girltt);
-        DbReadField(r, QStringLiteral("pmfs"), d.pmfs);
-        DbFreeResult(r);
-    }
+    const EventDefinition e = ReadEventDefinition(Session::DbConnection, cat, event);
+    d.sftt = e.teamEvent;
+    d.hhtt = e.mixedTeamSize;
+    d.boytt = e.boysTeamSize;
+    d.girltt = e.girlsTeamSize;
+    d.pmfs = e.rankingOrder;
     return d;
 }
 
@@ -89,7 +87,8 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                                           "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
                          + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
@@ -106,9 +105,13 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
             result.error = DbLastError(c);
         }
     }
-    ok = ok && step(c, sums, &result.error) && step(c, QStringLiteral("commit"), &result.error);
+    ok = ok && step(c, sums, &result.error);
+    if (ok && !tx.commit()) {
+        ok = false;
+        result.error = DbLastError(c);
+    }
     if (!ok) {
-        DbRollback(c);
+        tx.rollback();
         result.ok = false;
         result.teams = 0;
     }
@@ -148,7 +151,8 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     if (result.teamRows == 0)
         return result;
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
@@ -161,7 +165,6 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     struct Team { QString zb, yhm; };
@@ -195,10 +198,9 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
                              QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
                              eventCondition(cat, event, QStringLiteral("wlh_cjb"))
                                  + QStringLiteral(" and wlh_cjb.ttmch<>0"))
-        || !DbCommit(c)) {
+        || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     result.updated = int(writes.rows.size());

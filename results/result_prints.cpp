@@ -1,5 +1,6 @@
 #include "results/result_prints.h"
 
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
@@ -193,14 +194,9 @@ QString BuildTeam(PrintTable& t, const ResultsGridContent& g, const ResultsPrint
 ResultsEventSettings LoadResultsEventSettings(const QString& categoryCode, const QString& eventCode)
 {
     ResultsEventSettings e;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,user1 from wlh_mxxm where lbdm='") + Q(categoryCode)
-                           + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"));
-    if (r) {
-        DbReadField(r, QStringLiteral("cjs"), e.rawScoreCount);
-        DbReadField(r, QStringLiteral("user1"), e.maskEntryNumber);
-        DbFreeResult(r);
-    }
+    const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
+    e.rawScoreCount = d.rawScoreCount;
+    e.maskEntryNumber = d.masksEntryNumber;
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "ui_competition_console.h"
 #include "ui_score_entry_page.h"
 
+#include "common/db/db_transaction.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
@@ -116,7 +117,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     setWindowTitle(m_categoryName);
     ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
 
-    m_gridRow = m_page->ScoreEntryRow - 1;
+    m_gridRow = m_page->m_row - 1;
     m_sfzh = GridCellText(grid, m_gridRow, 1);
     m_name = GridCellText(grid, m_gridRow, 2);
     m_sex = GridCellText(grid, m_gridRow, 3);
@@ -140,7 +141,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
         stored << (DbRowCount(r) > 0 ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString());
     DbFreeResult(r);
 
-    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    const int s = m_page->m_scoreCount, l = m_page->m_roundCount;
     ConsoleRound = FindConsoleRound(stored, s, l);
     if (ConsoleRound == 0) {
         Dialogs::Message(QStringLiteral("该运动员已完成当前项目竞赛！"), Dialogs::Icon::Information);
@@ -158,7 +159,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     round->verticalHeader()->hide();
     QStringList headings = {QStringLiteral("参赛编号"), QStringLiteral("姓名")};
     for (int c = 1; c <= k; ++c)
-        headings << m_page->ScoreEntryTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
+        headings << m_page->m_titles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
     round->setHorizontalHeaderLabels(headings);
     QFont headFont = round->font();
     headFont.setPointSize(20);
@@ -291,7 +292,8 @@ bool CompetitionConsole::StoreRound(const QString& assignments, QString* message
     const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
     // The new row and its first scores go in together: a row left with
     // sfyx 'N' and no scores would only confuse the grid and the ranking.
-    if (!DbBegin(db))
+    DbTransaction tx(db);
+    if (!tx.begun())
         return false;
     const bool ok =
         DbExecute(db, QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values ('")
@@ -300,18 +302,16 @@ bool CompetitionConsole::StoreRound(const QString& assignments, QString* message
                           + QStringLiteral(",'") + Q(m_category) + QStringLiteral("','") + Q(m_event)
                           + QStringLiteral("',") + when + QStringLiteral(",'") + Q(Session::CurrentUserName)
                           + QStringLiteral("','N')"))
-        && DbExecute(db, update) && DbCommit(db);
-    if (!ok) {
-        DbRollback(db);
+        && DbExecute(db, update) && tx.commit();
+    if (!ok)
         return false;
-    }
     *message = QStringLiteral("上传成功");
     return true;
 }
 
 void CompetitionConsole::SubmitRoundScores()
 {
-    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    const int s = m_page->m_scoreCount, l = m_page->m_roundCount;
     const int k = ui->高级表格1->columnCount() - 2;
     for (int c = 1; c <= k; ++c)
         if (CellText(c + 1).trimmed().isEmpty()) {

@@ -44,12 +44,11 @@ public:
     qint64 ElapsedSeconds = 0;
     QString LastPrintoutPdf;    // the printout's PDF when written to the PDF folder
 
-    Ui::CompetitionConsole* ui;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::CompetitionConsole* ui;
     qint64 Now() const;
     QString CellText(int column) const;
     bool StoreRound(const QString& assignments, QString* message);

@@ -2,8 +2,17 @@
 // Reading the controls of a page in tests: grid headings and columns, list
 // and combo texts, list items by their code.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -51,6 +60,21 @@ inline QTreeWidgetItem* FindItem(const QTreeWidget* list, const QString& code)
         if (list->topLevelItem(i)->text(0) == code)
             return list->topLevelItem(i);
     return nullptr;
+}
+
+}
+
+namespace Widgets {
+
+// The control of a window by its objectName; a missing one stops the test
+// with its name rather than crashing on a null pointer.
+template <typename T>
+T* Child(const QObject* window, const char* objectName)
+{
+    T* w = window->findChild<T*>(QString::fromUtf8(objectName));
+    if (!w)
+        qFatal("no control %s of class %s", objectName, T::staticMetaObject.className());
+    return w;
 }
 
 }
