@@ -39,9 +39,9 @@ public:
     }
     QTabWidget* Tabs() const;
 
-    Ui::MainWindow* ui;
     QTimer 时钟1;
 
 private:
+    Ui::MainWindow* ui;
     QVector<Page*> m_pages;
 };

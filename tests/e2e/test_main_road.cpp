@@ -22,7 +22,6 @@
 #include "tests/support/widgets.h"
 
 #include "ui_athlete_entry_dialog.h"
-#include "ui_login_window.h"
 #include "ui_registration_page.h"
 #include "ui_score_stats_page.h"
 
@@ -134,11 +133,11 @@ class TestMainRoad : public QObject {
         main.reset();   // the previous user's window closes its session
         ScopedResponder answers;
         LoginWindow login;
-        QCOMPARE(login.ui->透明标签4->text(), QStringLiteral("网站服务器连接成功！"));
-        login.ui->登录_编辑框1->setText(name);
-        login.ui->密码_编辑框2->setText(password);
-        login.ui->类型_组合框1->setCurrentIndex(typeIndex);
-        login.ui->超级按钮1->click();
+        QCOMPARE(Widgets::Child<QLabel>(&login, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
+        Widgets::Child<QLineEdit>(&login, "登录_编辑框1")->setText(name);
+        Widgets::Child<QLineEdit>(&login, "密码_编辑框2")->setText(password);
+        Widgets::Child<QComboBox>(&login, "类型_组合框1")->setCurrentIndex(typeIndex);
+        Widgets::Child<QPushButton>(&login, "超级按钮1")->click();
         QCOMPARE(answers->messages(), QStringList{});
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(Session::CurrentUserName, name);
