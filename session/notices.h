@@ -24,3 +24,12 @@ QString NoticeDisplayText(const QString& title, const QString& body, const QStri
 // Empties `box`, then shows the notice of the list item text `itemText` in it,
 // its beginning in view. Returns the notice number ("" when none could be read).
 QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText);
+
+struct NoticeText {
+    QString title;     // bt
+    QString content;   // nr
+    QString date;      // sq
+};
+// The notice at `position` of the login list (0 = newest); false when the
+// query fails or there is no such notice.
+bool ReadNoticeAtPosition(int position, NoticeText* notice);
