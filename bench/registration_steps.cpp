@@ -1,13 +1,11 @@
 #include "bench/step.h"
 
-#include "ui_athlete_entry_dialog.h"
-#include "ui_registration_page.h"
-
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/widgets.h"
 
 #include <memory>
 
@@ -26,11 +24,11 @@ struct RegistrationBench {
     {
         Session::CurrentUserName = f.unitWith60;
         page.Enter();
-        if (!ChooseListEntry(page.ui->模型类别_超级列表框2, f.bigCategory))
+        if (!ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框2"), f.bigCategory))
             return false;
         SettleWindows();
         // Headings row plus the first page of 20 athletes, 60 athletes in all.
-        return page.TeamRecordState == 2 && page.ui->高级表格1->rowCount() == 21
+        return page.TeamRecordState == 2 && Widgets::Child<QTableWidget>(&page, "高级表格1")->rowCount() == 21
                && page.ListPageCount == 3;
     }
 
@@ -41,9 +39,9 @@ struct RegistrationBench {
         SetUpSql("delete from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "' and lbdm='" + Q(f.bigCategory) + "'");
         enter();
         dialog = std::make_unique<AthleteEntryDialog>(page.BuildEntryDialogContext(1));
-        dialog->ui->参赛者号_编辑框1->setText(kNewAthlete);
-        dialog->ui->姓名_编辑框2->setText(QStringLiteral("测试运动员"));
-        QTableWidget* events = dialog->ui->高级表格1;
+        Widgets::Child<QLineEdit>(dialog.get(), "参赛者号_编辑框1")->setText(kNewAthlete);
+        Widgets::Child<QLineEdit>(dialog.get(), "姓名_编辑框2")->setText(QStringLiteral("测试运动员"));
+        QTableWidget* events = Widgets::Child<QTableWidget>(dialog.get(), "高级表格1");
         // Events 2 to 4: the big event keeps its 2,000 entries.
         for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
             events->item(row, 4)->setCheckState(Qt::Checked);

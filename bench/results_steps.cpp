@@ -1,10 +1,9 @@
 #include "bench/step.h"
 
-#include "ui_score_stats_page.h"
-
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/widgets.h"
 
 #include <QDir>
 #include <memory>
@@ -19,8 +18,8 @@ struct ResultsBench {
     bool fill()
     {
         page.Enter();
-        const bool chosen = ChooseListEntry(page.ui->模型类别_成绩统计_超级列表框1, f.bigCategory)
-                            && ChooseListEntry(page.ui->模型项目_成绩统计_超级列表框1, f.bigEvent);
+        const bool chosen = ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_成绩统计_超级列表框1"), f.bigCategory)
+                            && ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩统计_超级列表框1"), f.bigEvent);
         SettleWindows();
         return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries;
     }

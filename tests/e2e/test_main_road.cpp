@@ -21,9 +21,6 @@
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
-#include "ui_athlete_entry_dialog.h"
-#include "ui_registration_page.h"
-#include "ui_score_stats_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,14 +165,14 @@ class TestMainRoad : public QObject {
     // Fills the entry dialog with one athlete and clicks 报名.
     void fillEntryDialog(AthleteEntryDialog* d, const School& school, const Athlete& a)
     {
-        QCOMPARE(d->ui->学校_编辑框4->text(), school.unit);
-        QCOMPARE(d->ui->组别_编辑框5->text(), QStringLiteral("高中"));
-        QVERIFY(d->ui->会员编号_编辑框1->isHidden());   // not a membership category
-        d->ui->参赛者号_编辑框1->setText(a.number);
-        d->ui->姓名_编辑框2->setText(a.name);
-        (a.sex == QStringLiteral("女") ? d->ui->单选框2 : d->ui->单选框1)->click();
-        d->ui->辅导员_编辑框3->setText(a.coach);
-        QTableWidget* events = d->ui->高级表格1;
+        QCOMPARE(Widgets::Child<QLineEdit>(d, "学校_编辑框4")->text(), school.unit);
+        QCOMPARE(Widgets::Child<QLineEdit>(d, "组别_编辑框5")->text(), QStringLiteral("高中"));
+        QVERIFY(Widgets::Child<QLineEdit>(d, "会员编号_编辑框1")->isHidden());   // not a membership category
+        Widgets::Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(a.number);
+        Widgets::Child<QLineEdit>(d, "姓名_编辑框2")->setText(a.name);
+        (a.sex == QStringLiteral("女") ? Widgets::Child<QRadioButton>(d, "单选框2") : Widgets::Child<QRadioButton>(d, "单选框1"))->click();
+        Widgets::Child<QLineEdit>(d, "辅导员_编辑框3")->setText(a.coach);
+        QTableWidget* events = Widgets::Child<QTableWidget>(d, "高级表格1");
         QCOMPARE(events->rowCount(), 2);   // H01 and H02 are open to 高中
         for (int e = 0; e < a.events.size(); ++e) {
             const int row = RowWithText(events, 0, a.events[e]);
@@ -184,7 +181,7 @@ class TestMainRoad : public QObject {
             if (!a.remarks.value(e).isEmpty())
                 events->item(row, 2)->setText(a.remarks[e]);
         }
-        d->ui->按钮1->click();
+        Widgets::Child<QPushButton>(d, "按钮1")->click();
     }
 
     // The 参赛报名 page: the unit registers its 高中 team for HK under the
@@ -193,31 +190,30 @@ class TestMainRoad : public QObject {
     {
         auto* page = openPage<RegistrationPage>(2);
         QVERIFY(page);
-        Ui::RegistrationPage* ui = page->ui;
-        QVERIFY(SelectCode(ui->模型类别_超级列表框2, QStringLiteral("HK")));
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("报名"));
-        QVERIFY(!ui->按钮11->isEnabled());
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("报名"));
+        QVERIFY(!Widgets::Child<QPushButton>(page, "按钮11")->isEnabled());
 
         {
             ScopedResponder answers;
-            ui->超级按钮1->click();   // the account's unit, address and phone
-            ui->超级按钮2->click();
-            ui->超级按钮4->click();
-            QCOMPARE(ui->编辑框8->text(), school.unit);
-            QCOMPARE(ui->编辑框10->text(), school.address);
-            QCOMPARE(ui->编辑框14->text(), school.phone);
-            ui->编辑框12->setText(QStringLiteral("310000"));
-            ui->预计参赛人数_编辑框->setText(QString::number(athletes.size()));
-            ui->编辑框16->setText(school.unit + QStringLiteral("领队"));
-            ui->编辑框18->setText(QStringLiteral("13900000000"));
-            ui->编辑框20->setText(QStringLiteral("王教练"));
-            ui->编辑框22->setText(QStringLiteral("13800000000"));
-            for (QLineEdit* e : {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65, ui->编辑框68,
-                                 ui->编辑框70, ui->编辑框73, ui->编辑框75})
+            Widgets::Child<QPushButton>(page, "超级按钮1")->click();   // the account's unit, address and phone
+            Widgets::Child<QPushButton>(page, "超级按钮2")->click();
+            Widgets::Child<QPushButton>(page, "超级按钮4")->click();
+            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框8")->text(), school.unit);
+            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框10")->text(), school.address);
+            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框14")->text(), school.phone);
+            Widgets::Child<QLineEdit>(page, "编辑框12")->setText(QStringLiteral("310000"));
+            Widgets::Child<QLineEdit>(page, "预计参赛人数_编辑框")->setText(QString::number(athletes.size()));
+            Widgets::Child<QLineEdit>(page, "编辑框16")->setText(school.unit + QStringLiteral("领队"));
+            Widgets::Child<QLineEdit>(page, "编辑框18")->setText(QStringLiteral("13900000000"));
+            Widgets::Child<QLineEdit>(page, "编辑框20")->setText(QStringLiteral("王教练"));
+            Widgets::Child<QLineEdit>(page, "编辑框22")->setText(QStringLiteral("13800000000"));
+            for (QLineEdit* e : {Widgets::Child<QLineEdit>(page, "编辑框58"), Widgets::Child<QLineEdit>(page, "编辑框61"), Widgets::Child<QLineEdit>(page, "编辑框63"), Widgets::Child<QLineEdit>(page, "编辑框65"), Widgets::Child<QLineEdit>(page, "编辑框68"),
+                                 Widgets::Child<QLineEdit>(page, "编辑框70"), Widgets::Child<QLineEdit>(page, "编辑框73"), Widgets::Child<QLineEdit>(page, "编辑框75")})
                 e->setText(QStringLiteral("0"));
-            QCOMPARE(ui->组合框1->currentText(), QStringLiteral("城东少年宫"));
-            ui->单选框3_4->click();   // 高中
-            ui->按钮8->click();
+            QCOMPARE(Widgets::Child<QComboBox>(page, "组合框1")->currentText(), QStringLiteral("城东少年宫"));
+            Widgets::Child<QRadioButton>(page, "单选框3_4")->click();   // 高中
+            Widgets::Child<QPushButton>(page, "按钮8")->click();
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名信息添加成功")});
         }
         QCOMPARE(TestDb::Rows(QStringLiteral("select xx,xxdz,lxdh,zb,yjcsrs,csrs,user6,dddw,ldxm,jlxm "
@@ -225,8 +221,8 @@ class TestMainRoad : public QObject {
                  QStringList{QStringLiteral("%1|%2|%3|4|%4|0|0|城东少年宫|%1领队|王教练")
                                  .arg(school.unit, school.address, school.phone)
                                  .arg(athletes.size())});
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
-        QVERIFY(ui->按钮11->isEnabled());
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("修改"));
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮11")->isEnabled());
 
         // The athletes, one entry dialog each, opened by 添加 with the
         // page's own context and saved by its 报名 button.
@@ -247,14 +243,14 @@ class TestMainRoad : public QObject {
                     d->reject();
             });
             ScopedResponder answers;
-            ui->按钮11->click();
+            Widgets::Child<QPushButton>(page, "按钮11")->click();
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名成功")});
             QVERIFY(saved);
 
             entries += a.events.size();
-            QCOMPARE(ui->编辑框52->text(), QStringLiteral("%1人（共%2项）").arg(i + 1).arg(entries));
+            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(i + 1).arg(entries));
             // The new athlete's row in the page's list (headings in row 0).
-            QCOMPARE(ui->高级表格1->item(i + 1, 1)->text(), a.number);
+            QCOMPARE(Widgets::Child<QTableWidget>(page, "高级表格1")->item(i + 1, 1)->text(), a.number);
         }
 
         QStringList expected;
@@ -271,8 +267,8 @@ class TestMainRoad : public QObject {
         // Re-entering the page lists the team as stored.
         main->Tabs()->setCurrentIndex(0);
         page = openPage<RegistrationPage>(2);
-        QVERIFY(SelectCode(page->ui->模型类别_超级列表框2, QStringLiteral("HK")));
-        QCOMPARE(page->ui->编辑框52->text(), QStringLiteral("%1人（共%2项）").arg(athletes.size()).arg(entries));
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
+        QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(athletes.size()).arg(entries));
     }
 
     // Clicks a print button of the 成绩统计 page; the PDF it wrote ("" when
@@ -455,13 +451,13 @@ private slots:
         QCOMPARE(hiddenTabs(), QList<int>{});
         auto* page = openPage<ScoreStatsPage>(7);
         QVERIFY(page);
-        QVERIFY(SelectCode(page->ui->模型类别_成绩统计_超级列表框1, QStringLiteral("HK")));
-        QVERIFY(SelectCode(page->ui->模型项目_成绩统计_超级列表框1, QStringLiteral("H01")));
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩统计_超级列表框1"), QStringLiteral("HK")));
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩统计_超级列表框1"), QStringLiteral("H01")));
         QCOMPARE(page->ResultsGrid()->rowCount(), 4);
 
         ScopedResponder answers;
-        page->ui->统计综合成绩_超级按钮5->click();
-        page->ui->成绩排名_超级按钮6->click();
+        Widgets::Child<QPushButton>(page, "统计综合成绩_超级按钮5")->click();
+        Widgets::Child<QPushButton>(page, "成绩排名_超级按钮6")->click();
         QCOMPARE(answers->messages(), (QStringList{QStringLiteral("综合成绩统计成功！"), QStringLiteral("4")}));
         QCOMPARE(TestDb::Rows("select sfzh,cj11,pm,jjh,jjm from wlh_cjb where mxxm='H01' order by pm"),
                  (QStringList{"B001|70|1|1|一等奖", "A001|60|2|2|二等奖", "B002|50|3|3|三等奖", "A002|45|4|0|"}));
@@ -477,8 +473,8 @@ private slots:
     {
         auto* page = main->PageOf<ScoreStatsPage>();
         ScopedResponder answers;
-        page->ui->统计团体_超级按钮15->click();
-        page->ui->超级按钮17->click();
+        Widgets::Child<QPushButton>(page, "统计团体_超级按钮15")->click();
+        Widgets::Child<QPushButton>(page, "超级按钮17")->click();
         QCOMPARE(answers->messages(), (QStringList{QStringLiteral("统计团体成功！"), QStringLiteral("团体排名成功")}));
         QCOMPARE(TestDb::Rows("select yhm,sfzh,ttpm,ttmch,ttmc,ttjj from wlh_cjb where mxxm='H01' order by yhm,sfzh"),
                  (QStringList{"yz01|A001|1|6|2|二等奖", "yz01|A002|2|6|2|二等奖",
@@ -490,7 +486,7 @@ private slots:
     void administratorPrintsTheResults()
     {
         auto* page = main->PageOf<ScoreStatsPage>();
-        const QString sheet = printedBy(page->ui->打印成绩名次_按钮1);
+        const QString sheet = printedBy(Widgets::Child<QPushButton>(page, "打印成绩名次_按钮1"));
         QVERIFY(!sheet.isEmpty());
         QCOMPARE(PdfText::PageCount(sheet), 1);
         // Titles, headings, one line per athlete in place order, the date.
@@ -503,7 +499,7 @@ private slots:
                               "4 A002 王芳 女 第一中学 高中 15 15 15 45 4",
                               "打印日期：" + DbDateText(Session::ServerNow, 12)}));
 
-        const QString awards = printedBy(page->ui->打印成绩获奖_按钮2);
+        const QString awards = printedBy(Widgets::Child<QPushButton>(page, "打印成绩获奖_按钮2"));
         QVERIFY(!awards.isEmpty());
         QCOMPARE(TextLines(PdfText::PageText(awards)),
                  (QStringList{"航空模型", "获奖成绩", "项目：H01.手掷模型滑翔机",
@@ -515,9 +511,9 @@ private slots:
                               "打印日期：" + DbDateText(Session::ServerNow, 12)}));
 
         // The team list from the 团体成绩 tab.
-        page->ui->高级选择夹5->setCurrentIndex(1);
+        Widgets::Child<QTabWidget>(page, "高级选择夹5")->setCurrentIndex(1);
         QCOMPARE(page->TeamGrid()->rowCount(), 4);
-        const QString teams = printedBy(page->ui->打印团体获奖_按钮1);
+        const QString teams = printedBy(Widgets::Child<QPushButton>(page, "打印团体获奖_按钮1"));
         QVERIFY(!teams.isEmpty());
         // Each unit team's sum of places, team place and award stand once,
         // beside its members (merged cells).
