@@ -3,11 +3,11 @@
 #include "ui_competition_console.h"
 #include "ui_score_entry_page.h"
 
-#include "common/db/db_transaction.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "scoring/console_queries.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
@@ -130,16 +130,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     ui->组别_透明标签5->setText(m_group);
     ui->学校_透明标签1->setText(m_school);
 
-    QStringList stored;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb "
-                                      "where yhm='")
-                           + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
-                           + QStringLiteral("'and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
-                           + Q(m_sfzh) + QLatin1Char('\''));
-    for (int k = 1; k <= 10; ++k)
-        stored << (DbRowCount(r) > 0 ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString());
-    DbFreeResult(r);
+    const QStringList stored = ConsoleStoredScores(Session::DbConnection, Athlete());
 
     const int s = m_page->m_scoreCount, l = m_page->m_roundCount;
     ConsoleRound = FindConsoleRound(stored, s, l);
@@ -264,49 +255,10 @@ QStringList CompetitionConsole::ScorePrintoutText() const
     return ScorePrintoutLines(p);
 }
 
-bool CompetitionConsole::StoreRound(const QString& assignments, QString* message)
+ConsoleAthlete CompetitionConsole::Athlete() const
 {
-    DbConn* db = Session::DbConnection;
-    const QString key = QStringLiteral("yhm='") + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
-                        + QStringLiteral("' and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
-                        + Q(m_sfzh) + QLatin1Char('\'');
-    DbRes* r = DbQuery(db, QStringLiteral("select count(*) from wlh_cjb where yhm='") + Q(m_account)
-                               + QStringLiteral("' and lbdm='") + Q(m_category) + QStringLiteral("'and mxxm='")
-                               + Q(m_event) + QStringLiteral("' and sfzh='") + Q(m_sfzh) + QLatin1Char('\''));
-    if (!r)
-        return false;
-    const int count = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
-    const QString update = QStringLiteral("update wlh_cjb set ") + assignments
-                           + QStringLiteral(",sfyx='Y' where ") + key;
-    if (count != 0) {
-        if (!DbExecute(db, update))
-            return false;
-        *message = QStringLiteral("成功");
-        return true;
-    }
     // A group name outside the nine is written as group 0.
-    const int group = GroupCodeOf(m_group);
-    Session::RefreshServerNow();
-    const QString stamp = DbDateText(Session::ServerNow, 12);
-    const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
-    // The new row and its first scores go in together: a row left with
-    // sfyx 'N' and no scores would only confuse the grid and the ranking.
-    DbTransaction tx(db);
-    if (!tx.begun())
-        return false;
-    const bool ok =
-        DbExecute(db, QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values ('")
-                          + Q(m_account) + QStringLiteral("','") + Q(m_name) + QStringLiteral("','") + Q(m_sex)
-                          + QStringLiteral("','") + Q(m_sfzh) + QStringLiteral("',") + QString::number(group)
-                          + QStringLiteral(",'") + Q(m_category) + QStringLiteral("','") + Q(m_event)
-                          + QStringLiteral("',") + when + QStringLiteral(",'") + Q(Session::CurrentUserName)
-                          + QStringLiteral("','N')"))
-        && DbExecute(db, update) && tx.commit();
-    if (!ok)
-        return false;
-    *message = QStringLiteral("上传成功");
-    return true;
+    return {m_account, m_category, m_event, m_sfzh, m_name, m_sex, GroupCodeOf(m_group)};
 }
 
 void CompetitionConsole::SubmitRoundScores()
@@ -330,7 +282,8 @@ void CompetitionConsole::SubmitRoundScores()
         assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, ConsoleRound, c)) + number;
     }
     QString message;
-    if (!StoreRound(assignments.join(QLatin1Char(',')), &message)) {
+    if (!ConsoleStoreRound(Session::DbConnection, Athlete(), assignments.join(QLatin1Char(',')),
+                           Session::CurrentUserName, &message)) {
         Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }

@@ -9,6 +9,7 @@
 
 namespace Ui { class CompetitionConsole; }
 class ScoreEntryPage;
+struct ConsoleAthlete;
 class QTimer;
 
 class CompetitionConsole : public QDialog {
@@ -51,7 +52,8 @@ private:
     Ui::CompetitionConsole* ui;
     qint64 Now() const;
     QString CellText(int column) const;
-    bool StoreRound(const QString& assignments, QString* message);
+    // The athlete of the console, as its statements take it.
+    ConsoleAthlete Athlete() const;
 
     ScoreEntryPage* m_page;
     QTimer* m_timer;
