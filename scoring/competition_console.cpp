@@ -1,7 +1,6 @@
 #include "scoring/competition_console.h"
 
 #include "ui_competition_console.h"
-#include "ui_score_entry_page.h"
 
 #include "common/db/db.h"
 #include "common/db/session.h"
@@ -35,11 +34,6 @@ qint64 monotonicMilliseconds()
     return since.elapsed();
 }
 
-QString itemText(QTreeWidget* list, int column)
-{
-    QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(column) : QString();
-}
 }
 
 void CompetitionConsole::SetTickCount(TickCount clock) { tickSource() = std::move(clock); }
@@ -107,17 +101,17 @@ bool CompetitionConsole::eventFilter(QObject* watched, QEvent* event)
 
 bool CompetitionConsole::LoadCompetitionConsole()
 {
-    Ui::ScoreEntryPage* pageUi = m_page->ui;
-    QTableWidget* grid = pageUi->成绩录入__高级表格2;
+    m_subject = m_page->ConsoleSubjectNow();
+    QTableWidget* grid = m_subject.grid;
     TimedCellRow = TimedCellColumn = -1;
-    m_category = itemText(pageUi->模型类别_成绩录入_超级列表框2, 0);
-    m_categoryName = itemText(pageUi->模型类别_成绩录入_超级列表框2, 1);
-    m_event = itemText(pageUi->模型项目_成绩录入_超级列表框2, 0);
-    m_eventName = itemText(pageUi->模型项目_成绩录入_超级列表框2, 1);
+    m_category = m_subject.categoryCode;
+    m_categoryName = m_subject.categoryName;
+    m_event = m_subject.eventCode;
+    m_eventName = m_subject.eventName;
     setWindowTitle(m_categoryName);
     ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
 
-    m_gridRow = m_page->m_row - 1;
+    m_gridRow = m_subject.gridRow;
     m_sfzh = GridCellText(grid, m_gridRow, 1);
     m_name = GridCellText(grid, m_gridRow, 2);
     m_sex = GridCellText(grid, m_gridRow, 3);
@@ -132,7 +126,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
 
     const QStringList stored = ConsoleStoredScores(Session::DbConnection, Athlete());
 
-    const int s = m_page->m_scoreCount, l = m_page->m_roundCount;
+    const int s = m_subject.scoreCount, l = m_subject.roundCount;
     ConsoleRound = FindConsoleRound(stored, s, l);
     if (ConsoleRound == 0) {
         Dialogs::Message(QStringLiteral("该运动员已完成当前项目竞赛！"), Dialogs::Icon::Information);
@@ -150,7 +144,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     round->verticalHeader()->hide();
     QStringList headings = {QStringLiteral("参赛编号"), QStringLiteral("姓名")};
     for (int c = 1; c <= k; ++c)
-        headings << m_page->m_titles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
+        headings << m_subject.scoreTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
     round->setHorizontalHeaderLabels(headings);
     QFont headFont = round->font();
     headFont.setPointSize(20);
@@ -263,7 +257,7 @@ ConsoleAthlete CompetitionConsole::Athlete() const
 
 void CompetitionConsole::SubmitRoundScores()
 {
-    const int s = m_page->m_scoreCount, l = m_page->m_roundCount;
+    const int s = m_subject.scoreCount, l = m_subject.roundCount;
     const int k = ui->高级表格1->columnCount() - 2;
     for (int c = 1; c <= k; ++c)
         if (CellText(c + 1).trimmed().isEmpty()) {
@@ -287,7 +281,7 @@ void CompetitionConsole::SubmitRoundScores()
         Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }
-    QTableWidget* grid = m_page->ui->成绩录入__高级表格2;
+    QTableWidget* grid = m_subject.grid;
     for (int c = 1; c <= k; ++c) {
         const int column = ConsoleScoreNumber(s, l, ConsoleRound, c) + 5;
         if (m_gridRow < grid->rowCount() && column < grid->columnCount() - 1) {

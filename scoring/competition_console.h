@@ -3,12 +3,13 @@
 // stopwatch for a timed score, storing the round's scores, copying them into
 // the page's score grid and printing the score printout.
 
+#include "scoring/score_entry_page.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
 namespace Ui { class CompetitionConsole; }
-class ScoreEntryPage;
 struct ConsoleAthlete;
 class QTimer;
 
@@ -56,6 +57,7 @@ private:
     ConsoleAthlete Athlete() const;
 
     ScoreEntryPage* m_page;
+    ScoreEntryPage::ConsoleSubject m_subject;   // taken when the console loads
     QTimer* m_timer;
     int m_gridRow = -1;          // table row of the athlete in the page's grid
     QString m_category, m_categoryName, m_event, m_eventName;

@@ -471,6 +471,25 @@ void ScoreEntryPage::ScoreGridDoubleClick()
     RunCompetitionConsole();
 }
 
+ScoreEntryPage::ConsoleSubject ScoreEntryPage::ConsoleSubjectNow() const
+{
+    const auto text = [](const QTreeWidget* list, int column) {
+        const QTreeWidgetItem* item = list->currentItem();
+        return item ? item->text(column) : QString();
+    };
+    ConsoleSubject c;
+    c.grid = ui->成绩录入__高级表格2;
+    c.categoryCode = text(ui->模型类别_成绩录入_超级列表框2, 0);
+    c.categoryName = text(ui->模型类别_成绩录入_超级列表框2, 1);
+    c.eventCode = text(ui->模型项目_成绩录入_超级列表框2, 0);
+    c.eventName = text(ui->模型项目_成绩录入_超级列表框2, 1);
+    c.gridRow = m_row - 1;
+    c.scoreCount = m_scoreCount;
+    c.roundCount = m_roundCount;
+    c.scoreTitles = m_titles;
+    return c;
+}
+
 void ScoreEntryPage::RunCompetitionConsole()
 {
     if (m_row < 1 || m_row > ui->成绩录入__高级表格2->rowCount()) {

@@ -12,6 +12,7 @@
 
 namespace Ui { class ScoreEntryPage; }
 class QThread;
+class QTableWidget;
 
 class ScoreEntryPage : public Page {
     Q_OBJECT
@@ -49,6 +50,18 @@ public:
     ScoreUploadInput ScoreUploadInputNow() const;
     bool UploadRunning() const { return m_uploading; }
 
+    // What the competition console works on: the chosen event and athlete,
+    // and the grid it writes the stored scores back into.
+    struct ConsoleSubject {
+        QTableWidget* grid = nullptr;
+        QString categoryCode, categoryName, eventCode, eventName;
+        int gridRow = -1;          // table row of the athlete
+        int scoreCount = 0;        // cjs of the event
+        int roundCount = 0;        // lc of the event
+        QStringList scoreTitles;   // raw score titles
+    };
+    ConsoleSubject ConsoleSubjectNow() const;
+
     // 竞赛: the competition console for the grid's current athlete.
     void OpenCompetitionConsole();
     // Double-click on the grid: the same, for entry modes 2 and 3.
@@ -72,10 +85,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The console reads the chosen event and athlete and writes the scores
-    // it times back into the grid.
-    friend class CompetitionConsole;
-
     Ui::ScoreEntryPage* ui;
     SelectionConditions m_chosen;
     QString m_statusCondition;
