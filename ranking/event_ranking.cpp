@@ -1,5 +1,6 @@
 #include "ranking/event_ranking.h"
 
+#include "common/db/db_rows.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
@@ -177,7 +178,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         result.error = DbLastError(c);
         return result;
     }
-    DbRes* r = DbQuery(c, sql);
+    DbRows r = DbSelect(c, sql);
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
@@ -204,25 +205,23 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         }
         part.clear();
     };
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const QString no = DbTextAt(r, 2 + k);
+    while (r.next()) {
+        const QString no = r.textAt(2 + k);
         if (no != partNo) {
             flush();
             partNo = no;
         }
         RankedRow row;
-        row.yhm = DbTextAt(r, 0);
-        row.sfzh = DbTextAt(r, 1);
+        row.yhm = r.textAt(0);
+        row.sfzh = r.textAt(1);
         for (int t = 0; t < k; ++t) {
-            const QString v = DbTextAt(r, 2 + t);
+            const QString v = r.textAt(2 + t);
             row.present << !v.isEmpty();
             row.ties << (v.isEmpty() ? 0.0f : v.toFloat());
         }
         part << row;
     }
     flush();
-    DbFreeResult(r);
 
     const QString eventCondition = QStringLiteral("wlh_cjb.lbdm='") + Q(cat) + QStringLiteral("' and wlh_cjb.mxxm='")
                                    + Q(event) + QStringLiteral("'");

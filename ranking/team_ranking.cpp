@@ -1,5 +1,6 @@
 #include "ranking/team_ranking.h"
 
+#include "common/db/db_rows.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
@@ -95,11 +96,10 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
     }
     bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
     if (ok) {
-        DbRes* r = DbQuery(c, QStringLiteral("select count(*) from (") + completeTeams
-                                  + QStringLiteral(") complete_teams"));
+        const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
+                                         + QStringLiteral(") complete_teams"));
         if (r) {
-            result.teams = DbInt(r, QStringLiteral("count(*)"));
-            DbFreeResult(r);
+            result.teams = r.toInt(QStringLiteral("count(*)"));
         } else {
             ok = false;
             result.error = DbLastError(c);
@@ -139,15 +139,14 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     DbConn* c = Session::DbConnection;
     const QString where = eventCondition(cat, event);
 
-    DbRes* r = DbQuery(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
-                              + QStringLiteral(" and ttmch<>0"));
+    DbRows r = DbSelect(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
+                               + QStringLiteral(" and ttmch<>0"));
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
     }
-    result.teamRows = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
+    result.teamRows = r.toInt(QStringLiteral("count(*)"));
     if (result.teamRows == 0)
         return result;
 
@@ -159,9 +158,9 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     }
     // Each unit team once per group, smallest sum of places first; equal sums
     // take consecutive places.
-    r = DbQuery(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
-                       + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
-                                        "order by zb,sum_places,yhm"));
+    r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
+                        + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
+                                         "order by zb,sum_places,yhm"));
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
@@ -170,16 +169,14 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     struct Team { QString zb, yhm; };
     QList<QList<Team>> groups;
     QString currentGroup;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const Team t{DbTextAt(r, 0), DbTextAt(r, 1)};
+    while (r.next()) {
+        const Team t{r.textAt(0), r.textAt(1)};
         if (groups.isEmpty() || t.zb != currentGroup) {
             groups.append(QList<Team>());
             currentGroup = t.zb;
         }
         groups.last().append(t);
     }
-    DbFreeResult(r);
 
     LiteralRows writes;
     writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),

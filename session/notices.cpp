@@ -12,18 +12,14 @@
 void FillLoginNoticeList(QListWidget* list)
 {
     list->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select bt from wlh_xxb order by xh asc"));
-    if (!r)
-        return;
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select bt from wlh_xxb order by xh asc"));
     // Newest first: list position p shows row n - p - 1 of the ascending result,
     // which is how a double-click finds its notice again.
-    const qint64 n = DbRowCount(r);
+    const qint64 n = r.count();
     for (qint64 i = 1; i <= n; ++i) {
-        DbSeekRow(r, n - i);
-        list->addItem(DbText(r, QStringLiteral("bt")));
+        r.seek(n - i);
+        list->addItem(r.text(QStringLiteral("bt")));
     }
-    DbFreeResult(r);
 }
 
 void FillNoticeListBox(QListWidget* list)
@@ -32,19 +28,10 @@ void FillNoticeListBox(QListWidget* list)
     // until the user picks another.
     const QSignalBlocker block(list);
     list->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        QString title;
-        int number = 0;
-        DbReadField(r, QStringLiteral("bt"), title);
-        DbReadField(r, QStringLiteral("xh"), number);
-        list->addItem(QString::number(number) + QLatin1Char('.') + title);
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
+    while (r.next())
+        list->addItem(QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.')
+                      + r.text(QStringLiteral("bt")));
 }
 
 QString NoticeNumberOf(const QString& itemText)
@@ -80,16 +67,11 @@ QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText)
     number.toInt(&ok);
     if (!ok)
         return QString();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select bt,nr,sq from wlh_xxb where xh=") + number);
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select bt,nr,sq from wlh_xxb where xh=") + number);
     if (!r)
         return QString();
-    QString title, body, date;
-    DbReadField(r, QStringLiteral("bt"), title);
-    DbReadField(r, QStringLiteral("nr"), body);
-    DbReadField(r, QStringLiteral("sq"), date);
-    DbFreeResult(r);
-    box->setPlainText(NoticeDisplayText(title, body, date, NoticeCharsPerLine(box->width())));
+    box->setPlainText(NoticeDisplayText(r.text(QStringLiteral("bt")), r.text(QStringLiteral("nr")),
+                                        r.text(QStringLiteral("sq")), NoticeCharsPerLine(box->width())));
     QTextCursor c = box->textCursor();
     c.setPosition(0);
     box->setTextCursor(c);
