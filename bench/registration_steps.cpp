@@ -5,9 +5,16 @@
 #include "common/ui/dialogs.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/registration_page.h"
-#include "tests/support/widgets.h"
 
 #include <memory>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -24,12 +31,12 @@ struct RegistrationBench {
     {
         Session::CurrentUserName = f.unitWith60;
         page.Enter();
-        if (!ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框2"), f.bigCategory))
+        if (!ChooseListEntry(page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")), f.bigCategory))
             return false;
         SettleWindows();
         // Headings row plus the first page of 20 athletes, 60 athletes in all.
-        return page.TeamRecordState == 2 && Widgets::Child<QTableWidget>(&page, "高级表格1")->rowCount() == 21
-               && page.ListPageCount == 3;
+        return page.RecordState() == 2 && page.findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount() == 21
+               && page.PageCount() == 3;
     }
 
     // 添加 opens the dialog; the user types a number and a name and ticks
@@ -39,9 +46,9 @@ struct RegistrationBench {
         SetUpSql("delete from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "' and lbdm='" + Q(f.bigCategory) + "'");
         enter();
         dialog = std::make_unique<AthleteEntryDialog>(page.BuildEntryDialogContext(1));
-        Widgets::Child<QLineEdit>(dialog.get(), "参赛者号_编辑框1")->setText(kNewAthlete);
-        Widgets::Child<QLineEdit>(dialog.get(), "姓名_编辑框2")->setText(QStringLiteral("测试运动员"));
-        QTableWidget* events = Widgets::Child<QTableWidget>(dialog.get(), "高级表格1");
+        dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kNewAthlete);
+        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
+        QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
         // Events 2 to 4: the big event keeps its 2,000 entries.
         for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
             events->item(row, 4)->setCheckState(Qt::Checked);

@@ -1,8 +1,23 @@
 #pragma once
-// The main window's page "报到审核".
+// The main window's page "报到审核": a designated unit (or a super user)
+// picks a competition, a school registered in it and one of the school's
+// categories, then reviews the school's registration form and athletes at
+// check-in, marks it checked in and prints its check-in list.
 
+#include "common/print/print_table.h"
 #include "common/ui/page.h"
+#include "registration/entry_context.h"
+#include "registration/entry_state.h"
 
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+class AthleteEntryDialog;
+class QRadioButton;
+class QTreeWidgetItem;
+struct CheckinViewer;
+struct TeamFormBoxes;
 namespace Ui { class CheckinPage; }
 
 class CheckinPage : public Page {
@@ -12,5 +27,77 @@ public:
     ~CheckinPage() override;
     void Enter() override;
 
+    // Runs the entry dialog the page has made and connected; tests replace it
+    // to fill and save the dialog without a modal loop. Null: run modally.
+    static inline std::function<void(AthleteEntryDialog*)> EntryDialogHook;
+
+    // Selection (also called by tests without clicking).
+    void EnterCheckinPage();
+    void CheckinCompetitionSelected();
+    void CheckinSchoolSelected();
+    // Registration form.
+    void LoadCheckinRegistration();
+    void ToggleCheckinMark();
+    void SaveCheckinTeamRecord();
+    void CheckinDeleteTeamRecord();
+    // Athlete list.
+    void FillCheckinGrid();
+    void CheckinPreviousPage();
+    void CheckinNextPage();
+    void CheckinGoToPage();
+    void CheckinGridCursorMoved(int row);
+    void CheckinAddAthlete();
+    void CheckinModifyAthlete();
+    void CheckinGridDoubleClick();
+    void CheckinDeleteAthlete();
+    void CheckinDeleteAllAthletes();
+    // A save of the entry dialog shown on the list and the count box.
+    void ShowSavedAthlete(const SavedAthlete& saved);
+    // The check-in list of the grid page shown.
+    void PrintCheckinSheet();
+
+    // Read-only views of the page's state.
+    QStringList UnitAccounts() const { return UnitAccountList; }
+    // The account of the school chosen in 组合框3 ("" when none).
+    QString ChosenSchoolAccount() const;
+    int GridRow() const { return CheckinGridRow; }
+    QString CheckedIn() const { return CheckedInFlag; }
+    int PageNumber() const { return ListPageNumber; }
+    int PageCount() const { return ListPageCount; }
+    const PrintTable& PrintedTable() const { return PrintData; }
+    QString LastPrintPath() const { return m_lastPrintPath; }
+
+private:
+    CheckinViewer viewer() const;
+    QTreeWidgetItem* selectedCategory() const;
+    QString selectedCategoryCode() const;
+    QString selectedCategoryName() const;
+    TeamFormBoxes formBoxes() const;
+    QList<QRadioButton*> schoolSet() const;
+    QList<QRadioButton*> ageSet() const;
+    void showAgeSet(bool age);
+    void resetForm(bool radioVisibility);
+    void setAthleteButtonsEnabled(bool enabled);
+    bool categoryChosen();
+    EntryDialogContext entryContext(int mode) const;
+    void openEntryDialog(int mode);
+
     Ui::CheckinPage* ui;
+
+    QStringList CompetitionCategoryCodes;
+    QStringList UnitAccountList;
+    int CheckinGridRow = 0;
+    QString CheckedInFlag;
+    // The loaded registration.
+    QDateTime CategoryStartDate, CategoryEndDate;
+    int CategoryMaxEvents = 0;
+    QString CategoryMembersOnly;
+    QString CurrentUnitName;
+    int TeamGroupCode = 0;
+    int TeamRecordState = 0;   // 1 no record (or deleted), 2 a record is loaded
+    int ListPageCount = 0;
+    int ListPageNumber = 0;
+    EntryGridMaps Maps;
+    PrintTable PrintData;      // the check-in list's print data source
+    QString m_lastPrintPath;
 };

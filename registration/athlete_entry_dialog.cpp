@@ -191,7 +191,7 @@ void AthleteEntryDialog::LoadAthleteEntryDialog()
 
     ui->按钮1->setText(QStringLiteral("修改"));
     setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员修改"));
-    m_state.AthleteKey = CellText(m_context.Grid, m_context.GridRow, 1);
+    m_state.AthleteKey = m_context.AthleteNumber;
     ui->参赛者号_编辑框1->setText(m_state.AthleteKey);
     ui->学校_编辑框4->setText(m_context.CurrentUnitName);
     ui->组别_编辑框5->setText(groupName);
@@ -363,11 +363,14 @@ EntryDialogState AthleteEntryDialog::CollectEntryState() const
 void AthleteEntryDialog::SaveAthleteEntry()
 {
     EntryDialogState st = CollectEntryState();
-    const bool done = ::SaveAthleteEntry(m_context, st, QDate::currentDate().year());
+    SavedAthlete saved;
+    const bool done = ::SaveAthleteEntry(m_context, st, QDate::currentDate().year(), &saved);
     m_state.SavedRows = st.SavedRows;
     m_state.AthleteKey = st.AthleteKey;
-    if (done)
-        accept();
+    if (!done)
+        return;
+    emit AthleteSaved(saved);
+    accept();
 }
 
 void AthleteEntryDialog::EntryCancel() { reject(); }

@@ -22,8 +22,6 @@ public:
     explicit AthleteEntryDialog(const EntryDialogContext& context, QWidget* parent = nullptr);
     ~AthleteEntryDialog() override;
 
-    Ui::AthleteEntryDialog* ui;
-
     // Fills the window for the context's mode (run when the window is made).
     void LoadAthleteEntryDialog();
     // The state as the save sees it: the boxes and grid as they stand.
@@ -46,7 +44,13 @@ public slots:
     void SaveAthleteEntry();
     void EntryCancel();
 
+signals:
+    // A save went through; the opener shows it on its own grid and count box.
+    void AthleteSaved(const SavedAthlete& saved);
+
 private:
+    Ui::AthleteEntryDialog* ui;
+
     bool IsModify() const;
     void HideMemberRow();
     void LayOutEventGrid(int rows);

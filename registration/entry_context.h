@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QLineEdit;
 class QTableWidget;
 
 // One element per event column of an athlete grid, built with its header.
@@ -33,9 +32,8 @@ struct EntryDialogContext {
     QString CategoryMembersOnly;       // hyz of the category
     int CategoryMaxEvents = 0;         // zdxzxm of the category
     QString EntryAccount;              // yhm the entries belong to
-    QTableWidget* Grid = nullptr;      // the opener's athlete grid
-    int GridRow = 0;                   // modify modes: the athlete's grid row
-    QLineEdit* CountBox = nullptr;     // the opener's "N人（共M项）" box
+    int GridRow = 0;                   // modify modes: the athlete's row in the opener's grid
+    QString AthleteNumber;             // modify modes: the number that row shows (参赛证号)
     EntryGridMaps Maps;
 };
 

@@ -1,5 +1,8 @@
 #include "registration/entry_opener_grid.h"
 
+#include "registration/team_counts.h"
+
+#include <QLineEdit>
 #include <QTableWidget>
 
 void SetEntryGridCell(QTableWidget* grid, int row, int column, const QString& text)
@@ -93,4 +96,61 @@ void ChangeEntryGridEvent(QTableWidget* grid, int row, const EntryGridMaps& maps
             SetEntryGridCell(grid, row, c + 1, sameGroup);
         }
     }
+}
+
+void ApplySavedAthlete(QTableWidget* grid, QLineEdit* countBox, const EntryGridMaps& maps,
+                       const SavedAthlete& saved)
+{
+    if (countBox)
+        countBox->setText(TeamCountText(saved.Csrs, saved.User6));
+    if (!grid)
+        return;
+    if (saved.EntryDialogMode == 1 || saved.EntryDialogMode == 3) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        const QStringList fixed{QString::number(saved.Csrs), saved.Number, saved.Name, saved.Sex,
+                                saved.School, saved.GroupName};
+        for (int c = 0; c < fixed.size(); ++c)
+            SetEntryGridCell(grid, row, c, fixed.at(c));
+        for (const SavedEntryRow& s : saved.AddedRows)
+            if (!s.Code.isEmpty())
+                MarkEntryGridEvent(grid, row, maps, s.Code, s.Remark, s.SameGroup);
+        return;
+    }
+    const int row = saved.GridRow;
+    SetEntryGridCell(grid, row, 1, saved.Number);
+    SetEntryGridCell(grid, row, 2, saved.Name);
+    SetEntryGridCell(grid, row, 3, saved.Sex);
+    for (const EntryEventRow& r : saved.Rows) {
+        const QString& L = r.LoadedSelection;
+        const QString& C = r.CurrentSelection;
+        if (L.isEmpty() && !C.isEmpty())
+            MarkEntryGridEvent(grid, row, maps, C, r.CurrentRemark, r.CurrentSameGroup);
+        else if (!L.isEmpty() && C.isEmpty())
+            ClearEntryGridEvent(grid, row, maps, L, r.LoadedRemark, r.LoadedSameGroup);
+        else if (!L.isEmpty() && L == C)
+            ChangeEntryGridEvent(grid, row, maps, C, r.CurrentRemark != r.LoadedRemark,
+                                 r.CurrentRemark, r.CurrentSameGroup != r.LoadedSameGroup,
+                                 r.CurrentSameGroup);
+    }
+}
+
+EntryDialogContext MakeEntryDialogContext(int mode, const EntryOpenerTeam& team, const QTableWidget* grid,
+                                          int gridRow, const EntryGridMaps& maps)
+{
+    EntryDialogContext c;
+    c.EntryDialogMode = mode;
+    c.SelectedCategoryCode = team.CategoryCode;
+    c.SelectedCategoryName = team.CategoryName;
+    c.TeamGroupCode = team.GroupCode;
+    c.CurrentUnitName = team.UnitName;
+    c.CategoryMembersOnly = team.MembersOnly;
+    c.CategoryMaxEvents = team.MaxEvents;
+    c.EntryAccount = team.Account;
+    c.GridRow = gridRow;
+    if (mode == 2 || mode == 4)
+        if (const QTableWidgetItem* cell = grid ? grid->item(gridRow, 1) : nullptr)
+            c.AthleteNumber = cell->text();
+    c.Maps = maps;
+    return c;
 }

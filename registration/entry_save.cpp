@@ -2,13 +2,10 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
-#include "registration/entry_opener_grid.h"
 #include "registration/member_sync.h"
 #include "registration/team_counts.h"
 
-#include <QLineEdit>
 #include <QStringEncoder>
-#include <QTableWidget>
 
 QString RemoveSpaces(const QString& text)
 {
@@ -52,6 +49,30 @@ bool NumberTaken(const QString& categoryCode, const QString& number)
     return count > 0;
 }
 
+// Whether the modify would renumber an athlete who has score rows, or drop
+// an event of his that has one. A failed count refuses too: the change can
+// then not be shown to be safe.
+bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
+{
+    QStringList dropped;
+    for (const EntryEventRow& row : st.Rows)
+        if (!row.LoadedSelection.isEmpty() && row.CurrentSelection.isEmpty())
+            dropped << "'" + Q(row.LoadedSelection) + "'";
+    const bool renumbered = st.CurrentNumber != st.LoadedNumber;
+    if (!renumbered && dropped.isEmpty())
+        return false;
+    QString sql = "select count(*) from wlh_cjb where yhm='" + Q(cx.EntryAccount) + "' and lbdm='"
+                  + Q(cx.SelectedCategoryCode) + "' and sfzh='" + Q(st.AthleteKey) + "'";
+    if (!renumbered)
+        sql += " and mxxm in (" + dropped.join(QLatin1Char(',')) + ")";
+    DbRes* r = DbQuery(Session::DbConnection, sql);
+    if (!r)
+        return true;
+    const int count = DbTextAt(r, 0).toInt();
+    DbFreeResult(r);
+    return count > 0;
+}
+
 QString EventLimitMessage(int maxEvents)
 {
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
@@ -69,8 +90,9 @@ QString InsertEntrySql(const EntryDialogContext& cx, const QString& name, const 
            + QString::number(sequence) + ")";
 }
 
-// Runs the statements as one unit: all of them or none.
-bool RunAll(const QStringList& statements)
+// Runs the statements and the team's recount as one unit: all of them or
+// none, so the head counts never disagree with the entries.
+bool RunAll(const QStringList& statements, const EntryDialogContext& cx, SavedAthlete* saved)
 {
     DbConn* c = Session::DbConnection;
     if (!DbBegin(c))
@@ -81,14 +103,16 @@ bool RunAll(const QStringList& statements)
             return false;
         }
     }
-    if (!DbCommit(c)) {
+    if (!RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, nullptr, &saved->Csrs,
+                            &saved->User6)
+        || !DbCommit(c)) {
         DbRollback(c);
         return false;
     }
     return true;
 }
 
-bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st)
+bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved)
 {
     const QString category = Q(cx.SelectedCategoryCode);
     DbRes* r = DbQuery(Session::DbConnection, "select max(user3)+1 from wlh_xsbm where lbdm='" + category
@@ -103,40 +127,33 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st)
     // Check-in keeps the coach's name as the school wrote it.
     const QString coach = cx.EntryDialogMode == 1 ? RemoveSpaces(st.CoachBox) : st.CoachBox;
 
-    QList<SavedEntryRow> saved;
+    QList<SavedEntryRow> rows;
     QStringList statements;
     for (const EntryEventRow& row : st.Rows) {
         if (!row.Ticked) {
-            saved << SavedEntryRow{};
+            rows << SavedEntryRow{};
             continue;
         }
-        saved << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
+        rows << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
         statements << InsertEntrySql(cx, name, st.ChosenSex, number, member, row.Code,
                                      row.RemarkCell, row.SameGroupCell, coach, sequence);
     }
-    if (!RunAll(statements))
+    if (!RunAll(statements, cx, saved))
         return false;
-    st.SavedRows = saved;
+    st.SavedRows = rows;
 
-    int csrs = 0;
-    RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, cx.CountBox, &csrs);
-
-    if (QTableWidget* grid = cx.Grid) {
-        const int row = grid->rowCount();
-        grid->insertRow(row);
-        // The number as stored: 修改 on this row finds the athlete's rows by it.
-        const QStringList fixed{QString::number(csrs), number, st.NameBox, st.ChosenSex,
-                                st.SchoolBox, st.GroupBox};
-        for (int c = 0; c < fixed.size(); ++c)
-            SetEntryGridCell(grid, row, c, fixed.at(c));
-        for (const SavedEntryRow& s : st.SavedRows)
-            if (!s.Code.isEmpty())
-                MarkEntryGridEvent(grid, row, cx.Maps, s.Code, s.Remark, s.SameGroup);
-    }
+    saved->EntryDialogMode = cx.EntryDialogMode;
+    // The number as stored: 修改 on the new row finds the athlete's rows by it.
+    saved->Number = number;
+    saved->Name = st.NameBox;
+    saved->Sex = st.ChosenSex;
+    saved->School = st.SchoolBox;
+    saved->GroupName = st.GroupBox;
+    saved->AddedRows = st.SavedRows;
     return true;
 }
 
-bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st)
+bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved)
 {
     const QString account = Q(cx.EntryAccount);
     const QString category = Q(cx.SelectedCategoryCode);
@@ -173,30 +190,16 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st)
                               + category + "' and mxxm='" + Q(C) + "'and sfzh='" + Q(key) + "'";
         }
     }
-    if (!RunAll(statements))
+    if (!RunAll(statements, cx, saved))
         return false;
     st.AthleteKey = key;
 
-    if (QTableWidget* grid = cx.Grid) {
-        const int gridRow = cx.GridRow;
-        SetEntryGridCell(grid, gridRow, 1, st.CurrentNumber);
-        SetEntryGridCell(grid, gridRow, 2, st.CurrentName);
-        SetEntryGridCell(grid, gridRow, 3, st.ChosenSex);
-        for (const EntryEventRow& row : st.Rows) {
-            const QString& L = row.LoadedSelection;
-            const QString& C = row.CurrentSelection;
-            if (L.isEmpty() && !C.isEmpty())
-                MarkEntryGridEvent(grid, gridRow, cx.Maps, C, row.CurrentRemark, row.CurrentSameGroup);
-            else if (!L.isEmpty() && C.isEmpty())
-                ClearEntryGridEvent(grid, gridRow, cx.Maps, L, row.LoadedRemark, row.LoadedSameGroup);
-            else if (!L.isEmpty() && L == C)
-                ChangeEntryGridEvent(grid, gridRow, cx.Maps, C,
-                                     row.CurrentRemark != row.LoadedRemark, row.CurrentRemark,
-                                     row.CurrentSameGroup != row.LoadedSameGroup,
-                                     row.CurrentSameGroup);
-        }
-    }
-    RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, cx.CountBox);
+    saved->EntryDialogMode = cx.EntryDialogMode;
+    saved->GridRow = cx.GridRow;
+    saved->Number = st.CurrentNumber;
+    saved->Name = st.CurrentName;
+    saved->Sex = st.ChosenSex;
+    saved->Rows = st.Rows;
     return true;
 }
 
@@ -281,6 +284,10 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
             return EventLimitMessage(cx.CategoryMaxEvents);
         if (st.CurrentNumber != st.LoadedNumber && NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber))
             return taken;
+        // Score rows are found by the athlete's number and event: renumbering
+        // the athlete or dropping a scored event would leave them without entry.
+        if (ScoresBlockChange(cx, st))
+            return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
     }
 
     if (mode == 1 || mode == 2) {
@@ -292,16 +299,21 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
     return QString();
 }
 
-bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state)
+bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
+                       SavedAthlete* saved)
 {
+    SavedAthlete ignored;
+    SavedAthlete* out = saved ? saved : &ignored;
+    *out = SavedAthlete{};
     if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state);
+        return WriteAdd(context, state, out);
     if (IsModifyMode(context.EntryDialogMode))
-        return WriteModify(context, state);
+        return WriteModify(context, state, out);
     return false;
 }
 
-bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state, int currentYear)
+bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state, int currentYear,
+                      SavedAthlete* saved)
 {
     const int mode = context.EntryDialogMode;
     if (!IsAddMode(mode) && !IsModifyMode(mode))
@@ -311,7 +323,7 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         Dialogs::Message(refusal);
         return false;
     }
-    if (!WriteAthleteEntry(context, state)) {
+    if (!WriteAthleteEntry(context, state, saved)) {
         // Nothing of the athlete was written; the dialog stays open as typed.
         Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
                                          : QStringLiteral("修改失败，未保存任何改动！"));

@@ -1,6 +1,6 @@
 #pragma once
 // Saving the athlete entry dialog: the checks in their order, the writes of
-// the athlete's rows, and the opener page brought up to date.
+// the athlete's rows, and what the opener page needs to show the result.
 
 #include "registration/entry_context.h"
 #include "registration/entry_state.h"
@@ -20,12 +20,13 @@ QString CheckAthleteEntry(const EntryDialogContext& context, const EntryDialogSt
 QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
                                    const EntryDialogState& state);
 
-// Writes the athlete's rows in one transaction; on success updates the
-// opener's grid row and count box (recount) and returns true. On failure
-// nothing is written, the opener is unchanged and the state keeps its key.
-bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state);
+// Writes the athlete's rows in one transaction and recounts the team; on
+// success `saved` tells the opener what to show and true is returned. On
+// failure nothing is written and the state keeps its key.
+bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
+                       SavedAthlete* saved = nullptr);
 
 // The whole save: checks, writes, member and dues rows, and the message the
-// user sees. True when the dialog is to close.
+// user sees. True when the dialog is to close; `saved` then describes the save.
 bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
-                      int currentYear);
+                      int currentYear, SavedAthlete* saved = nullptr);

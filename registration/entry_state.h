@@ -36,5 +36,16 @@ struct EntryDialogState {
     QList<SavedEntryRow> SavedRows;
 };
 
+// What a successful save hands back to the page that opened the dialog, so
+// that the page brings its own grid row and count box up to date.
+struct SavedAthlete {
+    int EntryDialogMode = 0;
+    int GridRow = 0;                  // modify modes: the row the dialog was opened on
+    QString Number, Name, Sex, School, GroupName;
+    int Csrs = 0, User6 = 0;          // the team's counts after the save
+    QList<SavedEntryRow> AddedRows;   // add modes: one per event row, empty when unticked
+    QList<EntryEventRow> Rows;        // modify modes: each event as loaded and as saved
+};
+
 // A box text with every space character taken out, wherever it stands.
 QString RemoveSpaces(const QString& text);

@@ -11,10 +11,13 @@ bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& c
     // A table left behind by an earlier check would mix its rows into this
     // one; only ever the temporary table is dropped, never a permanent one.
     DbExecute(c, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS bmsj_tmp"));
+    // The columns are as wide as those of wlh_xsbm they stand for: a value the
+    // entry table takes must not be refused here, or its row would be missing
+    // from every rule.
     DbExecute(c, QStringLiteral(
-        "CREATE TEMPORARY TABLE bmsj_tmp (yhm VARCHAR(100),xsxm VARCHAR(100),xb VARCHAR(100),"
-        "sfzh VARCHAR(100),hyh VARCHAR(20),zb VARCHAR(10),lbdm VARCHAR(10),mxxm VARCHAR(10),"
-        "xmpl VARCHAR(100),tzbz VARCHAR(100),fdy VARCHAR(100))"));
+        "CREATE TEMPORARY TABLE bmsj_tmp (yhm VARCHAR(50),xsxm VARCHAR(50),xb VARCHAR(4),"
+        "sfzh VARCHAR(50),hyh VARCHAR(30),zb VARCHAR(10),lbdm VARCHAR(20),mxxm VARCHAR(20),"
+        "xmpl VARCHAR(200),tzbz VARCHAR(200),fdy VARCHAR(100))"));
 
     for (const PendingEntry& e : pending) {
         DbExecute(c, "insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values ('"

@@ -5,10 +5,16 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "registration/announcement_dialog.h"
 #include "registration/athlete_entry_dialog.h"
+#include "registration/athlete_list.h"
+#include "registration/entry_form_print.h"
 #include "registration/entry_grid.h"
+#include "registration/entry_opener_grid.h"
 #include "registration/registration_dates.h"
+#include "registration/registration_queries.h"
 #include "registration/team_counts.h"
+#include "registration/team_form.h"
 #include "registration/team_record.h"
 
 #include <QCursor>
@@ -19,6 +25,8 @@ namespace {
 
 const QString kNoCategory = QStringLiteral("请选择模型类别！");
 const QString kNotRegistered = QStringLiteral("* 当前比赛您还未进行报名");
+const QString kDeleteFailed = QStringLiteral("删除失败，报名信息表未删除！");
+const QString kSaveFailed = QStringLiteral("保存失败，报名信息表未修改！");
 const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（、）格开");
 
 }
@@ -54,7 +62,9 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->按钮12, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAthlete);
     connect(ui->按钮13, &QPushButton::clicked, this, &RegistrationPage::RegistrationModifyAthlete);
     connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
-    // 会员信息, 导入, 导出, 打印 and 公告 open windows of their own that come later.
+    connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
+    connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
+    // 会员信息, 导入 and 导出 open windows of their own that come later.
     const QList<QRadioButton*> buttons = groupButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         const int code = groupCodeOf(i);
@@ -133,36 +143,48 @@ void RegistrationPage::setAthleteButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-static QList<QLineEdit*> lodgingBoxes(Ui::RegistrationPage* ui)
+TeamFormBoxes RegistrationPage::formBoxes() const
 {
-    return {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65,
-            ui->编辑框68, ui->编辑框70, ui->编辑框73, ui->编辑框75};
+    TeamFormBoxes b;
+    b.UnitCaption = ui->编辑框7;
+    b.AddressCaption = ui->编辑框9;
+    b.PostcodeCaption = ui->编辑框11;
+    b.PhoneCaption = ui->编辑框13;
+    b.GroupCaption = ui->编辑框26;
+    b.ExpectedCaption = ui->yjcsrs;
+    b.ActualCaption = ui->编辑框51;
+    b.LeaderCaption = ui->编辑框15;
+    b.CoachCaption = ui->编辑框19;
+    b.LeaderLodgingCaption = ui->编辑框49;
+    b.AthleteLodgingCaption = ui->编辑框56;
+    b.DesignatedUnitCaption = ui->编辑框1;
+    b.Unit = ui->编辑框8;
+    b.Address = ui->编辑框10;
+    b.Postcode = ui->编辑框12;
+    b.Phone = ui->编辑框14;
+    b.Expected = ui->预计参赛人数_编辑框;
+    b.Count = ui->编辑框52;
+    b.Leader = ui->编辑框16;
+    b.LeaderPhone = ui->编辑框18;
+    b.Coach = ui->编辑框20;
+    b.CoachPhone = ui->编辑框22;
+    b.Lodging = {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65,
+                 ui->编辑框68, ui->编辑框70, ui->编辑框73, ui->编辑框75};
+    b.DesignatedUnit = ui->组合框1;
+    return b;
 }
 
 void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
 {
     ui->组合框1->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-        "select dwmc from wlh_dddw,wlh_mxjsdw where wlh_dddw.dwmc=wlh_mxjsdw.dddw and "
-        "wlh_mxjsdw.mxlb='" + Q(categoryCode) + "' and (user2<>'无' and user2 is not null) and "
-        "(qzcs='Y' OR (qzcs<>'Y' AND sfcy='Y')) order by dwmc ");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        ui->组合框1->addItem(DbText(r, QStringLiteral("dwmc")));
-    }
-    DbFreeResult(r);
+    ui->组合框1->addItems(DesignatedUnitsFor(categoryCode));
     ui->组合框1->setCurrentIndex(-1);
 }
 
 void RegistrationPage::clearForm()
 {
     ui->模型类别_超级列表框3->clear();
-    for (QLineEdit* e : {ui->编辑框8, ui->编辑框10, ui->编辑框12, ui->编辑框14, ui->编辑框16,
-                         ui->预计参赛人数_编辑框, ui->编辑框18, ui->编辑框20, ui->编辑框22})
-        e->clear();
-    ui->编辑框52->setText(TeamCountText(0, 0));
-    for (QLineEdit* e : lodgingBoxes(ui))
-        e->setText(QStringLiteral("0"));
+    ClearTeamForm(formBoxes(), TeamCountText(0, 0));
     deselectGroups(groupButtons());
     ui->组合框1->clear();
     Maps.clear();
@@ -182,17 +204,12 @@ void RegistrationPage::FillRegistrationCategoryList()
         ui->模型类别_超级列表框2->clear();
     }
     showAgeSet(false);
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'"));
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    for (const CategoryItem& c : RegistrationCategories()) {
         auto* item = new QTreeWidgetItem(ui->模型类别_超级列表框2);
-        item->setText(0, DbText(r, QStringLiteral("lbdm")));
-        item->setText(1, DbText(r, QStringLiteral("lbmc")));
-        item->setText(2, RegistrationDateText(DbDateTime(r, QStringLiteral("qsrq"))) + QStringLiteral("-")
-                             + RegistrationDateText(DbDateTime(r, QStringLiteral("jsrq"))));
+        item->setText(0, c.Code);
+        item->setText(1, c.Name);
+        item->setText(2, RegistrationDateText(c.Start) + QStringLiteral("-") + RegistrationDateText(c.End));
     }
-    DbFreeResult(r);
 }
 
 void RegistrationPage::LoadRegistration()
@@ -204,85 +221,45 @@ void RegistrationPage::LoadRegistration()
     if (!item)
         return;
     const QString code = item->text(0);
-    const QString key = Q(code);
 
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           "select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm='" + key + "'")) {
-        DbReadField(r, QStringLiteral("qsrq"), CategoryStartDate);
-        DbReadField(r, QStringLiteral("jsrq"), CategoryEndDate);
-        DbReadField(r, QStringLiteral("zdxzxm"), CategoryMaxEvents);
-        DbReadField(r, QStringLiteral("hyz"), CategoryMembersOnly);
-        DbFreeResult(r);
+    if (const std::optional<CategoryFacts> facts = LoadCategoryFacts(code)) {
+        CategoryStartDate = facts->Start;
+        CategoryEndDate = facts->End;
+        CategoryMaxEvents = facts->MaxEvents;
+        CategoryMembersOnly = facts->MembersOnly;
     }
     ui->按钮8->setEnabled(true);
 
-    DbRes* events = DbQuery(Session::DbConnection,
-                            "select mxxm,xmmc from wlh_mxxm where lbdm='" + key + "' order by mxxm");
-    for (qint64 i = 0; events && i < DbRowCount(events); ++i) {
-        DbSeekRow(events, i);
+    for (const EventItem& event : CategoryEvents(code)) {
         auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框3);
-        e->setText(0, DbText(events, QStringLiteral("mxxm")));
-        e->setText(1, DbText(events, QStringLiteral("xmmc")));
+        e->setText(0, event.Code);
+        e->setText(1, event.Name);
     }
-    DbFreeResult(events);
-
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           "select max(xmdyzb) from wlh_mxxm where lbdm='" + key + "'")) {
-        int maxMask = 0;
-        DbReadField(r, QStringLiteral("max(xmdyzb)"), maxMask);
-        DbFreeResult(r);
-        showAgeSet(maxMask >= 32);
-    }
+    if (const std::optional<int> maxMask = CategoryLargestGroupMask(code))
+        showAgeSet(*maxMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
-    DbRes* rec = DbQuery(Session::DbConnection, "select * from wlh_bmxxb where yhm='"
-                                                    + Q(Session::CurrentUserName) + "' and mxlb='" + key + "'");
-    if (!rec)
+    TeamRecordRow record;
+    const LookupResult found = LoadTeamRecord(Session::CurrentUserName, code, &record);
+    if (found == LookupResult::Failed)
         return;
     const QList<QRadioButton*> buttons = groupButtons();
     for (QRadioButton* b : buttons)
         b->setEnabled(false);
 
-    if (DbRowCount(rec) > 0) {
+    if (found == LookupResult::Found) {
         TeamRecordState = 2;
         ui->按钮8->setText(QStringLiteral("修改"));
         ui->按钮10->setEnabled(true);
-        CurrentUnitName = DbText(rec, QStringLiteral("xx"));
-        TeamGroupCode = DbInt(rec, QStringLiteral("zb"));
-        ui->编辑框8->setText(CurrentUnitName);
-        ui->编辑框10->setText(DbText(rec, QStringLiteral("xxdz")));
-        ui->编辑框12->setText(DbText(rec, QStringLiteral("yb")));
-        ui->编辑框14->setText(DbText(rec, QStringLiteral("lxdh")));
-        ui->预计参赛人数_编辑框->setText(QString::number(DbInt(rec, QStringLiteral("yjcsrs"))));
-        ui->编辑框16->setText(DbText(rec, QStringLiteral("ldxm")));
-        ui->编辑框18->setText(DbText(rec, QStringLiteral("lddh")));
-        ui->编辑框20->setText(DbText(rec, QStringLiteral("jlxm")));
-        ui->编辑框22->setText(DbText(rec, QStringLiteral("jldh")));
-        static const char* const lodging[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
-                                               "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
-        const QList<QLineEdit*> boxes = lodgingBoxes(ui);
-        for (int i = 0; i < 8; ++i)
-            boxes[i]->setText(QString::number(DbInt(rec, QLatin1String(lodging[i]))));
+        CurrentUnitName = record.Unit;
+        TeamGroupCode = record.Group;
+        ShowTeamRecord(formBoxes(), record);
         for (int i = 0; i < buttons.size(); ++i)
             if (groupCodeOf(i) == TeamGroupCode)
                 buttons[i]->setChecked(true);
-        const int csrs = DbInt(rec, QStringLiteral("csrs"));
-        ui->编辑框52->setText(TeamCountText(csrs, DbInt(rec, QStringLiteral("user6"))));
-        const QString dddw = DbText(rec, QStringLiteral("dddw"));
-        DbFreeResult(rec);
-
-        ListPageCount = EntryPageCount(csrs);
-        ListPageNumber = 1;
-        ui->页数_编辑框23->setText(QString::number(ListPageNumber));
-        ui->总页数_编辑框24->setText(QString::number(ListPageCount));
-
+        StartListPages(record.Csrs, ListPageNumber, ListPageCount, ui->页数_编辑框23, ui->总页数_编辑框24);
         fillDesignatedUnits(code);
-        // Selecting by text takes the first item that begins with it.
-        for (int i = 0; i < ui->组合框1->count(); ++i)
-            if (ui->组合框1->itemText(i).startsWith(dddw)) {
-                ui->组合框1->setCurrentIndex(i);
-                break;
-            }
+        SelectDesignatedUnit(ui->组合框1, record.DesignatedUnit);
         ui->标签22->clear();
         setAthleteButtonsEnabled(true);
         if (BuildEntryGridHeader(ui->高级表格1, code, TeamGroupCode, &Maps))
@@ -290,23 +267,16 @@ void RegistrationPage::LoadRegistration()
         return;
     }
 
-    DbFreeResult(rec);
     TeamRecordState = 1;
     ui->按钮8->setText(QStringLiteral("报名"));
     ui->按钮10->setEnabled(false);
     ui->标签22->setText(kNotRegistered);
     setAthleteButtonsEnabled(false);
-    if (DbRes* masks = DbQuery(Session::DbConnection,
-                               "select distinct xmdyzb from wlh_mxxm where lbdm='" + key + "'")) {
-        for (qint64 m = 0; m < DbRowCount(masks); ++m) {
-            DbSeekRow(masks, m);
-            const int mask = DbInt(masks, QStringLiteral("xmdyzb"));
+    if (const std::optional<QList<int>> masks = CategoryGroupMasks(code))
+        for (int mask : *masks)
             for (int i = 0; i < buttons.size(); ++i)
                 if (EventEligibilityRule(mask, groupCodeOf(i)))
                     buttons[i]->setEnabled(true);
-        }
-        DbFreeResult(masks);
-    }
     fillDesignatedUnits(code);
     if (ui->组合框1->count() == 1)
         ui->组合框1->setCurrentIndex(0);
@@ -323,11 +293,8 @@ void RegistrationPage::ChooseTeamGroup(int code)
 
 void RegistrationPage::copyAccountField(const QString& column, QLineEdit* box)
 {
-    DbRes* r = DbQuery(Session::DbConnection, "select " + column + " from wlh_yhb where yhm='"
-                                                  + Q(Session::CurrentUserName) + "'");
-    if (r && DbRowCount(r) > 0)
-        box->setText(DbText(r, column));
-    DbFreeResult(r);
+    if (const std::optional<QString> value = AccountField(Session::CurrentUserName, column))
+        box->setText(*value);
 }
 
 void RegistrationPage::CopyAccountUnitName() { copyAccountField(QStringLiteral("gzdw"), ui->编辑框8); }
@@ -341,12 +308,14 @@ void RegistrationPage::ShowCoachNamesTip()
 
 // ---------------------------------------------------------------- team record
 
-bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form, QString* expectedCount)
+bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 {
-    QList<QLineEdit*> required = {ui->编辑框8, ui->编辑框10, ui->编辑框12, ui->编辑框14,
-                                  ui->预计参赛人数_编辑框, ui->编辑框52, ui->编辑框16,
-                                  ui->编辑框18, ui->编辑框20, ui->编辑框22};
-    required += lodgingBoxes(ui);
+    const TeamFormBoxes boxes = formBoxes();
+    QList<QLineEdit*> required = {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone,
+                                  boxes.Expected, boxes.Count, boxes.Leader, boxes.LeaderPhone,
+                                  boxes.Coach, boxes.CoachPhone};
+    for (QLineEdit* e : boxes.Lodging)
+        required << e;
     bool complete = ui->组合框1->currentIndex() >= 0 && (!insert || ChosenGroupCode != 0);
     for (QLineEdit* e : required)
         complete = complete && !e->text().isEmpty();
@@ -356,25 +325,12 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form, QString* e
                          Dialogs::Icon::Warning);
         return false;
     }
-    bool ok = false;
-    *expectedCount = ExpectedCountText(ui->预计参赛人数_编辑框->text(), &ok);
-    if (!ok) {
-        Dialogs::Message(QStringLiteral("预计参赛人数只能填写整数！"), Dialogs::Icon::Warning);
+    *form = ReadTeamForm(boxes);
+    const QString refusal = CheckTeamFormNumbers(form);
+    if (!refusal.isEmpty()) {
+        Dialogs::Message(refusal, Dialogs::Icon::Warning);
         return false;
     }
-    form->Unit = ui->编辑框8->text();
-    form->Address = ui->编辑框10->text();
-    form->Postcode = ui->编辑框12->text();
-    form->Phone = ui->编辑框14->text();
-    form->ExpectedCount = ui->预计参赛人数_编辑框->text();
-    form->Leader = ui->编辑框16->text();
-    form->LeaderPhone = ui->编辑框18->text();
-    form->Coach = ui->编辑框20->text();
-    form->CoachPhone = ui->编辑框22->text();
-    const QList<QLineEdit*> lodging = lodgingBoxes(ui);
-    for (int i = 0; i < 8; ++i)
-        form->Lodging[i] = lodging[i]->text();
-    form->DesignatedUnit = ui->组合框1->currentText();
     return true;
 }
 
@@ -388,11 +344,13 @@ void RegistrationPage::SaveTeamRecord()
         return;
     }
     TeamRecordForm form;
-    QString expected;
     if (TeamRecordState == 1) {
-        if (!collectForm(true, &form, &expected)
-            || !InsertTeamRecord(Session::CurrentUserName, code, ChosenGroupCode, form, expected))
+        if (!collectForm(true, &form))
             return;
+        if (!InsertTeamRecord(Session::CurrentUserName, code, ChosenGroupCode, form, form.ExpectedCount)) {
+            Dialogs::Message(QStringLiteral("报名信息保存失败，未添加报名信息表！"), Dialogs::Icon::Warning);
+            return;
+        }
         Dialogs::Message(QStringLiteral("报名信息添加成功"), Dialogs::Icon::Information);
         ui->按钮8->setText(QStringLiteral("修改"));
         ui->标签22->clear();
@@ -407,10 +365,11 @@ void RegistrationPage::SaveTeamRecord()
         return;
     if (!Dialogs::Confirm(QStringLiteral("是否要修改当前报名信息表")))
         return;
-    if (!collectForm(false, &form, &expected))
+    if (!collectForm(false, &form))
         return;
-    switch (UpdateTeamRecord(Session::CurrentUserName, code, form, expected)) {
+    switch (UpdateTeamRecord(Session::CurrentUserName, code, form, form.ExpectedCount)) {
     case TeamUpdateResult::Failed:
+        Dialogs::Message(kSaveFailed, Dialogs::Icon::Warning);
         return;
     case TeamUpdateResult::Missing:
         Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"),
@@ -437,24 +396,23 @@ void RegistrationPage::DeleteTeamRecord()
     }
     const QString code = SelectedCategoryCode();
     const int entries = TeamEntryCount(Session::CurrentUserName, code);
-    if (entries < 0)
+    if (entries < 0) {
+        Dialogs::Message(kDeleteFailed, Dialogs::Icon::Warning);
         return;
+    }
     if (entries > 0) {
         Dialogs::Message(QStringLiteral("当前") + SelectedCategoryName()
                              + QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"),
                          Dialogs::Icon::Warning);
         return;
     }
-    if (!DeleteTeamRecordRow(Session::CurrentUserName, code))
+    if (!DeleteTeamRecordRow(Session::CurrentUserName, code)) {
+        Dialogs::Message(kDeleteFailed, Dialogs::Icon::Warning);
         return;
+    }
     Dialogs::Message(QStringLiteral("删除报名信息表成功！"), Dialogs::Icon::Information);
-    for (QLineEdit* e : {ui->编辑框8, ui->编辑框10, ui->编辑框12, ui->编辑框14, ui->编辑框16,
-                         ui->编辑框18, ui->编辑框20, ui->编辑框22, ui->预计参赛人数_编辑框})
-        e->clear();
+    ClearTeamForm(formBoxes(), QStringLiteral("0"));
     deselectGroups(schoolSet());
-    ui->编辑框52->setText(QStringLiteral("0"));
-    for (QLineEdit* e : lodgingBoxes(ui))
-        e->setText(QStringLiteral("0"));
     ui->按钮10->setEnabled(false);
     ui->按钮8->setText(QStringLiteral("报名"));
     TeamRecordState = 1;
@@ -475,52 +433,29 @@ void RegistrationPage::FillEntryGridPage()
 
 void RegistrationPage::RegistrationPreviousPage()
 {
-    if (ListPageNumber <= 1)
-        return;
-    --ListPageNumber;
-    ui->页数_编辑框23->setText(QString::number(ListPageNumber));
-    FillEntryGridPage();
+    if (PreviousListPage(ListPageNumber, ui->页数_编辑框23))
+        FillEntryGridPage();
 }
 
 void RegistrationPage::RegistrationNextPage()
 {
-    if (ListPageNumber >= ListPageCount)
-        return;
-    ++ListPageNumber;
-    ui->页数_编辑框23->setText(QString::number(ListPageNumber));
-    FillEntryGridPage();
+    if (NextListPage(ListPageNumber, ListPageCount, ui->页数_编辑框23))
+        FillEntryGridPage();
 }
 
 void RegistrationPage::RegistrationGoToPage()
 {
-    bool ok = false;
-    const double typed = ui->页数_编辑框23->text().trimmed().toDouble(&ok);
-    // Pages below 1 do not exist; they are ignored like pages beyond the last.
-    if (!ok || typed > ListPageCount + 1e-7 || typed < 1)
-        return;
-    ListPageNumber = int(typed);
-    ui->页数_编辑框23->setText(QString::number(ListPageNumber));
-    FillEntryGridPage();
+    if (GoToTypedListPage(ListPageNumber, ListPageCount, ui->页数_编辑框23))
+        FillEntryGridPage();
 }
 
 void RegistrationPage::RegistrationGridCursorMoved(int row) { RegistrationGridRow = row > 0 ? row : 0; }
 
 EntryDialogContext RegistrationPage::BuildEntryDialogContext(int mode) const
 {
-    EntryDialogContext c;
-    c.EntryDialogMode = mode;
-    c.SelectedCategoryCode = SelectedCategoryCode();
-    c.SelectedCategoryName = SelectedCategoryName();
-    c.TeamGroupCode = TeamGroupCode;
-    c.CurrentUnitName = CurrentUnitName;
-    c.CategoryMembersOnly = CategoryMembersOnly;
-    c.CategoryMaxEvents = CategoryMaxEvents;
-    c.EntryAccount = Session::CurrentUserName;
-    c.Grid = ui->高级表格1;
-    c.GridRow = RegistrationGridRow;
-    c.CountBox = ui->编辑框52;
-    c.Maps = Maps;
-    return c;
+    const EntryOpenerTeam team{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
+                               CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
+    return MakeEntryDialogContext(mode, team, ui->高级表格1, RegistrationGridRow, Maps);
 }
 
 void RegistrationPage::openEntryDialog(int mode)
@@ -531,27 +466,13 @@ void RegistrationPage::openEntryDialog(int mode)
         return;
     }
     AthleteEntryDialog dialog(context, window());
+    connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &RegistrationPage::ShowSavedAthlete);
     dialog.exec();
 }
 
-bool RegistrationPage::athleteCountAllowsAdd()
+void RegistrationPage::ShowSavedAthlete(const SavedAthlete& saved)
 {
-    int csrs = 0;
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           "select csrs from wlh_bmxxb where yhm='" + Q(Session::CurrentUserName)
-                               + "' and mxlb='" + Q(SelectedCategoryCode()) + "'")) {
-        DbReadField(r, QStringLiteral("csrs"), csrs);
-        DbFreeResult(r);
-        // Only the exact limit refuses: teams above it (from imports) may still add.
-        if (csrs == Session::MaxEntriesPerCategory) {
-            Dialogs::Message(QStringLiteral("单个类别最多报名人数为")
-                                 + QString::number(Session::MaxEntriesPerCategory)
-                                 + QStringLiteral(",不能再继续报名。"),
-                             Dialogs::Icon::Warning);
-            return false;
-        }
-    }
-    return true;
+    ApplySavedAthlete(ui->高级表格1, ui->编辑框52, Maps, saved);
 }
 
 bool RegistrationPage::athleteChangesOpen()
@@ -567,7 +488,7 @@ bool RegistrationPage::athleteChangesOpen()
 
 void RegistrationPage::RegistrationAddAthlete()
 {
-    if (!athleteChangesOpen() || !athleteCountAllowsAdd())
+    if (!athleteChangesOpen() || !AthleteAddAllowed(Session::CurrentUserName, SelectedCategoryCode()))
         return;
     openEntryDialog(1);
 }
@@ -605,29 +526,9 @@ void RegistrationPage::RegistrationDeleteAthlete()
 {
     if (!athleteChangesOpen())
         return;
-    QTableWidgetItem* cell = RegistrationGridRow > 0 ? ui->高级表格1->item(RegistrationGridRow, 1) : nullptr;
-    if (!cell) {
-        Dialogs::Message(QStringLiteral("请选择要删除的运动员信息！"), Dialogs::Icon::Warning);
-        return;
-    }
-    const QString number = cell->text();
-    if (!Dialogs::Confirm(QStringLiteral("是否删除") + SelectedCategoryName()
-                          + QStringLiteral("中，身份证号为：") + number
-                          + QStringLiteral("的所有项目报名吗？")))
-        return;
-    int csrs = 0, user6 = 0;
-    switch (DeleteAthleteEntries(Session::CurrentUserName, SelectedCategoryCode(), number, &csrs, &user6)) {
-    case AthleteDeleteResult::HasScores:
-        Dialogs::Message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"), Dialogs::Icon::Warning);
-        return;
-    case AthleteDeleteResult::Failed:
-        return;
-    case AthleteDeleteResult::Deleted:
-        break;
-    }
-    Dialogs::Message(QStringLiteral("删除成功！"), Dialogs::Icon::Information);
-    ui->编辑框52->setText(TeamCountText(csrs, user6));
-    FillEntryGridPage();
+    if (DeleteListedAthlete(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName(),
+                            ui->高级表格1, RegistrationGridRow, ui->编辑框52))
+        FillEntryGridPage();
 }
 
 void RegistrationPage::RegistrationDeleteAllAthletes()
@@ -638,20 +539,48 @@ void RegistrationPage::RegistrationDeleteAllAthletes()
     }
     if (!RegistrationPeriodCheck() || !CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
         return;
-    if (!Dialogs::Confirm(QStringLiteral("是否删除") + SelectedCategoryName()
-                          + QStringLiteral("的所有学生报名吗？")))
+    DeleteAllListedAthletes(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName(),
+                            ui->高级表格1, ui->编辑框52);
+}
+
+// ---------------------------------------------------------------- print and announcement
+
+void RegistrationPage::PrintRegistrationForm()
+{
+    if (!selectedCategory()) {
+        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
         return;
-    int csrs = 0, user6 = 0;
-    switch (DeleteAllAthleteEntries(Session::CurrentUserName, SelectedCategoryCode(), &csrs, &user6)) {
-    case AthleteDeleteResult::HasScores:
-        Dialogs::Message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"), Dialogs::Icon::Warning);
-        return;
-    case AthleteDeleteResult::Failed:
-        return;
-    case AthleteDeleteResult::Deleted:
-        break;
     }
-    Dialogs::Message(QStringLiteral("删除成功！"), Dialogs::Icon::Information);
-    ClearEntryGridRows(ui->高级表格1);
-    ui->编辑框52->setText(TeamCountText(csrs, user6));
+    EntryFormPrint form;
+    form.Title = SelectedCategoryName() + QStringLiteral("——报名表");
+    form.DateText = DbDateText(Session::ServerNow, 10);
+    form.PageText = ui->页数_编辑框23->text();
+    form.PageCountText = ui->总页数_编辑框24->text();
+    form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
+    form.Form[0][1] += QStringLiteral("(盖章有效)");
+    form.Grid = EntryGridTexts(ui->高级表格1);
+    bool ok = false;
+    const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);
+    form.Notes = QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")
+                 + QString(41, QLatin1Char(' ')) + QStringLiteral("上级部门盖章处") + QStringLiteral("\r\n")
+                 + EventNoteLines(events);
+    // The stamp line and every event line get a line of height.
+    form.NotesHeight = 50 * (int(events.size()) + 1);
+    SetEntryFormPrintSettings(PrintData);
+    BuildEntryFormPrint(PrintData, form);
+    PrintData.Print(SelectedCategoryName() + QStringLiteral("报名表"), &m_lastPrintPath);
+}
+
+void RegistrationPage::OpenAnnouncement()
+{
+    if (!selectedCategory()) {
+        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+        return;
+    }
+    AnnouncementDialog dialog(SelectedCategoryCode(), ui->组合框1->currentText(), window());
+    if (AnnouncementHook) {
+        AnnouncementHook(&dialog);
+        return;
+    }
+    dialog.exec();
 }

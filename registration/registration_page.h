@@ -2,8 +2,10 @@
 // The main window's page "参赛报名": a unit account picks a model category,
 // registers its team for it and manages the team's athletes.
 
+#include "common/print/print_table.h"
 #include "common/ui/page.h"
 #include "registration/entry_context.h"
+#include "registration/entry_state.h"
 
 #include <QDateTime>
 #include <functional>
@@ -11,7 +13,9 @@
 class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
+class AnnouncementDialog;
 struct TeamRecordForm;
+struct TeamFormBoxes;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -24,6 +28,9 @@ public:
     // Opens the athlete entry dialog; tests replace it to see the context
     // handed over without a modal loop. Null means the real dialog.
     static inline std::function<void(const EntryDialogContext&)> EntryDialogHook;
+    // Shows the announcement window; tests replace it to read the window
+    // without a modal loop. Null means the window is run modally.
+    static inline std::function<void(AnnouncementDialog*)> AnnouncementHook;
 
     // Page loaders and handlers (also called by tests without clicking).
     void FillRegistrationCategoryList();
@@ -45,6 +52,10 @@ public:
     void CopyAccountPhone();
     void ShowCoachNamesTip();
     void ChooseTeamGroup(int code);
+    void PrintRegistrationForm();
+    void OpenAnnouncement();
+    // A save of the entry dialog shown on the list and the count box.
+    void ShowSavedAthlete(const SavedAthlete& saved);
 
     // What the entry dialog is given in mode 1 (add) or 2 (modify).
     EntryDialogContext BuildEntryDialogContext(int mode) const;
@@ -52,6 +63,20 @@ public:
     QString SelectedCategoryCode() const;
     QString SelectedCategoryName() const;
 
+    // Read-only views of the page's state.
+    int RecordState() const { return TeamRecordState; }
+    int ChosenGroup() const { return ChosenGroupCode; }
+    QString UnitName() const { return CurrentUnitName; }
+    int GroupCode() const { return TeamGroupCode; }
+    int PageNumber() const { return ListPageNumber; }
+    int PageCount() const { return ListPageCount; }
+    const PrintTable& PrintedTable() const { return PrintData; }
+    QString LastPrintPath() const { return m_lastPrintPath; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     Ui::RegistrationPage* ui;
 
     // Page state of the selected category.
@@ -67,11 +92,9 @@ public:
     int ListPageNumber = 0;
     EntryGridMaps Maps;
     int RegistrationGridRow = 0;      // current athlete row, 0 = none
+    PrintTable PrintData;             // the registration form's print data source
+    QString m_lastPrintPath;          // the PDF of the last print, when printing to files
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     QTreeWidgetItem* selectedCategory() const;
     QList<QRadioButton*> schoolSet() const;
     QList<QRadioButton*> ageSet() const;
@@ -82,12 +105,12 @@ private:
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
+    TeamFormBoxes formBoxes() const;
     void copyAccountField(const QString& column, QLineEdit* box);
     // Checks the form for an insert (with the group) or an update and reads it;
     // false after showing the refusal.
-    bool collectForm(bool insert, TeamRecordForm* form, QString* expectedCount);
+    bool collectForm(bool insert, TeamRecordForm* form);
     void openEntryDialog(int mode);
-    bool athleteCountAllowsAdd();
     // The registration window is open, a category is chosen and today lies in
     // its period; says why not otherwise.
     bool athleteChangesOpen();

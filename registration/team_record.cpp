@@ -17,7 +17,9 @@ QString formAssignments(const TeamRecordForm& f, const QString& expectedCount, b
     return s;
 }
 
-QString peopleAssignments(const TeamRecordForm& f)
+// The designated unit is written at registration; check-in writes its
+// checked-in mark instead and never changes the unit.
+QString peopleAssignments(const TeamRecordForm& f, const std::optional<QString>& checkinMark = std::nullopt)
 {
     static const char* const lodging[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
                                            "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
@@ -25,7 +27,10 @@ QString peopleAssignments(const TeamRecordForm& f)
               + "',jldh='" + Q(f.CoachPhone) + "'";
     for (int i = 0; i < 8; ++i)
         s += QStringLiteral(",") + QLatin1String(lodging[i]) + "='" + Q(f.Lodging[i]) + "'";
-    s += ",dddw='" + Q(f.DesignatedUnit) + "'";
+    if (checkinMark)
+        s += ",user5='" + Q(*checkinMark) + "'";
+    else
+        s += ",dddw='" + Q(f.DesignatedUnit) + "'";
     return s;
 }
 
@@ -89,10 +94,11 @@ bool InsertTeamRecord(const QString& account, const QString& categoryCode, int g
 }
 
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
-                                  const TeamRecordForm& form, const QString& expectedCount)
+                                  const TeamRecordForm& form, const QString& expectedCount,
+                                  const std::optional<QString>& checkinMark)
 {
     if (!DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_bmxxb"),
-                      formAssignments(form, expectedCount, true) + "," + peopleAssignments(form),
+                      formAssignments(form, expectedCount, true) + "," + peopleAssignments(form, checkinMark),
                       recordKey(account, categoryCode)))
         return TeamUpdateResult::Failed;
     // No changed row is also what an unchanged form gives; only a missing

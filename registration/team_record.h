@@ -3,6 +3,7 @@
 // account and category) and the deletion of its athletes' entries.
 
 #include <QString>
+#include <optional>
 
 // The typed values of the registration form, each exactly as typed.
 struct TeamRecordForm {
@@ -31,9 +32,11 @@ bool InsertTeamRecord(const QString& account, const QString& categoryCode, int g
 
 enum class TeamUpdateResult { Updated, Failed, Missing };
 // Updates everything but the group and the category. Missing when the record
-// no longer exists (deleted elsewhere since the page loaded it).
+// no longer exists (deleted since the page loaded it). With a check-in mark
+// ("Y" or "") the mark user5 is written and the designated unit is not.
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
-                                  const TeamRecordForm& form, const QString& expectedCount);
+                                  const TeamRecordForm& form, const QString& expectedCount,
+                                  const std::optional<QString>& checkinMark = std::nullopt);
 
 // Entries of the account in the category; -1 when the count fails.
 int TeamEntryCount(const QString& account, const QString& categoryCode);

@@ -2,11 +2,622 @@
 
 #include "ui_reports_page.h"
 
+#include "common/db/session.h"
+#include "common/groups/groups.h"
+#include "common/ui/dialogs.h"
+#include "ranking/results_selection.h"
+#include "scoring/sort_orders.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kAll = QStringLiteral(" 1=1 ");
+
+QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts)
+{
+    auto* item = new QTreeWidgetItem(list);
+    for (int c = 0; c < texts.size(); ++c)
+        item->setText(c, texts[c]);
+    return item;
+}
+
+QString CurrentText(const QTreeWidget* list, int column)
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    return item ? item->text(column) : QString();
+}
+
+QString CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QTableWidgetItem* FixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+// The name of a group code; a code outside the known groups shows as itself.
+QString GroupName(int code)
+{
+    const QString name = GroupCodeNames(code);
+    return name.isEmpty() && code != 0 ? QString::number(code) : name;
+}
+
+// Empties a grid to its heading row with the given headings and widths.
+void SetUpGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
+{
+    const QSignalBlocker block(grid);
+    grid->clear();
+    grid->setRowCount(0);
+    grid->setColumnCount(int(headings.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int c = 0; c < widths.size(); ++c) {
+        grid->setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            grid->setColumnWidth(c, widths[c]);
+    }
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void SetListWidths(QTreeWidget* list, const QList<int>& widths)
+{
+    for (int c = 0; c < widths.size(); ++c) {
+        list->setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            list->setColumnWidth(c, widths[c]);
+    }
+}
+
+void FillCategoryList(QTreeWidget* list)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const CodeName& c : ListEnabledCategories())
+        AddListItem(list, {c.code, c.name});
+}
+
+QString PrintDate()
+{
+    Session::RefreshServerNow();
+    return DbDateText(Session::ServerNow, 10);
+}
+
+}   // namespace
+
 ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage)
 {
     ui->setupUi(this);
+    // Sub-pages 0 (the order book) and 5 (data statistics) are forms of their own.
+    ui->高级选择夹2->insertTab(0, new QWidget, QStringLiteral("打印秩序册"));
+    ui->高级选择夹2->addTab(new QWidget, QStringLiteral("数据统计"));
+    ui->高级选择夹2->setCurrentIndex(0);
+
+    m_rollCallControls = {ui->模型类别_打印检录单超级列表框, ui->模型项目_超级列表框4, ui->组别_超级列表框6,
+                          ui->学校_组合框2, ui->单选框9, ui->单选框8, ui->单选框7, ui->排序_组合框1,
+                          ui->检录单_高级表格5};
+    m_recordSheetControls = {ui->模型类别_打印成绩记录单超级列表框1, ui->模型项目_成绩记录表_超级列表框1,
+                             ui->组别_成绩记录表_超级列表框1, ui->学校_成绩记录表_组合框1,
+                             ui->成绩记录表_单选框12, ui->成绩记录表_单选框11, ui->成绩记录表_单选框10,
+                             ui->排序_成绩记录表_组合框2, ui->成绩记录表__高级表格1};
+    for (const SheetControls* c : {&m_rollCallControls, &m_recordSheetControls}) {
+        SetListWidths(c->categories, {55, 200});
+        SetListWidths(c->events, {55, 300});
+        SetListWidths(c->groups, {55, 120});
+        c->grid->verticalHeader()->hide();
+    }
+    SetListWidths(ui->模型类别_打印参赛证, {68, 200});
+    SetListWidths(ui->参赛学校_打印参赛证, {300, 0});
+    SetListWidths(ui->领队教练_超级列表框1, {50, 300, 80, 100, 150, 100, 150});
+    ui->高级表格4->verticalHeader()->hide();
+    SetupEntryPassGrid();
+    SetUpGrid(ui->检录单_高级表格5, {}, {});
+    SetUpGrid(ui->成绩记录表__高级表格1, {}, {});
+
+    connect(ui->高级选择夹2, &QTabWidget::currentChanged, this, &ReportsPage::ReportTabSwitch);
+
+    connect(ui->模型类别_打印检录单超级列表框, &QTreeWidget::currentItemChanged, this,
+            &ReportsPage::RollCallCategorySelected);
+    connect(ui->模型项目_超级列表框4, &QTreeWidget::currentItemChanged, this, &ReportsPage::RollCallEventSelected);
+    connect(ui->组别_超级列表框6, &QTreeWidget::currentItemChanged, this, &ReportsPage::RollCallGroupSelected);
+    connect(ui->学校_组合框2, &QComboBox::currentIndexChanged, this, &ReportsPage::RollCallSchoolSelected);
+    connect(ui->单选框9, &QRadioButton::clicked, this, &ReportsPage::RollCallSexAll);
+    connect(ui->单选框8, &QRadioButton::clicked, this, &ReportsPage::RollCallSexMale);
+    connect(ui->单选框7, &QRadioButton::clicked, this, &ReportsPage::RollCallSexFemale);
+    connect(ui->排序_组合框1, &QComboBox::currentIndexChanged, this, &ReportsPage::RollCallSortChanged);
+    connect(ui->自定义序列_按钮, &QPushButton::clicked, this, &ReportsPage::ProduceCustomOrder);
+    connect(ui->保存自定义序列_按钮34, &QPushButton::clicked, this, &ReportsPage::SaveCustomOrder);
+    connect(ui->按钮1, &QPushButton::clicked, this, [this] { PrintRollCallSheet(); });
+
+    connect(ui->模型类别_打印成绩记录单超级列表框1, &QTreeWidget::currentItemChanged, this,
+            &ReportsPage::RecordSheetCategorySelected);
+    connect(ui->模型项目_成绩记录表_超级列表框1, &QTreeWidget::currentItemChanged, this,
+            &ReportsPage::RecordSheetEventSelected);
+    connect(ui->组别_成绩记录表_超级列表框1, &QTreeWidget::currentItemChanged, this,
+            &ReportsPage::RecordSheetGroupSelected);
+    connect(ui->学校_成绩记录表_组合框1, &QComboBox::currentIndexChanged, this,
+            &ReportsPage::RecordSheetSchoolSelected);
+    connect(ui->成绩记录表_单选框12, &QRadioButton::clicked, this, &ReportsPage::RecordSheetSexAll);
+    connect(ui->成绩记录表_单选框11, &QRadioButton::clicked, this, &ReportsPage::RecordSheetSexMale);
+    connect(ui->成绩记录表_单选框10, &QRadioButton::clicked, this, &ReportsPage::RecordSheetSexFemale);
+    connect(ui->排序_成绩记录表_组合框2, &QComboBox::currentIndexChanged, this,
+            &ReportsPage::RecordSheetSortChanged);
+    connect(ui->成绩记录表_按钮4, &QPushButton::clicked, this, [this] { PrintScoreRecordSheet(); });
+
+    connect(ui->模型类别_打印参赛证, &QTreeWidget::currentItemChanged, this,
+            &ReportsPage::EntryPassCategorySelected);
+    connect(ui->参赛学校_打印参赛证, &QTreeWidget::currentItemChanged, this, &ReportsPage::EntryPassUnitSelected);
+    connect(ui->打印参赛证, &QPushButton::clicked, this, [this] { PrintEntryPasses(); });
+
+    connect(ui->生成领队_按钮6, &QPushButton::clicked, this, &ReportsPage::ListLeadersAndCoaches);
+    connect(ui->打印证件_按钮17, &QPushButton::clicked, this, [this] { PrintStaffPasses(); });
 }
 
 ReportsPage::~ReportsPage() { delete ui; }
 
-void ReportsPage::Enter() {}
+void ReportsPage::Enter()
+{
+    ui->高级选择夹2->setCurrentIndex(0);
+}
+
+void ReportsPage::ReportTabSwitch(int index)
+{
+    switch (index) {
+    case 1:
+        InitEntryPassPage();
+        break;
+    case 2:
+        ResetSheetPage(Sheet::RollCall);
+        InitRollCallPage();
+        break;
+    case 3:
+        ResetSheetPage(Sheet::RecordSheet);
+        InitScoreRecordPage();
+        break;
+    case 4: {
+        const QSignalBlocker block(ui->模型类别_组合框2);
+        ui->模型类别_组合框2->clear();
+        ui->领队教练_超级列表框1->clear();
+        for (const CodeName& c : ListEnabledCategories())
+            ui->模型类别_组合框2->addItem(c.code + QStringLiteral("、") + c.name);
+        break;
+    }
+    default:
+        // Sub-pages 0 and 5 load themselves.
+        break;
+    }
+}
+
+// --- entry passes ---
+
+void ReportsPage::SetupEntryPassGrid()
+{
+    SetUpGrid(ui->高级表格4,
+              {QStringLiteral("序号"), QStringLiteral("参赛证号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("参赛项目")},
+              {40, 80, 60, 40, 250, 50, 300});
+}
+
+void ReportsPage::InitEntryPassPage()
+{
+    {
+        const QSignalBlocker block(ui->参赛学校_打印参赛证);
+        ui->参赛学校_打印参赛证->clear();
+    }
+    SetupEntryPassGrid();
+    FillCategoryList(ui->模型类别_打印参赛证);
+}
+
+void ReportsPage::EntryPassCategorySelected()
+{
+    const QTreeWidgetItem* category = ui->模型类别_打印参赛证->currentItem();
+    if (!category)
+        return;
+    QTreeWidget* units = ui->参赛学校_打印参赛证;
+    const QSignalBlocker block(units);
+    units->clear();
+    for (const CodeName& u : ListEntryPassUnits(category->text(0), Session::CurrentDesignatedUnit))
+        AddListItem(units, {u.name, u.code});
+}
+
+void ReportsPage::EntryPassUnitSelected()
+{
+    const QTreeWidgetItem* unit = ui->参赛学校_打印参赛证->currentItem();
+    if (!unit)
+        return;
+    SetupEntryPassGrid();
+    QList<PassAthlete> athletes;
+    ListPassAthletes(unit->text(0), unit->text(1), CurrentText(ui->模型类别_打印参赛证, 0), &athletes);
+    QTableWidget* grid = ui->高级表格4;
+    grid->setRowCount(int(athletes.size()));
+    for (int i = 0; i < athletes.size(); ++i) {
+        const PassAthlete& a = athletes[i];
+        const QStringList cells = {QString::number(i + 1), a.sfzh, a.name, a.sex, a.unit,
+                                   GroupName(a.groupCode), a.events};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+bool ReportsPage::PrintEntryPasses(QString* pdfPath)
+{
+    QList<EntryPassTexts> athletes;
+    const QTableWidget* grid = ui->高级表格4;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        athletes.append({CellText(grid, r, 1), CellText(grid, r, 2), CellText(grid, r, 3), CellText(grid, r, 4),
+                         CellText(grid, r, 5), CellText(grid, r, 6)});
+    BuildEntryPasses(m_entryPassTable, athletes, Session::CurrentDesignatedUnit);
+    const QString unit = athletes.isEmpty() ? QString() : athletes.first().unit;
+    return m_entryPassTable.Print(QStringLiteral("参赛证_") + unit, pdfPath);
+}
+
+// --- the twin sheet pages ---
+
+ReportsPage::SheetControls& ReportsPage::ControlsOf(Sheet sheet)
+{
+    return sheet == Sheet::RollCall ? m_rollCallControls : m_recordSheetControls;
+}
+
+ReportsPage::SheetState& ReportsPage::StateOf(Sheet sheet)
+{
+    return sheet == Sheet::RollCall ? m_rollCall : m_recordSheet;
+}
+
+void ReportsPage::ResetSheetPage(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    EntrySelection& s = StateOf(sheet).selection;
+    s.categoryFilter = s.eventFilter = s.groupOrSchoolFilter = s.sexFilter = kAll;
+    const QSignalBlocker b1(c.categories), b2(c.events), b3(c.groups), b4(c.schools), b5(c.sorts);
+    c.categories->clear();
+    c.events->clear();
+    c.groups->clear();
+    c.schools->clear();
+    c.sorts->clear();
+    SetUpGrid(c.grid, {}, {});
+}
+
+void ReportsPage::InitRollCallPage()
+{
+    FillCategoryList(ui->模型类别_打印检录单超级列表框);
+}
+
+void ReportsPage::InitScoreRecordPage()
+{
+    FillCategoryList(ui->模型类别_打印成绩记录单超级列表框1);
+}
+
+void ReportsPage::SheetCategorySelected(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    const QTreeWidgetItem* category = c.categories->currentItem();
+    if (!category)
+        return;
+    SheetState& state = StateOf(sheet);
+    const QSignalBlocker b1(c.events), b2(c.groups), b3(c.schools);
+    c.events->clear();
+    c.groups->clear();
+    c.schools->clear();
+    c.all->setChecked(true);
+    if (sheet == Sheet::RollCall)
+        ui->标签54->clear();
+    state.selection.categoryFilter = ResultsCategoryCondition(category->text(0));
+    state.title = category->text(1);
+    for (const CodeName& e : ListCategoryEvents(category->text(0)))
+        AddListItem(c.events, {e.code, e.name});
+}
+
+void ReportsPage::SheetEventSelected(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    const QTreeWidgetItem* event = c.events->currentItem();
+    if (!event)
+        return;
+    SheetState& state = StateOf(sheet);
+    const QString category = CurrentText(c.categories, 0);
+    const QString eventCode = event->text(0);
+    // The controls are rebuilt silently; the grid is refilled once at the end.
+    const QSignalBlocker b1(c.groups), b2(c.schools), b3(c.sorts);
+    c.groups->clear();
+    c.sorts->clear();
+    state.selection.groupOrSchoolFilter = kAll;
+    state.selection.sexFilter = kAll;
+    state.sexLabel = QStringLiteral("全部");
+    state.selection.eventFilter = ResultsEventCondition(eventCode);
+    state.eventLabel = eventCode + QStringLiteral("、") + event->text(1);
+
+    c.schools->clear();
+    AddListItem(c.groups, {QStringLiteral("0"), QStringLiteral("全部")});
+    for (const QString& code : ListEventGroups(category, eventCode, Session::CurrentDesignatedUnit))
+        AddListItem(c.groups, {code, GroupName(code.toInt())});
+    c.groups->setCurrentItem(c.groups->topLevelItem(0));
+
+    c.schools->addItem(QStringLiteral("全部"));
+    c.schools->addItems(ListEventSchools(category, eventCode, Session::CurrentDesignatedUnit));
+    c.schools->setCurrentIndex(0);
+
+    c.all->setChecked(true);
+    c.sorts->addItems(EntrySortItems());
+    c.sorts->setCurrentIndex(0);
+    state.selection.orderBy = EntrySortOrder(0);
+    FillSheetGrid(sheet);
+}
+
+void ReportsPage::SheetGroupSelected(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    QTreeWidgetItem* group = c.groups->currentItem();
+    if (!group)
+        return;
+    StateOf(sheet).selection.groupOrSchoolFilter =
+        c.groups->indexOfTopLevelItem(group) == 0 ? kAll : ResultsGroupCondition(group->text(0));
+    FillSheetGrid(sheet);
+}
+
+void ReportsPage::SheetSchoolSelected(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    const int index = c.schools->currentIndex();
+    if (index < 0)
+        return;
+    StateOf(sheet).selection.groupOrSchoolFilter = index == 0 ? kAll : ResultsSchoolCondition(c.schools->currentText());
+    FillSheetGrid(sheet);
+}
+
+void ReportsPage::SheetSexChosen(Sheet sheet, QRadioButton* button, const QString& sex)
+{
+    if (!button->isChecked())
+        return;
+    SheetState& state = StateOf(sheet);
+    state.selection.sexFilter = SexFilter(sex);
+    state.sexLabel = sex;
+    FillSheetGrid(sheet);
+}
+
+void ReportsPage::SheetSortChanged(Sheet sheet)
+{
+    SheetControls& c = ControlsOf(sheet);
+    SheetState& state = StateOf(sheet);
+    const int index = c.sorts->currentIndex();
+    if (index >= 0 && index < kCustomSortIndex) {
+        state.selection.orderBy = EntrySortOrder(index);
+    } else if (index == kCustomSortIndex) {
+        const int missing = CountEntriesWithoutCustomOrder(state.selection, Session::CurrentDesignatedUnit);
+        if (missing > 0) {
+            Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
+            return;
+        }
+        if (missing == 0)
+            state.selection.orderBy = EntrySortOrder(kCustomSortIndex);
+    }
+    FillSheetGrid(sheet);
+}
+
+void ReportsPage::FillSheetGrid(Sheet sheet)
+{
+    if (sheet == Sheet::RollCall)
+        FillRollCallGrid();
+    else
+        FillScoreRecordGrid();
+}
+
+SheetChoices ReportsPage::Choices(Sheet sheet)
+{
+    const SheetControls& c = ControlsOf(sheet);
+    const SheetState& state = StateOf(sheet);
+    SheetChoices choices;
+    choices.title = state.title;
+    choices.eventLabel = state.eventLabel;
+    choices.categoryCode = CurrentText(c.categories, 0);
+    choices.eventCode = CurrentText(c.events, 0);
+    choices.groupName = CurrentText(c.groups, 1);
+    choices.school = c.schools->currentText();
+    choices.sexLabel = state.sexLabel;
+    choices.sortItem = c.sorts->currentText();
+    return choices;
+}
+
+bool ReportsPage::SheetEventChosen(Sheet sheet)
+{
+    const SheetControls& c = ControlsOf(sheet);
+    if (c.categories->currentItem() && c.events->currentItem())
+        return true;
+    Dialogs::Message(QStringLiteral("请选择模型子项目！"), Dialogs::Icon::Warning);
+    return false;
+}
+
+// --- roll-call sheets ---
+
+void ReportsPage::RollCallCategorySelected() { SheetCategorySelected(Sheet::RollCall); }
+void ReportsPage::RollCallEventSelected() { SheetEventSelected(Sheet::RollCall); }
+void ReportsPage::RollCallGroupSelected() { SheetGroupSelected(Sheet::RollCall); }
+void ReportsPage::RollCallSchoolSelected() { SheetSchoolSelected(Sheet::RollCall); }
+void ReportsPage::RollCallSexAll() { SheetSexChosen(Sheet::RollCall, ui->单选框9, QStringLiteral("全部")); }
+void ReportsPage::RollCallSexMale() { SheetSexChosen(Sheet::RollCall, ui->单选框8, QStringLiteral("男")); }
+void ReportsPage::RollCallSexFemale() { SheetSexChosen(Sheet::RollCall, ui->单选框7, QStringLiteral("女")); }
+void ReportsPage::RollCallSortChanged() { SheetSortChanged(Sheet::RollCall); }
+
+void ReportsPage::FillRollCallGrid()
+{
+    ui->标签54->clear();
+    QTableWidget* grid = ui->检录单_高级表格5;
+    SetUpGrid(grid,
+              {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("项目"), QStringLiteral("备注"),
+               QStringLiteral("自定义序"), QStringLiteral("yh")},
+              {40, 100, 60, 40, 180, 40, 160, 50, 60, 0});
+    QList<SelectedEntry> entries;
+    ListSelectedEntries(m_rollCall.selection, Session::CurrentDesignatedUnit, &entries);
+    const QSignalBlocker block(grid);
+    grid->setRowCount(int(entries.size()));
+    for (int i = 0; i < entries.size(); ++i) {
+        const SelectedEntry& e = entries[i];
+        const QStringList fixed = {QString::number(i + 1), e.sfzh, e.name, e.sex, e.unit, GroupName(e.groupCode),
+                                   e.eventCode + QStringLiteral("、") + e.eventName};
+        for (int c = 0; c < fixed.size(); ++c)
+            grid->setItem(i, c, FixedItem(fixed[c]));
+        grid->setItem(i, 7, new QTableWidgetItem);
+        grid->setItem(i, 8, new QTableWidgetItem(e.customOrder != 0 ? QString::number(e.customOrder) : QString()));
+        grid->setItem(i, 9, FixedItem(e.account));
+    }
+}
+
+void ReportsPage::ProduceCustomOrder()
+{
+    if (!Dialogs::Confirm(QStringLiteral("是否以当前排序产生自定义序列!")))
+        return;
+    QTableWidget* grid = ui->检录单_高级表格5;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setItem(r, 8, new QTableWidgetItem(QString::number((r + 1) * 10)));
+}
+
+void ReportsPage::SaveCustomOrder()
+{
+    // The numbers belong to the event the grid was filled for.
+    if (!SheetEventChosen(Sheet::RollCall))
+        return;
+    if (!Dialogs::Confirm(QStringLiteral("是否保存当前自定义序列!")))
+        return;
+    const QTableWidget* grid = ui->检录单_高级表格5;
+    QList<CustomOrderRow> rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows.append({CellText(grid, r, 9), CellText(grid, r, 1), CellText(grid, r, 8)});
+    const CustomOrderSaveResult result =
+        SaveCustomOrderRows(CurrentText(ui->模型类别_打印检录单超级列表框, 0), CurrentText(ui->模型项目_超级列表框4, 0), rows);
+    if (result.stored > 0)
+        Dialogs::Message(QStringLiteral("保存成功!"), Dialogs::Icon::Information);
+}
+
+bool ReportsPage::PrintRollCallSheet(QString* pdfPath)
+{
+    if (pdfPath)
+        pdfPath->clear();
+    if (!SheetEventChosen(Sheet::RollCall))
+        return false;
+    const QTableWidget* grid = ui->检录单_高级表格5;
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 8; ++c)
+            row << CellText(grid, r, c);
+        rows << row;
+    }
+    const SheetChoices choices = Choices(Sheet::RollCall);
+    BuildRollCallSheet(m_rollCallTable, rows, choices);
+    return m_rollCallTable.Print(QStringLiteral("检录单_") + choices.title + QLatin1Char('_') + choices.eventLabel,
+                                 pdfPath);
+}
+
+// --- score record sheets ---
+
+void ReportsPage::RecordSheetCategorySelected() { SheetCategorySelected(Sheet::RecordSheet); }
+void ReportsPage::RecordSheetEventSelected() { SheetEventSelected(Sheet::RecordSheet); }
+void ReportsPage::RecordSheetGroupSelected() { SheetGroupSelected(Sheet::RecordSheet); }
+void ReportsPage::RecordSheetSchoolSelected() { SheetSchoolSelected(Sheet::RecordSheet); }
+void ReportsPage::RecordSheetSexAll()
+{
+    SheetSexChosen(Sheet::RecordSheet, ui->成绩记录表_单选框12, QStringLiteral("全部"));
+}
+void ReportsPage::RecordSheetSexMale()
+{
+    SheetSexChosen(Sheet::RecordSheet, ui->成绩记录表_单选框11, QStringLiteral("男"));
+}
+void ReportsPage::RecordSheetSexFemale()
+{
+    SheetSexChosen(Sheet::RecordSheet, ui->成绩记录表_单选框10, QStringLiteral("女"));
+}
+void ReportsPage::RecordSheetSortChanged() { SheetSortChanged(Sheet::RecordSheet); }
+
+void ReportsPage::FillScoreRecordGrid()
+{
+    QTableWidget* grid = ui->成绩记录表__高级表格1;
+    const EventScoring scoring = LoadEventScoring(CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                                                  CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0));
+    QStringList headings = {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
+                            QStringLiteral("性别"), QStringLiteral("单位"), QStringLiteral("组别")};
+    QList<int> widths = {40, 100, 60, 40, 180, 50};
+    for (int k = 0; k < scoring.scoreCount; ++k) {
+        headings << scoring.headings.value(k);
+        widths << 50;
+    }
+    headings << QStringLiteral("签名");
+    widths << 80;
+    SetUpGrid(grid, headings, widths);
+    // A score heading wider than its column is widened to stay readable.
+    for (int k = 0; k < scoring.scoreCount; ++k)
+        grid->setColumnWidth(6 + k, std::max(50, grid->horizontalHeader()->sectionSizeHint(6 + k)));
+
+    QList<SelectedEntry> entries;
+    ListSelectedEntries(m_recordSheet.selection, Session::CurrentDesignatedUnit, &entries);
+    const QSignalBlocker block(grid);
+    grid->setRowCount(int(entries.size()));
+    for (int i = 0; i < entries.size(); ++i) {
+        const SelectedEntry& e = entries[i];
+        const QStringList cells = {QString::number(i + 1), e.sfzh, e.name, e.sex, e.unit, GroupName(e.groupCode)};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+bool ReportsPage::PrintScoreRecordSheet(QString* pdfPath)
+{
+    if (pdfPath)
+        pdfPath->clear();
+    if (!SheetEventChosen(Sheet::RecordSheet))
+        return false;
+    const QTableWidget* grid = ui->成绩记录表__高级表格1;
+    const int scores = std::max(0, grid->columnCount() - 7);
+    QStringList headings;
+    for (int k = 0; k < scores; ++k) {
+        const QTableWidgetItem* h = grid->horizontalHeaderItem(6 + k);
+        headings << (h ? h->text() : QString());
+    }
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 6; ++c)
+            row << CellText(grid, r, c);
+        rows << row;
+    }
+    const SheetChoices choices = Choices(Sheet::RecordSheet);
+    BuildScoreRecordSheet(m_recordSheetTable, rows, headings, choices, Session::CurrentDesignatedUnit, PrintDate());
+    return m_recordSheetTable.Print(
+        QStringLiteral("成绩记录单_") + choices.title + QLatin1Char('_') + choices.eventLabel, pdfPath);
+}
+
+// --- passes of leaders, coaches and referees ---
+
+void ReportsPage::ListLeadersAndCoaches()
+{
+    QTreeWidget* list = ui->领队教练_超级列表框1;
+    list->clear();
+    const QString text = ui->模型类别_组合框2->currentText();
+    const QString category = text.section(QStringLiteral("、"), 0, 0);
+    QList<StaffRegistration> registrations;
+    if (!ListStaffRegistrations(category, Session::CurrentDesignatedUnit, &registrations))
+        return;
+    for (int i = 0; i < registrations.size(); ++i) {
+        const StaffRegistration& r = registrations[i];
+        AddListItem(list, {QString::number(i + 1), r.unit, r.entrants, r.leaders, r.leaderPhone, r.coaches,
+                           r.coachPhone});
+    }
+}
+
+bool ReportsPage::PrintStaffPasses(QString* pdfPath)
+{
+    const QString categoryName = ui->模型类别_组合框2->currentText().section(QStringLiteral("、"), -1);
+    const QTreeWidget* list = ui->领队教练_超级列表框1;
+    QList<StaffListRow> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows.append({item->text(1), item->text(3), item->text(5)});
+    }
+    const QList<StaffPerson> persons = StaffPersons(rows, ui->裁判_编辑框4->toPlainText());
+    BuildStaffPasses(m_staffPassTable, persons, categoryName, Session::CurrentDesignatedUnit, PrintDate());
+    return m_staffPassTable.Print(QStringLiteral("领队教练裁判证_") + categoryName, pdfPath);
+}

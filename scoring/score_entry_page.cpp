@@ -10,6 +10,7 @@
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_queries.h"
 #include "scoring/score_grid.h"
+#include "scoring/sort_orders.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -73,21 +74,12 @@ ScoreEntryPage::~ScoreEntryPage()
 
 QStringList ScoreEntryPage::ScoreEntrySortItems()
 {
-    return {QStringLiteral("1、组别/单位/性别/参赛编号"), QStringLiteral("2、单位/性别/参赛编号"),
-            QStringLiteral("3、性别/单位/参赛编号"),      QStringLiteral("4、单位/参赛编号"),
-            QStringLiteral("5、参赛编号"),               QStringLiteral("6、自定义")};
+    return EntrySortItems();
 }
 
 QString ScoreEntryPage::ScoreEntrySortOrder(int index)
 {
-    static const char* const orders[] = {
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.xb,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh",
-        "order by wlh_xsbm.user4"};
-    return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
+    return EntrySortOrder(index);
 }
 
 QString ScoreEntryPage::ScoreEntryModeText(int mode)
@@ -280,7 +272,7 @@ void ScoreEntryPage::ScoreEntrySortChanged()
     } else if (index == 5) {
         const int missing = ScoreEntryEntriesWithoutCustomOrder(Session::DbConnection, ChosenForUser());
         if (missing > 0) {
-            Dialogs::Message(QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！"), Dialogs::Icon::Warning);
+            Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
             return;
         }
         if (missing == 0)

@@ -4,6 +4,7 @@
 #include "common/db/db_statement.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
+#include "scoring/sort_orders.h"
 
 QList<CodeAndName> ScoreEntryCategories(DbConn* conn)
 {
@@ -58,12 +59,7 @@ QStringList ScoreEntrySchools(DbConn* conn, const QString& unit, const QString& 
 
 int ScoreEntryEntriesWithoutCustomOrder(DbConn* conn, const SelectionConditions& chosen)
 {
-    DbRows r = DbSelect(conn, QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
-                                             "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
-                                             "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-                                             "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
-                                             "wlh_xsbm.user4=0 and ")
-                                  + chosen.Where());
+    const DbRows r = DbSelect(conn, CountWithoutCustomOrderSql(chosen.Where()));
     return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 

@@ -21,8 +21,15 @@
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
-
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -32,6 +39,12 @@
 #include <memory>
 
 namespace {
+
+// A control of a window by its name.
+template <class T> T* Child(const QObject* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
 
 // A school's unit account as the fixture holds it.
 struct School {
@@ -165,14 +178,14 @@ class TestMainRoad : public QObject {
     // Fills the entry dialog with one athlete and clicks 报名.
     void fillEntryDialog(AthleteEntryDialog* d, const School& school, const Athlete& a)
     {
-        QCOMPARE(Widgets::Child<QLineEdit>(d, "学校_编辑框4")->text(), school.unit);
-        QCOMPARE(Widgets::Child<QLineEdit>(d, "组别_编辑框5")->text(), QStringLiteral("高中"));
-        QVERIFY(Widgets::Child<QLineEdit>(d, "会员编号_编辑框1")->isHidden());   // not a membership category
-        Widgets::Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(a.number);
-        Widgets::Child<QLineEdit>(d, "姓名_编辑框2")->setText(a.name);
-        (a.sex == QStringLiteral("女") ? Widgets::Child<QRadioButton>(d, "单选框2") : Widgets::Child<QRadioButton>(d, "单选框1"))->click();
-        Widgets::Child<QLineEdit>(d, "辅导员_编辑框3")->setText(a.coach);
-        QTableWidget* events = Widgets::Child<QTableWidget>(d, "高级表格1");
+        QCOMPARE(Child<QLineEdit>(d, "学校_编辑框4")->text(), school.unit);
+        QCOMPARE(Child<QLineEdit>(d, "组别_编辑框5")->text(), QStringLiteral("高中"));
+        QVERIFY(Child<QLineEdit>(d, "会员编号_编辑框1")->isHidden());   // not a membership category
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(a.number);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText(a.name);
+        (a.sex == QStringLiteral("女") ? Child<QRadioButton>(d, "单选框2") : Child<QRadioButton>(d, "单选框1"))->click();
+        Child<QLineEdit>(d, "辅导员_编辑框3")->setText(a.coach);
+        QTableWidget* events = Child<QTableWidget>(d, "高级表格1");
         QCOMPARE(events->rowCount(), 2);   // H01 and H02 are open to 高中
         for (int e = 0; e < a.events.size(); ++e) {
             const int row = RowWithText(events, 0, a.events[e]);
@@ -181,7 +194,7 @@ class TestMainRoad : public QObject {
             if (!a.remarks.value(e).isEmpty())
                 events->item(row, 2)->setText(a.remarks[e]);
         }
-        Widgets::Child<QPushButton>(d, "按钮1")->click();
+        Child<QPushButton>(d, "按钮1")->click();
     }
 
     // The 参赛报名 page: the unit registers its 高中 team for HK under the
@@ -190,30 +203,30 @@ class TestMainRoad : public QObject {
     {
         auto* page = openPage<RegistrationPage>(2);
         QVERIFY(page);
-        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
-        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("报名"));
-        QVERIFY(!Widgets::Child<QPushButton>(page, "按钮11")->isEnabled());
+        QVERIFY(SelectCode(Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
+        QCOMPARE(Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("报名"));
+        QVERIFY(!Child<QPushButton>(page, "按钮11")->isEnabled());
 
         {
             ScopedResponder answers;
-            Widgets::Child<QPushButton>(page, "超级按钮1")->click();   // the account's unit, address and phone
-            Widgets::Child<QPushButton>(page, "超级按钮2")->click();
-            Widgets::Child<QPushButton>(page, "超级按钮4")->click();
-            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框8")->text(), school.unit);
-            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框10")->text(), school.address);
-            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框14")->text(), school.phone);
-            Widgets::Child<QLineEdit>(page, "编辑框12")->setText(QStringLiteral("310000"));
-            Widgets::Child<QLineEdit>(page, "预计参赛人数_编辑框")->setText(QString::number(athletes.size()));
-            Widgets::Child<QLineEdit>(page, "编辑框16")->setText(school.unit + QStringLiteral("领队"));
-            Widgets::Child<QLineEdit>(page, "编辑框18")->setText(QStringLiteral("13900000000"));
-            Widgets::Child<QLineEdit>(page, "编辑框20")->setText(QStringLiteral("王教练"));
-            Widgets::Child<QLineEdit>(page, "编辑框22")->setText(QStringLiteral("13800000000"));
-            for (QLineEdit* e : {Widgets::Child<QLineEdit>(page, "编辑框58"), Widgets::Child<QLineEdit>(page, "编辑框61"), Widgets::Child<QLineEdit>(page, "编辑框63"), Widgets::Child<QLineEdit>(page, "编辑框65"), Widgets::Child<QLineEdit>(page, "编辑框68"),
-                                 Widgets::Child<QLineEdit>(page, "编辑框70"), Widgets::Child<QLineEdit>(page, "编辑框73"), Widgets::Child<QLineEdit>(page, "编辑框75")})
+            Child<QPushButton>(page, "超级按钮1")->click();   // the account's unit, address and phone
+            Child<QPushButton>(page, "超级按钮2")->click();
+            Child<QPushButton>(page, "超级按钮4")->click();
+            QCOMPARE(Child<QLineEdit>(page, "编辑框8")->text(), school.unit);
+            QCOMPARE(Child<QLineEdit>(page, "编辑框10")->text(), school.address);
+            QCOMPARE(Child<QLineEdit>(page, "编辑框14")->text(), school.phone);
+            Child<QLineEdit>(page, "编辑框12")->setText(QStringLiteral("310000"));
+            Child<QLineEdit>(page, "预计参赛人数_编辑框")->setText(QString::number(athletes.size()));
+            Child<QLineEdit>(page, "编辑框16")->setText(school.unit + QStringLiteral("领队"));
+            Child<QLineEdit>(page, "编辑框18")->setText(QStringLiteral("13900000000"));
+            Child<QLineEdit>(page, "编辑框20")->setText(QStringLiteral("王教练"));
+            Child<QLineEdit>(page, "编辑框22")->setText(QStringLiteral("13800000000"));
+            for (QLineEdit* e : {Child<QLineEdit>(page, "编辑框58"), Child<QLineEdit>(page, "编辑框61"), Child<QLineEdit>(page, "编辑框63"), Child<QLineEdit>(page, "编辑框65"), Child<QLineEdit>(page, "编辑框68"),
+                                 Child<QLineEdit>(page, "编辑框70"), Child<QLineEdit>(page, "编辑框73"), Child<QLineEdit>(page, "编辑框75")})
                 e->setText(QStringLiteral("0"));
-            QCOMPARE(Widgets::Child<QComboBox>(page, "组合框1")->currentText(), QStringLiteral("城东少年宫"));
-            Widgets::Child<QRadioButton>(page, "单选框3_4")->click();   // 高中
-            Widgets::Child<QPushButton>(page, "按钮8")->click();
+            QCOMPARE(Child<QComboBox>(page, "组合框1")->currentText(), QStringLiteral("城东少年宫"));
+            Child<QRadioButton>(page, "单选框3_4")->click();   // 高中
+            Child<QPushButton>(page, "按钮8")->click();
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名信息添加成功")});
         }
         QCOMPARE(TestDb::Rows(QStringLiteral("select xx,xxdz,lxdh,zb,yjcsrs,csrs,user6,dddw,ldxm,jlxm "
@@ -221,8 +234,8 @@ class TestMainRoad : public QObject {
                  QStringList{QStringLiteral("%1|%2|%3|4|%4|0|0|城东少年宫|%1领队|王教练")
                                  .arg(school.unit, school.address, school.phone)
                                  .arg(athletes.size())});
-        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("修改"));
-        QVERIFY(Widgets::Child<QPushButton>(page, "按钮11")->isEnabled());
+        QCOMPARE(Child<QPushButton>(page, "按钮8")->text(), QStringLiteral("修改"));
+        QVERIFY(Child<QPushButton>(page, "按钮11")->isEnabled());
 
         // The athletes, one entry dialog each, opened by 添加 with the
         // page's own context and saved by its 报名 button.
@@ -243,14 +256,14 @@ class TestMainRoad : public QObject {
                     d->reject();
             });
             ScopedResponder answers;
-            Widgets::Child<QPushButton>(page, "按钮11")->click();
+            Child<QPushButton>(page, "按钮11")->click();
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("报名成功")});
             QVERIFY(saved);
 
             entries += a.events.size();
-            QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(i + 1).arg(entries));
+            QCOMPARE(Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(i + 1).arg(entries));
             // The new athlete's row in the page's list (headings in row 0).
-            QCOMPARE(Widgets::Child<QTableWidget>(page, "高级表格1")->item(i + 1, 1)->text(), a.number);
+            QCOMPARE(Child<QTableWidget>(page, "高级表格1")->item(i + 1, 1)->text(), a.number);
         }
 
         QStringList expected;
@@ -267,8 +280,8 @@ class TestMainRoad : public QObject {
         // Re-entering the page lists the team as stored.
         main->Tabs()->setCurrentIndex(0);
         page = openPage<RegistrationPage>(2);
-        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
-        QCOMPARE(Widgets::Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(athletes.size()).arg(entries));
+        QVERIFY(SelectCode(Child<QTreeWidget>(page, "模型类别_超级列表框2"), QStringLiteral("HK")));
+        QCOMPARE(Child<QLineEdit>(page, "编辑框52")->text(), QStringLiteral("%1人（共%2项）").arg(athletes.size()).arg(entries));
     }
 
     // Clicks a print button of the 成绩统计 page; the PDF it wrote ("" when

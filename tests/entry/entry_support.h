@@ -7,17 +7,32 @@
 #include "common/db/session.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/entry_context.h"
+#include "registration/entry_opener_grid.h"
 #include "tests/support/testdb.h"
-#include "ui_athlete_entry_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QDate>
 #include <QFont>
-#include <QLineEdit>
-#include <QTableWidget>
 #include <QTest>
 
 namespace EntryTest {
+
+// A control of a window by its name.
+template <class T> T* Child(const QWidget& window, const char* name)
+{
+    T* w = window.findChild<T*>(QString::fromUtf8(name));
+    if (!w)
+        qWarning("no control %s", name);
+    return w;
+}
 
 // C1 aviation, members only, at most 2 counted events, year 2024;
 // C2 naval, not membership-based; C3 cars, hyz empty, year 2025.
@@ -49,7 +64,7 @@ inline QString BaseSql()
 inline bool Reset()
 {
     return TestDb::RunScript(QStringLiteral(
-        "DELETE FROM wlh_xsbm; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_lbqttj;"
+        "DELETE FROM wlh_xsbm; DELETE FROM wlh_cjb; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_lbqttj;"
         "DELETE FROM wlh_mxlb; DELETE FROM wlh_mxxm; DELETE FROM wlh_bmxxb; DELETE FROM wlh_hysfbz;")
         + BaseSql());
 }
@@ -100,8 +115,21 @@ struct Opener {
         ctx.CategoryMembersOnly = TestDb::Scalar("select hyz from wlh_mxlb where lbdm='" + category + "'");
         ctx.CategoryMaxEvents = TestDb::Scalar("select zdxzxm from wlh_mxlb where lbdm='" + category + "'").toInt();
         ctx.EntryAccount = account;
-        ctx.Grid = &grid;
-        ctx.CountBox = &count;
+    }
+
+    // The dialog is opened on `row` (modify modes): its number is handed over.
+    void Choose(int row)
+    {
+        ctx.GridRow = row;
+        ctx.AthleteNumber = Cell(row, 1);
+    }
+    // The opener shows each save the dialog reports on its grid and count
+    // box, as the pages do.
+    void Follow(AthleteEntryDialog& d)
+    {
+        QObject::connect(&d, &AthleteEntryDialog::AthleteSaved, &d, [this](const SavedAthlete& saved) {
+            ApplySavedAthlete(&grid, &count, ctx.Maps, saved);
+        });
     }
 
     // A row as the registration list shows an athlete (number in column 1).
@@ -138,7 +166,7 @@ inline QList<EventColumn> AviationColumns()
 
 inline int EventRow(AthleteEntryDialog& d, const QString& code)
 {
-    QTableWidget* g = d.ui->高级表格1;
+    QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
     for (int r = 0; r < g->rowCount(); ++r)
         if (g->item(r, 0) && g->item(r, 0)->text() == code)
             return r;
@@ -152,7 +180,7 @@ inline void SetEvent(AthleteEntryDialog& d, const QString& code, bool ticked,
 {
     const int r = EventRow(d, code);
     QVERIFY2(r >= 0, qPrintable(code));
-    QTableWidget* g = d.ui->高级表格1;
+    QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
     if (g->item(r, 2)->text() != remark)
         g->item(r, 2)->setText(remark);
     if (g->item(r, 3)->text() != sameGroup)
@@ -163,10 +191,10 @@ inline void SetEvent(AthleteEntryDialog& d, const QString& code, bool ticked,
 inline void Type(AthleteEntryDialog& d, const QString& number, const QString& name,
                  const QString& member = QString(), const QString& coach = QString())
 {
-    d.ui->参赛者号_编辑框1->setText(number);
-    d.ui->姓名_编辑框2->setText(name);
-    d.ui->会员编号_编辑框1->setText(member);
-    d.ui->辅导员_编辑框3->setText(coach);
+    Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+    Child<QLineEdit>(d, "姓名_编辑框2")->setText(name);
+    Child<QLineEdit>(d, "会员编号_编辑框1")->setText(member);
+    Child<QLineEdit>(d, "辅导员_编辑框3")->setText(coach);
 }
 
 // Stored entries of an athlete: "mxxm|xsxm|xb|hyh|xmpl|tzbz|fdy|user3" by event.

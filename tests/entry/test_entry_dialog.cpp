@@ -17,13 +17,13 @@ class TestEntryDialog : public QObject {
     static QStringList Offered(AthleteEntryDialog& d)
     {
         QStringList out;
-        for (int r = 0; r < d.ui->高级表格1->rowCount(); ++r)
-            out << d.ui->高级表格1->item(r, 0)->text();
+        for (int r = 0; r < Child<QTableWidget>(d, "高级表格1")->rowCount(); ++r)
+            out << Child<QTableWidget>(d, "高级表格1")->item(r, 0)->text();
         return out;
     }
     static bool Editable(AthleteEntryDialog& d, int row, int column)
     {
-        return d.ui->高级表格1->item(row, column)->flags().testFlag(Qt::ItemIsEditable);
+        return Child<QTableWidget>(d, "高级表格1")->item(row, column)->flags().testFlag(Qt::ItemIsEditable);
     }
 
 private slots:
@@ -49,19 +49,20 @@ private slots:
         QFETCH(bool, shown);
         Opener op(1, category, {});
         AthleteEntryDialog d(op.ctx);
-        QCOMPARE(d.ui->会员编号_编辑框1->isHidden(), !shown);
-        QCOMPARE(d.ui->透明标签8->isHidden(), !shown);
-        QCOMPARE(d.ui->透明标签9->isHidden(), !shown);
-        QCOMPARE(d.ui->超级按钮1->isHidden(), !shown);
-        QCOMPARE(d.ui->超级按钮2->isHidden(), !shown);
+        op.Follow(d);
+        QCOMPARE(Child<QLineEdit>(d, "会员编号_编辑框1")->isHidden(), !shown);
+        QCOMPARE(Child<QLabel>(d, "透明标签8")->isHidden(), !shown);
+        QCOMPARE(Child<QLabel>(d, "透明标签9")->isHidden(), !shown);
+        QCOMPARE(Child<QPushButton>(d, "超级按钮1")->isHidden(), !shown);
+        QCOMPARE(Child<QPushButton>(d, "超级按钮2")->isHidden(), !shown);
         const int shift = shown ? 0 : 28;
         QCOMPARE(d.height(), 585 - shift);
-        QCOMPARE(d.ui->参赛者号_编辑框1->width(), shown ? 383 : 440);
-        QCOMPARE(d.ui->姓名_编辑框2->y(), 62 - shift);
-        QCOMPARE(d.ui->高级表格1->geometry(), QRect(81, 200 - shift, 440, 320));
-        QCOMPARE(d.ui->按钮1->pos(), QPoint(384, 528 - shift));
-        QCOMPARE(d.ui->按钮2->pos(), QPoint(456, 528 - shift));
-        QCOMPARE(d.ui->参赛者号_编辑框1->pos(), QPoint(81, 8));
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->width(), shown ? 383 : 440);
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->y(), 62 - shift);
+        QCOMPARE(Child<QTableWidget>(d, "高级表格1")->geometry(), QRect(81, 200 - shift, 440, 320));
+        QCOMPARE(Child<QPushButton>(d, "按钮1")->pos(), QPoint(384, 528 - shift));
+        QCOMPARE(Child<QPushButton>(d, "按钮2")->pos(), QPoint(456, 528 - shift));
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->pos(), QPoint(81, 8));
     }
 
     void addModeOffersTheGroupsEvents_data()
@@ -80,6 +81,7 @@ private slots:
         Opener op(1, "C1", {});
         op.ctx.TeamGroupCode = group;
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(Offered(d), offered);
         QCOMPARE(d.State().Rows.size(), offered.size());
     }
@@ -104,14 +106,15 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("航空模型运动员报名"));
-        QCOMPARE(d.ui->按钮1->text(), QStringLiteral("报名"));
-        QCOMPARE(d.ui->学校_编辑框4->text(), QStringLiteral("一中"));
-        QCOMPARE(d.ui->组别_编辑框5->text(), QStringLiteral("青少年"));
-        QVERIFY(d.ui->单选框1->isChecked());
+        QCOMPARE(Child<QPushButton>(d, "按钮1")->text(), QStringLiteral("报名"));
+        QCOMPARE(Child<QLineEdit>(d, "学校_编辑框4")->text(), QStringLiteral("一中"));
+        QCOMPARE(Child<QLineEdit>(d, "组别_编辑框5")->text(), QStringLiteral("青少年"));
+        QVERIFY(Child<QRadioButton>(d, "单选框1")->isChecked());
         QCOMPARE(d.State().ChosenSex, QStringLiteral("男"));
 
-        QTableWidget* g = d.ui->高级表格1;
+        QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
         QCOMPARE(g->columnCount(), 5);
         const QStringList heads{"项目码", "项目名称", "备注", "同组", "选择"};
         const int widths[] = {45, 230, 45, 45, 45};
@@ -140,22 +143,23 @@ private slots:
             "('u1','王芳','女','P01','110101201001011234',32,'C1','A2','旧备注','张三','李老师',3),"
             "('u2','别人','男','P01','',32,'C1','A3','x','y','',0);")));
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = op.AddAthleteRow("P01", "王芳");
+        op.Choose(op.AddAthleteRow("P01", "王芳"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("航空模型运动员修改"));
-        QCOMPARE(d.ui->按钮1->text(), QStringLiteral("修改"));
-        QCOMPARE(d.ui->参赛者号_编辑框1->text(), QStringLiteral("P01"));
-        QCOMPARE(d.ui->会员编号_编辑框1->text(), QStringLiteral("110101201001011234"));
-        QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("王芳"));
-        QCOMPARE(d.ui->辅导员_编辑框3->text(), QStringLiteral("李老师"));
-        QVERIFY(d.ui->单选框2->isChecked() && !d.ui->单选框1->isChecked());
+        QCOMPARE(Child<QPushButton>(d, "按钮1")->text(), QStringLiteral("修改"));
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->text(), QStringLiteral("P01"));
+        QCOMPARE(Child<QLineEdit>(d, "会员编号_编辑框1")->text(), QStringLiteral("110101201001011234"));
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("王芳"));
+        QCOMPARE(Child<QLineEdit>(d, "辅导员_编辑框3")->text(), QStringLiteral("李老师"));
+        QVERIFY(Child<QRadioButton>(d, "单选框2")->isChecked() && !Child<QRadioButton>(d, "单选框1")->isChecked());
         QCOMPARE(d.State().ChosenSex, QStringLiteral("女"));
         QCOMPARE(d.State().AthleteKey, QStringLiteral("P01"));
 
         // Every offered event once; two ticks with their stored values, the
         // other unit's A3 entry of the same number not among them.
         QCOMPARE(Offered(d), (QStringList{"A1", "A2", "A3", "B1"}));
-        QTableWidget* g = d.ui->高级表格1;
+        QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
         QStringList shown;
         for (int r = 0; r < g->rowCount(); ++r)
             shown << g->item(r, 2)->text() + "/" + g->item(r, 3)->text() + "/"
@@ -176,12 +180,13 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
             "('u1','一中的','男','P07',32,'C1','A1'),('u2','二中的','女','P07',32,'C1','A3');")));
         Opener op(4, "C1", AviationColumns(), "u2");
-        op.ctx.GridRow = op.AddAthleteRow("P07", "");
+        op.Choose(op.AddAthleteRow("P07", ""));
         AthleteEntryDialog d(op.ctx);
-        QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("二中的"));
-        QCOMPARE(d.ui->学校_编辑框4->text(), QStringLiteral("二中"));
-        QCOMPARE(d.ui->高级表格1->item(EventRow(d, "A3"), 4)->checkState(), Qt::Checked);
-        QCOMPARE(d.ui->高级表格1->item(EventRow(d, "A1"), 4)->checkState(), Qt::Unchecked);
+        op.Follow(d);
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("二中的"));
+        QCOMPARE(Child<QLineEdit>(d, "学校_编辑框4")->text(), QStringLiteral("二中"));
+        QCOMPARE(Child<QTableWidget>(d, "高级表格1")->item(EventRow(d, "A3"), 4)->checkState(), Qt::Checked);
+        QCOMPARE(Child<QTableWidget>(d, "高级表格1")->item(EventRow(d, "A1"), 4)->checkState(), Qt::Unchecked);
     }
 
     void promptOnlyWhereAValueIsRequired_data()
@@ -202,6 +207,7 @@ private slots:
         QFETCH(QString, prompt);
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.EntryGridCellEntered(EventRow(d, code), column);
         QCOMPARE(d.LastPrompt(), prompt);
     }
@@ -210,8 +216,9 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.show();
-        QTableWidget* g = d.ui->高级表格1;
+        QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
         g->editItem(g->item(EventRow(d, "A1"), 2));
         QCOMPARE(d.LastPrompt(), QStringLiteral("请在备注上填写频率"));
     }
@@ -235,11 +242,12 @@ private slots:
         QFETCH(QString, memberAfter);
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
-        d.ui->参赛者号_编辑框1->setText(number);
-        d.ui->会员编号_编辑框1->setText(member);
-        QTest::mouseClick(d.ui->超级按钮1, Qt::LeftButton);
-        QCOMPARE(d.ui->参赛者号_编辑框1->text(), numberAfter);
-        QCOMPARE(d.ui->会员编号_编辑框1->text(), memberAfter);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        Child<QLineEdit>(d, "会员编号_编辑框1")->setText(member);
+        QTest::mouseClick(Child<QPushButton>(d, "超级按钮1"), Qt::LeftButton);
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->text(), numberAfter);
+        QCOMPARE(Child<QLineEdit>(d, "会员编号_编辑框1")->text(), memberAfter);
     }
 
     void modifyModeFollowsTheUsersChanges()
@@ -248,10 +256,11 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,xmpl) VALUES "
             "('u1','王芳','女','P01',32,'C1','A1','72MHz');")));
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = op.AddAthleteRow("P01", "王芳");
+        op.Choose(op.AddAthleteRow("P01", "王芳"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, " P 02 ", "王 芳", "", " 李 老师");
-        QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
+        QTest::mouseClick(Child<QRadioButton>(d, "单选框1"), Qt::LeftButton);
         SetEvent(d, "A1", false, "72MHz");
         SetEvent(d, "A3", true, "新", "组");
         const EntryDialogState& s = d.State();
@@ -272,6 +281,7 @@ private slots:
     {
         Opener op(1, "C1", {});
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "张三");
         SetEvent(d, "A1", true, "x");
         QVERIFY(d.State().CurrentNumber.isEmpty());
@@ -288,9 +298,10 @@ private slots:
         ScopedResponder answers;
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "张三", MemberNumberAged(14));
         SetEvent(d, "B1", true);
-        QTest::mouseClick(d.ui->按钮2, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮2"), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm"), QStringLiteral("0"));
         QVERIFY(answers->messages().isEmpty());
@@ -311,8 +322,9 @@ private slots:
         QVERIFY(TestDb::RunScript("INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl) VALUES "
                                   "('u1','欧阳晓明','男','P01','110101201001011234',32,'" + category
                                   + "','" + (category == "C1" ? "A1" : "H1") + "','72MHz');"));
-        op.ctx.GridRow = op.AddAthleteRow("P01", "");
+        op.Choose(op.AddAthleteRow("P01", ""));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         for (QLabel* label : d.findChildren<QLabel*>()) {
@@ -332,7 +344,7 @@ private slots:
             QVERIFY2(need <= b->width(), qPrintable(b->objectName()));
             QVERIFY2(b->geometry().bottom() < d.height(), qPrintable(b->objectName()));
         }
-        QVERIFY(d.ui->高级表格1->geometry().bottom() < d.ui->按钮1->y());
+        QVERIFY(Child<QTableWidget>(d, "高级表格1")->geometry().bottom() < Child<QPushButton>(d, "按钮1")->y());
         const QString dir = qEnvironmentVariable("ORVANTA_SHOT_DIR");
         if (!dir.isEmpty())
             QVERIFY(d.grab().save(QDir(dir).filePath("entry_dialog_" + category + ".png")));

@@ -82,6 +82,37 @@ private slots:
         QVERIFY(!TempTableExists());
     }
 
+    // Values as long as the entry table takes them still count: a long
+    // remark, same-group text, event code or participant number.
+    void longValuesAreCounted_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::newRow("remark of 150 characters") << "xmpl" << 150;
+        QTest::newRow("same group of 200 characters") << "tzbz" << 200;
+        QTest::newRow("participant number of 50 characters") << "sfzh" << 50;
+        QTest::newRow("member number of 30 characters") << "hyh" << 30;
+    }
+    void longValuesAreCounted()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        AddRule(1, "select count(*) from bmsj_tmp where mxxm=&A1&", 0, "A1 不能报名");
+        QList<PendingEntry> pending = Pending({"A1"});
+        const QString value(length, QLatin1Char('9'));
+        if (field == QLatin1String("xmpl"))
+            pending[0].xmpl = value;
+        else if (field == QLatin1String("tzbz"))
+            pending[0].tzbz = value;
+        else if (field == QLatin1String("sfzh"))
+            pending[0].sfzh = value;
+        else
+            pending[0].hyh = value;
+        QString message;
+        QVERIFY(!CheckOtherRestrictions(pending, "C1", &message));
+        QCOMPARE(message, QStringLiteral("A1 不能报名"));
+    }
+
     void lowerXhWinsAndLaterRulesDoNotRun()
     {
         // Stored out of order; both refuse.
@@ -134,6 +165,7 @@ private slots:
                 0, "名字原样到达");
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P1", "O'Neil\\", "M1", " 李 老师");
         SetEvent(d, "A1", true, "72MHz");
         const EntryDialogState s = d.CollectEntryState();
@@ -164,8 +196,9 @@ private slots:
         AddRule(1, kBothA1A2, 1, "限制");
         Opener op(mode, "C1", AviationColumns());
         if (mode == 2 || mode == 4)
-            op.ctx.GridRow = op.AddAthleteRow("P1", "张三");
+            op.Choose(op.AddAthleteRow("P1", "张三"));
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         if (mode == 1 || mode == 3)
             Type(d, "P2", "李四", MemberNumberAged(14));
         SetEvent(d, "A1", true, "72MHz");
@@ -179,6 +212,7 @@ private slots:
         AddRule(1, "select count(*) from bmsj_tmp", 0, "限制");
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P2", "李四", MemberNumberAged(14));
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()),
                  QStringLiteral("请至少选择一个项目！"));

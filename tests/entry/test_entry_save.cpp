@@ -129,6 +129,7 @@ private slots:
         if (maxEvents >= 0)
             op.ctx.CategoryMaxEvents = maxEvents;
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, number, name, member);
         TickAll(d, ticks);
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
@@ -162,10 +163,11 @@ private slots:
         QFETCH(QString, ticks);
         QFETCH(QString, message);
         Opener op(mode, "C1", AviationColumns());
-        op.ctx.GridRow = ListP01(op);
+        op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
-        d.ui->参赛者号_编辑框1->setText(number);
-        d.ui->姓名_编辑框2->setText(name);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText(name);
         for (const QString& code : untick.split(',', Qt::SkipEmptyParts))
             SetEvent(d, code, false);
         TickAll(d, ticks);
@@ -177,15 +179,16 @@ private slots:
         ScopedResponder answers;
         Opener op(1, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P99", "张三", MemberNumberAged(14));
         TickAll(d, "B1");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{kTaken});
         QCOMPARE(answers->calls.first().icon, Dialogs::Icon::None);
         QCOMPARE(d.result(), 0);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P99'"), QStringLiteral("1"));
         QCOMPARE(op.grid.rowCount(), 0);
-        QCOMPARE(d.ui->参赛者号_编辑框1->text(), QStringLiteral("P99"));
+        QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->text(), QStringLiteral("P99"));
     }
 
     void addWritesRowsCountsAndTheListRow()
@@ -196,10 +199,11 @@ private slots:
         const QString hyh = MemberNumberAged(14);
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P1", "张 三", hyh, "李 老师");
-            QTest::mouseClick(d.ui->单选框2, Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(d, "单选框2"), Qt::LeftButton);
             TickAll(d, "A1:72 MHz:;A3:r:g");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
             QCOMPARE(answers->messages(), QStringList{"报名成功"});
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
@@ -220,9 +224,10 @@ private slots:
 
         answers->clear();
         AthleteEntryDialog second(op.ctx);
+        op.Follow(second);
         Type(second, "P2", "李四", MemberNumberAged(15));
         TickAll(second, "B1");
-        QTest::mouseClick(second.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(second, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"报名成功"});
         QCOMPARE(StoredEntries("u1", "C1", "P2").value(0).section('|', 7), QStringLiteral("1"));
         QCOMPARE(op.count.text(), QStringLiteral("2人（共3项）"));
@@ -244,6 +249,7 @@ private slots:
         ScopedResponder answers;
         Opener op(mode, "C1", AviationColumns());
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, "P3", "张三", MemberNumberAged(14), " 李 老师");
         TickAll(d, "B1");
         EntryDialogState state = d.CollectEntryState();
@@ -271,38 +277,80 @@ private slots:
         Opener op(mode, "C1", AviationColumns());
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, typed, "张三", MemberNumberAged(14));
             TickAll(d, "B1");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         QCOMPARE(answers->messages(), QStringList{"报名成功"});
         QCOMPARE(op.Cell(0, 1), QStringLiteral("P7"));
 
         op.ctx.EntryDialogMode = mode + 1;
-        op.ctx.GridRow = 0;
+        op.Choose(0);
         AthleteEntryDialog d(op.ctx);
-        QCOMPARE(d.ui->姓名_编辑框2->text(), QStringLiteral("张三"));
-        QCOMPARE(d.ui->高级表格1->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
-        d.ui->姓名_编辑框2->setText("张小三");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        op.Follow(d);
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("张三"));
+        QCOMPARE(Child<QTableWidget>(d, "高级表格1")->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText("张小三");
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages().last(), QStringLiteral("修改成功"));
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm from wlh_xsbm where yhm='u1' and sfzh like 'P%7'"),
                  QStringList{"P7|张小三|B1"});
+    }
+
+    // A modify that renumbers an athlete with score rows, or drops his scored
+    // event, is refused with the delete's message; other changes go through.
+    void modifyKeepsScoredEntries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("untick");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+        QTest::newRow("registration, renumbered") << 2 << "P05" << "" << refused;
+        QTest::newRow("check-in, renumbered") << 4 << "P05" << "" << refused;
+        QTest::newRow("scored event unticked") << 2 << "P01" << "A1" << refused;
+        QTest::newRow("unscored event unticked") << 4 << "P01" << "A2" << "修改成功";
+    }
+    void modifyKeepsScoredEntries()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, number);
+        QFETCH(QString, untick);
+        QFETCH(QString, message);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1) VALUES ('u1','C1','P01','A1','王芳','女',32,80);")));
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        op.Choose(ListP01(op));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        if (!untick.isEmpty())
+            SetEvent(d, untick, false);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{message});
+        const bool saved = message == QStringLiteral("修改成功");
+        QCOMPARE(StoredEntries("u1", "C1", "P01").size(), saved ? 1 : 2);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where sfzh='P01'"), QStringLiteral("1"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P05'"), QStringLiteral("0"));
+        QCOMPARE(op.count.text(), saved ? QStringLiteral("2人（共2项）") : QString());
     }
 
     void modifyRenumbersAndChangesOnlyWhatChanged()
     {
         ScopedResponder answers;
         Opener op(2, "C1", AviationColumns());
-        op.ctx.GridRow = ListP01(op);
+        op.Choose(ListP01(op));
         AthleteEntryDialog d(op.ctx);
-        d.ui->参赛者号_编辑框1->setText("P05");
-        d.ui->姓名_编辑框2->setText("王 小芳");
-        QTest::mouseClick(d.ui->单选框1, Qt::LeftButton);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText("P05");
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText("王 小芳");
+        QTest::mouseClick(Child<QRadioButton>(d, "单选框1"), Qt::LeftButton);
         SetEvent(d, "A1", true, "80MHz");
         SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, "新");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
 
@@ -332,9 +380,10 @@ private slots:
         ScopedResponder answers;
         Opener op(mode, "C1", AviationColumns());
         if (mode == 2)
-            op.ctx.GridRow = ListP01(op);
+            op.Choose(ListP01(op));
         const QString gridBefore = mode == 2 ? op.EventCells(0) : QString();
         AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
         Type(d, mode == 1 ? "P7" : "P08", "改名", "110101201001011234", "李老师");
         // The remark column holds 200 characters: the A3 row cannot be written
         // after the others were.
@@ -342,7 +391,7 @@ private slots:
         if (mode == 2)
             SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, QString(201, QLatin1Char('x')));
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{message});
         QCOMPARE(d.result(), 0);
         QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
@@ -355,7 +404,7 @@ private slots:
         // Corrected, the same dialog saves.
         answers->clear();
         SetEvent(d, "A3", true, "ok");
-        QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{mode == 1 ? "报名成功" : "修改成功"});
         QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
     }
@@ -371,19 +420,21 @@ private slots:
         QCOMPARE(op.grid.rowCount(), 3);   // headings, P01, P02
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P3", "张三", MemberNumberAged(14));
             TickAll(d, "A1:72MHz:;A3:r:g;B1");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         op.ctx.EntryDialogMode = 2;
-        op.ctx.GridRow = 1;   // P01
+        op.Choose(1);   // P01
         {
             AthleteEntryDialog d(op.ctx);
-            d.ui->参赛者号_编辑框1->setText("P04");
+            op.Follow(d);
+            Child<QLineEdit>(d, "参赛者号_编辑框1")->setText("P04");
             SetEvent(d, "A1", true, "80MHz");
             SetEvent(d, "A2", false);
             SetEvent(d, "A3", true, "", "组");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         }
         QCOMPARE(answers->messages(), (QStringList{"报名成功", "修改成功"}));
 
@@ -415,9 +466,10 @@ private slots:
         const QString name = QStringLiteral("O'Neil\\");
         {
             AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
             Type(d, "P'1", name, MemberNumberAged(14), "a'b");
             TickAll(d, "A1:7'2:");
-            QTest::mouseClick(d.ui->按钮1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
             QCOMPARE(answers->messages(), QStringList{"报名成功"});
         }
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,xmpl,fdy from wlh_xsbm where yhm='u1'"),
@@ -426,11 +478,12 @@ private slots:
         // Changing the athlete finds the rows by that number.
         answers->clear();
         Opener again(2, "C1", AviationColumns());
-        again.ctx.GridRow = again.AddAthleteRow("P'1", name);
+        again.Choose(again.AddAthleteRow("P'1", name));
         AthleteEntryDialog m(again.ctx);
-        QCOMPARE(m.ui->姓名_编辑框2->text(), name);
+        again.Follow(m);
+        QCOMPARE(Child<QLineEdit>(m, "姓名_编辑框2")->text(), name);
         SetEvent(m, "A1", true, "9'9");
-        QTest::mouseClick(m.ui->按钮1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(m, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(TestDb::Scalar("select xmpl from wlh_xsbm where sfzh='P''1'"), QStringLiteral("9'9"));
     }

@@ -1,9 +1,20 @@
 #include "common/db/session.h"
+#include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
-#include "ui_registration_page.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,8 +52,16 @@ class TestRegistration : public QObject {
     Q_OBJECT
 
     RegistrationPage* page = nullptr;
-    Ui::RegistrationPage* ui = nullptr;
     QList<EntryDialogContext> opened;
+
+    // A control of the page by its name.
+    template <class T> T* C(const char* name) const
+    {
+        T* w = page->findChild<T*>(QString::fromUtf8(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
 
     // Logs in as `account` on 2026-06-15 inside every window and enters the page.
     void enterAs(const QString& account)
@@ -54,12 +73,11 @@ class TestRegistration : public QObject {
         Session::MaxEntriesPerCategory = 100;
         delete page;
         page = new RegistrationPage;
-        ui = page->ui;
         page->Enter();
     }
     void selectCategory(const QString& code)
     {
-        auto* list = ui->模型类别_超级列表框2;
+        auto* list = C<QTreeWidget>("模型类别_超级列表框2");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(0) == code) {
                 list->setCurrentItem(list->topLevelItem(i));
@@ -71,26 +89,26 @@ class TestRegistration : public QObject {
     void fillForm(const QString& unit = QStringLiteral("城东实验小学"),
                   const QString& leader = QStringLiteral("张领队"))
     {
-        ui->编辑框8->setText(unit);
-        ui->编辑框10->setText(QStringLiteral("城东路1号"));
-        ui->编辑框12->setText(QStringLiteral("310000"));
-        ui->编辑框14->setText(QStringLiteral("0571-8800001"));
-        ui->预计参赛人数_编辑框->setText(QStringLiteral("12"));
-        ui->编辑框16->setText(leader);
-        ui->编辑框18->setText(QStringLiteral("13900000000"));
-        ui->编辑框20->setText(QStringLiteral("王教练、赵教练"));
-        ui->编辑框22->setText(QStringLiteral("13800000000"));
-        for (QLineEdit* e : {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65, ui->编辑框68,
-                             ui->编辑框70, ui->编辑框73, ui->编辑框75})
+        C<QLineEdit>("编辑框8")->setText(unit);
+        C<QLineEdit>("编辑框10")->setText(QStringLiteral("城东路1号"));
+        C<QLineEdit>("编辑框12")->setText(QStringLiteral("310000"));
+        C<QLineEdit>("编辑框14")->setText(QStringLiteral("0571-8800001"));
+        C<QLineEdit>("预计参赛人数_编辑框")->setText(QStringLiteral("12"));
+        C<QLineEdit>("编辑框16")->setText(leader);
+        C<QLineEdit>("编辑框18")->setText(QStringLiteral("13900000000"));
+        C<QLineEdit>("编辑框20")->setText(QStringLiteral("王教练、赵教练"));
+        C<QLineEdit>("编辑框22")->setText(QStringLiteral("13800000000"));
+        for (QLineEdit* e : {C<QLineEdit>("编辑框58"), C<QLineEdit>("编辑框61"), C<QLineEdit>("编辑框63"), C<QLineEdit>("编辑框65"), C<QLineEdit>("编辑框68"),
+                             C<QLineEdit>("编辑框70"), C<QLineEdit>("编辑框73"), C<QLineEdit>("编辑框75")})
             e->setText(QStringLiteral("1"));
-        if (ui->组合框1->currentIndex() < 0)
-            ui->组合框1->setCurrentIndex(0);
+        if (C<QComboBox>("组合框1")->currentIndex() < 0)
+            C<QComboBox>("组合框1")->setCurrentIndex(0);
     }
     QString records(const QString& account)
     {
         return TestDb::Scalar(QStringLiteral("select count(*) from wlh_bmxxb where yhm='%1'").arg(account));
     }
-    void chooseRow(int row) { ui->高级表格1->setCurrentCell(row, 1); }
+    void chooseRow(int row) { C<QTableWidget>("高级表格1")->setCurrentCell(row, 1); }
 
 private slots:
     void initTestCase()
@@ -154,7 +172,7 @@ private slots:
         selectCategory(category);
         fillForm();
         // HM offers 高中, CM only 初中.
-        (category == QLatin1String("HM") ? ui->单选框3_4 : ui->单选框2_2)->click();
+        (category == QLatin1String("HM") ? C<QRadioButton>("单选框3_4") : C<QRadioButton>("单选框2_2"))->click();
         Session::ServerNow = now;
         Session::RegistrationOpenTime = open;
         Session::RegistrationCloseTime = close;
@@ -190,16 +208,16 @@ private slots:
         selectCategory(QStringLiteral("HM"));
         fillForm();
         if (box != QLatin1String("group"))
-            ui->单选框3_4->click();
+            C<QRadioButton>("单选框3_4")->click();
         if (box == QStringLiteral("组合框1"))
-            ui->组合框1->setCurrentIndex(-1);
+            C<QComboBox>("组合框1")->setCurrentIndex(-1);
         else if (auto* e = page->findChild<QLineEdit*>(box))
             e->setText(typed);
         ScopedResponder r;
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList{message});
         QCOMPARE(records(QStringLiteral("f1")), QStringLiteral("0"));
-        QCOMPARE(page->TeamRecordState, 1);
+        QCOMPARE(page->RecordState(), 1);
     }
 
     // A group clicked for one category is not registered for the next one.
@@ -208,15 +226,15 @@ private slots:
         enterAs(QStringLiteral("f2"));
         selectCategory(QStringLiteral("JM"));
         // JM holds age-group events: the age set shows; its one designated unit is preselected.
-        QVERIFY(ui->单选框19_2->isVisibleTo(page));
-        QVERIFY(!ui->单选框3_4->isVisibleTo(page));
-        QVERIFY(ui->单选框19_2->isEnabled());   // 公开 offered by JM
-        QVERIFY(!ui->单选框19_3->isEnabled());  // 少年 only under the mask 160, which offers nothing
-        QCOMPARE(ui->组合框1->currentText(), QStringLiteral("高新科技馆"));
-        ui->单选框19_2->click();
-        QCOMPARE(page->ChosenGroupCode, 64);
+        QVERIFY(C<QRadioButton>("单选框19_2")->isVisibleTo(page));
+        QVERIFY(!C<QRadioButton>("单选框3_4")->isVisibleTo(page));
+        QVERIFY(C<QRadioButton>("单选框19_2")->isEnabled());   // 公开 offered by JM
+        QVERIFY(!C<QRadioButton>("单选框19_3")->isEnabled());  // 少年 only under the mask 160, which offers nothing
+        QCOMPARE(C<QComboBox>("组合框1")->currentText(), QStringLiteral("高新科技馆"));
+        C<QRadioButton>("单选框19_2")->click();
+        QCOMPARE(page->ChosenGroup(), 64);
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(page->ChosenGroupCode, 0);
+        QCOMPARE(page->ChosenGroup(), 0);
         fillForm();
         ScopedResponder r;
         page->SaveTeamRecord();
@@ -228,7 +246,7 @@ private slots:
     {
         enterAs(QStringLiteral("u1"));
         selectCategory(QStringLiteral("HM"));
-        ui->编辑框16->clear();
+        C<QLineEdit>("编辑框16")->clear();
         ScopedResponder r;
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("修改中的信息，必须填写完整！")});
@@ -241,42 +259,42 @@ private slots:
     {
         enterAs(QStringLiteral("unit1"));
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("报名"));
-        QCOMPARE(ui->标签22->text(), QStringLiteral("* 当前比赛您还未进行报名"));
-        QVERIFY(!ui->按钮10->isEnabled());
-        QVERIFY(!ui->按钮11->isEnabled());
+        QCOMPARE(C<QPushButton>("按钮8")->text(), QStringLiteral("报名"));
+        QCOMPARE(C<QLabel>("标签22")->text(), QStringLiteral("* 当前比赛您还未进行报名"));
+        QVERIFY(!C<QPushButton>("按钮10")->isEnabled());
+        QVERIFY(!C<QPushButton>("按钮11")->isEnabled());
         // Groups offered by the events of HM: masks 1, 4, 5, 12, 2.
         QList<bool> offered;
-        for (QRadioButton* b : {ui->单选框1_1, ui->单选框2_2, ui->单选框3_4, ui->单选框4_8, ui->单选框19_16})
+        for (QRadioButton* b : {C<QRadioButton>("单选框1_1"), C<QRadioButton>("单选框2_2"), C<QRadioButton>("单选框3_4"), C<QRadioButton>("单选框4_8"), C<QRadioButton>("单选框19_16")})
             offered << b->isEnabled();
         QCOMPARE(offered, (QList<bool>{true, true, true, true, false}));
         // Two designated units are offered, none chosen for the user.
-        QCOMPARE(ui->组合框1->count(), 2);
-        QCOMPARE(ui->组合框1->currentIndex(), -1);
+        QCOMPARE(C<QComboBox>("组合框1")->count(), 2);
+        QCOMPARE(C<QComboBox>("组合框1")->currentIndex(), -1);
 
-        ui->超级按钮1->click();   // 默认: the account's unit
-        QCOMPARE(ui->编辑框8->text(), QStringLiteral("城东实验小学"));
-        fillForm(ui->编辑框8->text());
-        ui->单选框3_4->click();
+        C<QPushButton>("超级按钮1")->click();   // 默认: the account's unit
+        QCOMPARE(C<QLineEdit>("编辑框8")->text(), QStringLiteral("城东实验小学"));
+        fillForm(C<QLineEdit>("编辑框8")->text());
+        C<QRadioButton>("单选框3_4")->click();
         ScopedResponder r;
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("报名信息添加成功")});
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
-        QCOMPARE(ui->标签22->text(), QString());
-        QCOMPARE(page->TeamRecordState, 2);
-        QCOMPARE(page->TeamGroupCode, 4);
-        QVERIFY(ui->按钮11->isEnabled());
+        QCOMPARE(C<QPushButton>("按钮8")->text(), QStringLiteral("修改"));
+        QCOMPARE(C<QLabel>("标签22")->text(), QString());
+        QCOMPARE(page->RecordState(), 2);
+        QCOMPARE(page->GroupCode(), 4);
+        QVERIFY(C<QPushButton>("按钮11")->isEnabled());
         QCOMPARE(TestDb::Rows("select xx,zb,yjcsrs,csrs,dddw,ldbzsrs,xsgzsts from wlh_bmxxb where yhm='unit1'"),
                  QStringList{QStringLiteral("城东实验小学|4|12|0|城东少年宫|1|1")});
         // The athlete grid has the columns of the events open to 高中.
-        QCOMPARE(rowTexts(ui->高级表格1, 0),
+        QCOMPARE(rowTexts(C<QTableWidget>("高级表格1"), 0),
                  (QStringList{"序号", "参赛证号", "姓名", "性别", "单位", "组别", "A02", "备注", "同组",
                               "A03", "A04", "同组"}));
 
         // Update: confirmed, the unit and expected count change, the group stays.
         r->clear();
-        ui->编辑框8->setText(QStringLiteral("城东实验小学（本部）"));
-        ui->预计参赛人数_编辑框->setText(QStringLiteral("15"));
+        C<QLineEdit>("编辑框8")->setText(QStringLiteral("城东实验小学（本部）"));
+        C<QLineEdit>("预计参赛人数_编辑框")->setText(QStringLiteral("15"));
         page->SaveTeamRecord();
         QCOMPARE(r->calls.first().kind, QStringLiteral("confirm"));
         QCOMPARE(r->calls.first().text, QStringLiteral("是否要修改当前报名信息表"));
@@ -287,7 +305,7 @@ private slots:
         // Cancel changes nothing and says nothing more.
         r->clear();
         r->confirmAnswers = {false};
-        ui->编辑框8->setText(QStringLiteral("别的名字"));
+        C<QLineEdit>("编辑框8")->setText(QStringLiteral("别的名字"));
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList());
         QCOMPARE(TestDb::Scalar("select xx from wlh_bmxxb where yhm='unit1'"), QStringLiteral("城东实验小学（本部）"));
@@ -295,13 +313,13 @@ private slots:
         // Loaded again the page shows the registered state with its group fixed.
         selectCategory(QStringLiteral("JM"));
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("修改"));
-        QCOMPARE(ui->标签22->text(), QString());
-        QVERIFY(ui->按钮10->isEnabled());
-        QVERIFY(ui->单选框3_4->isChecked());
-        QVERIFY(!ui->单选框3_4->isEnabled());
-        QCOMPARE(ui->编辑框8->text(), QStringLiteral("城东实验小学（本部）"));
-        QCOMPARE(ui->组合框1->currentText(), QStringLiteral("城东少年宫"));
+        QCOMPARE(C<QPushButton>("按钮8")->text(), QStringLiteral("修改"));
+        QCOMPARE(C<QLabel>("标签22")->text(), QString());
+        QVERIFY(C<QPushButton>("按钮10")->isEnabled());
+        QVERIFY(C<QRadioButton>("单选框3_4")->isChecked());
+        QVERIFY(!C<QRadioButton>("单选框3_4")->isEnabled());
+        QCOMPARE(C<QLineEdit>("编辑框8")->text(), QStringLiteral("城东实验小学（本部）"));
+        QCOMPARE(C<QComboBox>("组合框1")->currentText(), QStringLiteral("城东少年宫"));
     }
 
     // Renaming the unit renames the 单位 column of the shown athletes at once.
@@ -309,14 +327,48 @@ private slots:
     {
         enterAs(QStringLiteral("u1"));
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(ui->高级表格1->rowCount(), 3);
-        ui->编辑框8->setText(QStringLiteral("第四中学分校"));
+        QCOMPARE(C<QTableWidget>("高级表格1")->rowCount(), 3);
+        C<QLineEdit>("编辑框8")->setText(QStringLiteral("第四中学分校"));
         ScopedResponder r;
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("修改成功")});
-        QCOMPARE(ui->高级表格1->item(1, 4)->text(), QStringLiteral("第四中学分校"));
-        QCOMPARE(ui->高级表格1->item(2, 4)->text(), QStringLiteral("第四中学分校"));
-        QCOMPARE(page->CurrentUnitName, QStringLiteral("第四中学分校"));
+        QCOMPARE(C<QTableWidget>("高级表格1")->item(1, 4)->text(), QStringLiteral("第四中学分校"));
+        QCOMPARE(C<QTableWidget>("高级表格1")->item(2, 4)->text(), QStringLiteral("第四中学分校"));
+        QCOMPARE(page->UnitName(), QStringLiteral("第四中学分校"));
+    }
+
+    // Counts typed in words or with their unit are refused by name instead of
+    // failing the statement silently; nothing is written.
+    void countsMustBeWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString lodging = QStringLiteral("住宿的人数和天数只能填写整数！");
+        QTest::newRow("new record, lodging in words") << "n1" << "编辑框63" << "两" << lodging;
+        QTest::newRow("new record, lodging with its unit") << "n2" << "编辑框75" << "2人" << lodging;
+        QTest::newRow("update, lodging in words") << "r1" << "编辑框58" << "两" << lodging;
+        QTest::newRow("update, expected count in words") << "r1" << "预计参赛人数_编辑框" << "十二"
+                                                         << "预计参赛人数只能填写整数！";
+    }
+    void countsMustBeWholeNumbers()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        enterAs(account);
+        selectCategory(QStringLiteral("HM"));
+        const QString before = TestDb::Rows("select * from wlh_bmxxb where yhm='" + account + "'").join(';');
+        fillForm(QStringLiteral("某中学"));
+        page->findChild<QLineEdit*>(box)->setText(value);
+        if (page->RecordState() == 1)
+            C<QRadioButton>("单选框3_4")->click();
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select * from wlh_bmxxb where yhm='" + account + "'").join(';'), before);
     }
 
     // The record was deleted elsewhere after the page loaded it.
@@ -344,7 +396,7 @@ private slots:
         QCOMPARE(r->messages(), QStringList{QStringLiteral(
             "当前航空模型报名中，存在学生报名，请删除学生报名后，再删除报名信息表。")});
         QCOMPARE(records(QStringLiteral("r1")), QStringLiteral("1"));
-        QCOMPARE(page->TeamRecordState, 2);
+        QCOMPARE(page->RecordState(), 2);
 
         enterAs(QStringLiteral("d1"));
         selectCategory(QStringLiteral("HM"));
@@ -352,12 +404,12 @@ private slots:
         page->DeleteTeamRecord();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除报名信息表成功！")});
         QCOMPARE(records(QStringLiteral("d1")), QStringLiteral("0"));
-        QCOMPARE(page->TeamRecordState, 1);
-        QCOMPARE(ui->按钮8->text(), QStringLiteral("报名"));
-        QVERIFY(!ui->按钮10->isEnabled());
-        QVERIFY(!ui->按钮11->isEnabled());
-        QCOMPARE(ui->编辑框8->text(), QString());
-        QCOMPARE(ui->组合框1->currentIndex(), -1);
+        QCOMPARE(page->RecordState(), 1);
+        QCOMPARE(C<QPushButton>("按钮8")->text(), QStringLiteral("报名"));
+        QVERIFY(!C<QPushButton>("按钮10")->isEnabled());
+        QVERIFY(!C<QPushButton>("按钮11")->isEnabled());
+        QCOMPARE(C<QLineEdit>("编辑框8")->text(), QString());
+        QCOMPARE(C<QComboBox>("组合框1")->currentIndex(), -1);
     }
 
     // ------------------------------------------------------------ athlete list
@@ -367,8 +419,8 @@ private slots:
     {
         enterAs(QStringLiteral("r1"));
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(ui->编辑框52->text(), QStringLiteral("3人（共4项）"));
-        QTableWidget* g = ui->高级表格1;
+        QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("3人（共4项）"));
+        QTableWidget* g = C<QTableWidget>("高级表格1");
         QCOMPARE(g->rowCount(), 4);
         QCOMPARE(rowTexts(g, 1), (QStringList{"1", "R0001", "刘一", "男", "第一中学", "高中",
                                               "√", "1号机", "甲", "√", "", ""}));
@@ -385,7 +437,7 @@ private slots:
         page->RegistrationDeleteAthlete();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：R0001的所有项目报名吗？"));
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
-        QCOMPARE(ui->编辑框52->text(), QStringLiteral("2人（共2项）"));
+        QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("2人（共2项）"));
         QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("2/2"));
         QCOMPARE(g->rowCount(), 3);
         QCOMPARE(g->item(1, 1)->text(), QStringLiteral("R0002"));
@@ -399,7 +451,7 @@ private slots:
         r->clear();
         page->RegistrationDeleteAllAthletes();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
-        QCOMPARE(ui->编辑框52->text(), QStringLiteral("0人（共0项）"));
+        QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("0人（共0项）"));
         QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("0/0"));
         QCOMPARE(g->rowCount(), 1);
     }
@@ -422,22 +474,22 @@ private slots:
         QFETCH(int, rowsOnLast);
         enterAs(QStringLiteral("p%1").arg(athletes));
         selectCategory(QStringLiteral("HM"));
-        QTableWidget* g = ui->高级表格1;
-        QCOMPARE(ui->页数_编辑框23->text(), QStringLiteral("1"));
-        QCOMPARE(ui->总页数_编辑框24->text(), QString::number(pages));
+        QTableWidget* g = C<QTableWidget>("高级表格1");
+        QCOMPARE(C<QLineEdit>("页数_编辑框23")->text(), QStringLiteral("1"));
+        QCOMPARE(C<QLineEdit>("总页数_编辑框24")->text(), QString::number(pages));
         QCOMPARE(g->rowCount() - 1, qMin(athletes, 20));
 
         // Typing a page beyond the last one and Enter change nothing.
-        ui->页数_编辑框23->setText(QString::number(pages + 1));
-        QTest::keyClick(ui->页数_编辑框23, Qt::Key_Return);
-        QCOMPARE(page->ListPageNumber, 1);
+        C<QLineEdit>("页数_编辑框23")->setText(QString::number(pages + 1));
+        QTest::keyClick(C<QLineEdit>("页数_编辑框23"), Qt::Key_Return);
+        QCOMPARE(page->PageNumber(), 1);
 
         for (int i = 0; i < pages + 2; ++i)
             page->RegistrationNextPage();
         const int last = qMax(pages, 1);
-        QCOMPARE(page->ListPageNumber, last);
+        QCOMPARE(page->PageNumber(), last);
         if (pages > 1)
-            QCOMPARE(ui->页数_编辑框23->text(), QString::number(last));
+            QCOMPARE(C<QLineEdit>("页数_编辑框23")->text(), QString::number(last));
         QCOMPARE(g->rowCount() - 1, rowsOnLast);
         if (rowsOnLast > 0) {
             const int first = (last - 1) * 20 + 1;
@@ -448,11 +500,11 @@ private slots:
         }
         for (int i = 0; i < pages + 2; ++i)
             page->RegistrationPreviousPage();
-        QCOMPARE(page->ListPageNumber, 1);
+        QCOMPARE(page->PageNumber(), 1);
         if (pages >= 2) {
-            ui->页数_编辑框23->setText(QStringLiteral("2"));
-            QTest::keyClick(ui->页数_编辑框23, Qt::Key_Return);
-            QCOMPARE(page->ListPageNumber, 2);
+            C<QLineEdit>("页数_编辑框23")->setText(QStringLiteral("2"));
+            QTest::keyClick(C<QLineEdit>("页数_编辑框23"), Qt::Key_Return);
+            QCOMPARE(page->PageNumber(), 2);
             QCOMPARE(g->item(1, 0)->text(), QStringLiteral("21"));
         }
     }
@@ -485,7 +537,7 @@ private slots:
         page->RegistrationDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='s1'"), QStringList{"S0001"});
-        QCOMPARE(ui->编辑框52->text(), QStringLiteral("1人（共1项）"));
+        QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("1人（共1项）"));
     }
 
     // What 添加, 修改 and the double click hand to the entry dialog.
@@ -505,8 +557,7 @@ private slots:
         QCOMPARE(add.CategoryMembersOnly, QStringLiteral("N"));
         QCOMPARE(add.CategoryMaxEvents, 3);
         QCOMPARE(add.EntryAccount, QStringLiteral("c1"));
-        QCOMPARE(add.Grid, ui->高级表格1);
-        QCOMPARE(add.CountBox, ui->编辑框52);
+        QVERIFY(add.AthleteNumber.isEmpty());
         QCOMPARE(add.Maps.EventCodes, (QStringList{"A02", "A03", "A04"}));
         QCOMPARE(add.Maps.EventColumns, (QList<int>{6, 9, 10}));
         QCOMPARE(add.Maps.RemarkFlags, (QStringList{"Y", "N", "N"}));
@@ -519,14 +570,16 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.last().EntryDialogMode, 2);
         QCOMPARE(opened.last().GridRow, 2);
-        QCOMPARE(ui->高级表格1->item(opened.last().GridRow, 1)->text(), QStringLiteral("C0002"));
+        QCOMPARE(C<QTableWidget>("高级表格1")->item(opened.last().GridRow, 1)->text(), QStringLiteral("C0002"));
+        QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0002"));
         // The grid shows 吴七's same-group value under A04's 同组 column.
-        QCOMPARE(ui->高级表格1->item(2, 11)->text(), QStringLiteral("丙"));
+        QCOMPARE(C<QTableWidget>("高级表格1")->item(2, 11)->text(), QStringLiteral("丙"));
 
         chooseRow(1);
         page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened.last().GridRow, 1);
+        QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0001"));
         chooseRow(0);   // the headings row holds no athlete
         page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
@@ -543,6 +596,110 @@ private slots:
     }
 
     // ------------------------------------------------------------ typed text
+
+    // ------------------------------------------------------------ print and announcement
+
+    // The registration form of the page shown: title, form block, the grid
+    // page and, on the last page, the stamp line with the group's events.
+    void printedRegistrationForm()
+    {
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, user6, dddw, ldxm, lddh, jlxm, jldh) "
+            "VALUES ('pr1', '第一中学', '中山路9号', '310000', '0571-1', 'HM', 4, 3, 3, 4, '城东少年宫', '李领队', '139', "
+            "'王教练', '138');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, tzbz, user3) VALUES "
+            "('pr1', '刘一', '男', 'PR01', 4, 'HM', 'A02', '1号机', '甲', 1),"
+            "('pr1', '刘一', '男', 'PR01', 4, 'HM', 'A03', '', '', 1),"
+            "('pr1', '陈二', '女', 'PR02', 4, 'HM', 'A02', '2号机', '乙', 2),"
+            "('pr1', '张三', '男', 'PR03', 4, 'HM', 'A03', '', '', 3);")));
+        enterAs(QStringLiteral("pr1"));
+        ScopedResponder r;
+        page->PrintRegistrationForm();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+        r->clear();
+        selectCategory(QStringLiteral("HM"));
+        C<QPushButton>("参赛学校_按钮23")->click();
+        QVERIFY(r->calls.isEmpty());
+        const PrintTable& t = page->PrintedTable();
+        // Headings and three athletes, the notes row; A02 备注 同组, A03, A04 同组.
+        QCOMPARE(t.RowCount(), 4 + 9);
+        QCOMPARE(t.ColumnCount(), 12);
+        QCOMPARE(t.ColumnWidth(7), 200);
+        QCOMPARE(t.CellText(1, 1), QStringLiteral("航空模型——报名表"));
+        QCOMPARE(t.CellText(3, 3), QStringLiteral("第一中学(盖章有效)"));
+        QCOMPARE(t.CellText(5, 3), QStringLiteral("高中"));
+        QCOMPARE(t.CellText(5, 9), QStringLiteral("3       |实际参赛人数|3人（共4项）"));
+        QCOMPARE(t.CellText(6, 1), QStringLiteral("领队姓名（电话）"));
+        QCOMPARE(t.CellText(6, 3), QStringLiteral("李领队（139)"));
+        const QString notes = t.CellText(13, 1);
+        QVERIFY(notes.startsWith(QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")));
+        QVERIFY(notes.endsWith(QStringLiteral("A02：橡筋动力飞机\r\nA03：手掷飞机\r\nA04：电动纸飞机\r\n")));
+        QCOMPARE(t.RowHeight(13), 200);
+
+        const QString pdf = page->LastPrintPath();
+        QCOMPARE(PdfText::PageCount(pdf), 1);
+        const QString text = PdfText::PageText(pdf);
+        for (const QString& want : {QStringLiteral("航空模型——报名表"), QStringLiteral("第一中学(盖章有效)"),
+                                    QStringLiteral("上级部门盖章处"), QStringLiteral("刘一"), QStringLiteral("PR03"),
+                                    QStringLiteral("页 数：1 / 1")})
+            QVERIFY2(text.contains(want), qPrintable(want + QLatin1Char('\n') + text));
+        qunsetenv("ORVANTA_PRINT_PDF");
+    }
+
+    // 公告 shows the announcement of the unit in 组合框1 at the click, not
+    // the unit stored with the registration.
+    void announcementOfTheUnitShown_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stored unit") << "城东少年宫" << "城东少年宫--定点单位公告" << "城东的公告";
+        QTest::newRow("another unit chosen") << "高新科技馆" << "高新科技馆--定点单位公告" << "高新的公告\n第二行";
+        QTest::newRow("no unit chosen") << "" << "--定点单位公告" << "";
+    }
+    void announcementOfTheUnitShown()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "UPDATE wlh_mxjsdw SET jsgg='城东的公告' WHERE mxlb='HM' AND dddw='城东少年宫';"
+            "UPDATE wlh_mxjsdw SET jsgg='高新的公告\\n第二行' WHERE mxlb='HM' AND dddw='高新科技馆';")));
+        enterAs(QStringLiteral("r1"));
+        selectCategory(QStringLiteral("HM"));
+        C<QComboBox>("组合框1")->setCurrentIndex(C<QComboBox>("组合框1")->findText(unit));
+        QString shownTitle, heading, shown;
+        bool banner = false;
+        RegistrationPage::AnnouncementHook = [&](AnnouncementDialog* d) {
+            shownTitle = d->windowTitle();
+            heading = d->findChild<QLabel*>(QStringLiteral("透明标签1"))->text();
+            shown = d->findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"))->toPlainText();
+            const QPixmap picture = d->findChild<QLabel*>(QStringLiteral("图片框1"))->pixmap();
+            banner = picture.width() == 720 && picture.height() == 48;
+        };
+        ScopedResponder r;
+        C<QPushButton>("超级按钮3")->click();
+        RegistrationPage::AnnouncementHook = nullptr;
+        QVERIFY(r->calls.isEmpty());
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(heading, title);
+        QCOMPARE(shown, text);
+        QVERIFY(banner);
+    }
+
+    void announcementNeedsACategory()
+    {
+        enterAs(QStringLiteral("r1"));
+        bool opened = false;
+        RegistrationPage::AnnouncementHook = [&](AnnouncementDialog*) { opened = true; };
+        ScopedResponder r;
+        page->OpenAnnouncement();
+        RegistrationPage::AnnouncementHook = nullptr;
+        QVERIFY(!opened);
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+    }
 
     void quotesAndBackslashes_data()
     {
@@ -563,7 +720,7 @@ private slots:
         enterAs(account);
         selectCategory(QStringLiteral("HM"));
         fillForm(unit, leader);
-        ui->单选框3_4->click();
+        C<QRadioButton>("单选框3_4")->click();
         ScopedResponder r;
         page->SaveTeamRecord();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("报名信息添加成功")});
@@ -571,8 +728,8 @@ private slots:
                  QStringList{unit + "|" + leader + "|4"});
         selectCategory(QStringLiteral("JM"));
         selectCategory(QStringLiteral("HM"));
-        QCOMPARE(ui->编辑框8->text(), unit);
-        QCOMPARE(ui->编辑框16->text(), leader);
+        QCOMPARE(C<QLineEdit>("编辑框8")->text(), unit);
+        QCOMPARE(C<QLineEdit>("编辑框16")->text(), leader);
 
         // Saved once more through the update, the texts stay as typed.
         r->clear();

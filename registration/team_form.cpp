@@ -1,0 +1,114 @@
+#include "registration/team_form.h"
+
+#include "common/groups/groups.h"
+#include "registration/team_counts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+QString textOf(const QLineEdit* box) { return box ? box->text() : QString(); }
+
+void setText(QLineEdit* box, const QString& text)
+{
+    if (box)
+        box->setText(text);
+}
+
+}
+
+void ClearTeamForm(const TeamFormBoxes& b, const QString& countText)
+{
+    for (QLineEdit* e : {b.Unit, b.Address, b.Postcode, b.Phone, b.Expected, b.Leader, b.LeaderPhone,
+                         b.Coach, b.CoachPhone})
+        setText(e, QString());
+    for (QLineEdit* e : b.Lodging)
+        setText(e, QStringLiteral("0"));
+    setText(b.Count, countText);
+}
+
+void ShowTeamRecord(const TeamFormBoxes& b, const TeamRecordRow& row)
+{
+    setText(b.Unit, row.Unit);
+    setText(b.Address, row.Address);
+    setText(b.Postcode, row.Postcode);
+    setText(b.Phone, row.Phone);
+    setText(b.Expected, QString::number(row.ExpectedCount));
+    setText(b.Leader, row.Leader);
+    setText(b.LeaderPhone, row.LeaderPhone);
+    setText(b.Coach, row.Coach);
+    setText(b.CoachPhone, row.CoachPhone);
+    for (int i = 0; i < 8; ++i)
+        setText(b.Lodging[i], QString::number(row.Lodging[i]));
+    setText(b.Count, TeamCountText(row.Csrs, row.User6));
+}
+
+TeamRecordForm ReadTeamForm(const TeamFormBoxes& b)
+{
+    TeamRecordForm f;
+    f.Unit = textOf(b.Unit);
+    f.Address = textOf(b.Address);
+    f.Postcode = textOf(b.Postcode);
+    f.Phone = textOf(b.Phone);
+    f.ExpectedCount = textOf(b.Expected);
+    f.Leader = textOf(b.Leader);
+    f.LeaderPhone = textOf(b.LeaderPhone);
+    f.Coach = textOf(b.Coach);
+    f.CoachPhone = textOf(b.CoachPhone);
+    for (int i = 0; i < 8; ++i)
+        f.Lodging[i] = textOf(b.Lodging[i]);
+    f.DesignatedUnit = b.DesignatedUnit ? b.DesignatedUnit->currentText() : QString();
+    return f;
+}
+
+QString CheckTeamFormNumbers(TeamRecordForm* form)
+{
+    bool ok = false;
+    const QString expected = ExpectedCountText(form->ExpectedCount, &ok);
+    if (!ok)
+        return QStringLiteral("预计参赛人数只能填写整数！");
+    QString lodging[8];
+    for (int i = 0; i < 8; ++i) {
+        lodging[i] = ExpectedCountText(form->Lodging[i], &ok);
+        if (!ok)
+            return QStringLiteral("住宿的人数和天数只能填写整数！");
+    }
+    form->ExpectedCount = expected;
+    for (int i = 0; i < 8; ++i)
+        form->Lodging[i] = lodging[i];
+    return QString();
+}
+
+void SelectDesignatedUnit(QComboBox* box, const QString& unit)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(unit)) {
+            box->setCurrentIndex(i);
+            return;
+        }
+}
+
+TeamFormPrintRows TeamFormPrintBlock(const TeamFormBoxes& b, int groupCode)
+{
+    const QString phone = QStringLiteral("（电话）");
+    auto lodging = [&](int first) {
+        return QStringLiteral("男（") + textOf(b.Lodging[first]) + QStringLiteral("）人（")
+               + textOf(b.Lodging[first + 1]) + QStringLiteral("）天  女（") + textOf(b.Lodging[first + 2])
+               + QStringLiteral("）人（") + textOf(b.Lodging[first + 3]) + QStringLiteral("）天");
+    };
+    TeamFormPrintRows rows;
+    rows[0] = {textOf(b.UnitCaption), textOf(b.Unit), textOf(b.AddressCaption), textOf(b.Address)};
+    rows[1] = {textOf(b.PostcodeCaption), textOf(b.Postcode), textOf(b.PhoneCaption), textOf(b.Phone)};
+    rows[2] = {textOf(b.GroupCaption), GroupCodeNames(groupCode), textOf(b.ExpectedCaption),
+               textOf(b.Expected) + QStringLiteral("       |") + textOf(b.ActualCaption)
+                   + QStringLiteral("|") + textOf(b.Count)};
+    rows[3] = {textOf(b.LeaderCaption) + phone,
+               textOf(b.Leader) + QStringLiteral("（") + textOf(b.LeaderPhone) + QStringLiteral(")"),
+               textOf(b.CoachCaption) + phone,
+               textOf(b.Coach) + QStringLiteral("（") + textOf(b.CoachPhone) + QStringLiteral(")")};
+    rows[4] = {textOf(b.LeaderLodgingCaption), lodging(0), textOf(b.AthleteLodgingCaption), lodging(4)};
+    rows[5] = {textOf(b.DesignatedUnitCaption), b.DesignatedUnit ? b.DesignatedUnit->currentText() : QString(),
+               QString(), QString()};
+    return rows;
+}

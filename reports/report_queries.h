@@ -1,0 +1,118 @@
+#pragma once
+// The statements of the page 打印报表: the lists of its selections, the
+// athletes of a chosen event at the user's designated unit, the entry pass
+// athletes, the custom order and the team leaders and coaches. Every value
+// goes through the quoting routine; results come back as plain structs.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct CodeName {
+    QString code;
+    QString name;
+};
+
+// The selection of the roll-call page and of the record sheet page: each
+// filter a complete condition with its own blanks (" 1=1 " unrestricted).
+struct EntrySelection {
+    QString categoryFilter = QStringLiteral(" 1=1 ");
+    QString eventFilter = QStringLiteral(" 1=1 ");
+    QString groupOrSchoolFilter = QStringLiteral(" 1=1 ");
+    QString sexFilter = QStringLiteral(" 1=1 ");
+    QString orderBy;   // "" before the first event is chosen
+};
+
+// The filter of a sex choice: "男" or "女"; anything else is unrestricted.
+// (The other filters are the results page's condition texts, results_selection.h.)
+QString SexFilter(const QString& sex);
+// The four filters joined by "and", limited to the designated unit.
+QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
+
+// Enabled categories in their order (code, name).
+QList<CodeName> ListEnabledCategories();
+// The events of a category (code, name), by code.
+QList<CodeName> ListCategoryEvents(const QString& categoryCode);
+// The distinct group codes of an event's entries made with the designated unit.
+QStringList ListEventGroups(const QString& categoryCode, const QString& eventCode,
+                            const QString& designatedUnit);
+// The distinct unit names of an event's registrations at the designated unit, by name.
+QStringList ListEventSchools(const QString& categoryCode, const QString& eventCode,
+                             const QString& designatedUnit);
+
+// The listed entries without a custom order; -1 when the count fails.
+int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit);
+
+// One athlete entry of the selection.
+struct SelectedEntry {
+    QString sfzh;
+    QString name;
+    QString sex;
+    QString unit;        // wlh_bmxxb.xx
+    int groupCode = 0;   // wlh_xsbm.zb
+    QString eventCode;
+    QString eventName;
+    int customOrder = 0; // user4, 0 = not set
+    QString account;     // wlh_xsbm.yhm
+};
+// The entries of the selection in its order; false when the query fails.
+bool ListSelectedEntries(const EntrySelection& selection, const QString& designatedUnit,
+                         QList<SelectedEntry>* entries);
+
+// An event's raw score count (cjs, 0 when unreadable or below 0, at most 10)
+// and the headings of its raw scores (cjbt before "|", split at ",").
+struct EventScoring {
+    int scoreCount = 0;
+    QStringList headings;
+};
+EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode);
+
+// The units registered in a category with the designated unit whose account
+// has athlete entries (code = account, name = unit name), by name.
+QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit);
+
+struct PassAthlete {
+    QString sfzh;
+    QString name;
+    QString sex;
+    QString unit;
+    int groupCode = 0;
+    QString events;   // the athlete's event codes, each followed by one blank
+};
+// A unit's athletes of a category, each once, with their events; two
+// statements whatever the number of athletes. False when the athlete query fails.
+bool ListPassAthletes(const QString& unitName, const QString& account, const QString& categoryCode,
+                      QList<PassAthlete>* athletes);
+
+// One row of the roll-call grid for the custom order save.
+struct CustomOrderRow {
+    QString account;
+    QString sfzh;
+    QString typed;   // the 自定义序 cell as typed
+};
+struct CustomOrderSaveResult {
+    int stored = 0;    // entries whose custom order was written
+    int skipped = 0;   // rows with an empty or non-whole-number cell, or no such entry
+    bool failed = false;
+};
+// A whole number that fits the column, or nothing (ok=false) for an empty or
+// other text.
+int CustomOrderNumber(const QString& typed, bool* ok);
+// Writes the typed custom order of every row that holds a whole number and
+// names an entry of the event; one statement for all of them.
+CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QString& eventCode,
+                                          const QList<CustomOrderRow>& rows);
+
+// One registration's leaders and coaches (list of the staff pass page).
+struct StaffRegistration {
+    QString unit;
+    QString entrants;   // csrs as text
+    QString leaders;
+    QString leaderPhone;
+    QString coaches;
+    QString coachPhone;
+};
+// The registrations of a category at the designated unit, in the server's
+// order; false when the query fails.
+bool ListStaffRegistrations(const QString& categoryCode, const QString& designatedUnit,
+                            QList<StaffRegistration>* registrations);
