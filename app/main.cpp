@@ -1,3 +1,4 @@
+#include "common/ui/connection_notices.h"
 #include "common/ui/qt_translation.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
     // Qt's own texts (dialog buttons, file dialogs, print preview) in Chinese too.
     InstallQtChineseTranslation();
+    // A server that cannot be reached is said so, whatever the action.
+    InstallConnectionNotices();
 
     // The login comes first; the main window is set up only for a logged-in
     // user. Closing the login window by its close box ends the program.

@@ -4,6 +4,7 @@
 #include "bench/province.h"
 #include "bench/step.h"
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -16,17 +17,35 @@
 
 namespace {
 
-// One warm-up, then the median of `runs` timed runs.
-bool measure(const Step& s, int runs)
+// Where the steps' statements go: the session connection and the port the
+// workers' own connections are opened on.
+struct Link {
+    const char* label;
+    DbConn* conn = nullptr;
+    QString port;
+};
+
+void useLink(const Link& link)
 {
+    Session::DbConnection = link.conn;
+    Settings::SetOverride(QStringLiteral("db/port"), link.port);
+}
+
+struct Figure {
+    bool done = false;
+    double ms = 0;
+    std::uint64_t statements = 0;
+};
+
+// One warm-up, then the median of `runs` timed runs.
+Figure measure(const Step& s, int runs)
+{
+    Figure fig;
     if (s.prepare)
         s.prepare();
-    if (!s.run() || (s.check && !s.check())) {
-        std::printf("%-46s FAILED\n", s.name);
-        return false;
-    }
+    if (!s.run() || (s.check && !s.check()))
+        return fig;
     QList<double> ms;
-    std::uint64_t statements = 0;
     bool done = true;
     for (int i = 0; i < runs; ++i) {
         if (s.prepare)
@@ -36,19 +55,39 @@ bool measure(const Step& s, int runs)
         t.start();
         done = s.run() && done;
         ms << t.nsecsElapsed() / 1e6;
-        statements = DbStatementCount() - before;
+        fig.statements = DbStatementCount() - before;
         done = (!s.check || s.check()) && done;
     }
-    if (!done) {
-        std::printf("%-46s FAILED in a timed run\n", s.name);
-        return false;
-    }
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-46s %9.1f ms %6llu statements  target %5.0f ms  %s\n", s.name, median,
-                (unsigned long long)statements, s.targetMs, median <= s.targetMs ? "ok" : "MISSED");
+    fig.ms = ms[ms.size() / 2];
+    fig.done = done;
+    return fig;
+}
+
+QString figureText(const Figure& f, double target)
+{
+    if (!f.done)
+        return QStringLiteral("%1").arg(QStringLiteral("FAILED"), 24);
+    return QStringLiteral("%1 ms %2 st %3").arg(f.ms, 8, 'f', 1).arg(f.statements, 4)
+        .arg(f.ms <= target ? QStringLiteral("ok    ") : QStringLiteral("MISSED"));
+}
+
+// Times a step on each link and prints one line; true when every target was met.
+bool measureOnLinks(const Step& s, const QList<Link>& links, int runs)
+{
+    QString line = QStringLiteral("%1").arg(QString::fromUtf8(s.name), -44);
+    bool met = true;
+    for (int i = 0; i < links.size(); ++i) {
+        useLink(links[i]);
+        const double target = i == 0 ? s.targetMs : s.farTargetMs;
+        const Figure f = measure(s, runs);
+        met = met && f.done && f.ms <= target;
+        line += QStringLiteral(" | ") + figureText(f, target);
+    }
+    useLink(links.first());
+    std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
-    return median <= s.targetMs;
+    return met;
 }
 }
 
@@ -78,7 +117,28 @@ int main(int argc, char** argv)
                 "%d entries in %s/%s (generated in %.1f s)\n",
                 f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
                 qPrintable(f.bigCategory), qPrintable(f.bigEvent), t.elapsed() / 1000.0);
-    std::printf("median of %d runs after one warm-up; statements sent in the last run\n\n", runs);
+    std::printf("median of %d runs after one warm-up on each link; st = statements sent in the last run "
+                "(each one a round trip)\n\n", runs);
+
+    // ORVANTA_BENCH_FAR_PORT names a port where the same server answers
+    // across a slow link (bench/delay_proxy.py); every step then runs there too.
+    QList<Link> links;
+    links << Link{"loopback", Session::DbConnection, Settings::Value(QStringLiteral("db/port"))};
+    const QString farPort = qEnvironmentVariable("ORVANTA_BENCH_FAR_PORT");
+    if (!farPort.isEmpty()) {
+        Settings::SetOverride(QStringLiteral("db/port"), farPort);
+        DbConn* far = DbConnectFromSettings();
+        Settings::SetOverride(QStringLiteral("db/port"), links.first().port);
+        if (!far) {
+            std::fprintf(stderr, "cannot connect through the delaying proxy on port %s\n", qPrintable(farPort));
+            return 1;
+        }
+        links << Link{"20 ms link", far, farPort};
+    }
+    QString heading = QStringLiteral("%1").arg(QStringLiteral("step"), -44);
+    for (const Link& l : links)
+        heading += QStringLiteral(" | %1").arg(QString::fromLatin1(l.label), -24);
+    std::printf("%s\n", qPrintable(heading));
 
     Session::RefreshServerNow();
     ScopedResponder answers;
@@ -92,7 +152,7 @@ int main(int argc, char** argv)
         const QString only = qEnvironmentVariable("ORVANTA_BENCH_ONLY");
         for (const Step& s : steps) {
             if (only.isEmpty() || QString::fromUtf8(s.name).contains(only)) {
-                allMet = measure(s, runs) && allMet;
+                allMet = measureOnLinks(s, links, runs) && allMet;
             } else {
                 if (s.prepare)
                     s.prepare();
@@ -100,6 +160,8 @@ int main(int argc, char** argv)
             }
         }
     }
+    for (int i = 1; i < links.size(); ++i)
+        DbDisconnect(links[i].conn);
     TestDb::Close();
     return allMet ? 0 : 2;
 }

@@ -79,8 +79,8 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"registration page, unit with 60 athletes", 100, nullptr, [b] { return b->enter(); }};
-    steps << Step{"athlete save, 3 events and a restriction", 100, [b] { b->openDialog(); },
+    steps << Step{"registration page, unit with 60 athletes", 100, 200, nullptr, [b] { return b->enter(); }};
+    steps << Step{"athlete save, 3 events and a restriction", 100, 200, [b] { b->openDialog(); },
                   [b, answers] { return b->save(answers); }, &RegistrationBench::saved};
     return steps;
 }

@@ -3,9 +3,10 @@
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
-#include "tests/support/widgets.h"
 
 #include <QDir>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -14,12 +15,14 @@ struct ResultsBench {
     ProvinceFacts f;
     ScoreStatsPage page;
 
+    QTreeWidget* list(const char* name) { return page.findChild<QTreeWidget*>(QString::fromUtf8(name)); }
+
     // An administrator opens 成绩统计 and clicks the big category and event.
     bool fill()
     {
         page.Enter();
-        const bool chosen = ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_成绩统计_超级列表框1"), f.bigCategory)
-                            && ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩统计_超级列表框1"), f.bigEvent);
+        const bool chosen = ChooseListEntry(list("模型类别_成绩统计_超级列表框1"), f.bigCategory)
+                            && ChooseListEntry(list("模型项目_成绩统计_超级列表框1"), f.bigEvent);
         SettleWindows();
         return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries;
     }
@@ -60,8 +63,8 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"results grid, 2,000 entries", 100, nullptr, [b] { return b->fill(); }};
-    steps << Step{"result list with places to PDF, 2,000 rows", 3000, [b] { b->preparePrint(); },
+    steps << Step{"results grid, 2,000 entries", 100, 300, nullptr, [b] { return b->fill(); }};
+    steps << Step{"result list with places to PDF, 2,000 rows", 3000, 3000, [b] { b->preparePrint(); },
                   [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;
 }

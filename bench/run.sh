@@ -7,6 +7,9 @@
 #                          emptied of its PDFs first)
 #   ORVANTA_BENCH_ONLY     time only the steps whose name holds this text
 #   ORVANTA_BENCH_RUNS     timed runs per step (at least 5)
+#   ORVANTA_BENCH_FAR_PORT port of the delaying proxy (default: server port + 1)
+#   ORVANTA_BENCH_DELAY_MS delay of each direction through the proxy (default 10,
+#                          a 20 ms round trip); 0 times loopback only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -16,7 +19,12 @@ cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta_bench
 dbdir="$root/.local/bench-db"
 port="${ORVANTA_BENCH_DB_PORT:-33307}"
 bash scripts/dbserver.sh start "$dbdir" "$port"
-trap 'bash "$root/scripts/dbserver.sh" stop "$dbdir" || true' EXIT
+proxy_pid=""
+cleanup() {
+  if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; fi
+  bash "$root/scripts/dbserver.sh" stop "$dbdir" || true
+}
+trap cleanup EXIT
 bash scripts/dbserver.sh setup "$dbdir" kvn404
 export ORVANTA_CONFIG="$root/config/orvanta.ini" ORVANTA_DB_HOST=127.0.0.1 ORVANTA_DB_PORT="$port"
 export ORVANTA_DB_SOCKET=""
@@ -26,5 +34,17 @@ if [ -z "${ORVANTA_PRINT_PDF:-}" ]; then
   rm -f "$ORVANTA_PRINT_PDF"/*.pdf
 fi
 mkdir -p "$ORVANTA_PRINT_PDF"
+delay="${ORVANTA_BENCH_DELAY_MS:-10}"
+if [ "$delay" != "0" ]; then
+  # Every step runs again through a proxy that delays each direction, as a
+  # server in another city would answer.
+  far_port="${ORVANTA_BENCH_FAR_PORT:-$((port + 1))}"
+  coproc PROXY { exec /usr/bin/python3 -u bench/delay_proxy.py "$far_port" "$port" "$delay"; }
+  proxy_pid=$PROXY_PID
+  read -r -t 10 ready <&"${PROXY[0]}" || ready=""
+  [ "$ready" = "ready" ] || { echo "the delaying proxy did not start" >&2; exit 1; }
+  export ORVANTA_BENCH_FAR_PORT="$far_port"
+  echo "loopback: port $port; ${delay} ms each way: port $far_port"
+fi
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 ./build/bench/orvanta_bench

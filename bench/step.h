@@ -10,7 +10,8 @@
 
 struct Step {
     const char* name;
-    double targetMs;
+    double targetMs;                 // on loopback
+    double farTargetMs;              // across a link of a 20 ms round trip
     std::function<void()> prepare;   // untimed, before every run
     std::function<bool()> run;       // false when the step did not do its work
     std::function<bool()> check;     // untimed, after every run: false when the work is wrong

@@ -1,6 +1,7 @@
 #include "ranking/ranking_writes.h"
 
 #include "common/db/db.h"
+#include "common/db/session.h"
 
 QString SqlText(const QString& value) { return QLatin1Char('\'') + Q(value) + QLatin1Char('\''); }
 
@@ -29,4 +30,14 @@ bool UpdateScoreRowsFrom(DbConn* conn, const LiteralRows& rows, const QString& a
             return false;
     }
     return true;
+}
+
+bool RunScoreStatement(const QString& sql, QString* error)
+{
+    DbConn* c = Session::DbConnection;
+    if (DbExecute(c, sql))
+        return true;
+    if (error)
+        *error = DbLastError(c);
+    return false;
 }

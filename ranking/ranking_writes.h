@@ -21,5 +21,9 @@ struct LiteralRows {
 bool UpdateScoreRowsFrom(DbConn* conn, const LiteralRows& rows, const QString& assignments,
                          const QString& join, const QString& condition, int batch = 500);
 
+// Runs one statement on the session connection; false with the server's
+// text in *error (when given) when it is refused.
+bool RunScoreStatement(const QString& sql, QString* error);
+
 // A text value as an SQL literal: quoted with the one quoting routine.
 QString SqlText(const QString& value);

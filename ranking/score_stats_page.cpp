@@ -3,38 +3,53 @@
 #include "ui_score_stats_page.h"
 
 #include "common/db/db.h"
-#include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/frozen_columns.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
+#include "ranking/grid_cells.h"
 #include "ranking/results_grid.h"
+#include "ranking/score_edit_dialog.h"
+#include "ranking/score_resets.h"
+#include "ranking/score_stats_queries.h"
 #include "ranking/team_ranking.h"
+#include "ranking/team_score_edit_dialog.h"
 #include "results/result_prints.h"
 
+#include <QDebug>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace {
 
-// Appends one row per result row to a two-column list view.
-void appendRows(QTreeWidget* list, DbRes* r, const QString& col0, const QString& col1)
+void appendEntries(QTreeWidget* list, const QList<DbCodeName>& entries)
 {
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{DbText(r, col0), DbText(r, col1)}));
-    }
+    for (const DbCodeName& e : entries)
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.code, e.name}));
 }
 
-void appendTexts(QComboBox* box, const QString& sql, const QString& column)
+// The user sees the page's own message; the server's words go to the log.
+void logFailure(const char* what, const QString& error)
 {
-    if (DbRes* r = DbQuery(Session::DbConnection, sql)) {
-        for (qint64 i = 0; i < DbRowCount(r); ++i) {
-            DbSeekRow(r, i);
-            box->addItem(DbText(r, column));
-        }
-        DbFreeResult(r);
-    }
+    qWarning().noquote() << what << error;
+}
+
+QString headingText(const QTableWidget* grid, int column)
+{
+    const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+    return item ? item->text() : QString();
+}
+
+// The text of data row `row` (1-based; 0 is the heading row) in `column`;
+// "" past the grid's end.
+QString gridRowText(const QTableWidget* grid, int row, int column)
+{
+    if (row == 0)
+        return headingText(grid, column);
+    if (row < 0 || row > grid->rowCount())
+        return QString();
+    return CellText(grid, row - 1, column);
 }
 
 }
@@ -47,6 +62,8 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     ui->组别_成绩统计_超级列表框1->setColumnWidth(0, 60);
     ui->成绩统计__高级表格1->verticalHeader()->setDefaultSectionSize(22);
     ui->成绩统计__高级表格2->verticalHeader()->setDefaultSectionSize(22);
+    // Whose row it is stays in view while the scores scroll sideways.
+    FreezeColumns(ui->成绩统计__高级表格1, 4);
 
     connect(ui->模型类别_成绩统计_超级列表框1, &QTreeWidget::currentItemChanged, this,
             &ScoreStatsPage::ResultsCategorySelected);
@@ -68,10 +85,16 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->成绩统计__高级表格1, &QTableWidget::cellDoubleClicked, this, &ScoreStatsPage::ResultsGridDoubleClick);
     connect(ui->成绩统计__高级表格2, &QTableWidget::cellDoubleClicked, this, &ScoreStatsPage::TeamGridDoubleClick);
 
+    connect(ui->修改成绩_按钮6, &QPushButton::clicked, this, &ScoreStatsPage::OpenScoreEditDialog);
+    connect(ui->删除选定成绩_按钮7, &QPushButton::clicked, this, &ScoreStatsPage::DeleteSelectedScore);
+    connect(ui->删除全部成绩_按钮17, &QPushButton::clicked, this, &ScoreStatsPage::DeleteFilteredScores);
     connect(ui->统计综合成绩_超级按钮5, &QPushButton::clicked, this, &ScoreStatsPage::ComputeCompositeScores);
+    connect(ui->删除综合成绩_超级按钮8, &QPushButton::clicked, this, &ScoreStatsPage::ClearCompositeScores);
     connect(ui->成绩排名_超级按钮6, &QPushButton::clicked, this, &ScoreStatsPage::StartEventRanking);
+    connect(ui->删除排名_超级按钮7, &QPushButton::clicked, this, &ScoreStatsPage::ClearRanking);
     connect(ui->统计团体_超级按钮15, &QPushButton::clicked, this, &ScoreStatsPage::StartTeamTotals);
     connect(ui->超级按钮17, &QPushButton::clicked, this, &ScoreStatsPage::RankTeams);
+    connect(ui->超级按钮16, &QPushButton::clicked, this, &ScoreStatsPage::ClearTeamResults);
     connect(ui->打印成绩名次_按钮1, &QPushButton::clicked, this, [this] { PrintResults(ResultList::Places); });
     connect(ui->打印无名成绩_按钮2, &QPushButton::clicked, this, [this] { PrintResults(ResultList::NoPlaces); });
     connect(ui->打印成绩获奖_按钮2, &QPushButton::clicked, this, [this] { PrintResults(ResultList::Awards); });
@@ -80,32 +103,32 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->打印团体获奖_按钮1, &QPushButton::clicked, this, [this] { PrintResults(ResultList::TeamAwards); });
 }
 
+ScoreStatsPage::~ScoreStatsPage() { delete ui; }
+
 void ScoreStatsPage::PrintResults(ResultList which)
 {
     ResultsPrintSelection s;
-    s.categoryCode = Selection.ResultsCategoryCode;
-    s.categoryName = Selection.ResultsCategoryName;
-    s.eventCode = Selection.ResultsEventCode;
-    s.eventLabel = Selection.ResultsEventLabel;
-    s.groupName = Selection.ResultsGroupName;
-    s.sexValue = Selection.ResultsSexValue;
+    s.categoryCode = m_selection.ResultsCategoryCode;
+    s.categoryName = m_selection.ResultsCategoryName;
+    s.eventCode = m_selection.ResultsEventCode;
+    s.eventLabel = m_selection.ResultsEventLabel;
+    s.groupName = m_selection.ResultsGroupName;
+    s.sexValue = m_selection.ResultsSexValue;
     switch (which) {
-    case ResultList::Places: PrintResultsSheet(打印数据源7, ResultsGrid(), s); break;
-    case ResultList::NoPlaces: PrintResultsSheetWithoutPlaces(打印数据源7, ResultsGrid(), s); break;
-    case ResultList::Awards: PrintAwardList(打印数据源7, ResultsGrid(), s); break;
-    case ResultList::AwardsNoPlaces: PrintAwardListWithoutPlaces(打印数据源7, ResultsGrid(), s); break;
-    case ResultList::TeamAwards: PrintTeamAwardList(打印数据源7, TeamGrid(), s); break;
+    case ResultList::Places: PrintResultsSheet(m_printTable, ResultsGrid(), s); break;
+    case ResultList::NoPlaces: PrintResultsSheetWithoutPlaces(m_printTable, ResultsGrid(), s); break;
+    case ResultList::Awards: PrintAwardList(m_printTable, ResultsGrid(), s); break;
+    case ResultList::AwardsNoPlaces: PrintAwardListWithoutPlaces(m_printTable, ResultsGrid(), s); break;
+    case ResultList::TeamAwards: PrintTeamAwardList(m_printTable, TeamGrid(), s); break;
     }
 }
-
-ScoreStatsPage::~ScoreStatsPage() { delete ui; }
 
 QTableWidget* ScoreStatsPage::ResultsGrid() const { return ui->成绩统计__高级表格1; }
 QTableWidget* ScoreStatsPage::TeamGrid() const { return ui->成绩统计__高级表格2; }
 
 void ScoreStatsPage::Enter()
 {
-    Selection.ResetGridConditions();
+    m_selection.ResetGridConditions();
     {
         const QSignalBlocker b1(ui->模型类别_成绩统计_超级列表框1), b2(ui->模型项目_成绩统计_超级列表框1),
             b3(ui->组别_成绩统计_超级列表框1), b4(ui->学校_成绩统计_组合框1), b5(ui->高级选择夹5),
@@ -123,11 +146,8 @@ void ScoreStatsPage::Enter()
 
 void ScoreStatsPage::FillResultsCategoryList()
 {
-    if (DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "))) {
-        const QSignalBlocker block(ui->模型类别_成绩统计_超级列表框1);
-        appendRows(ui->模型类别_成绩统计_超级列表框1, r, QStringLiteral("lbdm"), QStringLiteral("lbmc"));
-        DbFreeResult(r);
-    }
+    const QSignalBlocker block(ui->模型类别_成绩统计_超级列表框1);
+    appendEntries(ui->模型类别_成绩统计_超级列表框1, ResultsCategories());
 }
 
 void ScoreStatsPage::ShowIndividualResults() { ui->高级选择夹5->setCurrentIndex(0); }
@@ -140,20 +160,57 @@ void ScoreStatsPage::CurrentEvent(QString* code, QString* name) const
     }
 }
 
+bool ScoreStatsPage::ConfirmForCurrentEvent(const QString& before, const QString& after) const
+{
+    QString code, name;
+    CurrentEvent(&code, &name);
+    return Dialogs::Confirm(before + code + QStringLiteral("、") + name + after);
+}
+
+bool ScoreStatsPage::ResetCurrentEvent(const QString& before, const QString& after, EventReset reset,
+                                       const char* failure)
+{
+    if (!ConfirmForCurrentEvent(before, after))
+        return false;
+    QString error;
+    if (!reset(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
+        logFailure(failure, error);
+        return false;
+    }
+    return true;
+}
+
+QString ScoreStatsPage::CurrentCategoryCode() const
+{
+    const QTreeWidgetItem* item = ui->模型类别_成绩统计_超级列表框1->currentItem();
+    return item ? item->text(0) : QString();
+}
+
+QString ScoreStatsPage::CurrentEventCode() const
+{
+    const QTreeWidgetItem* item = ui->模型项目_成绩统计_超级列表框1->currentItem();
+    return item ? item->text(0) : QString();
+}
+
 void ScoreStatsPage::RefreshResultsGrid()
 {
-    const QTreeWidgetItem* cat = ui->模型类别_成绩统计_超级列表框1->currentItem();
-    const QTreeWidgetItem* event = ui->模型项目_成绩统计_超级列表框1->currentItem();
-    // The chosen row number stays as it was while the grid is refilled.
-    const QSignalBlocker block(ui->成绩统计__高级表格1);
-    ::RefreshResultsGrid(ui->成绩统计__高级表格1, cat ? cat->text(0) : QString(),
-                         event ? event->text(0) : QString(), Selection);
+    QTableWidget* grid = ui->成绩统计__高级表格1;
+    {
+        // The chosen row number stays as it was while the grid is refilled.
+        const QSignalBlocker block(grid);
+        ::RefreshResultsGrid(grid, CurrentCategoryCode(), CurrentEventCode(), m_selection);
+    }
+    SetGridEventSettings(grid, {m_selection.ResultsRawScoreCount, m_selection.ResultsMaskEntryNumber});
 }
 
 void ScoreStatsPage::FillTeamResultsGrid()
 {
-    const QSignalBlocker block(ui->成绩统计__高级表格2);
-    ::FillTeamResultsGrid(ui->成绩统计__高级表格2, Selection);
+    QTableWidget* grid = ui->成绩统计__高级表格2;
+    {
+        const QSignalBlocker block(grid);
+        ::FillTeamResultsGrid(grid, m_selection);
+    }
+    SetGridEventSettings(grid, LoadResultsEventSettings(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode));
 }
 
 void ScoreStatsPage::ResultsCategorySelected()
@@ -168,15 +225,11 @@ void ScoreStatsPage::ResultsCategorySelected()
         ClearResultsGrid(ui->成绩统计__高级表格1);
     }
     const QString code = item->text(0);
-    Selection.ResultsCategoryFilter = ResultsCategoryCondition(code);
-    Selection.ResultsCategoryCode = code;
-    Selection.ResultsCategoryName = item->text(1);
-    if (DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='")
-                                                      + Q(code) + QStringLiteral("' order by mxxm"))) {
-        const QSignalBlocker block(ui->模型项目_成绩统计_超级列表框1);
-        appendRows(ui->模型项目_成绩统计_超级列表框1, r, QStringLiteral("mxxm"), QStringLiteral("xmmc"));
-        DbFreeResult(r);
-    }
+    m_selection.ResultsCategoryFilter = ResultsCategoryCondition(code);
+    m_selection.ResultsCategoryCode = code;
+    m_selection.ResultsCategoryName = item->text(1);
+    const QSignalBlocker block(ui->模型项目_成绩统计_超级列表框1);
+    appendEntries(ui->模型项目_成绩统计_超级列表框1, ResultsEvents(code));
 }
 
 void ScoreStatsPage::ResultsEventSelected()
@@ -186,19 +239,19 @@ void ScoreStatsPage::ResultsEventSelected()
         return;
     ShowIndividualResults();
     const QString all = QStringLiteral(" 1=1 ");
-    Selection.ResultsGroupFilter = all;
-    Selection.ResultsDesignatedUnitFilter = all;
-    Selection.ResultsSchoolFilter = all;
-    Selection.ResultsSexFilter = all;
-    Selection.SharedPageFilter1 = all;
-    Selection.SharedPageFilter2 = all;
+    m_selection.ResultsGroupFilter = all;
+    m_selection.ResultsDesignatedUnitFilter = all;
+    m_selection.ResultsSchoolFilter = all;
+    m_selection.ResultsSexFilter = all;
+    m_selection.SharedPageFilter1 = all;
+    m_selection.SharedPageFilter2 = all;
 
     const QString code = item->text(0);
-    Selection.ResultsEventFilter = ResultsEventCondition(code);
-    Selection.ResultsEventCode = code;
-    Selection.ResultsEventLabel = code + QLatin1Char('.') + item->text(1);
-    Selection.ResultsGroupName.clear();
-    Selection.ResultsSexValue.clear();
+    m_selection.ResultsEventFilter = ResultsEventCondition(code);
+    m_selection.ResultsEventCode = code;
+    m_selection.ResultsEventLabel = code + QLatin1Char('.') + item->text(1);
+    m_selection.ResultsGroupName.clear();
+    m_selection.ResultsSexValue.clear();
 
     // The lists are refilled without running their handlers: the conditions
     // are already " 1=1 " and the grid is refreshed once at the end.
@@ -209,35 +262,16 @@ void ScoreStatsPage::ResultsEventSelected()
     ui->定点单位_成绩统计_组合框1->clear();
     ui->学校_成绩统计_组合框1->clear();
     groups->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0"), QStringLiteral("全部")}));
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
-                                          "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm='")
-                               + Q(code) + QStringLiteral("'"))) {
-        for (qint64 i = 0; i < DbRowCount(r); ++i) {
-            DbSeekRow(r, i);
-            const int zb = DbInt(r, QStringLiteral("zb"));
-            groups->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(zb), GroupCodeNames(zb)}));
-        }
-        DbFreeResult(r);
-    }
+    for (int zb : ResultsEventGroups(code))
+        groups->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(zb), GroupCodeNames(zb)}));
     groups->setCurrentItem(groups->topLevelItem(0));
 
     ui->定点单位_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    appendTexts(ui->定点单位_成绩统计_组合框1,
-                QStringLiteral("select  distinct wlh_bmxxb.dddw from wlh_bmxxb,wlh_xsbm where "
-                               "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                    + Selection.ResultsCategoryFilter + QStringLiteral(" and wlh_xsbm.mxxm='") + Q(code)
-                    + QStringLiteral("' order by wlh_bmxxb.dddw"),
-                QStringLiteral("dddw"));
+    ui->定点单位_成绩统计_组合框1->addItems(ResultsDesignatedUnits(m_selection.ResultsCategoryFilter, code));
     ui->定点单位_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->学校_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    appendTexts(ui->学校_成绩统计_组合框1,
-                QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
-                               "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                    + Selection.ResultsCategoryFilter + QStringLiteral("and wlh_xsbm.mxxm='") + Q(code)
-                    + QStringLiteral("' order by wlh_bmxxb.xx"),
-                QStringLiteral("xx"));
+    ui->学校_成绩统计_组合框1->addItems(ResultsSchools(m_selection.ResultsCategoryFilter, code));
     ui->学校_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->成绩统计_单选框6->setChecked(true);
@@ -252,14 +286,14 @@ void ScoreStatsPage::ResultsGroupSelected()
         return;
     ShowIndividualResults();
     if (groups->indexOfTopLevelItem(item) == 0) {
-        Selection.ResultsGroupFilter = QStringLiteral(" 1=1 ");
-        Selection.SharedPageFilter1 = QStringLiteral(" 1=1 ");
-        Selection.ResultsGroupName.clear();
+        m_selection.ResultsGroupFilter = QStringLiteral(" 1=1 ");
+        m_selection.SharedPageFilter1 = QStringLiteral(" 1=1 ");
+        m_selection.ResultsGroupName.clear();
     } else {
         const QString code = item->text(0);
-        Selection.ResultsGroupFilter = ResultsGroupCondition(code);
-        Selection.SharedPageFilter1 = QStringLiteral(" zb='") + Q(code) + QStringLiteral("' ");
-        Selection.ResultsGroupName = item->text(1);
+        m_selection.ResultsGroupFilter = ResultsGroupCondition(code);
+        m_selection.SharedPageFilter1 = QStringLiteral(" zb='") + Q(code) + QStringLiteral("' ");
+        m_selection.ResultsGroupName = item->text(1);
     }
     RefreshResultsGrid();
 }
@@ -270,9 +304,9 @@ void ScoreStatsPage::ResultsDesignatedUnitSelected()
     if (box->currentIndex() < 0)
         return;
     ShowIndividualResults();
-    Selection.ResultsDesignatedUnitFilter = box->currentIndex() == 0
-                                                ? QStringLiteral(" 1=1 ")
-                                                : ResultsDesignatedUnitCondition(box->currentText());
+    m_selection.ResultsDesignatedUnitFilter = box->currentIndex() == 0
+                                                  ? QStringLiteral(" 1=1 ")
+                                                  : ResultsDesignatedUnitCondition(box->currentText());
     RefreshResultsGrid();
 }
 
@@ -282,7 +316,7 @@ void ScoreStatsPage::ResultsSchoolSelected()
     if (box->currentIndex() < 0)
         return;
     ShowIndividualResults();
-    Selection.ResultsSchoolFilter =
+    m_selection.ResultsSchoolFilter =
         box->currentIndex() == 0 ? QStringLiteral(" 1=1 ") : ResultsSchoolCondition(box->currentText());
     RefreshResultsGrid();
 }
@@ -290,27 +324,27 @@ void ScoreStatsPage::ResultsSchoolSelected()
 void ScoreStatsPage::ResultsSexAll()
 {
     ShowIndividualResults();
-    Selection.ResultsSexFilter = QStringLiteral(" 1=1 ");
-    Selection.SharedPageFilter2 = QStringLiteral(" 1=1 ");
-    Selection.ResultsSexValue.clear();
+    m_selection.ResultsSexFilter = QStringLiteral(" 1=1 ");
+    m_selection.SharedPageFilter2 = QStringLiteral(" 1=1 ");
+    m_selection.ResultsSexValue.clear();
     RefreshResultsGrid();
 }
 
 void ScoreStatsPage::ResultsSexMale()
 {
     ShowIndividualResults();
-    Selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("男"));
-    Selection.SharedPageFilter2 = QStringLiteral(" xb='男' ");
-    Selection.ResultsSexValue = QStringLiteral("男");
+    m_selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("男"));
+    m_selection.SharedPageFilter2 = QStringLiteral(" xb='男' ");
+    m_selection.ResultsSexValue = QStringLiteral("男");
     RefreshResultsGrid();
 }
 
 void ScoreStatsPage::ResultsSexFemale()
 {
     ShowIndividualResults();
-    Selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("女"));
-    Selection.SharedPageFilter2 = QStringLiteral(" xb='女' ");
-    Selection.ResultsSexValue = QStringLiteral("女");
+    m_selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("女"));
+    m_selection.SharedPageFilter2 = QStringLiteral(" xb='女' ");
+    m_selection.ResultsSexValue = QStringLiteral("女");
     RefreshResultsGrid();
 }
 
@@ -320,31 +354,79 @@ void ScoreStatsPage::ResultsTabChanged(int index)
         FillTeamResultsGrid();
 }
 
-void ScoreStatsPage::ResultsGridCursorMoved(int row) { Selection.ResultsGridRow = row < 0 ? 0 : row + 1; }
+void ScoreStatsPage::ResultsGridCursorMoved(int row) { m_selection.ResultsGridRow = row < 0 ? 0 : row + 1; }
 
 void ScoreStatsPage::ResultsGridDoubleClick()
 {
     ResultsGridCursorMoved(ui->成绩统计__高级表格1->currentRow());
-    emit ScoreEditRequested();
+    OpenScoreEditDialog();
 }
 
 void ScoreStatsPage::TeamGridDoubleClick()
 {
     const int row = ui->成绩统计__高级表格2->currentRow();
-    Selection.TeamGridRow = row < 0 ? 0 : row + 1;
-    emit TeamScoreEditRequested();
+    m_selection.TeamGridRow = row < 0 ? 0 : row + 1;
+    OpenTeamScoreEditDialog();
+}
+
+void ScoreStatsPage::OpenScoreEditDialog()
+{
+    QTableWidget* grid = ui->成绩统计__高级表格1;
+    const int row = m_selection.ResultsGridRow;
+    ScoreEditKey key;
+    key.athleteKey = gridRowText(grid, row, 1);
+    key.unitAccount = gridRowText(grid, row, grid->columnCount() - 1);
+    key.categoryCode = CurrentCategoryCode();
+    key.eventCode = CurrentEventCode();
+    ScoreEditDialog dialog(key, window());
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyScoreCorrection(row, dialog.SavedCorrection());
+}
+
+void ScoreStatsPage::ApplyScoreCorrection(int gridRow, const ScoreCorrection& saved)
+{
+    QTableWidget* grid = ui->成绩统计__高级表格1;
+    if (gridRow < 1 || gridRow > grid->rowCount())
+        return;
+    const int row = gridRow - 1;
+    const int placeColumn = grid->columnCount() - 3;
+    for (int k = 0; k < saved.scores.size() && 6 + k < placeColumn; ++k)
+        SetCellText(grid, row, 6 + k, saved.scores[k]);
+    SetCellText(grid, row, placeColumn, saved.place);
+    SetCellText(grid, row, placeColumn + 1, saved.awardName);
+}
+
+void ScoreStatsPage::OpenTeamScoreEditDialog()
+{
+    TeamEditKey key;
+    key.unitAccount = gridRowText(ui->成绩统计__高级表格2, m_selection.TeamGridRow, 9);
+    key.categoryCode = CurrentCategoryCode();
+    key.eventCode = CurrentEventCode();
+    TeamScoreEditDialog dialog(key, window());
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyTeamCorrection(key.unitAccount, dialog.SavedCorrection());
+}
+
+void ScoreStatsPage::ApplyTeamCorrection(const QString& unitAccount, const TeamCorrection& saved)
+{
+    QTableWidget* grid = ui->成绩统计__高级表格2;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (CellText(grid, r, 9) != unitAccount)
+            continue;
+        SetCellText(grid, r, 6, saved.sumOfPlaces);
+        SetCellText(grid, r, 7, saved.teamPlace);
+        SetCellText(grid, r, 8, saved.teamAward);
+    }
 }
 
 void ScoreStatsPage::ComputeCompositeScores()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行排序吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否对当前项目："), QStringLiteral("，进行排序吗？")))
         return;
     QString error;
-    if (!ComputeEventCompositeScores(Selection.ResultsCategoryCode, Selection.ResultsEventCode, &error)) {
-        Dialogs::Message(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！\n") + error, Dialogs::Icon::Warning);
+    if (!ComputeEventCompositeScores(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
+        logFailure("composite scores not computed:", error);
+        Dialogs::Message(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
         return;
     }
     RefreshResultsGrid();
@@ -353,35 +435,23 @@ void ScoreStatsPage::ComputeCompositeScores()
 
 void ScoreStatsPage::StartEventRanking()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行排名吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
-    QString pmfs;
-    int scope = 0, partition = 0;
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           QStringLiteral("select pmfs,pmfs1,pmfs2 from wlh_mxxm where lbdm='")
-                               + Q(Selection.ResultsCategoryCode) + QStringLiteral("' and mxxm='")
-                               + Q(Selection.ResultsEventCode) + QStringLiteral("'"))) {
-        DbReadField(r, QStringLiteral("pmfs"), pmfs);
-        DbReadField(r, QStringLiteral("pmfs1"), scope);
-        DbReadField(r, QStringLiteral("pmfs2"), partition);
-        DbFreeResult(r);
-    }
+    const EventRankingOrder order = ReadEventRankingOrder(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
     ui->透明标签80->repaint();
-    RankEventEntries(pmfs, scope, partition);
+    RankEventEntries(order.orderBy, order.scope, order.partition);
 }
 
 void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int partition)
 {
     const EventRankingResult result =
-        ::RankEventEntries(Selection.ResultsCategoryCode, Selection.ResultsEventCode, orderBy, scope, partition);
+        ::RankEventEntries(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, orderBy, scope, partition);
     RefreshResultsGrid();
     ui->透明标签80->clear();
     if (!result.ok) {
-        Dialogs::Message(QStringLiteral("成绩排名失败，原有名次和奖级未改变！\n") + result.error, Dialogs::Icon::Warning);
+        logFailure("event not ranked:", result.error);
+        Dialogs::Message(QStringLiteral("成绩排名失败，原有名次和奖级未改变！"), Dialogs::Icon::Warning);
         return;
     }
     Dialogs::Message(QString::number(result.updated));
@@ -389,33 +459,110 @@ void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int par
 
 void ScoreStatsPage::StartTeamTotals()
 {
-    QString code, name;
-    CurrentEvent(&code, &name);
-    if (!Dialogs::Confirm(QStringLiteral("是否要对当前项目：") + code + QStringLiteral("、") + name
-                          + QStringLiteral("，进行团体排名吗？")))
+    if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行团体排名吗？")))
         return;
-    const TeamEventDefinition d = ReadTeamEventDefinition(Selection.ResultsCategoryCode, Selection.ResultsEventCode);
+    const TeamEventDefinition d =
+        ReadTeamEventDefinition(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
     if (d.sftt == QLatin1String("N")) {
         Dialogs::Message(QStringLiteral("当前项目团体成绩无需统计！"));
         return;
     }
-    const TeamTotalsResult result = ComputeTeamTotals(Selection.ResultsCategoryCode, Selection.ResultsEventCode,
+    const TeamTotalsResult result = ComputeTeamTotals(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode,
                                                       d.hhtt, d.boytt, d.girltt, d.pmfs);
-    if (!result.ok)
-        Dialogs::Message(QStringLiteral("统计团体失败，原有团体成绩未改变！\n") + result.error, Dialogs::Icon::Warning);
-    else if (result.teams > 0)
+    if (!result.ok) {
+        logFailure("team totals not computed:", result.error);
+        Dialogs::Message(QStringLiteral("统计团体失败，原有团体成绩未改变！"), Dialogs::Icon::Warning);
+    } else if (result.teams > 0) {
         Dialogs::Message(QStringLiteral("统计团体成功！"));
-    else
+    } else {
         Dialogs::Message(QStringLiteral("无团体队，统计团体不成功！"));
+    }
 }
 
 void ScoreStatsPage::RankTeams()
 {
-    const TeamRankingResult result = RankEventTeams(Selection.ResultsCategoryCode, Selection.ResultsEventCode);
+    const TeamRankingResult result = RankEventTeams(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
+    if (!result.ok)
+        logFailure("teams not ranked:", result.error);
     if (result.ok && result.teamRows == 0)
         Dialogs::Message(QStringLiteral("无团体单位排名！！！"));
     else if (result.ok && result.updated > 0)
         Dialogs::Message(QStringLiteral("团体排名成功"));
     else
         Dialogs::Message(QStringLiteral("团体排名失败"));
+}
+
+void ScoreStatsPage::ClearCompositeScores()
+{
+    if (!ResetCurrentEvent(QStringLiteral("是否要删除当前项目："), QStringLiteral("，的综合成绩吗？"), ClearEventCompositeScores,
+                           "composite scores not cleared:"))
+        return;
+    RefreshResultsGrid();
+    Dialogs::Message(QStringLiteral("删除综合成绩成功！"));
+}
+
+void ScoreStatsPage::ClearRanking()
+{
+    if (!ResetCurrentEvent(QStringLiteral("确实要删除当前项目："), QStringLiteral("，的排名吗？"), ClearEventRanking,
+                           "places not cleared:"))
+        return;
+    RefreshResultsGrid();
+    Dialogs::Message(QStringLiteral("删除排名成功！！！"));
+}
+
+void ScoreStatsPage::ClearTeamResults()
+{
+    if (!ResetCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，删除团体排名吗？"), ClearEventTeamResults,
+                           "team results not cleared:"))
+        return;
+    Dialogs::Message(QStringLiteral("删除团体成绩成功！"));
+}
+
+void ScoreStatsPage::DeleteSelectedScore()
+{
+    QTableWidget* grid = ui->成绩统计__高级表格1;
+    if (grid->rowCount() == 0) {
+        Dialogs::Message(QStringLiteral("当前竞赛成绩为空表，不得删除！"), Dialogs::Icon::Warning);
+        return;
+    }
+    const int row = m_selection.ResultsGridRow;
+    if (row < 1 || row > grid->rowCount()) {
+        Dialogs::Message(QStringLiteral("请选择要删除成绩的行！"), Dialogs::Icon::Warning);
+        return;
+    }
+    const QString entryNumber = CellText(grid, row - 1, 1);
+    if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前") + entryNumber + QStringLiteral(",的成绩吗?!!!")))
+        return;
+    QString error;
+    if (!DeleteAthleteScoreRow(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode,
+                               CellText(grid, row - 1, grid->columnCount() - 1), entryNumber, &error)) {
+        logFailure("score row not deleted:", error);
+        return;
+    }
+    {
+        const QSignalBlocker block(grid);
+        grid->removeRow(row - 1);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            SetCellText(grid, r, 0, QString::number(r + 1));
+    }
+    // The cursor goes to the row above (none above the first) and the chosen
+    // row follows it, so the next action addresses the highlighted athlete.
+    grid->setCurrentCell(row - 2, 0);
+    ResultsGridCursorMoved(grid->currentRow());
+}
+
+void ScoreStatsPage::DeleteFilteredScores()
+{
+    if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前表格中的所有成绩吗?")))
+        return;
+    QString error;
+    if (!DeleteFilteredScoreRows(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, m_selection, &error)) {
+        logFailure("score rows not deleted:", error);
+        return;
+    }
+    {
+        const QSignalBlocker block(ui->成绩统计__高级表格1);
+        ClearResultsGrid(ui->成绩统计__高级表格1);
+    }
+    Dialogs::Message(QStringLiteral("删除成功！"));
 }

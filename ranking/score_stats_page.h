@@ -1,7 +1,8 @@
 #pragma once
 // The main window's page "成绩统计": an administrator chooses a category and
 // an event, narrows the shown rows by group, designated unit, school and sex,
-// and computes composite scores, places and awards, and team results.
+// computes composite scores, places and awards, and team results, corrects
+// single results by hand, resets computed results and deletes score rows.
 
 #include "common/print/print_table.h"
 #include "common/ui/page.h"
@@ -9,7 +10,8 @@
 
 namespace Ui { class ScoreStatsPage; }
 class QTableWidget;
-class QTreeWidgetItem;
+struct ScoreCorrection;
+struct TeamCorrection;
 
 class ScoreStatsPage : public Page {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
 
     // The selection state the computations, corrections, deletions and the
     // result prints read (see results_selection.h for the row numbering).
-    ResultsSelection Selection;
+    const ResultsSelection& Selection() const { return m_selection; }
     QTableWidget* ResultsGrid() const;   // 成绩统计__高级表格1
     QTableWidget* TeamGrid() const;      // 成绩统计__高级表格2
 
@@ -42,32 +44,50 @@ public:
     void ResultsSexFemale();
     void ResultsTabChanged(int index);
     void ResultsGridCursorMoved(int row);
+    // Double-clicks: choose the row, then open its correction window.
     void ResultsGridDoubleClick();
     void TeamGridDoubleClick();
 
-    // Actions.
+    // Correction windows for row ResultsGridRow / TeamGridRow; a saved
+    // correction shows in the grid at once.
+    void OpenScoreEditDialog();
+    void OpenTeamScoreEditDialog();
+
+    // Computations.
     void ComputeCompositeScores();
     void StartEventRanking();
     void RankEventEntries(const QString& orderBy, int scope, int partition);
     void StartTeamTotals();
     void RankTeams();
 
+    // Resets and deletions, each after its OK/Cancel question.
+    void ClearCompositeScores();
+    void ClearRanking();
+    void ClearTeamResults();
+    void DeleteSelectedScore();
+    void DeleteFilteredScores();
+
     // The result and award lists printed from the grids as they stand.
     enum class ResultList { Places, NoPlaces, Awards, AwardsNoPlaces, TeamAwards };
     void PrintResults(ResultList which);
-    // The page's printed table, kept between prints like its other state.
-    PrintTable 打印数据源7;
-
-    Ui::ScoreStatsPage* ui;
-
-signals:
-    // A double-click asks for the correction window of the chosen row
-    // (ResultsGridRow / TeamGridRow are set first).
-    void ScoreEditRequested();
-    void TeamScoreEditRequested();
 
 private:
     // Code (column 0) and name (column 1) of the event list's current item.
     void CurrentEvent(QString* code, QString* name) const;
+    // OK/Cancel on before + code + "、" + name + after of the current event.
+    bool ConfirmForCurrentEvent(const QString& before, const QString& after) const;
+    // After OK, one reset of the chosen event; false on Cancel or failure
+    // (logged with `failure`).
+    using EventReset = bool (*)(const QString&, const QString&, QString*);
+    bool ResetCurrentEvent(const QString& before, const QString& after, EventReset reset, const char* failure);
+    QString CurrentCategoryCode() const;
+    QString CurrentEventCode() const;
     void ShowIndividualResults();
+    void ApplyScoreCorrection(int gridRow, const ScoreCorrection& saved);
+    void ApplyTeamCorrection(const QString& unitAccount, const TeamCorrection& saved);
+
+    Ui::ScoreStatsPage* ui;
+    ResultsSelection m_selection;
+    // The page's printed table (打印数据源7), kept between prints.
+    PrintTable m_printTable;
 };

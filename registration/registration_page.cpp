@@ -8,9 +8,11 @@
 #include "registration/announcement_dialog.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
+#include "registration/entries_export.h"
 #include "registration/entry_form_print.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_opener_grid.h"
+#include "registration/import_window.h"
 #include "registration/registration_dates.h"
 #include "registration/registration_queries.h"
 #include "registration/team_counts.h"
@@ -64,7 +66,11 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
-    // 会员信息, 导入 and 导出 open windows of their own that come later.
+    connect(ui->按钮19, &QPushButton::clicked, this, [this] { StartEntriesExport(*this); });
+    connect(ui->按钮41, &QPushButton::clicked, this, [this] {
+        OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
+    });
+    // 会员信息 opens a window of its own that comes later.
     const QList<QRadioButton*> buttons = groupButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         const int code = groupCodeOf(i);

@@ -1,5 +1,7 @@
 #include "reports/reports_page.h"
 
+#include "reports/order_book_page.h"
+
 #include "ui_reports_page.h"
 
 #include "common/db/session.h"
@@ -94,7 +96,8 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
 {
     ui->setupUi(this);
     // Sub-pages 0 (the order book) and 5 (data statistics) are forms of their own.
-    ui->高级选择夹2->insertTab(0, new QWidget, QStringLiteral("打印秩序册"));
+    m_orderBook = new OrderBookPage;
+    ui->高级选择夹2->insertTab(0, m_orderBook, QStringLiteral("打印秩序册"));
     ui->高级选择夹2->addTab(new QWidget, QStringLiteral("数据统计"));
     ui->高级选择夹2->setCurrentIndex(0);
 
@@ -162,12 +165,19 @@ ReportsPage::~ReportsPage() { delete ui; }
 
 void ReportsPage::Enter()
 {
-    ui->高级选择夹2->setCurrentIndex(0);
+    // Coming back to a page already on sub-page 0 changes no tab, so load it here.
+    if (ui->高级选择夹2->currentIndex() == 0)
+        ReportTabSwitch(0);
+    else
+        ui->高级选择夹2->setCurrentIndex(0);
 }
 
 void ReportsPage::ReportTabSwitch(int index)
 {
     switch (index) {
+    case 0:
+        m_orderBook->InitOrderBookPage();
+        break;
     case 1:
         InitEntryPassPage();
         break;
@@ -188,7 +198,7 @@ void ReportsPage::ReportTabSwitch(int index)
         break;
     }
     default:
-        // Sub-pages 0 and 5 load themselves.
+        // Sub-page 5 loads itself.
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "reports/report_queries.h"
 
 namespace Ui { class ReportsPage; }
+class OrderBookPage;
 class QComboBox;
 class QRadioButton;
 class QTableWidget;
@@ -73,6 +74,7 @@ public:
     EntrySelection RecordSheetSelection() const { return m_recordSheet.selection; }
 
 private:
+    OrderBookPage* m_orderBook = nullptr;
     // The controls of one of the twin sheet pages (roll-call, record sheet).
     struct SheetControls {
         QTreeWidget* categories = nullptr;

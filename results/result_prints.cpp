@@ -131,7 +131,9 @@ bool RunPrint(PrintTable& table, const QTableWidget* grid, const ResultsPrintSel
         return false;
     }
     Session::RefreshServerNow();
-    const ResultsEventSettings event = LoadResultsEventSettings(sel.categoryCode, sel.eventCode);
+    ResultsEventSettings event;
+    if (!GridEventSettings(grid, &event))
+        event = LoadResultsEventSettings(sel.categoryCode, sel.eventCode);
     const QString refusal = build(table, content, sel, event, withPlaces);
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal, Dialogs::Icon::Warning);
@@ -155,6 +157,26 @@ ResultsEventSettings LoadResultsEventSettings(const QString& categoryCode, const
     e.rawScoreCount = d.rawScoreCount;
     e.maskEntryNumber = d.masksEntryNumber;
     return e;
+}
+
+namespace {
+const char* const kRawScoreCountProperty = "resultsRawScoreCount";
+const char* const kMaskProperty = "resultsMaskEntryNumber";
+}
+
+void SetGridEventSettings(QTableWidget* grid, const ResultsEventSettings& settings)
+{
+    grid->setProperty(kRawScoreCountProperty, settings.rawScoreCount);
+    grid->setProperty(kMaskProperty, settings.maskEntryNumber);
+}
+
+bool GridEventSettings(const QTableWidget* grid, ResultsEventSettings* settings)
+{
+    if (!grid || !grid->property(kMaskProperty).isValid())
+        return false;
+    settings->rawScoreCount = grid->property(kRawScoreCountProperty).toInt();
+    settings->maskEntryNumber = grid->property(kMaskProperty).toString();
+    return true;
 }
 
 ResultsGridContent ReadResultsGrid(const QTableWidget* grid, const QString& firstHeading)

@@ -42,6 +42,13 @@ struct ResultsEventSettings {
 };
 ResultsEventSettings LoadResultsEventSettings(const QString& categoryCode, const QString& eventCode);
 
+// The settings of the event a grid was filled for, kept with the grid: the
+// prints mask and count columns by what the grid shows, not by the codes
+// chosen since. A grid that carries none is printed with the settings read
+// for the selection's codes.
+void SetGridEventSettings(QTableWidget* grid, const ResultsEventSettings& settings);
+bool GridEventSettings(const QTableWidget* grid, ResultsEventSettings* settings);
+
 // A grid's headings and data rows as texts.
 struct ResultsGridContent {
     int columnCount = 0;
@@ -68,8 +75,8 @@ QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
                            const ResultsPrintSelection& selection,
                            const ResultsEventSettings& event);
 
-// The click handlers. Each refreshes Session::ServerNow, reads the event's
-// settings, builds its list and prints it (PrintTable::Print: preview, or a PDF
+// The click handlers. Each refreshes Session::ServerNow, takes the event's
+// settings kept with the grid, builds its list and prints it (PrintTable::Print: preview, or a PDF
 // when ORVANTA_PRINT_PDF is set, its path then in *pdfPath). A refusal is shown
 // with Dialogs::Message. Returns whether the list was printed.
 // `grid` is 成绩统计__高级表格1 for the first four, 成绩统计__高级表格2 for the team list.

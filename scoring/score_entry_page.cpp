@@ -5,10 +5,12 @@
 #include "common/competition/event_definition.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/frozen_columns.h"
 #include "common/ui/grid_fill.h"
 #include "scoring/competition_console.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_queries.h"
+#include "scoring/score_entry_status_window.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
@@ -24,6 +26,8 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     QTableWidget* grid = ui->成绩录入__高级表格2;
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Whose row it is stays in view while the scores scroll sideways.
+    FreezeColumns(grid, kScoreGridFirstScoreColumn);
     for (QTreeWidget* list : {ui->模型类别_成绩录入_超级列表框2, ui->模型项目_成绩录入_超级列表框2,
                               ui->组别_成绩录入_超级列表框2}) {
         list->setColumnWidth(0, 60);
@@ -46,6 +50,7 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::ScoreGridCursorMoved);
     connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
     connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
+    connect(ui->超级按钮12, &QPushButton::clicked, this, &ScoreEntryPage::OpenScoreEntryStatus);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
     // The heading row and the grid's empty area are part of the grid too: a
     // double-click there must still say what is missing.
@@ -190,14 +195,14 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     sorts->setCurrentIndex(0);
     m_orderBy = ScoreEntrySortOrder(0);
 
-    const EventDefinition event = ReadEventDefinition(Session::DbConnection, category, m_eventCode);
-    if (event.found) {
-        m_scoreCount = event.rawScoreCount;
-        m_roundCount = event.roundCount;
-        m_entryMode = event.entryMode;
+    // The grid's fill reads the event's definition, its entry mode with it.
+    FillScoreGrid();
+    if (m_shownEvent.found) {
+        m_scoreCount = m_shownEvent.rawScoreCount;
+        m_roundCount = m_shownEvent.roundCount;
+        m_entryMode = m_shownEvent.entryMode;
         ApplyEntryMode(m_entryMode);
     }
-    FillScoreGrid();
 }
 
 void ScoreEntryPage::ApplyEntryMode(int mode)
@@ -310,13 +315,14 @@ void ScoreEntryPage::FillScoreGrid()
 
     const QString category = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
     const QString event = CurrentListCode(ui->模型项目_成绩录入_超级列表框2);
-    const EventDefinition definition = ReadEventDefinition(Session::DbConnection, category, event);
-    int s = definition.rawScoreCount;
+    // A missing row leaves the page's values as they were.
+    m_shownEvent = ReadEventDefinition(Session::DbConnection, category, event);
+    int s = m_shownEvent.rawScoreCount;
     // The score row holds cj1 to cj10: an event set up with more shows ten.
     s = qBound(0, s, 10);
 
     grid->setColumnCount(s + kScoreGridExtraColumns);
-    m_titles = ScoreTitlesFromCjbt(definition.scoreTitles);
+    m_titles = ScoreTitlesFromCjbt(m_shownEvent.scoreTitles);
     QStringList headings = {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                             QStringLiteral("性别"), QStringLiteral("单位"),     QStringLiteral("组别")};
     for (int k = 0; k < s; ++k)
@@ -446,6 +452,17 @@ void ScoreEntryPage::OpenCompetitionConsole()
         return;
     }
     RunCompetitionConsole();
+}
+
+void ScoreEntryPage::OpenScoreEntryStatus()
+{
+    const QTreeWidgetItem* category = ui->模型类别_成绩录入_超级列表框2->currentItem();
+    if (!category) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
+        return;
+    }
+    ScoreEntryStatusWindow status(category->text(1), m_statusCondition, window());
+    status.exec();
 }
 
 void ScoreEntryPage::ScoreGridDoubleClick()

@@ -3,6 +3,7 @@
 // an event, narrows the athletes by group, school and sex, types or times
 // their scores in the score grid and uploads them.
 
+#include "common/competition/event_definition.h"
 #include "common/competition/selection_conditions.h"
 #include "common/ui/page.h"
 #include "scoring/score_upload.h"
@@ -64,6 +65,8 @@ public:
 
     // 竞赛: the competition console for the grid's current athlete.
     void OpenCompetitionConsole();
+    // 录入信息: the entry status of the chosen category's units.
+    void OpenScoreEntryStatus();
     // Double-click on the grid: the same, for entry modes 2 and 3.
     void ScoreGridDoubleClick();
 
@@ -102,7 +105,9 @@ private:
     void ApplyEntryMode(int mode);
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;
     void RunCompetitionConsole();
-    QString CurrentCode(class QTreeWidget* list) const;
     QList<QPointer<QThread>> m_uploadThreads;
     bool m_uploading = false;
+    // The event definition the last grid fill read, so that choosing an
+    // event reads it once: the server is a round trip away.
+    EventDefinition m_shownEvent;
 };

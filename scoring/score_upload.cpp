@@ -4,6 +4,7 @@
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
 
+#include <QSet>
 #include <QTableWidget>
 
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
@@ -39,20 +40,59 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
 }
 
 namespace {
+
+// Rows per insert statement: a few hundred keep each statement far below the
+// server's packet limit while 1,000 scores cost a handful of round trips.
+constexpr int kRowsPerStatement = 250;
+
+QString entryKey(const QString& account, const QString& sfzh)
+{
+    return account + QLatin1Char('\x1f') + sfzh;
+}
+
+// The entries of the event among `rows` that already have a score row, in
+// one query.
+bool storedEntries(DbConn* conn, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows,
+                   QSet<QString>* stored)
+{
+    if (rows.isEmpty())
+        return true;
+    QStringList numbers;
+    for (const ScoreUploadRow* row : rows)
+        numbers << QLatin1Char('\'') + DbQuote(row->sfzh, conn) + QLatin1Char('\'');
+    numbers.removeDuplicates();
+    DbRes* r = DbQuery(conn, QStringLiteral("select yhm,sfzh from wlh_cjb where lbdm='") + DbQuote(in.categoryCode, conn)
+                                 + QStringLiteral("' and mxxm='") + DbQuote(in.eventCode, conn)
+                                 + QStringLiteral("' and sfzh in (") + numbers.join(QLatin1Char(','))
+                                 + QLatin1Char(')'));
+    if (!r)
+        return false;
+    for (qint64 i = 0; i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        stored->insert(entryKey(DbTextAt(r, 0), DbTextAt(r, 1)));
+    }
+    DbFreeResult(r);
+    return true;
+}
+
 bool scoreRowExists(DbConn* conn, const ScoreUploadInput& in, const ScoreUploadRow& row)
 {
-    DbRes* r = DbQuery(conn, QStringLiteral("select count(*) from wlh_cjb where yhm='%1' and lbdm='%2' "
-                                            "and mxxm='%3' and sfzh='%4'")
-                                 .arg(DbQuote(row.account, conn), DbQuote(in.categoryCode, conn),
-                                      DbQuote(in.eventCode, conn), DbQuote(row.sfzh, conn)));
-    const bool exists = DbInt(r, QStringLiteral("count(*)")) > 0;
-    DbFreeResult(r);
-    return exists;
+    QSet<QString> stored;
+    return storedEntries(conn, in, {&row}, &stored) && stored.contains(entryKey(row.account, row.sfzh));
+}
+
+// A link trouble ends the upload; an SQL error only concerns the rows of the statement.
+bool linkTrouble(DbConn* conn)
+{
+    const DbTrouble t = DbLastTrouble(conn);
+    return t == DbTrouble::Unreachable || t == DbTrouble::Lost;
 }
 }
 
 ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
 {
+    // The upload's own messages say what became of the rows.
+    DbQuietTroubles quiet;
     ScoreUploadResult result;
     if (!conn) {
         result.connected = false;
@@ -63,10 +103,22 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     // rather than refused by the datetime column.
     const QString stamp = DbDateText(in.serverNow, 12);
     const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
+    const QString head = QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
+                         + QStringLiteral(",scrq,scyh,sfyx) values ");
+    const QString tail = QLatin1Char(',') + when + QStringLiteral(",'") + DbQuote(in.userName, conn)
+                         + QStringLiteral("','Y')");
+
+    // Rows whose scores are all numbers; a score goes into the statement
+    // without quotes, so anything else would become part of the SQL.
+    struct Pending {
+        const ScoreUploadRow* row;
+        QString label;
+        QString values;
+    };
+    QList<Pending> pending;
+    QList<const ScoreUploadRow*> candidates;
     for (const ScoreUploadRow& row : in.rows) {
         const QString label = ScoreGridRowLabel(row.athleteNumber, row.sfzh, row.name);
-        // A score goes into the statement without quotes, so it must be a
-        // number; anything else would become part of the SQL.
         QStringList numbers;
         bool allNumbers = row.scores.size() == in.scoreCount;
         for (const QString& typed : row.scores) {
@@ -82,24 +134,112 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.notNumbers << label;
             continue;
         }
-        // An entry whose group is none of the nine is written with group 0.
-        const int group = GroupCodeOf(row.groupName);
-        const QString sql =
-            QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
-            + QStringLiteral(",scrq,scyh,sfyx) values ('") + DbQuote(row.account, conn)
-            + QStringLiteral("','") + DbQuote(row.name, conn) + QStringLiteral("','")
-            + DbQuote(row.sex, conn) + QStringLiteral("','") + DbQuote(row.sfzh, conn)
-            + QStringLiteral("','") + QString::number(group) + QStringLiteral("','")
-            + DbQuote(in.categoryCode, conn) + QStringLiteral("','") + DbQuote(in.eventCode, conn)
-            + QStringLiteral("',") + numbers.join(QLatin1Char(',')) + QLatin1Char(',') + when
-            + QStringLiteral(",'") + DbQuote(in.userName, conn) + QStringLiteral("','Y')");
-        if (DbExecute(conn, sql))
-            ++result.stored;
-        else if (scoreRowExists(conn, in, row))
-            result.alreadyStored << label;
-        else
+        if (!DbFieldNotFittingGbk({{QStringLiteral("yhm"), row.account}, {QStringLiteral("xsxm"), row.name},
+                                   {QStringLiteral("xb"), row.sex}, {QStringLiteral("sfzh"), row.sfzh}})
+                 .isEmpty()) {
             result.failed << label;
+            continue;
+        }
+        // An entry whose group is none of the nine is written with group 0.
+        const QString values =
+            QStringLiteral("('") + DbQuote(row.account, conn) + QStringLiteral("','") + DbQuote(row.name, conn)
+            + QStringLiteral("','") + DbQuote(row.sex, conn) + QStringLiteral("','") + DbQuote(row.sfzh, conn)
+            + QStringLiteral("','") + QString::number(GroupCodeOf(row.groupName)) + QStringLiteral("','")
+            + DbQuote(in.categoryCode, conn) + QStringLiteral("','") + DbQuote(in.eventCode, conn)
+            + QStringLiteral("',") + numbers.join(QLatin1Char(',')) + tail;
+        pending << Pending{&row, label, values};
+        candidates << &row;
     }
+    if (pending.isEmpty())
+        return result;
+
+    // Entries stored already (by another user since the grid was filled) and
+    // an entry that stands twice in the rows are named, not sent: the table
+    // holds one score row per entry.
+    QSet<QString> stored;
+    if (!storedEntries(conn, in, candidates, &stored)) {
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+        } else {
+            for (const Pending& p : pending)
+                result.failed << p.label;
+        }
+        return result;
+    }
+    QList<Pending> toInsert;
+    for (const Pending& p : pending) {
+        const QString key = entryKey(p.row->account, p.row->sfzh);
+        if (stored.contains(key)) {
+            result.alreadyStored << p.label;
+            continue;
+        }
+        stored.insert(key);
+        toInsert << p;
+    }
+
+    if (toInsert.isEmpty())
+        return result;
+
+    // One transaction: the rows are stored together or not at all, so a broken
+    // link never leaves a part of them behind unreported.
+    if (!DbBegin(conn)) {
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+        } else {
+            for (const Pending& p : toInsert)
+                result.failed << p.label;
+        }
+        return result;
+    }
+    int inserted = 0;
+    QStringList alreadyStored, failed;
+    for (qsizetype first = 0; first < toInsert.size(); first += kRowsPerStatement) {
+        const QList<Pending> batch = toInsert.mid(first, kRowsPerStatement);
+        QStringList values;
+        for (const Pending& p : batch)
+            values << p.values;
+        if (DbExecute(conn, head + values.join(QLatin1Char(',')))) {
+            inserted += int(batch.size());
+            continue;
+        }
+        if (linkTrouble(conn)) {
+            DbRollback(conn);
+            result.interrupted = true;
+            return result;
+        }
+        // A row the server refuses fails its whole statement: the rows of this
+        // statement are sent one by one, so each refused row is named and the
+        // others stored (a refused statement leaves the transaction's earlier
+        // rows in place).
+        for (const Pending& p : batch) {
+            if (DbExecute(conn, head + p.values)) {
+                ++inserted;
+                continue;
+            }
+            if (linkTrouble(conn)) {
+                DbRollback(conn);
+                result.interrupted = true;
+                return result;
+            }
+            if (scoreRowExists(conn, in, *p.row))
+                alreadyStored << p.label;
+            else
+                failed << p.label;
+        }
+    }
+    if (!DbCommit(conn)) {
+        // The link broke during the commit: the server may or may not have
+        // stored the rows; nothing is reported as stored.
+        if (DbLastTrouble(conn) == DbTrouble::Lost)
+            result.fateUnknown = true;
+        else
+            result.interrupted = true;
+        DbRollback(conn);
+        return result;
+    }
+    result.stored = inserted;
+    result.alreadyStored << alreadyStored;
+    result.failed << failed;
     return result;
 }
 
@@ -108,6 +248,14 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
     QStringList out;
     if (!result.connected) {
         out << QStringLiteral("连接数据库失败，成绩未上传！");
+        return out;
+    }
+    if (result.fateUnknown) {
+        out << QStringLiteral("与网站服务器的连接中断，不能确认成绩是否已上传，请刷新后查看。");
+        return out;
+    }
+    if (result.interrupted) {
+        out << QStringLiteral("与网站服务器的连接中断，成绩未上传，请重新上传。");
         return out;
     }
     if (result.stored != 0)
@@ -126,6 +274,7 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
 
 void UploadScoresWorker::Run()
 {
+    DbQuietTroubles quiet;
     DbConn* conn = DbConnectFromSettings();
     const ScoreUploadResult result = UploadScores(conn, m_input);
     DbDisconnect(conn);

@@ -35,6 +35,8 @@ struct ScoreUploadInput {
 
 struct ScoreUploadResult {
     bool connected = true;
+    bool interrupted = false;    // the link broke before the commit: nothing was stored
+    bool fateUnknown = false;    // the link broke during the commit: stored or not, unknown
     int stored = 0;
     QStringList notNumbers;      // row labels whose scores are not all numbers
     QStringList alreadyStored;   // row labels that already have a score row
@@ -44,7 +46,9 @@ Q_DECLARE_METATYPE(ScoreUploadResult)
 
 // The uploadable rows of the grid: every score cell filled and none locked.
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid);
-// Inserts one score row per uploadable row on `conn`.
+// Inserts one score row per uploadable row on `conn`, all in one transaction
+// and in statements of many rows each; rows that cannot be stored are named
+// and the others stored once.
 ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& input);
 // The messages the user gets after an upload, in order (may be empty).
 QStringList ScoreUploadMessages(const ScoreUploadResult& result);

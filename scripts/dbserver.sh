@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A private MariaDB server for this checkout, never the system service.
-#   dbserver.sh start DIR PORT   start (installing the data folder on first use)
+#   dbserver.sh start DIR PORT [OPTION...]   start (installing the data folder on
+#                                first use); OPTIONs go to the server (--ssl-cert=...)
 #   dbserver.sh stop DIR         stop the server of DIR
 #   dbserver.sh setup DIR DB     create database DB (GBK) and the program's account
 #   dbserver.sh load DIR DB FILE...   run SQL files (UTF-8) into DB
@@ -32,6 +33,7 @@ ping() { mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&
 case "$cmd" in
 start)
   port="${3:?port}"
+  shift 3
   if ping; then exit 0; fi
   if [ ! -d "$dir/data/mysql" ]; then
     mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
@@ -39,7 +41,7 @@ start)
   fi
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \
-    --log-error="$dir/mysqld.err" >/dev/null 2>&1 &
+    --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
   for _ in $(seq 1 150); do
     if ping; then exit 0; fi
     sleep 0.2

@@ -32,15 +32,15 @@ SystemSwitches ReadSystemSwitches(DbConn* conn)
     return s;
 }
 
-QStringList AccountPasswords(DbConn* conn, const QString& name, const QString& userType)
+bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords)
 {
-    QStringList out;
+    passwords->clear();
     DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select mm from wlh_yhb where yhm=? and yhlx=?"))
                                   .text(name)
                                   .text(userType));
     while (r.next())
-        out << r.text(QStringLiteral("mm"));
-    return out;
+        *passwords << r.text(QStringLiteral("mm"));
+    return r.ok();
 }
 
 AccountRecord ReadAccount(DbConn* conn, const QString& name)

@@ -27,8 +27,8 @@ struct SystemSwitches {
 SystemSwitches ReadSystemSwitches(DbConn* conn);
 
 // The stored passwords (hashes, or old clear texts) of the accounts of that
-// name and user type.
-QStringList AccountPasswords(DbConn* conn, const QString& name, const QString& userType);
+// name and user type; false when the statement failed.
+bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords);
 
 struct AccountRecord {
     QString userName;

@@ -110,14 +110,40 @@ void LoginWindow::LoginCheck()
         return;
     }
 
+    // A server that cannot be reached (or refuses) is said so, not taken for
+    // a wrong password. A connection that failed when the window opened is
+    // tried again: the server may be back.
+    DbQuietTroubles quiet;
+    auto serverTrouble = [](DbTrouble t) {
+        Dialogs::Message(t == DbTrouble::Unreachable || t == DbTrouble::Lost
+                             ? QStringLiteral("网站服务器连接失败！")
+                             : DbTroubleMessage(t),
+                         Dialogs::Icon::Warning);
+    };
+    if (!Session::DbConnection) {
+        Session::DbConnection = DbConnectFromSettings();
+        if (!Session::DbConnection) {
+            serverTrouble(DbConnectTrouble());
+            return;
+        }
+        ui->透明标签4->setText(QStringLiteral("网站服务器连接成功！"));
+    }
+
     // Exactly one account of this name and type may hold this password. The
     // password is checked here against the stored hash, never sent to the server.
     int matches = 0;
     QString clearPassword;   // set when the matching row still holds the password in clear
-    for (const QString& stored : AccountPasswords(Session::DbConnection, name, Session::CurrentUserType)) {
-        if (PasswordMatches(password, stored)) {
+    QStringList stored;
+    const bool read = AccountPasswords(Session::DbConnection, name, Session::CurrentUserType, &stored);
+    const DbTrouble trouble = DbLastTrouble(Session::DbConnection);
+    if (!read && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
+        serverTrouble(trouble);
+        return;
+    }
+    for (const QString& candidate : stored) {
+        if (PasswordMatches(password, candidate)) {
             ++matches;
-            clearPassword = IsPasswordHash(stored) ? QString() : stored;
+            clearPassword = IsPasswordHash(candidate) ? QString() : candidate;
         }
     }
     if (matches != 1) {

@@ -22,6 +22,8 @@
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
 
+#include <QApplication>
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
@@ -43,8 +45,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    WorkbookJobs.WaitForJobs();
     CloseSession();
     delete ui;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A running export still writes its file; the program ends after it.
+    if (WorkbookJobs.Busy()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WorkbookJobs.WaitForJobs();
+        QApplication::restoreOverrideCursor();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QTabWidget* MainWindow::Tabs() const { return ui->高级选择夹1; }

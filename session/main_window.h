@@ -2,6 +2,8 @@
 // The program's main window: banner, welcome and account lines, the tab
 // control with the sixteen pages and the status line.
 
+#include "common/export/job_slot.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <QVector>
@@ -40,6 +42,11 @@ public:
     QTabWidget* Tabs() const;
 
     QTimer 时钟1;
+    // The workbook jobs of pages 参赛报名 and 报到审核; closing waits for them.
+    JobSlots WorkbookJobs;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     Ui::MainWindow* ui;

@@ -51,7 +51,7 @@ bool NoticeViewer::ReadLoginNotice(int position)
     if (!ReadNoticeAtPosition(position, &notice))
         return false;
     ViewedNoticeTitle = notice.title;
-    ViewedNoticeContent = notice.content;
+    ViewedNoticeContent = notice.body;
     ViewedNoticeDate = notice.date;
     return true;
 }

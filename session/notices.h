@@ -1,6 +1,6 @@
 #pragma once
-// Reading notices (wlh_xxb): the login window's title list and the lists and
-// display of the main window's pages.
+// Notices (wlh_xxb): the login window's title list, the lists and display of
+// the main window's pages, and publishing, changing and deleting a notice.
 
 #include <QString>
 
@@ -25,11 +25,38 @@ QString NoticeDisplayText(const QString& title, const QString& body, const QStri
 // its beginning in view. Returns the notice number ("" when none could be read).
 QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText);
 
+// The three texts of a notice as the editor shows and stores them.
 struct NoticeText {
-    QString title;     // bt
-    QString content;   // nr
-    QString date;      // sq
+    QString title;   // bt
+    QString body;    // nr
+    QString date;    // sq, a text as typed
 };
+
+// The notice numbered `number` (the text of a list item's number). False when
+// the number is no whole number or the notice cannot be read.
+bool ReadNotice(const QString& number, NoticeText* out);
+
+struct NoticePublishResult {
+    bool numbered = false;   // the highest number could be read
+    bool stored = false;     // the new row was written
+    int number = 0;          // the new notice's number (highest + 1)
+};
+// Stores a new notice under the highest number + 1, flagged "Y".
+NoticePublishResult PublishNewNotice(const NoticeText& notice);
+
+enum class NoticeChange { Changed, NotFound, Failed };
+// Rewrites title, body and date of notice `number`. NotFound when there is no
+// such notice (none chosen, or deleted meanwhile).
+NoticeChange ModifyNoticeRow(const QString& number, const NoticeText& notice);
+
+// Deletes notice `number`; false when the number is no whole number or the
+// server refused the statement.
+bool DeleteNoticeRow(const QString& number);
+
+// The caption of the first field ("标题", "正文", "日期") holding a character
+// that GBK cannot store, or "" when all can be stored.
+QString NoticeFieldNotStorable(const NoticeText& notice);
+
 // The notice at `position` of the login list (0 = newest); false when the
 // query fails or there is no such notice.
 bool ReadNoticeAtPosition(int position, NoticeText* notice);

@@ -3,6 +3,9 @@
 #include "common/db/settings.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <cstring>
 #include <limits>
 #include <QLocale>
@@ -10,12 +13,29 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+// How a connection was made, kept to make it again after the link broke.
+struct DbLinkSettings {
+    QByteArray host, user, password, database, socket, sslCa;
+    unsigned port = 3306;
+    unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;   // seconds
+};
 
 struct DbConn {
-    MYSQL* my = nullptr;
+    MYSQL* my = nullptr;            // nullptr while the link is down
     QRecursiveMutex lock;
     MYSQL_RES* pending = nullptr;   // result of the last statement, not yet fetched
+    DbLinkSettings link;
+    bool inTransaction = false;     // a "start transaction" not yet ended
+    bool transactionLost = false;   // the link broke inside it: its changes are gone
+    DbTrouble trouble = DbTrouble::None;
+    QString troubleText;            // error text when the layer itself refused
+    qint64 retryAfterMs = 0;        // no new connect attempt before this time
 };
 
 struct DbRes {
@@ -50,12 +70,42 @@ bool isAscii(const char* data, unsigned long len)
     return true;
 }
 
-QByteArray toGbk(const QString& s)
+// The bytes are a GBK text as the server's gbk character set reads it: ASCII
+// single bytes, or a lead byte 0x81-0xFE with a trail byte 0x40-0x7E or 0x80-0xFE.
+// (The converter's code page also maps € to the single byte 0x80, which the
+// server's GBK does not have.)
+bool validGbkBytes(const QByteArray& b)
 {
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(b[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead < 0x81 || lead > 0xFE || i + 1 >= b.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(b[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail > 0xFE)
+            return false;
+    }
+    return true;
+}
+
+// The text in GBK; *fits (when given) says whether every character had a GBK
+// code (otherwise the converter put a substitute in its place).
+QByteArray toGbk(const QString& s, bool* fits = nullptr)
+{
+    if (fits)
+        *fits = true;
     if (isAscii(s))
         return s.toLatin1();
     thread_local QStringEncoder enc("GBK");
-    return enc.encode(s);
+    QByteArray out = enc.encode(s);
+    // The converter puts "?" for a character it has no code for (its error
+    // flag stays set once raised): the text must come back as it went.
+    if (fits) {
+        thread_local QStringDecoder dec("GBK");
+        *fits = validGbkBytes(out) && QString(dec.decode(out)) == s;
+    }
+    return out;
 }
 
 QString fromGbk(const char* data, unsigned long len)
@@ -117,29 +167,234 @@ QString escapeChars(const QString& text)
 }
 }
 
-DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
-                  const QString& database, int port, const QString& socket)
+namespace {
+thread_local DbTrouble t_connectTrouble = DbTrouble::None;
+thread_local int t_quiet = 0;
+QMutex g_handlerLock;
+std::function<void(DbTrouble)> g_handler;
+
+// After a failed attempt to connect again, the statements of the same user
+// action fail at once instead of each waiting for the connect timeout.
+constexpr qint64 kReconnectPauseMs = 1000;
+
+qint64 nowMs()
 {
+    static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
+    return clock.elapsed();
+}
+
+void report(DbTrouble trouble)
+{
+    if (trouble == DbTrouble::None || t_quiet > 0)
+        return;
+    std::function<void(DbTrouble)> h;
+    {
+        QMutexLocker lock(&g_handlerLock);
+        h = g_handler;
+    }
+    if (h)
+        h(trouble);
+}
+
+DbTrouble connectTroubleOf(unsigned err)
+{
+    switch (err) {
+    case ER_CON_COUNT_ERROR:
+    case ER_TOO_MANY_USER_CONNECTIONS:
+    case ER_USER_LIMIT_REACHED:
+        return DbTrouble::Busy;
+    case ER_ACCESS_DENIED_ERROR:
+    case ER_DBACCESS_DENIED_ERROR:
+    case ER_BAD_DB_ERROR:
+    case ER_HOST_NOT_PRIVILEGED:
+        return DbTrouble::Refused;
+    case CR_SSL_CONNECTION_ERROR:
+        return DbTrouble::Tls;
+    default:
+        return DbTrouble::Unreachable;
+    }
+}
+
+// Errors after which the link is gone (the statement's fate may be unknown).
+bool isLinkError(unsigned err)
+{
+    switch (err) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_SERVER_LOST_EXTENDED:
+    case CR_COMMANDS_OUT_OF_SYNC:
+    case ER_CONNECTION_KILLED:
+    case ER_NET_READ_ERROR:
+    case ER_NET_READ_INTERRUPTED:
+    case ER_NET_ERROR_ON_WRITE:
+    case ER_NET_WRITE_INTERRUPTED:
+    case ER_SERVER_SHUTDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opens a link with the settings and the session setup every statement relies
+// on: GBK (so the escaping routine knows that second bytes may be '\') and an
+// SQL mode without ONLY_FULL_GROUP_BY (several statements use DISTINCT with
+// ORDER BY on other columns). nullptr with *trouble set on failure.
+MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
+{
+    *trouble = DbTrouble::None;
     MYSQL* my = mysql_init(nullptr);
-    if (!my)
+    if (!my) {
+        *trouble = DbTrouble::Unreachable;
         return nullptr;
-    unsigned int timeout = 5;
-    mysql_options(my, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    }
+    mysql_options(my, MYSQL_OPT_CONNECT_TIMEOUT, &l.connectTimeout);
+    mysql_options(my, MYSQL_OPT_READ_TIMEOUT, &l.readTimeout);
+    mysql_options(my, MYSQL_OPT_WRITE_TIMEOUT, &l.writeTimeout);
     mysql_options(my, MYSQL_SET_CHARSET_NAME, "gbk");
-    const QByteArray h = host.toUtf8(), u = user.toUtf8(), p = password.toUtf8(),
-                     d = database.toUtf8(), s = socket.toUtf8();
-    if (!mysql_real_connect(my, h.isEmpty() ? nullptr : h.constData(), u.constData(),
-                            p.constData(), d.isEmpty() ? nullptr : d.constData(),
-                            unsigned(port), s.isEmpty() ? nullptr : s.constData(), 0)) {
+    if (!l.sslCa.isEmpty()) {
+        // The server must show a certificate signed by this authority, for
+        // the host name (or address) the settings name.
+        const my_bool verify = 1;
+        mysql_options(my, MYSQL_OPT_SSL_CA, l.sslCa.constData());
+        mysql_options(my, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        const my_bool enforce = 1;
+        mysql_options(my, MYSQL_OPT_SSL_ENFORCE, &enforce);
+    }
+    if (!mysql_real_connect(my, l.host.isEmpty() ? nullptr : l.host.constData(), l.user.constData(),
+                            l.password.constData(), l.database.isEmpty() ? nullptr : l.database.constData(),
+                            l.port, l.socket.isEmpty() ? nullptr : l.socket.constData(), 0)) {
+        *trouble = connectTroubleOf(mysql_errno(my));
         mysql_close(my);
         return nullptr;
     }
-    // The escaping routine must know that second bytes of GBK characters may be '\'.
-    mysql_set_character_set(my, "gbk");
-    // Several statements use DISTINCT with ORDER BY on other columns.
-    mysql_query(my, "SET SESSION sql_mode=REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY','')");
+    if (!DbServerVersionSupported(QString::fromLatin1(mysql_get_server_info(my)))) {
+        *trouble = DbTrouble::OldServer;
+        mysql_close(my);
+        return nullptr;
+    }
+    if (mysql_set_character_set(my, "gbk") != 0
+        || mysql_query(my, "SET SESSION sql_mode=REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY','')") != 0) {
+        *trouble = DbTrouble::Unreachable;
+        mysql_close(my);
+        return nullptr;
+    }
+    return my;
+}
+
+void closeLink(DbConn* c)
+{
+    dropPending(c);
+    if (c->my) {
+        mysql_close(c->my);
+        c->my = nullptr;
+    }
+}
+
+// True when the server has closed the idle link (a restart, its idle
+// timeout): the end of the stream or an unasked packet is waiting on the
+// socket. Costs no round trip.
+bool peerClosed(MYSQL* my)
+{
+    const my_socket fd = mysql_get_socket(my);
+    if (fd < 0)
+        return true;
+    pollfd p{int(fd), POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0)
+        return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+        return true;
+    char byte;
+    const ssize_t n = recv(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || n > 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Makes sure the connection has a live link, opening a new one when needed.
+bool ensureLink(DbConn* c)
+{
+    if (c->my && !peerClosed(c->my))
+        return true;
+    closeLink(c);
+    if (c->inTransaction) {
+        // The server rolled the transaction back when the link went.
+        c->transactionLost = true;
+    }
+    if (nowMs() < c->retryAfterMs) {
+        c->trouble = DbTrouble::Unreachable;
+        return false;
+    }
+    DbTrouble trouble;
+    c->my = openLink(c->link, &trouble);
+    if (!c->my) {
+        c->trouble = trouble;
+        c->retryAfterMs = nowMs() + kReconnectPauseMs;
+        report(trouble);
+        return false;
+    }
+    return true;
+}
+
+enum class Kind { Read, Begin, Commit, Rollback, Change };
+
+// What a statement does, by its first word: a query may be sent again on a
+// new link, a change may not.
+Kind kindOf(const QByteArray& sql)
+{
+    const QByteArray t = sql.trimmed().left(24).toLower();
+    auto starts = [&](const char* w) {
+        const qsizetype n = qsizetype(strlen(w));
+        return t.startsWith(w) && (t.size() == n || !isalnum(static_cast<unsigned char>(t[n])));
+    };
+    if (starts("start transaction") || starts("begin"))
+        return Kind::Begin;
+    if (starts("commit"))
+        return Kind::Commit;
+    if (starts("rollback"))
+        return Kind::Rollback;
+    if (starts("select") || starts("show") || starts("set") || starts("desc") || starts("describe")
+        || starts("explain") || starts("with") || t.startsWith('('))
+        return Kind::Read;
+    return Kind::Change;
+}
+
+// Sends the statement and stores its result; the server's error number on failure.
+unsigned sendOnce(DbConn* c, const QByteArray& bytes)
+{
+    ++g_statements;
+    if (mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size()) != 0)
+        return mysql_errno(c->my);
+    if (mysql_field_count(c->my) > 0) {
+        c->pending = mysql_store_result(c->my);
+        if (!c->pending)
+            return mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST);
+    }
+    return 0;
+}
+}
+
+DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
+                  const QString& database, int port, const QString& socket)
+{
+    DbLinkSettings l;
+    l.host = host.toUtf8();
+    l.user = user.toUtf8();
+    l.password = password.toUtf8();
+    l.database = database.toUtf8();
+    l.socket = socket.toUtf8();
+    l.port = unsigned(port);
+    l.connectTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/connect_timeout"), 10)));
+    l.readTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/read_timeout"), 60)));
+    l.writeTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/write_timeout"), 60)));
+    l.sslCa = Settings::Value(QStringLiteral("db/ssl_ca")).toUtf8();
+    DbTrouble trouble;
+    MYSQL* my = openLink(l, &trouble);
+    t_connectTrouble = trouble;
+    if (!my)
+        return nullptr;
     auto* c = new DbConn;
     c->my = my;
+    c->link = l;
     return c;
 }
 
@@ -159,11 +414,68 @@ void DbDisconnect(DbConn*& conn)
         return;
     {
         QMutexLocker lock(&conn->lock);
-        dropPending(conn);
-        mysql_close(conn->my);
+        closeLink(conn);
     }
     delete conn;
     conn = nullptr;
+}
+
+DbTrouble DbConnectTrouble() { return t_connectTrouble; }
+
+DbTrouble DbLastTrouble(DbConn* conn)
+{
+    if (!conn)
+        return DbTrouble::Unreachable;
+    QMutexLocker lock(&conn->lock);
+    return conn->trouble;
+}
+
+QString DbTroubleMessage(DbTrouble trouble)
+{
+    switch (trouble) {
+    case DbTrouble::None:
+        return QString();
+    case DbTrouble::Unreachable:
+        return QStringLiteral("无法连接网站服务器，请检查网络后重试。");
+    case DbTrouble::Busy:
+        return QStringLiteral("网站服务器正忙（连接数已满），请稍后再试。");
+    case DbTrouble::OldServer:
+        return QStringLiteral("网站服务器的数据库版本过旧，本程序需要 MariaDB 10.2 或 MySQL 8.0 及以上版本。");
+    case DbTrouble::Refused:
+        return QStringLiteral("网站服务器拒绝了连接，请检查数据库帐号设置。");
+    case DbTrouble::Tls:
+        return QStringLiteral("无法与网站服务器建立加密连接，请检查证书设置。");
+    case DbTrouble::Lost:
+        return QStringLiteral("与网站服务器的连接中断，刚才的修改不能确认已保存，请刷新后查看。");
+    case DbTrouble::NotGbk:
+        return QStringLiteral("输入的文字中有数据库不能保存的字符（如表情符号、€），未保存。");
+    }
+    return QString();
+}
+
+void DbSetTroubleHandler(std::function<void(DbTrouble)> handler)
+{
+    QMutexLocker lock(&g_handlerLock);
+    g_handler = std::move(handler);
+}
+
+DbQuietTroubles::DbQuietTroubles() { ++t_quiet; }
+DbQuietTroubles::~DbQuietTroubles() { --t_quiet; }
+
+bool DbServerVersionSupported(const QString& serverInfo)
+{
+    QString info = serverInfo.trimmed();
+    // MariaDB 10 reports itself behind a "5.5.5-" prefix to old clients.
+    if (info.startsWith(QLatin1String("5.5.5-")))
+        info = info.mid(6);
+    static const QRegularExpression number(QStringLiteral("^(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = number.match(info);
+    if (!m.hasMatch())
+        return false;
+    const int version = m.captured(1).toInt() * 100 + m.captured(2).toInt();
+    if (info.contains(QLatin1String("mariadb"), Qt::CaseInsensitive))
+        return version >= 1002;
+    return version >= 800;
 }
 
 bool DbExecute(DbConn* conn, const QString& sql)
@@ -172,15 +484,72 @@ bool DbExecute(DbConn* conn, const QString& sql)
         return false;
     QMutexLocker lock(&conn->lock);
     dropPending(conn);
-    const QByteArray bytes = toGbk(sql);
-    ++g_statements;
-    if (mysql_real_query(conn->my, bytes.constData(), bytes.size()) != 0)
+    conn->trouble = DbTrouble::None;
+    conn->troubleText.clear();
+    bool fits = true;
+    const QByteArray bytes = toGbk(sql, &fits);
+    if (!fits) {
+        conn->trouble = DbTrouble::NotGbk;
+        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
+        report(DbTrouble::NotGbk);
         return false;
-    if (mysql_field_count(conn->my) > 0) {
-        conn->pending = mysql_store_result(conn->my);
-        if (!conn->pending)
-            return false;
     }
+    const Kind kind = kindOf(bytes);
+    const bool linkUp = ensureLink(conn);
+    if (conn->transactionLost) {
+        // The transaction's earlier changes are gone with the old link:
+        // nothing more of it may run on its own, and its commit fails.
+        if (kind == Kind::Rollback) {
+            conn->inTransaction = conn->transactionLost = false;
+            return true;
+        }
+        if (kind == Kind::Commit)
+            conn->inTransaction = conn->transactionLost = false;
+        conn->trouble = DbTrouble::Lost;
+        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
+        report(DbTrouble::Lost);
+        return false;
+    }
+    if (!linkUp)
+        return false;
+
+    QElapsedTimer took;
+    took.start();
+    unsigned err = sendOnce(conn, bytes);
+    if (err != 0 && isLinkError(err)) {
+        const bool wasInTransaction = conn->inTransaction;
+        closeLink(conn);
+        conn->inTransaction = false;
+        // A query that waited out the read timeout is not sent again: the
+        // user would wait twice as long for the same answer.
+        const bool timedOut = took.elapsed() >= qint64(conn->link.readTimeout) * 900;
+        const bool resend = !wasInTransaction && !timedOut && (kind == Kind::Read || kind == Kind::Begin);
+        if (resend && ensureLink(conn)) {
+            err = sendOnce(conn, bytes);
+            if (err != 0 && isLinkError(err))
+                closeLink(conn);
+        }
+        if (err != 0 && isLinkError(err)) {
+            if (kind == Kind::Rollback)
+                return true;   // the server rolls back what a broken link leaves
+            if (wasInTransaction && kind != Kind::Commit)
+                conn->inTransaction = conn->transactionLost = true;
+            conn->trouble = (kind == Kind::Read || kind == Kind::Begin) ? DbTrouble::Unreachable : DbTrouble::Lost;
+            report(conn->trouble);
+            return false;
+        }
+    }
+    if (err != 0) {
+        // A deadlock ends the whole transaction on the server: what follows
+        // must not run on its own as if the earlier changes were still there.
+        if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
+            conn->transactionLost = true;
+        return false;
+    }
+    if (kind == Kind::Begin)
+        conn->inTransaction = true;
+    else if (kind == Kind::Commit || kind == Kind::Rollback)
+        conn->inTransaction = false;
     return true;
 }
 
@@ -220,12 +589,20 @@ QString DbLastError(DbConn* conn)
 {
     if (!conn)
         return QStringLiteral("no connection");
+    QMutexLocker lock(&conn->lock);
+    if (conn->trouble != DbTrouble::None)
+        return conn->troubleText.isEmpty() ? DbTroubleMessage(conn->trouble) : conn->troubleText;
+    if (!conn->my)
+        return DbTroubleMessage(DbTrouble::Unreachable);
     return QString::fromUtf8(mysql_error(conn->my));
 }
 
 qint64 DbAffectedRows(DbConn* conn)
 {
     if (!conn)
+        return 0;
+    QMutexLocker lock(&conn->lock);
+    if (!conn->my)
         return 0;
     return qint64(mysql_affected_rows(conn->my));
 }
@@ -421,13 +798,41 @@ QString DbQuote(const QString& text, DbConn* conn)
     // GBK bytes, so a GBK second byte equal to '\\' is never taken for one.
     if (!conn)
         return escapeChars(text);
-    const QByteArray in = toGbk(text);
+    bool fits = true;
+    const QByteArray in = toGbk(text, &fits);
+    // A text GBK cannot hold keeps its characters, so the statement that
+    // carries it is refused instead of storing "?" in their place.
+    if (!fits)
+        return escapeChars(text);
+    QMutexLocker lock(&conn->lock);
+    if (!conn->my)
+        return escapeChars(text);
     QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
     const unsigned long n = mysql_real_escape_string(conn->my, out.data(), in.constData(),
                                                      (unsigned long)in.size());
     if (n == (unsigned long)-1)
         return escapeChars(text);
     return fromGbk(out.constData(), n);
+}
+
+bool DbFitsGbk(const QString& text)
+{
+    bool fits = true;
+    toGbk(text, &fits);
+    return fits;
+}
+
+QString DbFieldNotFittingGbk(const QList<QPair<QString, QString>>& namedTexts)
+{
+    for (const auto& field : namedTexts)
+        if (!DbFitsGbk(field.second))
+            return field.first;
+    return QString();
+}
+
+QString DbNotGbkMessage(const QString& fieldName)
+{
+    return QStringLiteral("“%1”中有数据库不能保存的字符（如表情符号、€），请修改后再保存。").arg(fieldName);
 }
 
 QString DbNumberText(const QString& typed, bool* ok, bool integerOnly)

@@ -4,21 +4,68 @@
 // routine. Texts travel as GBK; callers work with QString only.
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 struct DbConn;    // a connection; nullptr means "connecting failed"
 struct DbRes;     // a stored result set with a current row
 
-// Opens a connection and switches it to GBK. Returns nullptr on failure.
+// Opens a connection and switches it to GBK. Returns nullptr on failure
+// (DbConnectTrouble() says why). The connect, read and write timeouts and the
+// optional TLS certificate authority come from the settings (db/connect_timeout,
+// db/read_timeout, db/write_timeout in seconds, db/ssl_ca a file).
 DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
                   const QString& database, int port, const QString& socket = QString());
 // Opens a connection with the settings (host, account, database, port).
 DbConn* DbConnectFromSettings();
 void DbDisconnect(DbConn*& conn);
 
+// What went wrong between the program and the server (not an SQL error).
+enum class DbTrouble {
+    None,
+    Unreachable,   // no connection could be made (server down, link broken, timeout)
+    Busy,          // the server refused: too many connections
+    OldServer,     // the server is older than MariaDB 10.2 / MySQL 8.0
+    Refused,       // account or database refused by the server
+    Tls,           // the encrypted link could not be made (wrong certificate authority)
+    Lost,          // the link broke while a change was on its way: its fate is unknown
+    NotGbk,        // a text holds characters the GBK database cannot store
+};
+// Why the last DbConnect on this thread returned nullptr (None after a success).
+DbTrouble DbConnectTrouble();
+// The trouble of the last statement on the connection (None when it succeeded
+// or failed for an SQL reason).
+DbTrouble DbLastTrouble(DbConn* conn);
+// The message a user gets for a trouble ("" for None).
+QString DbTroubleMessage(DbTrouble trouble);
+// Called whenever a statement or a reconnection meets a trouble, on the
+// thread that ran the statement. Install one handler (the program shows the
+// message); nullptr removes it.
+void DbSetTroubleHandler(std::function<void(DbTrouble)> handler);
+// While one lives, the troubles of this thread's statements are not passed
+// to the handler: the routine that holds it tells the user itself.
+struct DbQuietTroubles {
+    DbQuietTroubles();
+    ~DbQuietTroubles();
+    DbQuietTroubles(const DbQuietTroubles&) = delete;
+    DbQuietTroubles& operator=(const DbQuietTroubles&) = delete;
+};
+// True for the server versions the client supports (ranking uses window
+// functions): MariaDB 10.2 and later, MySQL 8.0 and later. `serverInfo` is the
+// server's version text ("10.11.6-MariaDB-0+deb12u1", "5.5.5-10.1.48-MariaDB", "8.0.36").
+bool DbServerVersionSupported(const QString& serverInfo);
+
 // Runs one statement; true when the server accepted it. A null connection fails.
+// A link the server has closed (restart, idle timeout) is opened again with
+// the same setup before the statement is sent. When the link breaks while a
+// statement runs, a query is sent once more on a new link; a change is never
+// sent again (its fate is unknown: DbLastTrouble says Lost), and inside a
+// transaction every further statement fails until the commit or rollback.
+// A statement holding text that GBK cannot store is refused unsent (NotGbk).
 bool DbExecute(DbConn* conn, const QString& sql);
 // The result of the last statement run on the connection (nullptr when none).
 DbRes* DbFetchResult(DbConn* conn);
@@ -72,6 +119,13 @@ QString DbShowDateTime(const QDateTime& value);
 // gives the same text.
 QString DbQuote(const QString& text, DbConn* conn = nullptr);
 inline QString Q(const QString& text) { return DbQuote(text); }
+// True when the GBK database can store the text as it is (no emoji, no €, ...).
+bool DbFitsGbk(const QString& text);
+// The name of the first field whose text the GBK database cannot store, ""
+// when all fit. Pages call it before they build statements and name the field.
+QString DbFieldNotFittingGbk(const QList<QPair<QString, QString>>& namedTexts);
+// The message for such a field.
+QString DbNotGbkMessage(const QString& fieldName);
 // A number typed by a user, checked before it is written without quotes:
 // empty gives "0"; anything that is not a number gives ok=false.
 QString DbNumberText(const QString& typed, bool* ok, bool integerOnly = false);

@@ -2,6 +2,9 @@
 
 void Session::SendSetNames()
 {
+    // The keep-alive runs while nobody acts: a link that is down is opened
+    // again here without a message; the user's next action reports it.
+    DbQuietTroubles quiet;
     DbExecute(DbConnection, QStringLiteral("set names 'GBK' "));
 }
 

@@ -18,6 +18,7 @@
 #include "session/login_window.h"
 #include "session/main_window.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -37,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+using Widgets::Find;
 
 namespace {
 
@@ -464,13 +467,13 @@ private slots:
         QCOMPARE(hiddenTabs(), QList<int>{});
         auto* page = openPage<ScoreStatsPage>(7);
         QVERIFY(page);
-        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩统计_超级列表框1"), QStringLiteral("HK")));
-        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩统计_超级列表框1"), QStringLiteral("H01")));
+        QVERIFY(SelectCode(Find<QTreeWidget>(page, "模型类别_成绩统计_超级列表框1"), QStringLiteral("HK")));
+        QVERIFY(SelectCode(Find<QTreeWidget>(page, "模型项目_成绩统计_超级列表框1"), QStringLiteral("H01")));
         QCOMPARE(page->ResultsGrid()->rowCount(), 4);
 
         ScopedResponder answers;
-        Widgets::Child<QPushButton>(page, "统计综合成绩_超级按钮5")->click();
-        Widgets::Child<QPushButton>(page, "成绩排名_超级按钮6")->click();
+        Find<QPushButton>(page, "统计综合成绩_超级按钮5")->click();
+        Find<QPushButton>(page, "成绩排名_超级按钮6")->click();
         QCOMPARE(answers->messages(), (QStringList{QStringLiteral("综合成绩统计成功！"), QStringLiteral("4")}));
         QCOMPARE(TestDb::Rows("select sfzh,cj11,pm,jjh,jjm from wlh_cjb where mxxm='H01' order by pm"),
                  (QStringList{"B001|70|1|1|一等奖", "A001|60|2|2|二等奖", "B002|50|3|3|三等奖", "A002|45|4|0|"}));
@@ -486,8 +489,8 @@ private slots:
     {
         auto* page = main->PageOf<ScoreStatsPage>();
         ScopedResponder answers;
-        Widgets::Child<QPushButton>(page, "统计团体_超级按钮15")->click();
-        Widgets::Child<QPushButton>(page, "超级按钮17")->click();
+        Find<QPushButton>(page, "统计团体_超级按钮15")->click();
+        Find<QPushButton>(page, "超级按钮17")->click();
         QCOMPARE(answers->messages(), (QStringList{QStringLiteral("统计团体成功！"), QStringLiteral("团体排名成功")}));
         QCOMPARE(TestDb::Rows("select yhm,sfzh,ttpm,ttmch,ttmc,ttjj from wlh_cjb where mxxm='H01' order by yhm,sfzh"),
                  (QStringList{"yz01|A001|1|6|2|二等奖", "yz01|A002|2|6|2|二等奖",
@@ -499,7 +502,7 @@ private slots:
     void administratorPrintsTheResults()
     {
         auto* page = main->PageOf<ScoreStatsPage>();
-        const QString sheet = printedBy(Widgets::Child<QPushButton>(page, "打印成绩名次_按钮1"));
+        const QString sheet = printedBy(Find<QPushButton>(page, "打印成绩名次_按钮1"));
         QVERIFY(!sheet.isEmpty());
         QCOMPARE(PdfText::PageCount(sheet), 1);
         // Titles, headings, one line per athlete in place order, the date.
@@ -512,7 +515,7 @@ private slots:
                               "4 A002 王芳 女 第一中学 高中 15 15 15 45 4",
                               "打印日期：" + DbDateText(Session::ServerNow, 12)}));
 
-        const QString awards = printedBy(Widgets::Child<QPushButton>(page, "打印成绩获奖_按钮2"));
+        const QString awards = printedBy(Find<QPushButton>(page, "打印成绩获奖_按钮2"));
         QVERIFY(!awards.isEmpty());
         QCOMPARE(TextLines(PdfText::PageText(awards)),
                  (QStringList{"航空模型", "获奖成绩", "项目：H01.手掷模型滑翔机",
@@ -524,9 +527,9 @@ private slots:
                               "打印日期：" + DbDateText(Session::ServerNow, 12)}));
 
         // The team list from the 团体成绩 tab.
-        Widgets::Child<QTabWidget>(page, "高级选择夹5")->setCurrentIndex(1);
+        Find<QTabWidget>(page, "高级选择夹5")->setCurrentIndex(1);
         QCOMPARE(page->TeamGrid()->rowCount(), 4);
-        const QString teams = printedBy(Widgets::Child<QPushButton>(page, "打印团体获奖_按钮1"));
+        const QString teams = printedBy(Find<QPushButton>(page, "打印团体获奖_按钮1"));
         QVERIFY(!teams.isEmpty());
         // Each unit team's sum of places, team place and award stand once,
         // beside its members (merged cells).

@@ -2,16 +2,20 @@
 // and the messages of composite scores, ranking and team ranking.
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
-#include "ui_score_stats_page.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <QApplication>
-#include <QSignalSpy>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -42,14 +46,20 @@ using namespace Widgets;
 class TestScoreStatsPage : public QObject {
     Q_OBJECT
     ScoreStatsPage* page = nullptr;
-    Ui::ScoreStatsPage* ui = nullptr;
+
+    QTreeWidget* tree(const char* name) const { return Find<QTreeWidget>(page, name); }
+    QComboBox* combo(const char* name) const { return Find<QComboBox>(page, name); }
+    QPushButton* button(const char* name) const { return Find<QPushButton>(page, name); }
+    QTabWidget* tabs(const char* name) const { return Find<QTabWidget>(page, name); }
+    QRadioButton* radio(const char* name) const { return Find<QRadioButton>(page, name); }
+    QLabel* label(const char* name) const { return Find<QLabel>(page, name); }
 
     void choose(const QString& category, const QString& event)
     {
         page->Enter();
-        ui->模型类别_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型类别_成绩统计_超级列表框1, category));
+        tree("模型类别_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型类别_成绩统计_超级列表框1"), category));
         if (!event.isEmpty())
-            ui->模型项目_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型项目_成绩统计_超级列表框1, event));
+            tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), event));
     }
 
 private slots:
@@ -58,7 +68,6 @@ private slots:
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
         QVERIFY(TestDb::Create(QStringLiteral("score_stats_page"), {QString::fromUtf8(Fixture)}));
         page = new ScoreStatsPage;
-        ui = page->ui;
     }
     void cleanupTestCase()
     {
@@ -69,48 +78,48 @@ private slots:
     void enteringListsCategoriesAndResets()
     {
         choose("A1", "X1");
-        ui->高级选择夹5->setCurrentIndex(1);
+        tabs("高级选择夹5")->setCurrentIndex(1);
         page->Enter();
-        QCOMPARE(ListTexts(ui->模型类别_成绩统计_超级列表框1),
+        QCOMPARE(ListTexts(tree("模型类别_成绩统计_超级列表框1")),
                  (QStringList{"B1 车辆模型", "A1 航空模型", "C0 空类别"}));
-        QCOMPARE(ui->模型项目_成绩统计_超级列表框1->topLevelItemCount(), 0);
-        QCOMPARE(ui->组别_成绩统计_超级列表框1->topLevelItemCount(), 0);
-        QCOMPARE(ui->学校_成绩统计_组合框1->count(), 0);
+        QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
+        QCOMPARE(tree("组别_成绩统计_超级列表框1")->topLevelItemCount(), 0);
+        QCOMPARE(combo("学校_成绩统计_组合框1")->count(), 0);
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         QCOMPARE(page->TeamGrid()->rowCount(), 0);
-        QCOMPARE(ui->高级选择夹5->currentIndex(), 0);
-        QCOMPARE(page->Selection.ResultsEventFilter, QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection.ResultsCategoryFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(tabs("高级选择夹5")->currentIndex(), 0);
+        QCOMPARE(page->Selection().ResultsEventFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().ResultsCategoryFilter, QStringLiteral(" 1=1 "));
         // The chosen codes stay for the actions.
-        QCOMPARE(page->Selection.ResultsEventCode, QStringLiteral("X1"));
+        QCOMPARE(page->Selection().ResultsEventCode, QStringLiteral("X1"));
     }
 
     void choosingAnEventFillsTheFiltersAndTheGrid()
     {
         choose("A1", QString());
-        QCOMPARE(ListTexts(ui->模型项目_成绩统计_超级列表框1),
+        QCOMPARE(ListTexts(tree("模型项目_成绩统计_超级列表框1")),
                  (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
-        QCOMPARE(page->Selection.ResultsCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
-        QCOMPARE(page->Selection.ResultsCategoryName, QStringLiteral("航空模型"));
-        ui->模型项目_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->模型项目_成绩统计_超级列表框1, "X1"));
+        QCOMPARE(page->Selection().ResultsCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(page->Selection().ResultsCategoryName, QStringLiteral("航空模型"));
+        tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), "X1"));
 
-        QStringList groups = ListTexts(ui->组别_成绩统计_超级列表框1);
+        QStringList groups = ListTexts(tree("组别_成绩统计_超级列表框1"));
         QCOMPARE(groups.takeFirst(), QStringLiteral("0 全部"));
         groups.sort();
         QCOMPARE(groups, (QStringList{"1 小学", "2 初中"}));
-        QCOMPARE(ComboTexts(ui->定点单位_成绩统计_组合框1), (QStringList{"全部", "甲", "乙"}));
-        QCOMPARE(ComboTexts(ui->学校_成绩统计_组合框1), (QStringList{"全部", "二中", "一中"}));
-        QVERIFY(ui->成绩统计_单选框6->isChecked());
-        QCOMPARE(page->Selection.ResultsEventLabel, QStringLiteral("X1.手掷滑翔机"));
-        QCOMPARE(page->Selection.ResultsEventFilter, QStringLiteral(" wlh_xsbm.mxxm='X1'"));
+        QCOMPARE(ComboTexts(combo("定点单位_成绩统计_组合框1")), (QStringList{"全部", "甲", "乙"}));
+        QCOMPARE(ComboTexts(combo("学校_成绩统计_组合框1")), (QStringList{"全部", "二中", "一中"}));
+        QVERIFY(radio("成绩统计_单选框6")->isChecked());
+        QCOMPARE(page->Selection().ResultsEventLabel, QStringLiteral("X1.手掷滑翔机"));
+        QCOMPARE(page->Selection().ResultsEventFilter, QStringLiteral(" wlh_xsbm.mxxm='X1'"));
 
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
                                            "总分", "名次", "奖级", "用户名"}));
         QVERIFY(g->isColumnHidden(11));
-        QCOMPARE(page->Selection.ResultsRawScoreCount, 2);
-        QCOMPARE(page->Selection.ResultsCompositeCount, 1);
-        QCOMPARE(page->Selection.ResultsMaskEntryNumber, QStringLiteral("Y"));
+        QCOMPARE(page->Selection().ResultsRawScoreCount, 2);
+        QCOMPARE(page->Selection().ResultsCompositeCount, 1);
+        QCOMPARE(page->Selection().ResultsMaskEntryNumber, QStringLiteral("Y"));
         // Valid score rows only (003 has none, 102 is not valid), unranked,
         // in group, school, sex order.
         QCOMPARE(Column(g, 1), (QStringList{"001", "002", "101"}));
@@ -127,43 +136,43 @@ private slots:
     void narrowingByGroupSchoolAndSex()
     {
         choose("A1", "X1");
-        QTreeWidget* groups = ui->组别_成绩统计_超级列表框1;
+        QTreeWidget* groups = tree("组别_成绩统计_超级列表框1");
         groups->setCurrentItem(FindItem(groups, "2"));
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
-        QCOMPARE(page->Selection.ResultsGroupName, QStringLiteral("初中"));
-        QCOMPARE(page->Selection.SharedPageFilter1, QStringLiteral(" zb='2' "));
+        QCOMPARE(page->Selection().ResultsGroupName, QStringLiteral("初中"));
+        QCOMPARE(page->Selection().SharedPageFilter1, QStringLiteral(" zb='2' "));
         groups->setCurrentItem(groups->topLevelItem(0));
-        QCOMPARE(page->Selection.ResultsGroupFilter, QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection.SharedPageFilter1, QStringLiteral(" 1=1 "));
-        QVERIFY(page->Selection.ResultsGroupName.isEmpty());
+        QCOMPARE(page->Selection().ResultsGroupFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().SharedPageFilter1, QStringLiteral(" 1=1 "));
+        QVERIFY(page->Selection().ResultsGroupName.isEmpty());
         QCOMPARE(page->ResultsGrid()->rowCount(), 3);
 
-        ui->学校_成绩统计_组合框1->setCurrentIndex(ui->学校_成绩统计_组合框1->findText("一中"));
+        combo("学校_成绩统计_组合框1")->setCurrentIndex(combo("学校_成绩统计_组合框1")->findText("一中"));
         QCOMPARE(Column(page->ResultsGrid(), 1), (QStringList{"001", "002"}));
-        ui->成绩统计_单选框4->click();                      // 女
+        radio("成绩统计_单选框4")->click();                      // 女
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"002"});
-        QCOMPARE(page->Selection.ResultsSexValue, QStringLiteral("女"));
-        QCOMPARE(page->Selection.SharedPageFilter2, QStringLiteral(" xb='女' "));
-        ui->定点单位_成绩统计_组合框1->setCurrentIndex(2); // 乙: no 一中 rows there
+        QCOMPARE(page->Selection().ResultsSexValue, QStringLiteral("女"));
+        QCOMPARE(page->Selection().SharedPageFilter2, QStringLiteral(" xb='女' "));
+        combo("定点单位_成绩统计_组合框1")->setCurrentIndex(2); // 乙: no 一中 rows there
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
-        ui->成绩统计_单选框6->click();
-        ui->学校_成绩统计_组合框1->setCurrentIndex(0);
+        radio("成绩统计_单选框6")->click();
+        combo("学校_成绩统计_组合框1")->setCurrentIndex(0);
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
-        QVERIFY(page->Selection.ResultsSexValue.isEmpty());
+        QVERIFY(page->Selection().ResultsSexValue.isEmpty());
     }
 
     void eventWithoutEntries()
     {
         choose("A1", "X2");
-        QCOMPARE(ListTexts(ui->组别_成绩统计_超级列表框1), QStringList{"0 全部"});
-        QCOMPARE(ComboTexts(ui->定点单位_成绩统计_组合框1), QStringList{"全部"});
-        QCOMPARE(ComboTexts(ui->学校_成绩统计_组合框1), QStringList{"全部"});
+        QCOMPARE(ListTexts(tree("组别_成绩统计_超级列表框1")), QStringList{"0 全部"});
+        QCOMPARE(ComboTexts(combo("定点单位_成绩统计_组合框1")), QStringList{"全部"});
+        QCOMPARE(ComboTexts(combo("学校_成绩统计_组合框1")), QStringList{"全部"});
         // "成绩|": one raw and one empty composite title.
         QCOMPARE(Headings(page->ResultsGrid()),
                  (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "成绩", "", "名次", "奖级", "用户名"}));
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         choose("C0", QString());
-        QCOMPARE(ui->模型项目_成绩统计_超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
     }
 
     void compositeScoresAskFirst()
@@ -171,12 +180,12 @@ private slots:
         choose("A1", "X1");
         ScopedResponder answers;
         answers->confirmAnswers = {false};
-        page->ui->统计综合成绩_超级按钮5->click();
+        button("统计综合成绩_超级按钮5")->click();
         QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否对当前项目：X1、手掷滑翔机，进行排序吗？"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where cj11 is not null"), QStringLiteral("0"));
         QVERIFY(answers->messages().isEmpty());
 
-        page->ui->统计综合成绩_超级按钮5->click();
+        button("统计综合成绩_超级按钮5")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计成功！"));
         QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='X1'"),
                  QStringLiteral("17,14.5,18,-2"));
@@ -184,8 +193,9 @@ private slots:
 
         // A formula the server refuses is reported and changes nothing.
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+' WHERE mxxm='X1';"));
-        page->ui->统计综合成绩_超级按钮5->click();
-        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！")));
+        button("统计综合成绩_超级按钮5")->click();
+        // The box stays in Chinese; the server's own words go to the log.
+        QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"));
         QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='X1'"),
                  QStringLiteral("17,14.5,18,-2"));
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+cj2' WHERE mxxm='X1';"));
@@ -196,15 +206,15 @@ private slots:
         choose("A1", "X1");
         ScopedResponder answers;
         answers->confirmAnswers = {false};
-        page->ui->成绩排名_超级按钮6->click();
+        button("成绩排名_超级按钮6")->click();
         QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否要对当前项目：X1、手掷滑翔机，进行排名吗？"));
         QCOMPARE(TestDb::Scalar("select sum(pm) from wlh_cjb"), QStringLiteral("0"));
 
         // Per group: 001 17 before 002 14.5; 101 18 before 102 -2 (not
         // valid, still ranked). n = 2: place 1 gets the second award.
-        page->ui->成绩排名_超级按钮6->click();
+        button("成绩排名_超级按钮6")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("4"));
-        QVERIFY(ui->透明标签80->text().isEmpty());
+        QVERIFY(label("透明标签80")->text().isEmpty());
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Column(g, 1), (QStringList{"001", "101", "002"}));
         QCOMPARE(Column(g, 9), (QStringList{"1", "1", "2"}));
@@ -212,14 +222,15 @@ private slots:
 
         // A faulty order is reported; the places stay.
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj99 desc' WHERE mxxm='X1';"));
-        page->ui->成绩排名_超级按钮6->click();
-        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("成绩排名失败，原有名次和奖级未改变！")));
+        button("成绩排名_超级按钮6")->click();
+        // The box stays in Chinese; the server's own words go to the log.
+        QCOMPARE(answers->lastMessage(), QStringLiteral("成绩排名失败，原有名次和奖级未改变！"));
         QCOMPARE(Column(g, 9), (QStringList{"1", "1", "2"}));
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"));
 
         // After re-entering, the action still addresses A1 / X1.
         page->Enter();
-        page->ui->成绩排名_超级按钮6->click();
+        button("成绩排名_超级按钮6")->click();
         QCOMPARE(answers->calls.last().text, QStringLiteral("4"));
         QCOMPARE(answers->calls.value(answers->calls.size() - 2).text, QStringLiteral("是否要对当前项目：、，进行排名吗？"));
     }
@@ -228,14 +239,14 @@ private slots:
     {
         choose("A1", "X1");
         ScopedResponder answers;
-        page->ui->统计团体_超级按钮15->click();
+        button("统计团体_超级按钮15")->click();
         QCOMPARE(answers->calls.value(0).text, QStringLiteral("是否要对当前项目：X1、手掷滑翔机，进行团体排名吗？"));
         QCOMPARE(answers->lastMessage(), QStringLiteral("统计团体成功！"));
-        page->ui->超级按钮17->click();
+        button("超级按钮17")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("团体排名成功"));
 
         // Two-member mixed teams: u1 001+002 (places 1+2), u2 101+102.
-        ui->高级选择夹5->setCurrentIndex(1);
+        tabs("高级选择夹5")->setCurrentIndex(1);
         QTableWidget* t = page->TeamGrid();
         QCOMPARE(Headings(t), (QStringList{"参赛编号", "姓名", "性别", "单位", "组别", "名次", "名次和", "团体名次",
                                            "团体奖级", "用户名"}));
@@ -246,9 +257,9 @@ private slots:
         QCOMPARE(Column(t, 8), (QStringList{"一等奖", "一等奖", "一等奖", "一等奖"}));
         QCOMPARE(t->item(0, 6)->textAlignment(), int(Qt::AlignCenter));
         // Choosing a group narrows the team grid too.
-        ui->组别_成绩统计_超级列表框1->setCurrentItem(FindItem(ui->组别_成绩统计_超级列表框1, "2"));
-        QCOMPARE(ui->高级选择夹5->currentIndex(), 0);
-        ui->高级选择夹5->setCurrentIndex(1);
+        tree("组别_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("组别_成绩统计_超级列表框1"), "2"));
+        QCOMPARE(tabs("高级选择夹5")->currentIndex(), 0);
+        tabs("高级选择夹5")->setCurrentIndex(1);
         QCOMPARE(Column(t, 0), (QStringList{"101", "102"}));
     }
 
@@ -256,22 +267,23 @@ private slots:
     {
         ScopedResponder answers;
         choose("A1", "X3");
-        page->ui->统计团体_超级按钮15->click();
+        button("统计团体_超级按钮15")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("当前项目团体成绩无需统计！"));
         choose("A1", "X2");
-        page->ui->统计团体_超级按钮15->click();
+        button("统计团体_超级按钮15")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("无团体队，统计团体不成功！"));
-        page->ui->超级按钮17->click();
+        button("超级按钮17")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("无团体单位排名！！！"));
 
         // A team place the server refuses.
         choose("A1", "X1");
         QVERIFY(TestDb::RunScript("CREATE TRIGGER refuse BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
                                   "IF NEW.sfzh='101' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF;"));
-        page->ui->超级按钮17->click();
+        button("超级按钮17")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("团体排名失败"));
-        page->ui->统计团体_超级按钮15->click();
-        QVERIFY(answers->lastMessage().startsWith(QStringLiteral("统计团体失败，原有团体成绩未改变！")));
+        button("统计团体_超级按钮15")->click();
+        // The box stays in Chinese; the server's own words go to the log.
+        QCOMPARE(answers->lastMessage(), QStringLiteral("统计团体失败，原有团体成绩未改变！"));
         QVERIFY(TestDb::RunScript("DROP TRIGGER refuse;"));
         QCOMPARE(TestDb::Scalar("select group_concat(ttmch order by sfzh) from wlh_cjb where mxxm='X1'"),
                  QStringLiteral("3,3,3,3"));
@@ -284,8 +296,8 @@ private slots:
         qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
         choose("A1", "X1");
         ScopedResponder answers;
-        page->ui->成绩排名_超级按钮6->click();
-        page->ui->打印成绩名次_按钮1->click();
+        button("成绩排名_超级按钮6")->click();
+        button("打印成绩名次_按钮1")->click();
         const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
         QCOMPARE(pdfs.size(), 1);
         const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
@@ -295,9 +307,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("X1.手掷滑翔机")));
 
         // The team grid is empty until team statistics run: refused, nothing printed.
-        ui->高级选择夹5->setCurrentIndex(1);
+        tabs("高级选择夹5")->setCurrentIndex(1);
         page->TeamGrid()->setRowCount(0);
-        page->ui->打印团体获奖_按钮1->click();
+        button("打印团体获奖_按钮1")->click();
         QCOMPARE(answers->lastMessage(), QStringLiteral("当前表格中没有可打印的团体成绩！"));
         QCOMPARE(QDir(dir.path()).entryList({"*.pdf"}).size(), 1);
         qunsetenv("ORVANTA_PRINT_PDF");
@@ -306,17 +318,21 @@ private slots:
     void chosenRowNumbers()
     {
         choose("A1", "X1");
-        QSignalSpy edit(page, &ScoreStatsPage::ScoreEditRequested);
         QTableWidget* g = page->ResultsGrid();
         g->setCurrentCell(1, 2);
-        QCOMPARE(page->Selection.ResultsGridRow, 2);
+        QCOMPARE(page->Selection().ResultsGridRow, 2);
         // Refilling the grid keeps the chosen number.
-        ui->成绩统计_单选框6->click();
-        QCOMPARE(page->Selection.ResultsGridRow, 2);
+        radio("成绩统计_单选框6")->click();
+        QCOMPARE(page->Selection().ResultsGridRow, 2);
+        // A double-click chooses the row and opens its correction window.
         g->setCurrentCell(2, 2);
+        QString caption;
+        bool opened = false;
+        WhenModal<QDialog>([&](QDialog* d) { caption = d->windowTitle(); d->reject(); }, &opened);
         emit g->cellDoubleClicked(2, 2);
-        QCOMPARE(page->Selection.ResultsGridRow, 3);
-        QCOMPARE(edit.count(), 1);
+        QVERIFY(opened);
+        QCOMPARE(page->Selection().ResultsGridRow, 3);
+        QCOMPARE(caption, g->item(2, 1)->text() + QStringLiteral("的成绩修改"));
     }
 };
 

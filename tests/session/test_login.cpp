@@ -281,8 +281,15 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("网络赛竞赛系统"));
             QCOMPARE(Widgets::Child<QLabel>(&w, "标题1")->text(), QStringLiteral("Velmora"));
             QVERIFY(answers->calls.isEmpty());
+            // The server cannot be reached: said so, not taken for a wrong password.
             QVERIFY(!tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
-            QCOMPARE(answers->messages(), QStringList{QStringLiteral("用户名或密码错误!")});
+            Settings::SetOverride(QStringLiteral("db/port"), port);
+            QCOMPARE(answers->messages(), QStringList{QStringLiteral("网站服务器连接失败！")});
+            // Once the server answers, the next attempt connects and logs in.
+            answers->clear();
+            QVERIFY(tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
+            QVERIFY(Session::DbConnection);
+            QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
         }
         Settings::SetOverride(QStringLiteral("db/port"), port);
     }

@@ -2,6 +2,8 @@
 // Reading the controls of a page in tests: grid headings and columns, list
 // and combo texts, list items by their code.
 
+#include "tests/support/find_control.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -72,7 +74,7 @@ namespace Widgets {
 template <typename T>
 T* Child(const QObject* window, const char* objectName)
 {
-    T* w = window->findChild<T*>(QString::fromUtf8(objectName));
+    T* w = Find<T>(window, objectName);
     if (!w)
         qFatal("no control %s of class %s", objectName, T::staticMetaObject.className());
     return w;

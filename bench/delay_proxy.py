@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""A TCP proxy on loopback that holds every chunk of data for a fixed delay in
+each direction, so a local database server looks like one at the far end of a
+real link (10 ms each way = a 20 ms round trip).
+
+    delay_proxy.py LISTEN_PORT TARGET_PORT DELAY_MS
+
+Only 127.0.0.1 is listened on and connected to. The order of the bytes is
+kept; data is read only while less than a bounded amount waits in a
+direction, and at most MAX_CONNECTIONS links are open at once. Prints
+"ready" on its own line once it listens; ends on SIGTERM or SIGINT.
+"""
+
+import asyncio
+import signal
+import sys
+
+HOST = "127.0.0.1"
+MAX_CONNECTIONS = 64
+MAX_WAITING = 8 * 1024 * 1024   # bytes held back per direction
+CHUNK = 256 * 1024
+
+
+async def pump(reader, writer, delay, slots):
+    """Copies reader to writer, each chunk sent `delay` seconds after it came."""
+    loop = asyncio.get_running_loop()
+    queue = asyncio.Queue()
+
+    async def sender():
+        while True:
+            due, data = await queue.get()
+            if data is None:
+                break
+            wait = due - loop.time()
+            if wait > 0:
+                await asyncio.sleep(wait)
+            writer.write(data)
+            await writer.drain()
+            slots.release_bytes(len(data))
+        try:
+            writer.write_eof()
+        except (OSError, RuntimeError):
+            pass
+
+    task = asyncio.create_task(sender())
+    try:
+        while True:
+            await slots.wait_for_room()
+            data = await reader.read(CHUNK)
+            if not data:
+                break
+            slots.hold_bytes(len(data))
+            queue.put_nowait((loop.time() + delay, data))
+    except (ConnectionError, OSError):
+        pass
+    queue.put_nowait((0, None))
+    try:
+        await task
+    except (ConnectionError, OSError):
+        pass
+
+
+class Budget:
+    """Bytes held back in one direction; reading pauses while it is full."""
+
+    def __init__(self):
+        self.held = 0
+        self.room = asyncio.Event()
+        self.room.set()
+
+    def hold_bytes(self, n):
+        self.held += n
+        if self.held >= MAX_WAITING:
+            self.room.clear()
+
+    def release_bytes(self, n):
+        self.held -= n
+        if self.held < MAX_WAITING:
+            self.room.set()
+
+    async def wait_for_room(self):
+        await self.room.wait()
+
+
+async def main():
+    listen_port, target_port, delay_ms = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
+    delay = delay_ms / 1000.0
+    open_links = asyncio.Semaphore(MAX_CONNECTIONS)
+
+    async def handle(client_reader, client_writer):
+        async with open_links:
+            try:
+                server_reader, server_writer = await asyncio.open_connection(HOST, target_port)
+            except OSError:
+                client_writer.close()
+                return
+            await asyncio.gather(
+                pump(client_reader, server_writer, delay, Budget()),
+                pump(server_reader, client_writer, delay, Budget()))
+            for w in (client_writer, server_writer):
+                w.close()
+
+    server = await asyncio.start_server(handle, HOST, listen_port)
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, stop.set)
+    print("ready", flush=True)
+    async with server:
+        await stop.wait()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    asyncio.run(main())

@@ -1,0 +1,19 @@
+#pragma once
+// A query's rows as the plain values list views and combo boxes are filled
+// from: code-and-name pairs, or the texts of one column. A failed query gives
+// an empty list.
+
+#include "common/db/db.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct DbCodeName {
+    QString code;
+    QString name;
+};
+
+QList<DbCodeName> DbCodeNames(DbConn* conn, const QString& sql, const QString& codeColumn,
+                              const QString& nameColumn);
+QStringList DbColumnTexts(DbConn* conn, const QString& sql, const QString& column);

@@ -1,0 +1,103 @@
+#pragma once
+// Long workbook jobs (exports, imports) run on a thread of their own. A
+// JobSlot stands for one pair of file dialog and workbook connection of a
+// window: it runs at most one job at a time and refuses a second one while
+// the first runs.
+//
+// Rules for a job:
+//   - everything it needs (the chosen file, the user, codes, grid rows) is
+//     taken on the user-interface thread before Start, as a copy;
+//   - the work function runs on the job's thread with a database connection
+//     of its own (JobContext::Db), never the session's, and touches no widget
+//     and opens no dialog; it quotes values with DbQuote(text, job.Db()),
+//     not Q(), which would use the session's connection;
+//   - it reports progress through JobContext::Report (delivered to Progress
+//     on the user-interface thread) and leaves its result in a value it
+//     shares with the `done` function, which runs on the user-interface
+//     thread after the work has ended and shows the messages.
+//
+//     auto result = std::make_shared<ExportOutcome>();
+//     slot.Start([=](JobContext& job) { *result = ExportSomething(job.Db(), input); },
+//                [=] { ShowExportOutcome(*result); });
+//
+// StartSheetExport (export_job.h) does all of this for an export button.
+//
+// JobSlots groups the main window's two pairs; the main window owns the one
+// instance and waits for its jobs when the program closes.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+struct DbConn;
+class QThread;
+
+class JobContext {
+public:
+    // The job's own connection to the central database (nullptr when it
+    // could not be opened).
+    DbConn* Db() const { return m_db; }
+    // A progress text for the window's label; delivered by a queued signal.
+    void Report(const QString& text);
+
+private:
+    friend class JobSlot;
+    DbConn* m_db = nullptr;
+    class JobSlot* m_slot = nullptr;
+};
+
+using JobWork = std::function<void(JobContext&)>;
+using JobDone = std::function<void()>;
+
+class JobSlot : public QObject {
+    Q_OBJECT
+public:
+    explicit JobSlot(QObject* parent = nullptr);
+    // Waits for a running job (its `done` runs before the slot goes).
+    ~JobSlot() override;
+
+    bool Busy() const { return m_thread != nullptr; }
+    // Starts `work` on a new thread; `done` runs on this object's thread once
+    // it has ended. False, and nothing started, while a job of this slot runs.
+    bool Start(JobWork work, JobDone done = {});
+    // Blocks until the running job has ended and runs its `done`; returns at
+    // once when no job runs.
+    void Wait();
+
+    // Opens a worker's connection; tests replace it to see a job without a database.
+    static inline std::function<DbConn*()> ConnectForJob;
+
+signals:
+    void Progress(const QString& text);
+    void Finished();
+
+private:
+    void finish(quint64 serial);
+
+    QThread* m_thread = nullptr;
+    JobDone m_done;
+    quint64 m_serial = 0;
+};
+
+// The two file dialog / workbook pairs of the main window: Registration on
+// page 参赛报名 (the entry list and the athlete registration exports) and
+// Checkin on page 报到审核 (every other export and the score and member
+// imports).
+class JobSlots : public QObject {
+    Q_OBJECT
+public:
+    explicit JobSlots(QObject* parent = nullptr);
+    ~JobSlots() override;
+
+    JobSlot Registration;
+    JobSlot Checkin;
+
+    bool Busy() const { return Registration.Busy() || Checkin.Busy(); }
+    // Waits for the jobs of both slots (closing the program).
+    void WaitForJobs();
+
+    // The instance pages use: the newest living one; without any (a page
+    // shown on its own), one made on first use that lives as long as the
+    // application object.
+    static JobSlots* Current();
+};

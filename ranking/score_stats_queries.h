@@ -1,0 +1,31 @@
+#pragma once
+// What the score statistics page reads to fill its lists and to start the
+// ranking: plain values, the SQL kept out of the window class. A failed
+// query gives an empty list (the page then keeps what it showed).
+
+#include "common/db/db_lists.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Every category, oldest first (scrq, then code).
+QList<DbCodeName> ResultsCategories();
+// The events of a category in code order.
+QList<DbCodeName> ResultsEvents(const QString& categoryCode);
+// The group codes of the athlete entries of an event code (in any category),
+// as the server returns them.
+QList<int> ResultsEventGroups(const QString& eventCode);
+// The designated units and the schools of the teams whose entries are in the
+// event, under the page's category condition, in name order.
+QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QString& eventCode);
+QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode);
+
+// How an event is ranked: its ORDER BY text, scope and partition.
+struct EventRankingOrder {
+    QString orderBy;     // pmfs
+    int scope = 0;       // pmfs1
+    int partition = 0;   // pmfs2
+};
+// Empty text and zeros when the query fails.
+EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode);

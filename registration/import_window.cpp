@@ -1,0 +1,103 @@
+#include "registration/import_window.h"
+
+#include "ui_import_window.h"
+
+#include "common/db/session.h"
+#include "common/export/workbook_template.h"
+#include "common/ui/dialogs.h"
+#include "registration/team_counts.h"
+
+#include <QLineEdit>
+#include <memory>
+
+ImportWindow::ImportWindow(const QString& categoryCode, int teamGroupCode, QLineEdit* countBox,
+                           QWidget* parent)
+    : QDialog(parent), ui(new Ui::ImportWindow), m_categoryCode(categoryCode),
+      m_teamGroupCode(teamGroupCode), m_countBox(countBox)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    connect(ui->按钮1, &QPushButton::clicked, this, &ImportWindow::SaveImportTemplate);
+    connect(ui->按钮2, &QPushButton::clicked, this, &ImportWindow::ImportEntries);
+    connect(&m_slot, &JobSlot::Progress, ui->进度标签, &QLabel::setText);
+}
+
+ImportWindow::~ImportWindow()
+{
+    // The import's end touches this window: it must come before the window goes.
+    m_slot.Wait();
+    delete ui;
+}
+
+void ImportWindow::SaveImportTemplate()
+{
+    const QString path = Dialogs::SaveFileName(QString(), QStringLiteral("*.xls"));
+    if (path.isEmpty())
+        return;
+    if (SaveWorkbookTemplate(QStringLiteral("AthleteImportTemplate"), path))
+        Dialogs::Message(QStringLiteral("保存成功！"));
+}
+
+void ImportWindow::ImportEntries()
+{
+    if (m_slot.Busy()) {
+        Dialogs::Message(QStringLiteral("上一次导入还在进行，请等它完成！"), Dialogs::Icon::Warning);
+        return;
+    }
+    AthleteImportInput input;
+    input.path = Dialogs::OpenFileName(QString(), QStringLiteral("*.xls"));
+    if (input.path.isEmpty())
+        return;
+    input.userName = Session::CurrentUserName;
+    input.categoryCode = m_categoryCode;
+    input.teamGroupCode = m_teamGroupCode;
+    auto result = std::make_shared<AthleteImportResult>();
+    setBusy(true);
+    m_slot.Start([input, result](JobContext& job) { *result = ImportEntriesWorker(job.Db(), input, &job); },
+                 [this, result] { ImportFinished(*result); });
+}
+
+void ImportWindow::ImportFinished(const AthleteImportResult& result)
+{
+    setBusy(false);
+    using Outcome = AthleteImportResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::CannotOpen:
+        Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);
+        return;
+    case Outcome::NoSheet:
+        Dialogs::Message(QStringLiteral("查询失败!"), Dialogs::Icon::Critical);
+        return;
+    case Outcome::RowFailed:
+        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        Dialogs::Message(QStringLiteral("导入失败"));
+        return;
+    case Outcome::Imported:
+        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        Dialogs::Message(QStringLiteral("导入成功"));
+        return;
+    }
+}
+
+void ImportWindow::done(int result)
+{
+    m_slot.Wait();
+    QDialog::done(result);
+}
+
+void ImportWindow::setBusy(bool busy)
+{
+    ui->按钮1->setEnabled(!busy);
+    ui->按钮2->setEnabled(!busy);
+    ui->进度标签->setText(busy ? QStringLiteral("正在导入，请稍候……") : QString());
+}
+
+void OpenImportWindow(const QString& categoryCode, int teamGroupCode, QLineEdit* countBox,
+                      QWidget* parent)
+{
+    ImportWindow window(categoryCode, teamGroupCode, countBox, parent);
+    if (ImportWindow::ShowHook)
+        ImportWindow::ShowHook(window);
+    else
+        window.exec();
+}

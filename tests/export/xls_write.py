@@ -1,0 +1,23 @@
+"""Writes an .xls file with xlwt from a JSON description read from argv[2]:
+{"sheets": {"Sheet1": [[cell, ...], ...], ...}} where a cell is a string,
+a number, null (no cell) or {"date": "2026-05-01"}."""
+import datetime
+import json
+import sys
+
+import xlwt
+
+spec = json.load(open(sys.argv[2], encoding="utf-8"))
+book = xlwt.Workbook(encoding="utf-8")
+date_style = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+for name, rows in spec["sheets"].items():
+    sheet = book.add_sheet(name)
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if value is None:
+                continue
+            if isinstance(value, dict):
+                sheet.write(r, c, datetime.datetime.strptime(value["date"], "%Y-%m-%d"), date_style)
+            else:
+                sheet.write(r, c, value)
+book.save(sys.argv[1])
