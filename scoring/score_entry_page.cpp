@@ -127,7 +127,7 @@ void ScoreEntryPage::FillScoreEntryCategoryList()
 {
     QTreeWidget* list = ui->模型类别_成绩录入_超级列表框2;
     const QSignalBlocker block(list);
-    for (const CodeAndName& c : ScoreEntryCategories(Session::DbConnection))
+    for (const DbCodeName& c : ScoreEntryCategories(Session::DbConnection))
         AddListRow(list, {c.code, c.name});
 }
 
@@ -153,7 +153,7 @@ void ScoreEntryPage::ScoreEntryCategorySelected()
     m_statusCondition = m_chosen.CategoryCondition();
 
     const QSignalBlocker block(ui->模型项目_成绩录入_超级列表框2);
-    for (const CodeAndName& e : ScoreEntryEvents(Session::DbConnection, m_categoryCode))
+    for (const DbCodeName& e : ScoreEntryEvents(Session::DbConnection, m_categoryCode))
         AddListRow(ui->模型项目_成绩录入_超级列表框2, {e.code, e.name});
 }
 
@@ -181,7 +181,7 @@ void ScoreEntryPage::ScoreEntryEventSelected()
 
     const QString unit = Session::CurrentDesignatedUnit;
     AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
-    for (const CodeAndName& g : ScoreEntryGroups(Session::DbConnection, unit, category, m_eventCode))
+    for (const DbCodeName& g : ScoreEntryGroups(Session::DbConnection, unit, category, m_eventCode))
         AddListRow(groups, {g.code, g.name});
     groups->setCurrentItem(groups->topLevelItem(0));
 

@@ -6,27 +6,24 @@
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
-QList<CodeAndName> ScoreEntryCategories(DbConn* conn)
+QList<DbCodeName> ScoreEntryCategories(DbConn* conn)
 {
-    QList<CodeAndName> out;
-    DbRows r = DbSelect(conn, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"));
-    while (r.next())
-        out.append({r.text(QStringLiteral("lbdm")), r.text(QStringLiteral("lbmc"))});
-    return out;
+    return DbCodeNames(conn, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
+                       QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
-QList<CodeAndName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode)
+QList<DbCodeName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode)
 {
-    QList<CodeAndName> out;
+    QList<DbCodeName> out;
     for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
         out.append({e.eventCode, e.eventName});
     return out;
 }
 
-QList<CodeAndName> ScoreEntryGroups(DbConn* conn, const QString& unit, const QString& categoryCode,
+QList<DbCodeName> ScoreEntryGroups(DbConn* conn, const QString& unit, const QString& categoryCode,
                                     const QString& eventCode)
 {
-    QList<CodeAndName> out;
+    QList<DbCodeName> out;
     DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb,")
                                           + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
                                           + QStringLiteral(" as zbsm from wlh_bmxxb,wlh_xsbm where "

@@ -2,7 +2,7 @@
 // The statements of the page 成绩录入, as plain data: the lists of the
 // selection controls and the rows of the score grid.
 
-#include "common/competition/code_name.h"
+#include "common/db/db_lists.h"
 #include "common/competition/selection_conditions.h"
 #include "common/db/db.h"
 
@@ -10,11 +10,11 @@
 #include <QStringList>
 
 // Enabled categories, by creation date then code.
-QList<CodeAndName> ScoreEntryCategories(DbConn* conn);
+QList<DbCodeName> ScoreEntryCategories(DbConn* conn);
 // Events of a category, by code.
-QList<CodeAndName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode);
+QList<DbCodeName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode);
 // Groups (code and name) with entries of the unit in the event.
-QList<CodeAndName> ScoreEntryGroups(DbConn* conn, const QString& unit, const QString& categoryCode,
+QList<DbCodeName> ScoreEntryGroups(DbConn* conn, const QString& unit, const QString& categoryCode,
                                     const QString& eventCode);
 // Schools with entries of the unit in the event, by name.
 QStringList ScoreEntrySchools(DbConn* conn, const QString& unit, const QString& categoryCode,

@@ -1,17 +1,7 @@
 #include "setup/setup_queries.h"
 
+#include "common/db/db_lists.h"
 #include "common/db/db_rows.h"
-
-namespace {
-QStringList column(DbConn* conn, const QString& sql, const QString& name)
-{
-    QStringList out;
-    DbRows r = DbSelect(conn, sql);
-    while (r.next())
-        out << r.text(name);
-    return out;
-}
-}
 
 QList<CategoryRow> ReadCategories(DbConn* conn)
 {
@@ -33,10 +23,10 @@ QStringList ApprovedUnitAccountLinks(DbConn* conn)
 
 QStringList DesignatedUnitNames(DbConn* conn)
 {
-    return column(conn, QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc "), QStringLiteral("dwmc"));
+    return DbColumnTexts(conn, QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc "), QStringLiteral("dwmc"));
 }
 
 QStringList RegionNames(DbConn* conn)
 {
-    return column(conn, QStringLiteral("select qymc from wlh_qyb where 1=1 "), QStringLiteral("qymc"));
+    return DbColumnTexts(conn, QStringLiteral("select qymc from wlh_qyb where 1=1 "), QStringLiteral("qymc"));
 }

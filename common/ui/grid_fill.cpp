@@ -1,6 +1,5 @@
 #include "common/ui/grid_fill.h"
 
-#include <QComboBox>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -11,22 +10,6 @@ QTreeWidgetItem* AddListRow(QTreeWidget* list, const QStringList& texts)
     for (int c = 0; c < texts.size(); ++c)
         item->setText(c, texts[c]);
     return item;
-}
-
-void AddListRows(QTreeWidget* list, DbRows& rows, const QStringList& columns)
-{
-    while (rows.next()) {
-        QStringList texts;
-        for (const QString& column : columns)
-            texts << rows.text(column);
-        AddListRow(list, texts);
-    }
-}
-
-void AddComboTexts(QComboBox* box, DbRows& rows, const QString& column)
-{
-    while (rows.next())
-        box->addItem(rows.text(column));
 }
 
 QString CurrentListCode(const QTreeWidget* list)
@@ -40,16 +23,6 @@ QTableWidgetItem* ReadOnlyItem(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
-}
-
-void MakeCellReadOnly(QTableWidget* grid, int row, int column)
-{
-    QTableWidgetItem* item = grid->item(row, column);
-    if (!item) {
-        grid->setItem(row, column, ReadOnlyItem(QString()));
-        return;
-    }
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
 void SetGridHeadings(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)

@@ -1,13 +1,11 @@
 #pragma once
-// Filling the lists, combo boxes and grids of a page: the small steps every
+// Filling the lists and grids of a page: the small steps every
 // page repeats, in one place.
 
-#include "common/db/db_rows.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
 class QTableWidget;
 class QTableWidgetItem;
 class QTreeWidget;
@@ -15,17 +13,11 @@ class QTreeWidgetItem;
 
 // A list row showing the texts in its columns.
 QTreeWidgetItem* AddListRow(QTreeWidget* list, const QStringList& texts);
-// One list row per result row: the named columns in order.
-void AddListRows(QTreeWidget* list, DbRows& rows, const QStringList& columns);
-// One combo entry per result row: the named column.
-void AddComboTexts(QComboBox* box, DbRows& rows, const QString& column);
 // The code (first column) of the list's current row, "" when none.
 QString CurrentListCode(const QTreeWidget* list);
 
 // A grid cell the user cannot type into.
 QTableWidgetItem* ReadOnlyItem(const QString& text);
-// Makes an existing cell read-only (creating an empty one when missing).
-void MakeCellReadOnly(QTableWidget* grid, int row, int column);
 // Headings in the header, centred; a width of 0 hides the column.
 void SetGridHeadings(QTableWidget* grid, const QStringList& headings, const QList<int>& widths);
 // No rows, no columns, no headings; the grid's signals stay quiet meanwhile.
