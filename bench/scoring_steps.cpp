@@ -1,12 +1,11 @@
 #include "bench/step.h"
 
-#include "ui_score_entry_page.h"
-
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
+#include "tests/support/widgets.h"
 
 #include <QHash>
 #include <memory>
@@ -20,7 +19,7 @@ struct ScoringBench {
     ScoreEntryPage page;
     ScoreUploadInput upload;
 
-    QTableWidget* grid() const { return page.ui->成绩录入__高级表格2; }
+    QTableWidget* grid() const { return Widgets::Child<QTableWidget>(&page, "成绩录入__高级表格2"); }
 
     // The designated unit's account opens 成绩录入 and clicks the big
     // category and its big event.
@@ -29,8 +28,8 @@ struct ScoringBench {
         Session::CurrentUserName = f.designatedAccount;
         Session::CurrentDesignatedUnit = f.designatedUnit;
         page.Enter();
-        const bool chosen = ChooseListEntry(page.ui->模型类别_成绩录入_超级列表框2, f.bigCategory)
-                            && ChooseListEntry(page.ui->模型项目_成绩录入_超级列表框2, f.bigEvent);
+        const bool chosen = ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_成绩录入_超级列表框2"), f.bigCategory)
+                            && ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩录入_超级列表框2"), f.bigEvent);
         SettleWindows();
         return chosen && grid()->rowCount() == f.bigEventEntries;
     }

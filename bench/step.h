@@ -3,7 +3,7 @@
 // pages and routines the windows use.
 
 #include "bench/province.h"
-#include "common/ui/dialogs.h"
+#include "tests/support/scripted_responder.h"
 
 #include <QList>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "ranking/composite_scores.h"
 
+#include "common/db/db_transaction.h"
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 
@@ -19,13 +21,8 @@ QString CompositeAssignmentList(const QString& cjgs)
 bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error)
 {
     DbConn* c = Session::DbConnection;
-    QString cjgs;
-    if (DbRes* r = DbQuery(c, QStringLiteral("select cjgs from wlh_mxxm where lbdm='") + Q(categoryCode)
-                                  + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"))) {
-        DbReadField(r, QStringLiteral("cjgs"), cjgs);
-        DbFreeResult(r);
-    }
-    const QString assignments = CompositeAssignmentList(cjgs);
+    const QString assignments =
+        CompositeAssignmentList(ReadEventDefinition(c, categoryCode, eventCode).compositeFormulas);
     if (assignments.isEmpty()) {
         if (error)
             *error = QStringLiteral("more than six formulas");
@@ -34,15 +31,10 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
     // The formulas are the administrator's SQL and run as written.
     const QString sql = QStringLiteral("update wlh_cjb set ") + assignments + QStringLiteral(" where lbdm='")
                         + Q(categoryCode) + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'");
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun() || !DbExecute(c, sql) || !tx.commit()) {
         if (error)
             *error = DbLastError(c);
-        return false;
-    }
-    if (!DbExecute(c, sql) || !DbCommit(c)) {
-        if (error)
-            *error = DbLastError(c);
-        DbRollback(c);
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "ranking/event_ranking.h"
 
+#include "common/db/db_rows.h"
+#include "common/db/db_transaction.h"
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/ranking_writes.h"
@@ -151,14 +154,9 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     EventRankingResult result;
     DbConn* c = Session::DbConnection;
 
-    float jjbl1 = 0, jjbl2 = 0, jjbl3 = 0;
-    if (DbRes* r = DbQuery(c, QStringLiteral("select jjbl1,jjbl2,jjbl3 from wlh_mxxm where lbdm='") + Q(cat)
-                                  + QStringLiteral("' and mxxm='") + Q(event) + QStringLiteral("'"))) {
-        DbReadField(r, QStringLiteral("jjbl1"), jjbl1);
-        DbReadField(r, QStringLiteral("jjbl2"), jjbl2);
-        DbReadField(r, QStringLiteral("jjbl3"), jjbl3);
-        DbFreeResult(r);
-    }
+    const EventDefinition definition = ReadEventDefinition(c, cat, event);
+    const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
+                jjbl3 = definition.thirdAwardShare;
 
     const QStringList ties = RankingTieColumns(orderBy);
     QString keys, source, prefix;
@@ -174,16 +172,16 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
                         + QStringLiteral(") as ranking_partition") + source
                         + QStringLiteral(" order by ranking_partition,") + orderBy;
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
     }
-    DbRes* r = DbQuery(c, sql);
+    DbRows r = DbSelect(c, sql);
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
 
@@ -207,34 +205,31 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         }
         part.clear();
     };
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const QString no = DbTextAt(r, 2 + k);
+    while (r.next()) {
+        const QString no = r.textAt(2 + k);
         if (no != partNo) {
             flush();
             partNo = no;
         }
         RankedRow row;
-        row.yhm = DbTextAt(r, 0);
-        row.sfzh = DbTextAt(r, 1);
+        row.yhm = r.textAt(0);
+        row.sfzh = r.textAt(1);
         for (int t = 0; t < k; ++t) {
-            const QString v = DbTextAt(r, 2 + t);
+            const QString v = r.textAt(2 + t);
             row.present << !v.isEmpty();
             row.ties << (v.isEmpty() ? 0.0f : v.toFloat());
         }
         part << row;
     }
     flush();
-    DbFreeResult(r);
 
     const QString eventCondition = QStringLiteral("wlh_cjb.lbdm='") + Q(cat) + QStringLiteral("' and wlh_cjb.mxxm='")
                                    + Q(event) + QStringLiteral("'");
     if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
                              QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"), eventCondition)
-        || !DbCommit(c)) {
+        || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     result.updated = int(writes.rows.size());

@@ -1,8 +1,10 @@
 #include "ranking/results_grid.h"
 
-#include "common/db/db.h"
+#include "common/competition/event_definition.h"
+#include "common/db/db_rows.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/grid_fill.h"
 #include "common/ui/page.h"
 #include "common/ui/column_widths.h"
 
@@ -13,31 +15,12 @@
 
 namespace {
 
-// A cell of ordinary text; `editable` false makes it read-only.
-QTableWidgetItem* textCell(const QString& text, bool editable = true)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-void setHeadings(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
-{
-    grid->setColumnCount(int(headings.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-        grid->setColumnWidth(c, widths.value(c));
-        grid->setColumnHidden(c, widths.value(c) == 0);
-    }
-    WidenColumnsToText(grid);
-}
+QTableWidgetItem* textCell(const QString& text) { return new QTableWidgetItem(text); }
 
 // A real as the grid shows it; NULL (no value) gives the empty text.
-QString realText(DbRes* r, const QString& column, bool* present = nullptr, float* value = nullptr)
+QString realText(const DbRows& r, const QString& column, bool* present = nullptr, float* value = nullptr)
 {
-    const QString raw = DbText(r, column);
+    const QString raw = r.text(column);
     if (present)
         *present = !raw.isEmpty();
     if (raw.isEmpty())
@@ -98,11 +81,7 @@ QString ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& s)
                "wlh_xsbm.sfzh");
 }
 
-void ClearResultsGrid(QTableWidget* grid)
-{
-    grid->clearContents();
-    grid->setRowCount(0);
-}
+void ClearResultsGrid(QTableWidget* grid) { ClearGridRows(grid); }
 
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& s)
@@ -110,18 +89,12 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     ClearResultsGrid(grid);
     DbConn* c = Session::DbConnection;
 
-    int rawCount = 0;
-    QString cjbt;
-    DbRes* ev = DbQuery(c, QStringLiteral("select cjs,cjbt,user1 from wlh_mxxm where lbdm='") + Q(categoryCode)
-                               + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"));
-    if (ev) {
-        DbReadField(ev, QStringLiteral("cjs"), rawCount);
-        DbReadField(ev, QStringLiteral("cjbt"), cjbt);
-        DbReadField(ev, QStringLiteral("user1"), s.ResultsMaskEntryNumber);
-        DbFreeResult(ev);
-    }
+    const EventDefinition event = ReadEventDefinition(c, categoryCode, eventCode);
+    const int rawCount = event.rawScoreCount;
+    if (event.found)
+        s.ResultsMaskEntryNumber = event.masksEntryNumber;
 
-    const ScoreTitles titles = SplitScoreTitles(cjbt);
+    const ScoreTitles titles = SplitScoreTitles(event.scoreTitles);
     const QStringList all = titles.all();
     const int T = int(all.size());
     const int C = T - rawCount;
@@ -137,30 +110,29 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     }
     headings << QStringLiteral("名次") << QStringLiteral("奖级") << QStringLiteral("用户名");
     widths << 40 << 70 << 0;
-    setHeadings(grid, headings, widths);
+    SetGridHeadings(grid, headings, widths);
+    WidenColumnsToText(grid);
 
     // An event without a usable number of raw scores has no statement to run.
     const QString columns = ResultsScoreColumnList(rawCount, C);
     if (columns.isEmpty())
         return;
-    DbRes* r = DbQuery(c, ResultsRowsSql(columns, s));
+    DbRows r = DbSelect(c, ResultsRowsSql(columns, s));
     if (!r)
         return;
 
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));
-    const int rows = int(DbRowCount(r));
-    grid->setRowCount(rows);
+    grid->setRowCount(int(r.count()));
     const int placeCol = T + 6;
-    for (int i = 0; i < rows; ++i) {
-        DbSeekRow(r, i);
+    for (int i = 0; r.next(); ++i) {
         grid->setItem(i, 0, textCell(QString::number(i + 1)));
-        grid->setItem(i, 1, textCell(DbText(r, QStringLiteral("sfzh"))));
-        grid->setItem(i, 2, textCell(DbText(r, QStringLiteral("xsxm"))));
-        grid->setItem(i, 3, textCell(DbText(r, QStringLiteral("xb"))));
-        grid->setItem(i, 4, textCell(DbText(r, QStringLiteral("xx"))));
-        grid->setItem(i, 5, textCell(GroupCodeNames(DbInt(r, QStringLiteral("zb")))));
+        grid->setItem(i, 1, textCell(r.text(QStringLiteral("sfzh"))));
+        grid->setItem(i, 2, textCell(r.text(QStringLiteral("xsxm"))));
+        grid->setItem(i, 3, textCell(r.text(QStringLiteral("xb"))));
+        grid->setItem(i, 4, textCell(r.text(QStringLiteral("xx"))));
+        grid->setItem(i, 5, textCell(GroupCodeNames(r.toInt(QStringLiteral("zb")))));
 
-        if (DbText(r, QStringLiteral("sfyx")) == QLatin1String("Y")) {
+        if (r.text(QStringLiteral("sfyx")) == QLatin1String("Y")) {
             // Scores already taken (not below zero) are not changed in this grid.
             bool scored = false;
             QList<QTableWidgetItem*> cells;
@@ -186,11 +158,10 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
                 cell->setBackground(compositeBrush);
                 grid->setItem(i, 5 + rawCount + k, cell);
             }
-        grid->setItem(i, placeCol, textCell(QString::number(DbInt(r, QStringLiteral("pm")))));
-        grid->setItem(i, placeCol + 1, textCell(DbText(r, QStringLiteral("jjm"))));
-        grid->setItem(i, placeCol + 2, textCell(DbText(r, QStringLiteral("yhm")), false));
+        grid->setItem(i, placeCol, textCell(QString::number(r.toInt(QStringLiteral("pm")))));
+        grid->setItem(i, placeCol + 1, textCell(r.text(QStringLiteral("jjm"))));
+        grid->setItem(i, placeCol + 2, ReadOnlyItem(r.text(QStringLiteral("yhm"))));
     }
-    DbFreeResult(r);
 }
 
 QString TeamResultsSql(const ResultsSelection& s, const QString& order)
@@ -208,32 +179,31 @@ QString TeamResultsSql(const ResultsSelection& s, const QString& order)
 void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)
 {
     ClearResultsGrid(grid);
-    setHeadings(grid,
+    SetGridHeadings(grid,
                 {QStringLiteral("参赛编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
                  QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("名次"),
                  QStringLiteral("名次和"), QStringLiteral("团体名次"), QStringLiteral("团体奖级"),
                  QStringLiteral("用户名")},
                 {150, 60, 35, 180, 40, 40, 70, 70, 70, 0});
+    WidenColumnsToText(grid);
 
     Page::ShowStatementText(TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttpm,xx,pm")));
-    DbRes* r = DbQuery(Session::DbConnection,
-                       TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttmc,ttmch,xx,pm")));
+    DbRows r = DbSelect(Session::DbConnection,
+                        TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttmc,ttmch,xx,pm")));
     if (!r)
         return;
-    const int rows = int(DbRowCount(r));
-    grid->setRowCount(rows);
-    for (int i = 0; i < rows; ++i) {
-        DbSeekRow(r, i);
-        const QStringList values{DbTextAt(r, 0),
-                                 DbTextAt(r, 1),
-                                 DbTextAt(r, 2),
-                                 DbTextAt(r, 3),
-                                 GroupCodeNames(DbTextAt(r, 4).toInt()),
-                                 QString::number(DbTextAt(r, 5).toInt()),
-                                 QString::number(DbTextAt(r, 6).toInt()),
-                                 QString::number(DbTextAt(r, 7).toInt()),
-                                 DbTextAt(r, 8),
-                                 DbTextAt(r, 9)};
+    grid->setRowCount(int(r.count()));
+    for (int i = 0; r.next(); ++i) {
+        const QStringList values{r.textAt(0),
+                                 r.textAt(1),
+                                 r.textAt(2),
+                                 r.textAt(3),
+                                 GroupCodeNames(r.textAt(4).toInt()),
+                                 QString::number(r.textAt(5).toInt()),
+                                 QString::number(r.textAt(6).toInt()),
+                                 QString::number(r.textAt(7).toInt()),
+                                 r.textAt(8),
+                                 r.textAt(9)};
         for (int col = 0; col < values.size(); ++col) {
             auto* cell = textCell(values[col]);
             if (col >= 4)
@@ -241,5 +211,4 @@ void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)
             grid->setItem(i, col, cell);
         }
     }
-    DbFreeResult(r);
 }

@@ -1,6 +1,6 @@
 #include "ranking/results_selection.h"
 
-#include "common/db/db.h"
+#include "common/competition/selection_conditions.h"
 
 void ResultsSelection::ResetGridConditions()
 {
@@ -13,32 +13,54 @@ void ResultsSelection::ResetGridConditions()
     ResultsSexFilter = all;
 }
 
+void ResultsSelection::SetGridConditions(const SelectionConditions& chosen)
+{
+    ResultsCategoryFilter = chosen.CategoryCondition();
+    ResultsEventFilter = chosen.EventCondition();
+    ResultsGroupFilter = chosen.GroupCondition();
+    ResultsDesignatedUnitFilter = chosen.DesignatedUnitCondition();
+    ResultsSchoolFilter = chosen.SchoolCondition();
+    ResultsSexFilter = chosen.SexCondition();
+}
+
 QString ResultsCategoryCondition(const QString& categoryCode)
 {
-    return QStringLiteral(" wlh_bmxxb.mxlb ='") + Q(categoryCode) + QStringLiteral("' ");
+    SelectionConditions c;
+    c.categoryCode = categoryCode;
+    return c.CategoryCondition();
 }
 
 QString ResultsEventCondition(const QString& eventCode)
 {
-    return QStringLiteral(" wlh_xsbm.mxxm='") + Q(eventCode) + QStringLiteral("'");
+    SelectionConditions c;
+    c.eventCode = eventCode;
+    return c.EventCondition();
 }
 
 QString ResultsGroupCondition(const QString& groupCode)
 {
-    return QStringLiteral(" wlh_bmxxb.zb='") + Q(groupCode) + QStringLiteral("' ");
+    SelectionConditions c;
+    c.groupCode = groupCode;
+    return c.GroupCondition();
 }
 
 QString ResultsDesignatedUnitCondition(const QString& unit)
 {
-    return QStringLiteral(" wlh_bmxxb.dddw='") + Q(unit) + QStringLiteral("' ");
+    SelectionConditions c;
+    c.designatedUnit = unit;
+    return c.DesignatedUnitCondition();
 }
 
 QString ResultsSchoolCondition(const QString& school)
 {
-    return QStringLiteral(" wlh_bmxxb.xx='") + Q(school) + QStringLiteral("' ");
+    SelectionConditions c;
+    c.school = school;
+    return c.SchoolCondition();
 }
 
 QString ResultsSexCondition(const QString& sex)
 {
-    return QStringLiteral(" wlh_xsbm.xb='") + Q(sex) + QStringLiteral("' ");
+    SelectionConditions c;
+    c.sex = sex;
+    return c.SexCondition();
 }

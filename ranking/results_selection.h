@@ -9,6 +9,8 @@
 
 #include <QString>
 
+struct SelectionConditions;
+
 struct ResultsSelection {
     QString ResultsCategoryFilter = QStringLiteral(" 1=1 ");
     QString ResultsEventFilter = QStringLiteral(" 1=1 ");
@@ -38,9 +40,13 @@ struct ResultsSelection {
 
     // The six grid conditions back to " 1=1 " (entering the page).
     void ResetGridConditions();
+    // The six grid conditions as the chosen ones give them (the texts of
+    // common/competition/selection_conditions.h, which pages share).
+    void SetGridConditions(const SelectionConditions& chosen);
 };
 
-// The condition texts the selection handlers set, values quoted.
+// The condition texts the selection handlers set, values quoted; the same
+// texts as SelectionConditions gives for one condition.
 QString ResultsCategoryCondition(const QString& categoryCode);
 QString ResultsEventCondition(const QString& eventCode);
 QString ResultsGroupCondition(const QString& groupCode);

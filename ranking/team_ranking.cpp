@@ -1,5 +1,8 @@
 #include "ranking/team_ranking.h"
 
+#include "common/db/db_rows.h"
+#include "common/db/db_transaction.h"
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/event_ranking.h"
@@ -30,16 +33,12 @@ bool step(DbConn* c, const QString& sql, QString* error)
 TeamEventDefinition ReadTeamEventDefinition(const QString& cat, const QString& event)
 {
     TeamEventDefinition d;
-    if (DbRes* r = DbQuery(Session::DbConnection,
-                           QStringLiteral("select sftt,hhtt,boytt,girltt,pmfs from wlh_mxxm where ")
-                               + eventCondition(cat, event))) {
-        DbReadField(r, QStringLiteral("sftt"), d.sftt);
-        DbReadField(r, QStringLiteral("hhtt"), d.hhtt);
-        DbReadField(r, QStringLiteral("boytt"), d.boytt);
-        DbReadField(r, QStringLiteral("girltt"), d.girltt);
-        DbReadField(r, QStringLiteral("pmfs"), d.pmfs);
-        DbFreeResult(r);
-    }
+    const EventDefinition e = ReadEventDefinition(Session::DbConnection, cat, event);
+    d.sftt = e.teamEvent;
+    d.hhtt = e.mixedTeamSize;
+    d.boytt = e.boysTeamSize;
+    d.girltt = e.girlsTeamSize;
+    d.pmfs = e.rankingOrder;
     return d;
 }
 
@@ -89,26 +88,30 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                                           "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
                          + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
     }
     bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
     if (ok) {
-        DbRes* r = DbQuery(c, QStringLiteral("select count(*) from (") + completeTeams
-                                  + QStringLiteral(") complete_teams"));
+        const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
+                                         + QStringLiteral(") complete_teams"));
         if (r) {
-            result.teams = DbInt(r, QStringLiteral("count(*)"));
-            DbFreeResult(r);
+            result.teams = r.toInt(QStringLiteral("count(*)"));
         } else {
             ok = false;
             result.error = DbLastError(c);
         }
     }
-    ok = ok && step(c, sums, &result.error) && step(c, QStringLiteral("commit"), &result.error);
+    ok = ok && step(c, sums, &result.error);
+    if (ok && !tx.commit()) {
+        ok = false;
+        result.error = DbLastError(c);
+    }
     if (!ok) {
-        DbRollback(c);
+        tx.rollback();
         result.ok = false;
         result.teams = 0;
     }
@@ -136,47 +139,44 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     DbConn* c = Session::DbConnection;
     const QString where = eventCondition(cat, event);
 
-    DbRes* r = DbQuery(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
-                              + QStringLiteral(" and ttmch<>0"));
+    DbRows r = DbSelect(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
+                               + QStringLiteral(" and ttmch<>0"));
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
     }
-    result.teamRows = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
+    result.teamRows = r.toInt(QStringLiteral("count(*)"));
     if (result.teamRows == 0)
         return result;
 
-    if (!DbBegin(c)) {
+    DbTransaction tx(c);
+    if (!tx.begun()) {
         result.ok = false;
         result.error = DbLastError(c);
         return result;
     }
     // Each unit team once per group, smallest sum of places first; equal sums
     // take consecutive places.
-    r = DbQuery(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
-                       + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
-                                        "order by zb,sum_places,yhm"));
+    r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
+                        + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
+                                         "order by zb,sum_places,yhm"));
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     struct Team { QString zb, yhm; };
     QList<QList<Team>> groups;
     QString currentGroup;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const Team t{DbTextAt(r, 0), DbTextAt(r, 1)};
+    while (r.next()) {
+        const Team t{r.textAt(0), r.textAt(1)};
         if (groups.isEmpty() || t.zb != currentGroup) {
             groups.append(QList<Team>());
             currentGroup = t.zb;
         }
         groups.last().append(t);
     }
-    DbFreeResult(r);
 
     LiteralRows writes;
     writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),
@@ -195,10 +195,9 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
                              QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
                              eventCondition(cat, event, QStringLiteral("wlh_cjb"))
                                  + QStringLiteral(" and wlh_cjb.ttmch<>0"))
-        || !DbCommit(c)) {
+        || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);
-        DbRollback(c);
         return result;
     }
     result.updated = int(writes.rows.size());

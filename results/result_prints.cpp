@@ -1,7 +1,9 @@
 #include "results/result_prints.h"
 
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
+#include "common/print/paged_list.h"
 #include "common/ui/dialogs.h"
 
 #include <QTableWidget>
@@ -23,8 +25,7 @@ struct ListLayout {
     QString title;              // second title row
     QString groupText;          // end of the third title row
     int footerBlanks = 0;
-    int dataRows = 30;          // P
-    int blockRows = 35;         // B
+    int dataRows = 30;          // per printed page
     int nameColumn = 3;         // printed bold
     int maskedColumn = 2;       // participant number
     bool team = false;
@@ -66,82 +67,39 @@ QString TeamKey(const QStringList& row)
     return at(4) + QChar(1) + at(3) + QChar(1) + at(7) + QChar(1) + at(9);
 }
 
-// Lays out the page blocks: titles, headings, data rows and footers.
+// The list as page blocks: titles, headings, data rows and footers.
 void FillBlocks(PrintTable& t, const ListLayout& layout, const ResultsGridContent& grid,
                 const ResultsPrintSelection& sel, const ResultsEventSettings& event)
 {
-    const int n = int(grid.rows.size());
-    const int p = layout.dataRows, b = layout.blockRows;
-    const int lastBlock = (n - 1) / p;
-    t.Reset();
-    t.SetRowCount(b * (n / p) + (n % p ? n % p + 5 : 0));
-    t.SetColumnCount(int(layout.columns.size()));
-    for (int c = 0; c < layout.columns.size(); ++c)
-        t.SetColumnWidth(c + 1, 1, layout.columns[c].width);
-
-    const auto cell = [&](const QStringList& row, int c) { return c < row.size() ? row[c] : QString(); };
-    int teamStart = 0;   // first table row of the current team run in this block
-
-    for (int i = 1; i <= n; ++i) {
-        const int block = (i - 1) / p;
-        const int k = i - p * block;        // data row within the block, 1..P
-        const int base = block * b;
-        if (k == 1) {
-            const QString titles[3] = {sel.categoryName, layout.title,
-                                       QStringLiteral("项目：") + sel.eventLabel + QStringLiteral("    ") + layout.groupText};
-            const int heights[3] = {90, 120, 90}, sizes[3] = {60, 90, 50}, aligns[3] = {5, 5, 4};
-            for (int r = 0; r < 3; ++r) {
-                t.Merge(base + r + 1, 1, 1, kAcross);
-                t.SetCellText(base + r + 1, 1, titles[r]);
-                t.SetRowHeight(base + r + 1, 1, heights[r]);
-                t.SetFontName(base + r + 1, 1, 1, kAcross, QStringLiteral("黑体"));
-                t.SetFontSize(base + r + 1, 1, 1, kAcross, sizes[r]);
-                t.SetAlignment(base + r + 1, 1, 1, kAcross, aligns[r]);
-            }
-            const int head = base + 4;
-            for (int c = 0; c < layout.columns.size(); ++c)
-                t.SetCellText(head, c + 1, layout.columns[c].heading);
-            t.SetRowHeight(head, 1, 100);
-            t.SetBold(head, 1, 1, kAcross, 1);
-            t.SetAlignment(head, 1, 1, kAcross, kAlignCentre);
-            t.SetBorders(head, 1, 1, kAcross, kBorderAll);
-        }
-
-        const QStringList& row = grid.rows[i - 1];
-        const int r = base + 4 + k;
+    PagedList list;
+    list.titles = {{sel.categoryName, 90, 60, kAlignCentre},
+                   {layout.title, 120, 90, kAlignCentre},
+                   {QStringLiteral("项目：") + sel.eventLabel + QStringLiteral("    ") + layout.groupText, 90, 50,
+                    kAlignLeft}};
+    list.span = kAcross;
+    for (const ListColumn& col : layout.columns)
+        list.columns.append({col.heading, col.width, col.align});
+    list.rowsPerBlock = layout.dataRows;
+    list.boldColumn = layout.nameColumn;
+    list.footer = FooterText(layout.footerBlanks);
+    list.borderWholeTable = !layout.team;
+    for (const QStringList& row : grid.rows) {
+        QStringList texts;
         for (int c = 0; c < layout.columns.size(); ++c) {
-            const ListColumn& col = layout.columns[c];
-            QString text = cell(row, col.gridColumn);
-            if (c + 1 == layout.maskedColumn)
-                text = MaskEntryNumber(text, event.maskEntryNumber);
-            t.SetCellText(r, c + 1, text);
-            t.SetAlignment(r, c + 1, 1, 1, col.align);
+            const QString text = row.value(layout.columns[c].gridColumn);
+            texts << (c + 1 == layout.maskedColumn ? MaskEntryNumber(text, event.maskEntryNumber) : text);
         }
-        const bool lowRow = layout.team && (k == 1 || block == lastBlock);
-        t.SetRowHeight(r, 1, lowRow ? 90 : 92);
-        t.SetFontSize(r, 1, 1, k == 1 ? 6 : 8, 41);
-        t.SetBold(r, layout.nameColumn, 1, 1, 1);
-        t.SetBorders(r, 1, 1, kAcross, kBorderAll);
-
-        if (layout.team) {
-            // The team's sum of places, place and award are shown once per unit
-            // team: merged over the team's own rows within the block.
-            if (k == 1 || TeamKey(row) != TeamKey(grid.rows[i - 2]))
-                teamStart = r;
-            const bool runEnds = k == p || i == n || TeamKey(row) != TeamKey(grid.rows[i]);
-            if (runEnds && r > teamStart)
-                for (int c = 7; c <= 9; ++c)
-                    t.Merge(teamStart, c, r - teamStart + 1, 1);
-        }
-
-        if (k == p || i == n) {
-            t.Merge(r + 1, 1, 1, kAcross);
-            t.SetCellText(r + 1, 1, FooterText(layout.footerBlanks));
-            t.SetRowHeight(r + 1, 1, 180);
-        }
+        list.rows << texts;
+        if (layout.team)
+            list.runKeys << TeamKey(row);
     }
-    if (!layout.team)
-        t.SetBorders(1, 1, t.RowCount(), kAcross, kBorderAll);
+    if (layout.team) {
+        // The team's sum of places, place and award are shown once per unit
+        // team: merged over the team's own rows within the block.
+        list.mergedColumns = {7, 8, 9};
+        list.rowHeight = [](int rowInBlock, bool inLastBlock) { return rowInBlock == 1 || inLastBlock ? 90 : 92; };
+    }
+    BuildPagedList(t, list);
 }
 
 QString NothingToPrint(bool team)
@@ -195,14 +153,9 @@ QString BuildTeam(PrintTable& t, const ResultsGridContent& g, const ResultsPrint
 ResultsEventSettings LoadResultsEventSettings(const QString& categoryCode, const QString& eventCode)
 {
     ResultsEventSettings e;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,user1 from wlh_mxxm where lbdm='") + Q(categoryCode)
-                           + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"));
-    if (r) {
-        DbReadField(r, QStringLiteral("cjs"), e.rawScoreCount);
-        DbReadField(r, QStringLiteral("user1"), e.maskEntryNumber);
-        DbFreeResult(r);
-    }
+    const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
+    e.rawScoreCount = d.rawScoreCount;
+    e.maskEntryNumber = d.masksEntryNumber;
     return e;
 }
 
@@ -330,7 +283,6 @@ QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
                                              : QStringLiteral("组别：") + sel.groupName + QStringLiteral("组团体");
     layout.footerBlanks = 64;
     layout.dataRows = 28;
-    layout.blockRows = 33;
     layout.nameColumn = 2;
     layout.maskedColumn = 1;
     layout.team = true;

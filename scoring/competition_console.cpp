@@ -1,13 +1,13 @@
 #include "scoring/competition_console.h"
 
 #include "ui_competition_console.h"
-#include "ui_score_entry_page.h"
 
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/column_widths.h"
+#include "scoring/console_queries.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
@@ -35,11 +35,6 @@ qint64 monotonicMilliseconds()
     return since.elapsed();
 }
 
-QString itemText(QTreeWidget* list, int column)
-{
-    QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(column) : QString();
-}
 }
 
 void CompetitionConsole::SetTickCount(TickCount clock) { tickSource() = std::move(clock); }
@@ -107,17 +102,17 @@ bool CompetitionConsole::eventFilter(QObject* watched, QEvent* event)
 
 bool CompetitionConsole::LoadCompetitionConsole()
 {
-    Ui::ScoreEntryPage* pageUi = m_page->ui;
-    QTableWidget* grid = pageUi->成绩录入__高级表格2;
+    m_subject = m_page->ConsoleSubjectNow();
+    QTableWidget* grid = m_subject.grid;
     TimedCellRow = TimedCellColumn = -1;
-    m_category = itemText(pageUi->模型类别_成绩录入_超级列表框2, 0);
-    m_categoryName = itemText(pageUi->模型类别_成绩录入_超级列表框2, 1);
-    m_event = itemText(pageUi->模型项目_成绩录入_超级列表框2, 0);
-    m_eventName = itemText(pageUi->模型项目_成绩录入_超级列表框2, 1);
+    m_category = m_subject.categoryCode;
+    m_categoryName = m_subject.categoryName;
+    m_event = m_subject.eventCode;
+    m_eventName = m_subject.eventName;
     setWindowTitle(m_categoryName);
     ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
 
-    m_gridRow = m_page->ScoreEntryRow - 1;
+    m_gridRow = m_subject.gridRow;
     m_sfzh = GridCellText(grid, m_gridRow, 1);
     m_name = GridCellText(grid, m_gridRow, 2);
     m_sex = GridCellText(grid, m_gridRow, 3);
@@ -130,18 +125,9 @@ bool CompetitionConsole::LoadCompetitionConsole()
     ui->组别_透明标签5->setText(m_group);
     ui->学校_透明标签1->setText(m_school);
 
-    QStringList stored;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb "
-                                      "where yhm='")
-                           + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
-                           + QStringLiteral("'and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
-                           + Q(m_sfzh) + QLatin1Char('\''));
-    for (int k = 1; k <= 10; ++k)
-        stored << (DbRowCount(r) > 0 ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString());
-    DbFreeResult(r);
+    const QStringList stored = ConsoleStoredScores(Session::DbConnection, Athlete());
 
-    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    const int s = m_subject.scoreCount, l = m_subject.roundCount;
     ConsoleRound = FindConsoleRound(stored, s, l);
     if (ConsoleRound == 0) {
         Dialogs::Message(QStringLiteral("该运动员已完成当前项目竞赛！"), Dialogs::Icon::Information);
@@ -159,7 +145,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     round->verticalHeader()->hide();
     QStringList headings = {QStringLiteral("参赛编号"), QStringLiteral("姓名")};
     for (int c = 1; c <= k; ++c)
-        headings << m_page->ScoreEntryTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
+        headings << m_subject.scoreTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
     round->setHorizontalHeaderLabels(headings);
     QFont headFont = round->font();
     headFont.setPointSize(20);
@@ -265,55 +251,15 @@ QStringList CompetitionConsole::ScorePrintoutText() const
     return ScorePrintoutLines(p);
 }
 
-bool CompetitionConsole::StoreRound(const QString& assignments, QString* message)
+ConsoleAthlete CompetitionConsole::Athlete() const
 {
-    DbConn* db = Session::DbConnection;
-    const QString key = QStringLiteral("yhm='") + Q(m_account) + QStringLiteral("' and lbdm='") + Q(m_category)
-                        + QStringLiteral("' and mxxm='") + Q(m_event) + QStringLiteral("' and sfzh='")
-                        + Q(m_sfzh) + QLatin1Char('\'');
-    DbRes* r = DbQuery(db, QStringLiteral("select count(*) from wlh_cjb where yhm='") + Q(m_account)
-                               + QStringLiteral("' and lbdm='") + Q(m_category) + QStringLiteral("'and mxxm='")
-                               + Q(m_event) + QStringLiteral("' and sfzh='") + Q(m_sfzh) + QLatin1Char('\''));
-    if (!r)
-        return false;
-    const int count = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
-    const QString update = QStringLiteral("update wlh_cjb set ") + assignments
-                           + QStringLiteral(",sfyx='Y' where ") + key;
-    if (count != 0) {
-        if (!DbExecute(db, update))
-            return false;
-        *message = QStringLiteral("成功");
-        return true;
-    }
     // A group name outside the nine is written as group 0.
-    const int group = GroupCodeOf(m_group);
-    Session::RefreshServerNow();
-    const QString stamp = DbDateText(Session::ServerNow, 12);
-    const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
-    // The new row and its first scores go in together: a row left with
-    // sfyx 'N' and no scores would only confuse the grid and the ranking.
-    if (!DbBegin(db))
-        return false;
-    const bool ok =
-        DbExecute(db, QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values ('")
-                          + Q(m_account) + QStringLiteral("','") + Q(m_name) + QStringLiteral("','") + Q(m_sex)
-                          + QStringLiteral("','") + Q(m_sfzh) + QStringLiteral("',") + QString::number(group)
-                          + QStringLiteral(",'") + Q(m_category) + QStringLiteral("','") + Q(m_event)
-                          + QStringLiteral("',") + when + QStringLiteral(",'") + Q(Session::CurrentUserName)
-                          + QStringLiteral("','N')"))
-        && DbExecute(db, update) && DbCommit(db);
-    if (!ok) {
-        DbRollback(db);
-        return false;
-    }
-    *message = QStringLiteral("上传成功");
-    return true;
+    return {m_account, m_category, m_event, m_sfzh, m_name, m_sex, GroupCodeOf(m_group)};
 }
 
 void CompetitionConsole::SubmitRoundScores()
 {
-    const int s = m_page->ScoreEntryScoreCount, l = m_page->ScoreEntryRoundCount;
+    const int s = m_subject.scoreCount, l = m_subject.roundCount;
     const int k = ui->高级表格1->columnCount() - 2;
     for (int c = 1; c <= k; ++c)
         if (CellText(c + 1).trimmed().isEmpty()) {
@@ -332,11 +278,12 @@ void CompetitionConsole::SubmitRoundScores()
         assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, ConsoleRound, c)) + number;
     }
     QString message;
-    if (!StoreRound(assignments.join(QLatin1Char(',')), &message)) {
+    if (!ConsoleStoreRound(Session::DbConnection, Athlete(), assignments.join(QLatin1Char(',')),
+                           Session::CurrentUserName, &message)) {
         Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }
-    QTableWidget* grid = m_page->ui->成绩录入__高级表格2;
+    QTableWidget* grid = m_subject.grid;
     for (int c = 1; c <= k; ++c) {
         const int column = ConsoleScoreNumber(s, l, ConsoleRound, c) + 5;
         if (m_gridRow < grid->rowCount() && column < grid->columnCount() - 1) {

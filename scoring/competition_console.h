@@ -3,12 +3,14 @@
 // stopwatch for a timed score, storing the round's scores, copying them into
 // the page's score grid and printing the score printout.
 
+#include "scoring/score_entry_page.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
 namespace Ui { class CompetitionConsole; }
-class ScoreEntryPage;
+struct ConsoleAthlete;
 class QTimer;
 
 class CompetitionConsole : public QDialog {
@@ -44,17 +46,18 @@ public:
     qint64 ElapsedSeconds = 0;
     QString LastPrintoutPdf;    // the printout's PDF when written to the PDF folder
 
-    Ui::CompetitionConsole* ui;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::CompetitionConsole* ui;
     qint64 Now() const;
     QString CellText(int column) const;
-    bool StoreRound(const QString& assignments, QString* message);
+    // The athlete of the console, as its statements take it.
+    ConsoleAthlete Athlete() const;
 
     ScoreEntryPage* m_page;
+    ScoreEntryPage::ConsoleSubject m_subject;   // taken when the console loads
     QTimer* m_timer;
     int m_gridRow = -1;          // table row of the athlete in the page's grid
     QString m_category, m_categoryName, m_event, m_eventName;

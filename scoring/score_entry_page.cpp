@@ -2,14 +2,15 @@
 
 #include "ui_score_entry_page.h"
 
-#include "common/db/db.h"
+#include "common/competition/event_definition.h"
 #include "common/db/session.h"
-#include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/frozen_columns.h"
 #include "common/ui/column_widths.h"
+#include "common/ui/grid_fill.h"
 #include "scoring/competition_console.h"
 #include "scoring/console_rules.h"
+#include "scoring/score_entry_queries.h"
 #include "scoring/score_entry_status_window.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
@@ -18,34 +19,6 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QThread>
-
-namespace {
-const QString kAll = QStringLiteral(" 1=1 ");
-
-QTreeWidgetItem* addListItem(QTreeWidget* list, const QString& a, const QString& b)
-{
-    auto* item = new QTreeWidgetItem(list);
-    item->setText(0, a);
-    item->setText(1, b);
-    return item;
-}
-
-QTableWidgetItem* fixedItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-// The grid of a page that shows no athlete: the heading row alone.
-void emptyGrid(QTableWidget* grid)
-{
-    const QSignalBlocker block(grid);
-    grid->clear();
-    grid->setRowCount(0);
-    grid->setColumnCount(0);
-}
-}
 
 ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::ScoreEntryPage)
 {
@@ -126,19 +99,17 @@ QString ScoreEntryPage::ScoreEntryModeText(int mode)
     }
 }
 
-QString ScoreEntryPage::CurrentCode(QTreeWidget* list) const
+SelectionConditions ScoreEntryPage::ChosenForUser() const
 {
-    QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(0) : QString();
+    // The page only ever shows the athletes of the user's designated unit.
+    SelectionConditions c = m_chosen;
+    c.designatedUnit = Session::CurrentDesignatedUnit;
+    return c;
 }
 
 void ScoreEntryPage::Enter()
 {
-    ScoreEntryCategoryFilter = kAll;
-    ScoreEntryEventFilter = kAll;
-    ScoreEntryGroupFilter = kAll;
-    ScoreEntrySchoolFilter = kAll;
-    ScoreEntrySexFilter = kAll;
+    m_chosen.Clear();
     for (QObject* o : std::initializer_list<QObject*>{
              ui->模型类别_成绩录入_超级列表框2, ui->模型项目_成绩录入_超级列表框2,
              ui->组别_成绩录入_超级列表框2, ui->学校_成绩录入_组合框2, ui->排序_成绩录入_组合框1}) {
@@ -148,7 +119,7 @@ void ScoreEntryPage::Enter()
         else if (auto* combo = qobject_cast<QComboBox*>(o))
             combo->clear();
     }
-    emptyGrid(ui->成绩录入__高级表格2);
+    ResetGrid(ui->成绩录入__高级表格2);
     ui->透明标签111->clear();
     FillScoreEntryCategoryList();
 }
@@ -156,14 +127,9 @@ void ScoreEntryPage::Enter()
 void ScoreEntryPage::FillScoreEntryCategoryList()
 {
     QTreeWidget* list = ui->模型类别_成绩录入_超级列表框2;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"));
     const QSignalBlocker block(list);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        addListItem(list, DbText(r, QStringLiteral("lbdm")), DbText(r, QStringLiteral("lbmc")));
-    }
-    DbFreeResult(r);
+    for (const DbCodeName& c : ScoreEntryCategories(Session::DbConnection))
+        AddListRow(list, {c.code, c.name});
 }
 
 void ScoreEntryPage::ScoreEntryCategorySelected()
@@ -171,7 +137,7 @@ void ScoreEntryPage::ScoreEntryCategorySelected()
     QTreeWidgetItem* current = ui->模型类别_成绩录入_超级列表框2->currentItem();
     if (!current)
         return;
-    ScoreEntryCategoryCode = current->text(0);
+    m_categoryCode = current->text(0);
     {
         const QSignalBlocker b1(ui->模型项目_成绩录入_超级列表框2);
         const QSignalBlocker b2(ui->组别_成绩录入_超级列表框2);
@@ -182,22 +148,14 @@ void ScoreEntryPage::ScoreEntryCategorySelected()
     }
     ui->成绩录入_单选框3->setChecked(true);
     ui->透明标签112->clear();
-    emptyGrid(ui->成绩录入__高级表格2);
+    ResetGrid(ui->成绩录入__高级表格2);
 
-    ScoreEntryCategoryFilter = QStringLiteral(" wlh_bmxxb.mxlb ='") + Q(ScoreEntryCategoryCode)
-                               + QStringLiteral("' ");
-    ScoreEntryStatusFilter = ScoreEntryCategoryFilter;
+    m_chosen.categoryCode = m_categoryCode;
+    m_statusCondition = m_chosen.CategoryCondition();
 
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='")
-                           + Q(ScoreEntryCategoryCode) + QStringLiteral("' order by mxxm"));
     const QSignalBlocker block(ui->模型项目_成绩录入_超级列表框2);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        addListItem(ui->模型项目_成绩录入_超级列表框2, DbText(r, QStringLiteral("mxxm")),
-                    DbText(r, QStringLiteral("xmmc")));
-    }
-    DbFreeResult(r);
+    for (const DbCodeName& e : ScoreEntryEvents(Session::DbConnection, m_categoryCode))
+        AddListRow(ui->模型项目_成绩录入_超级列表框2, {e.code, e.name});
 }
 
 void ScoreEntryPage::ScoreEntryEventSelected()
@@ -205,9 +163,9 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     QTreeWidgetItem* current = ui->模型项目_成绩录入_超级列表框2->currentItem();
     if (!current)
         return;
-    const QString category = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
-    ScoreEntryEventCode = current->text(0);
-    ScoreEntryTitles.clear();
+    const QString category = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
+    m_eventCode = current->text(0);
+    m_titles.clear();
 
     QTreeWidget* groups = ui->组别_成绩录入_超级列表框2;
     QComboBox* schools = ui->学校_成绩录入_组合框2;
@@ -215,57 +173,36 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     // The controls are rebuilt silently; the grid is refilled once at the end.
     const QSignalBlocker b1(groups), b2(schools), b3(sorts);
     groups->clear();
-    ScoreEntryGroupFilter = kAll;
-    ScoreEntrySchoolFilter = kAll;
-    ScoreEntrySexFilter = kAll;
-    ScoreEntryEventFilter = QStringLiteral(" wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\'');
+    m_chosen.groupCode.reset();
+    m_chosen.school.reset();
+    m_chosen.sex.reset();
+    m_chosen.eventCode = m_eventCode;
     schools->clear();
     sorts->clear();
 
-    const QString unit = Q(Session::CurrentDesignatedUnit);
-    addListItem(groups, QStringLiteral("0"), QStringLiteral("全部"));
-    DbRes* r = DbQuery(
-        Session::DbConnection,
-        QStringLiteral("select  distinct wlh_xsbm.zb zb,") + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
-            + QStringLiteral(" as zbsm from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-                             "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw='")
-            + unit + QStringLiteral("'and wlh_xsbm.lbdm='") + Q(category)
-            + QStringLiteral("'and wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode) + QLatin1Char('\''));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        addListItem(groups, DbText(r, QStringLiteral("zb")), DbText(r, QStringLiteral("zbsm")));
-    }
-    DbFreeResult(r);
+    const QString unit = Session::CurrentDesignatedUnit;
+    AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
+    for (const DbCodeName& g : ScoreEntryGroups(Session::DbConnection, unit, category, m_eventCode))
+        AddListRow(groups, {g.code, g.name});
     groups->setCurrentItem(groups->topLevelItem(0));
 
     schools->addItem(QStringLiteral("全部"));
-    r = DbQuery(Session::DbConnection,
-                QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
-                               "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
-                               "wlh_bmxxb.dddw='")
-                    + unit + QStringLiteral("'and wlh_xsbm.lbdm='") + Q(category)
-                    + QStringLiteral("' and wlh_xsbm.mxxm='") + Q(ScoreEntryEventCode)
-                    + QStringLiteral("' order by wlh_bmxxb.xx"));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        schools->addItem(DbText(r, QStringLiteral("xx")));
-    }
-    DbFreeResult(r);
+    schools->addItems(ScoreEntrySchools(Session::DbConnection, unit, category, m_eventCode));
     schools->setCurrentIndex(0);
 
     ui->成绩录入_单选框3->setChecked(true);
 
     sorts->addItems(ScoreEntrySortItems());
     sorts->setCurrentIndex(0);
-    ScoreEntryOrderBy = ScoreEntrySortOrder(0);
+    m_orderBy = ScoreEntrySortOrder(0);
 
     // The grid's fill reads the event's definition, its entry mode with it.
     FillScoreGrid();
-    if (m_shownEvent.read) {
-        ScoreEntryScoreCount = m_shownEvent.scoreCount;
-        ScoreEntryRoundCount = m_shownEvent.roundCount;
-        ScoreEntryMode = m_shownEvent.mode;
-        ApplyEntryMode(ScoreEntryMode);
+    if (m_shownEvent.found) {
+        m_scoreCount = m_shownEvent.rawScoreCount;
+        m_roundCount = m_shownEvent.roundCount;
+        m_entryMode = m_shownEvent.entryMode;
+        ApplyEntryMode(m_entryMode);
     }
 }
 
@@ -289,9 +226,10 @@ void ScoreEntryPage::ScoreEntryGroupSelected()
     QTreeWidgetItem* current = groups->currentItem();
     if (!current)
         return;
-    ScoreEntryGroupFilter = groups->indexOfTopLevelItem(current) == 0
-                                ? kAll
-                                : QStringLiteral(" wlh_bmxxb.zb='") + Q(current->text(0)) + QStringLiteral("' ");
+    if (groups->indexOfTopLevelItem(current) == 0)
+        m_chosen.groupCode.reset();
+    else
+        m_chosen.groupCode = current->text(0);
     FillScoreGrid();
 }
 
@@ -301,9 +239,10 @@ void ScoreEntryPage::ScoreEntrySchoolSelected()
     const int index = schools->currentIndex();
     if (index < 0)
         return;
-    ScoreEntrySchoolFilter = index == 0 ? kAll
-                                        : QStringLiteral(" wlh_bmxxb.xx='") + Q(schools->currentText())
-                                              + QStringLiteral("' ");
+    if (index == 0)
+        m_chosen.school.reset();
+    else
+        m_chosen.school = schools->currentText();
     FillScoreGrid();
 }
 
@@ -311,7 +250,7 @@ void ScoreEntryPage::ScoreEntrySexAll()
 {
     if (!ui->成绩录入_单选框3->isChecked())
         return;
-    ScoreEntrySexFilter = kAll;
+    m_chosen.sex.reset();
     FillScoreGrid();
 }
 
@@ -319,7 +258,7 @@ void ScoreEntryPage::ScoreEntrySexMale()
 {
     if (!ui->成绩录入_单选框2->isChecked())
         return;
-    ScoreEntrySexFilter = QStringLiteral(" wlh_xsbm.xb='男' ");
+    m_chosen.sex = QStringLiteral("男");
     FillScoreGrid();
 }
 
@@ -327,7 +266,7 @@ void ScoreEntryPage::ScoreEntrySexFemale()
 {
     if (!ui->成绩录入_单选框1->isChecked())
         return;
-    ScoreEntrySexFilter = QStringLiteral(" wlh_xsbm.xb='女' ");
+    m_chosen.sex = QStringLiteral("女");
     FillScoreGrid();
 }
 
@@ -335,18 +274,15 @@ void ScoreEntryPage::ScoreEntrySortChanged()
 {
     const int index = ui->排序_成绩录入_组合框1->currentIndex();
     if (index >= 0 && index <= 4) {
-        ScoreEntryOrderBy = ScoreEntrySortOrder(index);
+        m_orderBy = ScoreEntrySortOrder(index);
     } else if (index == 5) {
-        DbRes* r = DbQuery(Session::DbConnection, CountWithoutCustomOrderSql(SelectionConditions()));
-        if (r) {
-            const int missing = DbInt(r, QStringLiteral("count(*)"));
-            DbFreeResult(r);
-            if (missing > 0) {
-                Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
-                return;
-            }
-            ScoreEntryOrderBy = ScoreEntrySortOrder(5);
+        const int missing = ScoreEntryEntriesWithoutCustomOrder(Session::DbConnection, ChosenForUser());
+        if (missing > 0) {
+            Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
+            return;
         }
+        if (missing == 0)
+            m_orderBy = ScoreEntrySortOrder(5);
     }
     FillScoreGrid();
 }
@@ -367,44 +303,31 @@ void ScoreEntryPage::FindScoreEntryAthlete()
 void ScoreEntryPage::ScoreGridCursorMoved()
 {
     const int row = ui->成绩录入__高级表格2->currentRow();
-    ScoreEntryRow = row < 0 ? 0 : row + 1;
+    m_row = row < 0 ? 0 : row + 1;
 }
 
 void ScoreEntryPage::FillScoreGrid()
 {
     QTableWidget* grid = ui->成绩录入__高级表格2;
-    // A refill keeps ScoreEntryRow: the cursor signals stay quiet meanwhile.
+    // A refill keeps the current athlete number: the cursor signals stay quiet meanwhile.
     const QSignalBlocker block(grid);
     ui->透明标签112->clear();
-    emptyGrid(grid);
+    ResetGrid(grid);
 
-    const QString category = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
-    const QString event = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
-    int s = 0;
-    QString cjbt;
+    const QString category = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
+    const QString event = CurrentListCode(ui->模型项目_成绩录入_超级列表框2);
     // A missing row leaves the page's values as they were.
-    m_shownEvent = ShownEvent{false, ScoreEntryScoreCount, ScoreEntryRoundCount, ScoreEntryMode};
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,cjbt,lc,lrfs from wlh_mxxm where lbdm='") + Q(category)
-                           + QStringLiteral("' and mxxm='") + Q(event) + QLatin1Char('\''));
-    if (r) {
-        DbReadField(r, QStringLiteral("cjs"), s);
-        DbReadField(r, QStringLiteral("cjbt"), cjbt);
-        m_shownEvent.read = true;
-        DbReadField(r, QStringLiteral("cjs"), m_shownEvent.scoreCount);
-        DbReadField(r, QStringLiteral("lc"), m_shownEvent.roundCount);
-        DbReadField(r, QStringLiteral("lrfs"), m_shownEvent.mode);
-        DbFreeResult(r);
-    }
+    m_shownEvent = ReadEventDefinition(Session::DbConnection, category, event);
+    int s = m_shownEvent.rawScoreCount;
     // The score row holds cj1 to cj10: an event set up with more shows ten.
     s = qBound(0, s, 10);
 
     grid->setColumnCount(s + kScoreGridExtraColumns);
-    ScoreEntryTitles = ScoreTitlesFromCjbt(cjbt);
+    m_titles = ScoreTitlesFromCjbt(m_shownEvent.scoreTitles);
     QStringList headings = {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                             QStringLiteral("性别"), QStringLiteral("单位"),     QStringLiteral("组别")};
     for (int k = 0; k < s; ++k)
-        headings << ScoreEntryTitles.value(k);
+        headings << m_titles.value(k);
     headings << QStringLiteral("用户名");
     grid->setHorizontalHeaderLabels(headings);
     const int widths[] = {40, 100, 60, 35, 180, 40};
@@ -419,43 +342,30 @@ void ScoreEntryPage::FillScoreGrid()
     if (s == 0)
         return;
 
-    const QString columns = ScoreColumnList(s);
-    r = DbQuery(Session::DbConnection,
-                QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,")
-                    + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
-                    + QStringLiteral(" as zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,") + columns
-                    + QStringLiteral(",sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
-                                     "wlh_cjb on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
-                                     "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
-                                     "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-                                     "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ")
-                    + SelectionConditions() + ScoreEntryOrderBy);
-    if (!r)
+    QList<ScoreEntryRow> rows;
+    if (!ScoreEntryRows(Session::DbConnection, s, ChosenForUser(), m_orderBy, &rows))
         return;
     const QColor locked = LockedScoreColour(s);
-    grid->setRowCount(int(DbRowCount(r)));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const int row = int(i);
-        grid->setItem(row, 0, fixedItem(QString::number(i + 1)));
-        grid->setItem(row, 1, fixedItem(DbText(r, QStringLiteral("sfzh"))));
-        grid->setItem(row, 2, fixedItem(DbText(r, QStringLiteral("xsxm"))));
-        grid->setItem(row, 3, fixedItem(DbText(r, QStringLiteral("xb"))));
-        grid->setItem(row, 4, fixedItem(DbText(r, QStringLiteral("xx"))));
-        grid->setItem(row, 5, fixedItem(DbText(r, QStringLiteral("zb"))));
-        const bool stored = DbText(r, QStringLiteral("sfyx")) == QLatin1String("Y");
+    grid->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const ScoreEntryRow& a = rows[row];
+        grid->setItem(row, 0, ReadOnlyItem(QString::number(row + 1)));
+        grid->setItem(row, 1, ReadOnlyItem(a.entryNumber));
+        grid->setItem(row, 2, ReadOnlyItem(a.name));
+        grid->setItem(row, 3, ReadOnlyItem(a.sex));
+        grid->setItem(row, 4, ReadOnlyItem(a.school));
+        grid->setItem(row, 5, ReadOnlyItem(a.group));
         bool anyScore = false;
         for (int k = 1; k <= s; ++k) {
-            const QString score = stored ? DbText(r, QStringLiteral("cj%1").arg(k)) : QString();
+            const QString score = a.scores.value(k - 1);
             anyScore = anyScore || !score.isEmpty();
             grid->setItem(row, 5 + k, new QTableWidgetItem(score));
         }
         if (anyScore)
             for (int k = 1; k <= s; ++k)
                 LockScoreCell(grid, row, 5 + k, locked);
-        grid->setItem(row, accountColumn, fixedItem(DbText(r, QStringLiteral("yhm"))));
+        grid->setItem(row, accountColumn, ReadOnlyItem(a.account));
     }
-    DbFreeResult(r);
 }
 
 ScoreUploadInput ScoreEntryPage::ScoreUploadInputNow() const
@@ -463,8 +373,8 @@ ScoreUploadInput ScoreEntryPage::ScoreUploadInputNow() const
     ScoreUploadInput in;
     in.rows = UploadableScoreRows(ui->成绩录入__高级表格2);
     in.scoreCount = ScoreGridScoreCount(ui->成绩录入__高级表格2);
-    in.categoryCode = CurrentCode(ui->模型类别_成绩录入_超级列表框2);
-    in.eventCode = CurrentCode(ui->模型项目_成绩录入_超级列表框2);
+    in.categoryCode = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
+    in.eventCode = CurrentListCode(ui->模型项目_成绩录入_超级列表框2);
     in.serverNow = Session::ServerNow;
     in.userName = Session::CurrentUserName;
     return in;
@@ -516,17 +426,9 @@ void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
     if (result.stored != 0)
         FillScoreGrid();
     // The event shown now may be one whose entry mode keeps the upload off.
-    ui->按钮4->setEnabled(ScoreEntryMode != 2);
+    ui->按钮4->setEnabled(m_entryMode != 2);
     ui->按钮4->setText(QStringLiteral("上传成绩"));
     emit ScoresUploadDone();
-}
-
-QString ScoreEntryPage::SelectionConditions() const
-{
-    return ScoreEntryCategoryFilter + QStringLiteral("and") + ScoreEntryEventFilter + QStringLiteral("and")
-           + ScoreEntryGroupFilter + QStringLiteral("and") + ScoreEntrySchoolFilter + QStringLiteral("and")
-           + ScoreEntrySexFilter + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(Session::CurrentDesignatedUnit)
-           + QStringLiteral("' ");
 }
 
 bool ScoreEntryPage::EventChosen(const QString& noCategory, const QString& noEvent) const
@@ -561,7 +463,7 @@ void ScoreEntryPage::OpenScoreEntryStatus()
         Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
         return;
     }
-    ScoreEntryStatusWindow status(category->text(1), ScoreEntryStatusFilter, window());
+    ScoreEntryStatusWindow status(category->text(1), m_statusCondition, window());
     status.exec();
 }
 
@@ -569,26 +471,45 @@ void ScoreEntryPage::ScoreGridDoubleClick()
 {
     if (!EventChosen(QStringLiteral("请选择模型类别！"), QStringLiteral("请选择模型项目！")))
         return;
-    if (ScoreEntryMode == 1 || ScoreEntryMode == 4)
+    if (m_entryMode == 1 || m_entryMode == 4)
         return;
     QTableWidget* grid = ui->成绩录入__高级表格2;
     if (grid->rowCount() == 0) {
         Dialogs::Message(QStringLiteral("当前项目无人员参赛！"), Dialogs::Icon::Warning);
         return;
     }
-    ScoreEntryRow = grid->currentRow() < 0 ? 0 : grid->currentRow() + 1;
+    m_row = grid->currentRow() < 0 ? 0 : grid->currentRow() + 1;
     RunCompetitionConsole();
+}
+
+ScoreEntryPage::ConsoleSubject ScoreEntryPage::ConsoleSubjectNow() const
+{
+    const auto text = [](const QTreeWidget* list, int column) {
+        const QTreeWidgetItem* item = list->currentItem();
+        return item ? item->text(column) : QString();
+    };
+    ConsoleSubject c;
+    c.grid = ui->成绩录入__高级表格2;
+    c.categoryCode = text(ui->模型类别_成绩录入_超级列表框2, 0);
+    c.categoryName = text(ui->模型类别_成绩录入_超级列表框2, 1);
+    c.eventCode = text(ui->模型项目_成绩录入_超级列表框2, 0);
+    c.eventName = text(ui->模型项目_成绩录入_超级列表框2, 1);
+    c.gridRow = m_row - 1;
+    c.scoreCount = m_scoreCount;
+    c.roundCount = m_roundCount;
+    c.scoreTitles = m_titles;
+    return c;
 }
 
 void ScoreEntryPage::RunCompetitionConsole()
 {
-    if (ScoreEntryRow < 1 || ScoreEntryRow > ui->成绩录入__高级表格2->rowCount()) {
+    if (m_row < 1 || m_row > ui->成绩录入__高级表格2->rowCount()) {
         Dialogs::Message(QStringLiteral("请先选择运动员！"), Dialogs::Icon::Warning);
         return;
     }
     // Rounds must split the event's scores evenly, or round r's scores
     // would land in the wrong score columns.
-    const QString problem = ConsoleSplitProblem(ScoreEntryScoreCount, ScoreEntryRoundCount);
+    const QString problem = ConsoleSplitProblem(m_scoreCount, m_roundCount);
     if (!problem.isEmpty()) {
         Dialogs::Message(problem, Dialogs::Icon::Warning);
         return;

@@ -3,6 +3,8 @@
 // an event, narrows the athletes by group, school and sex, types or times
 // their scores in the score grid and uploads them.
 
+#include "common/competition/event_definition.h"
+#include "common/competition/selection_conditions.h"
 #include "common/ui/page.h"
 #include "scoring/score_upload.h"
 
@@ -11,6 +13,7 @@
 
 namespace Ui { class ScoreEntryPage; }
 class QThread;
+class QTableWidget;
 
 class ScoreEntryPage : public Page {
     Q_OBJECT
@@ -20,23 +23,6 @@ public:
     // The page switch: filters back to " 1=1 ", lists and grid emptied, then
     // the category list filled.
     void Enter() override;
-
-    // Filters of the athlete list, each a complete SQL condition with its
-    // own surrounding blanks.
-    QString ScoreEntryCategoryFilter = QStringLiteral(" 1=1 ");
-    QString ScoreEntryEventFilter = QStringLiteral(" 1=1 ");
-    QString ScoreEntryGroupFilter = QStringLiteral(" 1=1 ");
-    QString ScoreEntrySchoolFilter = QStringLiteral(" 1=1 ");
-    QString ScoreEntrySexFilter = QStringLiteral(" 1=1 ");
-    QString ScoreEntryStatusFilter;   // the category filter, for the entry status window
-    QString ScoreEntryOrderBy;
-    QString ScoreEntryCategoryCode;
-    QString ScoreEntryEventCode;
-    int ScoreEntryScoreCount = 0;     // cjs of the event
-    int ScoreEntryRoundCount = 0;     // lc of the event
-    int ScoreEntryMode = 0;           // lrfs of the event, 1 to 4
-    QStringList ScoreEntryTitles;     // raw score titles of the event
-    int ScoreEntryRow = 0;            // athlete number of the grid's current row, 0 = none
 
     // The six sort choices and their ORDER BY texts.
     static QStringList ScoreEntrySortItems();
@@ -65,6 +51,18 @@ public:
     ScoreUploadInput ScoreUploadInputNow() const;
     bool UploadRunning() const { return m_uploading; }
 
+    // What the competition console works on: the chosen event and athlete,
+    // and the grid it writes the stored scores back into.
+    struct ConsoleSubject {
+        QTableWidget* grid = nullptr;
+        QString categoryCode, categoryName, eventCode, eventName;
+        int gridRow = -1;          // table row of the athlete
+        int scoreCount = 0;        // cjs of the event
+        int roundCount = 0;        // lc of the event
+        QStringList scoreTitles;   // raw score titles
+    };
+    ConsoleSubject ConsoleSubjectNow() const;
+
     // 竞赛: the competition console for the grid's current athlete.
     void OpenCompetitionConsole();
     // 录入信息: the entry status of the chosen category's units.
@@ -72,7 +70,15 @@ public:
     // Double-click on the grid: the same, for entry modes 2 and 3.
     void ScoreGridDoubleClick();
 
-    Ui::ScoreEntryPage* ui;
+    // What the page has chosen (category, event, group, school, sex) and the
+    // order of the grid.
+    const SelectionConditions& Conditions() const { return m_chosen; }
+    QString OrderBy() const { return m_orderBy; }
+    // The category condition the entry status window narrows to.
+    QString StatusCondition() const { return m_statusCondition; }
+    QStringList ScoreTitles() const { return m_titles; }
+    // Athlete number of the grid's current row, 0 = none.
+    int CurrentAthlete() const { return m_row; }
 
 signals:
     // Emitted after an upload's report has been shown and the grid refilled.
@@ -82,19 +88,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The five selection filters and the user's designated unit, as one
-    // condition for the page's entry queries.
-    QString SelectionConditions() const;
+    Ui::ScoreEntryPage* ui;
+    SelectionConditions m_chosen;
+    QString m_statusCondition;
+    QString m_orderBy;
+    QString m_categoryCode;
+    QString m_eventCode;
+    int m_scoreCount = 0;      // cjs of the event
+    int m_roundCount = 0;      // lc of the event
+    int m_entryMode = 0;       // lrfs of the event, 1 to 4
+    QStringList m_titles;      // raw score titles of the event
+    int m_row = 0;             // athlete number of the grid's current row, 0 = none
+
+    // The choices narrowed to the user's designated unit.
+    SelectionConditions ChosenForUser() const;
     void ApplyEntryMode(int mode);
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;
     void RunCompetitionConsole();
-    QString CurrentCode(class QTreeWidget* list) const;
     QList<QPointer<QThread>> m_uploadThreads;
     bool m_uploading = false;
-    // The event definition the last grid fill read (cjs, lc, lrfs), so that
-    // choosing an event reads it once: the server is a round trip away.
-    struct ShownEvent {
-        bool read = false;
-        int scoreCount = 0, roundCount = 0, mode = 0;
-    } m_shownEvent;
+    // The event definition the last grid fill read, so that choosing an
+    // event reads it once: the server is a round trip away.
+    EventDefinition m_shownEvent;
 };

@@ -42,7 +42,8 @@ start)
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \
     --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
-  for _ in $(seq 1 150); do
+  # A loaded machine (the whole suite at once) can take a while to start one.
+  for _ in $(seq 1 300); do
     if ping; then exit 0; fi
     sleep 0.2
   done

@@ -1,4 +1,5 @@
 #include "session/login_window.h"
+#include "session/login_queries.h"
 
 #include "ui_login_window.h"
 
@@ -61,16 +62,10 @@ void LoginWindow::StartSession()
 
     Session::RefreshServerNow();
 
-    if (DbExecute(Session::DbConnection, QStringLiteral("select * from wlh_bbb"))) {
-        DbRes* r = DbFetchResult(Session::DbConnection);
-        QString latest, address, forced, remark;
-        DbReadField(r, QStringLiteral("bbh"), latest);
-        DbReadField(r, QStringLiteral("xzdz"), address);
-        DbReadField(r, QStringLiteral("sfqz"), forced);
-        DbReadField(r, QStringLiteral("bz"), remark);
-        DbFreeResult(r);
-        Session::LatestVersion = latest;
-        Session::DownloadAddress = address;
+    const VersionRecord version = ReadVersionRecord(Session::DbConnection);
+    if (version.read) {
+        Session::LatestVersion = version.latest;
+        Session::DownloadAddress = version.address;
         if (Session::ProgramVersion != Session::LatestVersion) {
             Dialogs::Message(QStringLiteral("当前Orvanta已有更新，请重新至协会网站下载后使用！"),
                              Dialogs::Icon::Information);
@@ -83,29 +78,16 @@ void LoginWindow::StartSession()
 
     ui->类型_组合框1->setCurrentIndex(0);
 
-    if (DbExecute(Session::DbConnection,
-                  QStringLiteral("select * from wlh_qxsz where ID='123456'"))) {
-        DbRes* r = DbFetchResult(Session::DbConnection);
-        QString title, applicationOpen, unitLoginOpen, resultsAddress;
-        QDateTime opens, closes;
-        int perCategory = 0, perPerson = 0;
-        DbReadField(r, QStringLiteral("ckbt"), title);
-        DbReadField(r, QStringLiteral("bmkqsj"), opens);
-        DbReadField(r, QStringLiteral("bmgbsj"), closes);
-        DbReadField(r, QStringLiteral("yhsq"), applicationOpen);
-        DbReadField(r, QStringLiteral("yhdl"), unitLoginOpen);
-        DbReadField(r, QStringLiteral("mxbmrs"), perCategory);
-        DbReadField(r, QStringLiteral("bmrcx"), perPerson);
-        DbReadField(r, QStringLiteral("bz"), resultsAddress);
-        DbFreeResult(r);
-        Session::SystemTitle = title;
-        Session::RegistrationOpenTime = opens;
-        Session::RegistrationCloseTime = closes;
-        Session::ApplicationOpen = applicationOpen;
-        Session::UnitLoginOpen = unitLoginOpen;
-        Session::MaxEntriesPerCategory = perCategory;
-        Session::MaxEntriesPerPerson = perPerson;
-        Session::ResultsWebAddress = resultsAddress;
+    const SystemSwitches switches = ReadSystemSwitches(Session::DbConnection);
+    if (switches.read) {
+        Session::SystemTitle = switches.title;
+        Session::RegistrationOpenTime = switches.registrationOpens;
+        Session::RegistrationCloseTime = switches.registrationCloses;
+        Session::ApplicationOpen = switches.applicationOpen;
+        Session::UnitLoginOpen = switches.unitLoginOpen;
+        Session::MaxEntriesPerCategory = switches.maxEntriesPerCategory;
+        Session::MaxEntriesPerPerson = switches.maxEntriesPerPerson;
+        Session::ResultsWebAddress = switches.resultsWebAddress;
         setWindowTitle(Session::SystemTitle + QStringLiteral("竞赛系统") + Session::ProgramVersion);
         ui->标题1->setText(Session::SystemTitle);
     }
@@ -152,42 +134,27 @@ void LoginWindow::LoginCheck()
     // password is checked here against the stored hash, never sent to the server.
     int matches = 0;
     QString clearPassword;   // set when the matching row still holds the password in clear
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select mm from wlh_yhb where yhm='") + Q(name)
-                                                  + QStringLiteral("' and yhlx='")
-                                                  + Q(Session::CurrentUserType) + QStringLiteral("'"));
+    QStringList stored;
+    const bool read = AccountPasswords(Session::DbConnection, name, Session::CurrentUserType, &stored);
     const DbTrouble trouble = DbLastTrouble(Session::DbConnection);
-    if (!r && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
+    if (!read && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
         serverTrouble(trouble);
         return;
     }
-    if (r) {
-        for (qint64 i = 0; i < DbRowCount(r); ++i) {
-            DbSeekRow(r, i);
-            const QString stored = DbText(r, QStringLiteral("mm"));
-            if (PasswordMatches(password, stored)) {
-                ++matches;
-                clearPassword = IsPasswordHash(stored) ? QString() : stored;
-            }
+    for (const QString& candidate : stored) {
+        if (PasswordMatches(password, candidate)) {
+            ++matches;
+            clearPassword = IsPasswordHash(candidate) ? QString() : candidate;
         }
-        DbFreeResult(r);
     }
     if (matches != 1) {
         Dialogs::Message(QStringLiteral("用户名或密码错误!"), Dialogs::Icon::Warning);
         return;
     }
 
-    QString approved, userName, storedPassword, unit;
-    if (DbExecute(Session::DbConnection,
-                  QStringLiteral("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm='") + Q(name)
-                      + QStringLiteral("'"))) {
-        DbRes* r = DbFetchResult(Session::DbConnection);
-        DbReadField(r, QStringLiteral("sfsh"), approved);
-        DbReadField(r, QStringLiteral("yhm"), userName);
-        DbReadField(r, QStringLiteral("mm"), storedPassword);
-        DbReadField(r, QStringLiteral("gzdw"), unit);
-        DbFreeResult(r);
-    }
-    if (approved != QLatin1String("Y")) {
+    const AccountRecord account = ReadAccount(Session::DbConnection, name);
+    QString storedPassword = account.storedPassword;
+    if (account.approved != QLatin1String("Y")) {
         Dialogs::Message(QStringLiteral("您的用户名还未审核，暂时不能登录。"), Dialogs::Icon::Warning);
         return;
     }
@@ -197,22 +164,16 @@ void LoginWindow::LoginCheck()
     if (!clearPassword.isEmpty()) {
         const QString hash = PasswordHash(password);
         if (!hash.isEmpty()
-            && DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_yhb"),
-                            QStringLiteral("mm='") + Q(hash) + QStringLiteral("'"),
-                            QStringLiteral("yhm='") + Q(name) + QStringLiteral("' and yhlx='")
-                                + Q(Session::CurrentUserType) + QStringLiteral("' and mm='")
-                                + Q(clearPassword) + QStringLiteral("'"))
+            && ReplaceClearPassword(Session::DbConnection, name, Session::CurrentUserType, clearPassword, hash)
             && storedPassword == clearPassword)
             storedPassword = hash;
     }
 
-    Session::CurrentUserName = userName;
+    Session::CurrentUserName = account.userName;
     Session::CurrentUserPassword = storedPassword;
-    Session::CurrentUserUnit = unit;
+    Session::CurrentUserUnit = account.unit;
 
-    DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_yhb"),
-                 QStringLiteral("dlrq='") + DbDateText(Session::ServerNow, 12) + QStringLiteral("'"),
-                 QStringLiteral("yhm='") + Q(Session::CurrentUserName) + QStringLiteral("'"));
+    StampLogin(Session::DbConnection, Session::CurrentUserName, Session::ServerNow);
 
     时钟1.stop();
     accept();

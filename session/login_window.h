@@ -29,9 +29,9 @@ public:
     // True once StartSession has ended the program (outdated version).
     bool EndedByVersionCheck() const { return m_endedByVersionCheck; }
 
-    Ui::LoginWindow* ui;
     QTimer 时钟1;
 
 private:
+    Ui::LoginWindow* ui;
     bool m_endedByVersionCheck = false;
 };

@@ -41,7 +41,6 @@ public:
     }
     QTabWidget* Tabs() const;
 
-    Ui::MainWindow* ui;
     QTimer 时钟1;
     // The workbook jobs of pages 参赛报名 and 报到审核; closing waits for them.
     JobSlots WorkbookJobs;
@@ -50,5 +49,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Ui::MainWindow* ui;
     QVector<Page*> m_pages;
 };

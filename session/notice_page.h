@@ -19,5 +19,6 @@ public:
     // Selects the first (newest) notice and shows it.
     void ShowFirstNotice();
 
+private:
     Ui::NoticePage* ui;
 };

@@ -47,20 +47,11 @@ void NoticeViewer::resizeEvent(QResizeEvent* event)
 
 bool NoticeViewer::ReadLoginNotice(int position)
 {
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select * from wlh_xxb order by xh asc"));
-    if (!r)
+    NoticeText notice;
+    if (!ReadNoticeAtPosition(position, &notice))
         return false;
-    const qint64 row = DbRowCount(r) - position - 1;
-    const bool found = position >= 0 && row >= 0 && DbSeekRow(r, row);
-    if (found) {
-        QString title, content, date;
-        DbReadField(r, QStringLiteral("bt"), title);
-        DbReadField(r, QStringLiteral("nr"), content);
-        DbReadField(r, QStringLiteral("sq"), date);
-        ViewedNoticeTitle = title;
-        ViewedNoticeContent = content;
-        ViewedNoticeDate = date;
-    }
-    DbFreeResult(r);
-    return found;
+    ViewedNoticeTitle = notice.title;
+    ViewedNoticeContent = notice.body;
+    ViewedNoticeDate = notice.date;
+    return true;
 }

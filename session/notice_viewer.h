@@ -26,8 +26,9 @@ public:
     // into the Viewed* variables; false when it cannot be read.
     static bool ReadLoginNotice(int position);
 
-    Ui::NoticeViewer* ui;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Ui::NoticeViewer* ui;
 };

@@ -1,5 +1,6 @@
 #include "session/notices.h"
 
+#include "common/db/db_rows.h"
 #include "common/db/session.h"
 
 #include <QListWidget>
@@ -186,4 +187,18 @@ QString NoticeFieldNotStorable(const NoticeText& notice)
             return QString::fromUtf8(caption);
     }
     return QString();
+}
+
+bool ReadNoticeAtPosition(int position, NoticeText* notice)
+{
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select * from wlh_xxb order by xh asc"));
+    if (!r)
+        return false;
+    const qint64 row = r.count() - position - 1;
+    if (position < 0 || row < 0 || !r.seek(row))
+        return false;
+    notice->title = r.text(QStringLiteral("bt"));
+    notice->body = r.text(QStringLiteral("nr"));
+    notice->date = r.text(QStringLiteral("sq"));
+    return true;
 }

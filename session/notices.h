@@ -56,3 +56,7 @@ bool DeleteNoticeRow(const QString& number);
 // The caption of the first field ("标题", "正文", "日期") holding a character
 // that GBK cannot store, or "" when all can be stored.
 QString NoticeFieldNotStorable(const NoticeText& notice);
+
+// The notice at `position` of the login list (0 = newest); false when the
+// query fails or there is no such notice.
+bool ReadNoticeAtPosition(int position, NoticeText* notice);

@@ -1,5 +1,6 @@
 #include "session/session_setup.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 void RecountWebCategories()
@@ -35,17 +36,14 @@ void RecountWebCategories()
 
 void LookUpDesignatedUnit()
 {
-    if (!DbExecute(Session::DbConnection,
-                   QStringLiteral("select dwmc  from wlh_dddw where wlh_dddw.user2='")
-                       + Q(Session::CurrentUserUnit + QLatin1Char('|') + Session::CurrentUserName)
-                       + QStringLiteral("'"))) {
+    DbRows r = DbSelect(Session::DbConnection,
+                        DbStatement(QStringLiteral("select dwmc  from wlh_dddw where wlh_dddw.user2=?"))
+                            .text(Session::CurrentUserUnit + QLatin1Char('|') + Session::CurrentUserName));
+    if (!r) {
         Session::CurrentDesignatedUnit.clear();
         return;
     }
-    DbRes* r = DbFetchResult(Session::DbConnection);
-    QString unit;
-    DbReadField(r, QStringLiteral("dwmc"), unit);
-    DbFreeResult(r);
+    const QString unit = r.text(QStringLiteral("dwmc"));
     Session::CurrentDesignatedUnit = unit;
     Session::DesignatedUnitCondition = QStringLiteral(" dddw='") + Q(unit) + QStringLiteral("'");
 }

@@ -3,6 +3,8 @@
 #include "ui_category_page.h"
 
 #include "common/db/session.h"
+#include "common/ui/grid_fill.h"
+#include "setup/setup_queries.h"
 
 CategoryPage::CategoryPage(QWidget* parent) : Page(parent), ui(new Ui::CategoryPage)
 {
@@ -20,14 +22,6 @@ void CategoryPage::Enter()
 void CategoryPage::FillCategoryList()
 {
     ui->模型类别_超级列表框1->clear();
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select lbdm,lbmc,sfqy from wlh_mxlb"));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        new QTreeWidgetItem(ui->模型类别_超级列表框1,
-                            {DbText(r, QStringLiteral("lbdm")), DbText(r, QStringLiteral("lbmc")),
-                             DbText(r, QStringLiteral("sfqy"))});
-    }
-    DbFreeResult(r);
+    for (const CategoryRow& c : ReadCategories(Session::DbConnection))
+        AddListRow(ui->模型类别_超级列表框1, {c.code, c.name, c.enabled});
 }

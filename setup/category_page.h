@@ -16,5 +16,6 @@ public:
     // One item per category: code, name, enabled flag (server order).
     void FillCategoryList();
 
+private:
     Ui::CategoryPage* ui;
 };

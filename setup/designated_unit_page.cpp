@@ -3,6 +3,7 @@
 #include "ui_designated_unit_page.h"
 
 #include "common/db/session.h"
+#include "setup/setup_queries.h"
 
 #include <QHeaderView>
 
@@ -39,43 +40,19 @@ void DesignatedUnitPage::ClearDesignatedUnitEditor()
 void DesignatedUnitPage::FillAccountLinkCombo()
 {
     ui->定点单位关联_组合框2->addItem(QStringLiteral("无"));
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select yhm,gzdw from wlh_yhb where yhlx='1' and sfsh='Y'"));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        ui->定点单位关联_组合框2->addItem(DbText(r, QStringLiteral("gzdw")) + QLatin1Char('|')
-                                         + DbText(r, QStringLiteral("yhm")));
-    }
-    DbFreeResult(r);
+    ui->定点单位关联_组合框2->addItems(ApprovedUnitAccountLinks(Session::DbConnection));
 }
 
 void DesignatedUnitPage::FillDesignatedUnitList()
 {
     ui->列表框1->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc "));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        ui->列表框1->addItem(DbText(r, QStringLiteral("dwmc")));
-    }
-    DbFreeResult(r);
+    ui->列表框1->addItems(DesignatedUnitNames(Session::DbConnection));
 }
 
 void DesignatedUnitPage::FillRegionCombo()
 {
     ui->区域_组合框1->clear();
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select qymc from wlh_qyb where 1=1 "));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        ui->区域_组合框1->addItem(DbText(r, QStringLiteral("qymc")));
-    }
-    DbFreeResult(r);
+    ui->区域_组合框1->addItems(RegionNames(Session::DbConnection));
     // Filling selects nothing: the editor starts without a region.
     ui->区域_组合框1->setCurrentIndex(-1);
 }

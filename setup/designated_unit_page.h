@@ -25,5 +25,6 @@ public:
     // The team grid's header row and column widths, one empty row.
     void SetupDesignatedUnitTeamGrid();
 
+private:
     Ui::DesignatedUnitPage* ui;
 };

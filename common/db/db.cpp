@@ -1,6 +1,5 @@
 #include "common/db/db.h"
 
-#include "common/db/session.h"
 #include "common/db/settings.h"
 
 #include <QByteArray>
@@ -50,6 +49,7 @@ struct DbRes {
 
 namespace {
 std::atomic<std::uint64_t> g_statements{0};
+std::atomic<qint64> g_openResults{0};
 
 // GBK keeps the 128 ASCII codes as single bytes. Most of what goes to and
 // comes from the server (statements' keywords, numbers, codes, column names)
@@ -561,6 +561,7 @@ DbRes* DbFetchResult(DbConn* conn)
     if (!conn->pending)
         return nullptr;
     auto* r = new DbRes;
+    ++g_openResults;
     r->res = conn->pending;
     conn->pending = nullptr;
     r->rows = qint64(mysql_num_rows(r->res));
@@ -746,6 +747,7 @@ void DbFreeResult(DbRes*& res)
         return;
     mysql_free_result(res->res);
     delete res;
+    --g_openResults;
     res = nullptr;
 }
 
@@ -792,8 +794,8 @@ QString DbShowDateTime(const QDateTime& value)
 
 QString DbQuote(const QString& text, DbConn* conn)
 {
-    if (!conn)
-        conn = Session::DbConnection;
+    // Without a connection the characters are escaped before the text becomes
+    // GBK bytes, so a GBK second byte equal to '\\' is never taken for one.
     if (!conn)
         return escapeChars(text);
     bool fits = true;
@@ -878,3 +880,5 @@ bool DbCommit(DbConn* conn) { return DbExecute(conn, QStringLiteral("commit")); 
 void DbRollback(DbConn* conn) { DbExecute(conn, QStringLiteral("rollback")); }
 
 std::uint64_t DbStatementCount() { return g_statements.load(); }
+
+qint64 DbOpenResultCount() { return g_openResults.load(); }

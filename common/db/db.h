@@ -113,7 +113,10 @@ QString DbDateText(const QDateTime& value, int code);
 QString DbShowDateTime(const QDateTime& value);
 
 // The one quoting routine: the text to put between single quotes in a
-// statement. Q() is the short form used when building statements.
+// statement. Q() is the short form used when building statements. With a
+// connection the client library escapes for its character set; without one
+// the characters are escaped before the text is turned into GBK bytes, which
+// gives the same text.
 QString DbQuote(const QString& text, DbConn* conn = nullptr);
 inline QString Q(const QString& text) { return DbQuote(text); }
 // True when the GBK database can store the text as it is (no emoji, no €, ...).
@@ -136,3 +139,5 @@ void DbRollback(DbConn* conn);
 
 // Statements sent through this layer since start (for benchmarks).
 std::uint64_t DbStatementCount();
+// Results handed out and not yet freed (a leak shows here).
+qint64 DbOpenResultCount();

@@ -2,7 +2,8 @@
 // The one way the program asks and tells the user: message boxes, OK/Cancel
 // confirmations, the password input box, file dialogs and opening an address
 // in the user's browser. The program shows real dialogs; tests install a
-// Responder that records every call and answers from a script.
+// Responder that records every call and answers from a script
+// (tests/support/scripted_responder.h).
 
 #include <QString>
 #include <QStringList>
@@ -45,24 +46,4 @@ void OpenUrl(const QString& address);
 
 // The window that dialogs are centred on (the main window once it exists).
 void SetParentWindow(QWidget* window);
-
-// A responder for tests: records each call, answers confirmations, password
-// prompts and file dialogs from queues (defaults: OK, cancel, cancel).
-class ScriptedResponder : public Responder {
-public:
-    QList<Call> calls;
-    QList<bool> confirmAnswers;
-    QStringList passwordAnswers;   // a null QString answers "cancel"
-    QStringList fileAnswers;
-    QStringList messages() const;  // texts of the message boxes, in order
-    QString lastMessage() const;
-    void clear();
-
-    void Message(const Call& call) override;
-    bool Confirm(const Call& call) override;
-    bool Password(const Call& call, QString* answer) override;
-    QString FileName(const Call& call) override;
-    void OpenUrl(const Call& call) override;
-};
-
 }

@@ -20,10 +20,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
-
-#include "ui_competition_console.h"
-#include "ui_login_window.h"
-#include "ui_score_entry_page.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,11 +146,11 @@ class TestMainRoad : public QObject {
         main.reset();   // the previous user's window closes its session
         ScopedResponder answers;
         LoginWindow login;
-        QCOMPARE(login.ui->透明标签4->text(), QStringLiteral("网站服务器连接成功！"));
-        login.ui->登录_编辑框1->setText(name);
-        login.ui->密码_编辑框2->setText(password);
-        login.ui->类型_组合框1->setCurrentIndex(typeIndex);
-        login.ui->超级按钮1->click();
+        QCOMPARE(Widgets::Child<QLabel>(&login, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
+        Widgets::Child<QLineEdit>(&login, "登录_编辑框1")->setText(name);
+        Widgets::Child<QLineEdit>(&login, "密码_编辑框2")->setText(password);
+        Widgets::Child<QComboBox>(&login, "类型_组合框1")->setCurrentIndex(typeIndex);
+        Widgets::Child<QPushButton>(&login, "超级按钮1")->click();
         QCOMPARE(answers->messages(), QStringList{});
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(Session::CurrentUserName, name);
@@ -310,11 +307,11 @@ class TestMainRoad : public QObject {
     void timeRound(ScoreEntryPage* page, const QString& number, const QString& laps, qint64 ms,
                    const QString& timeText)
     {
-        QTableWidget* grid = page->ui->成绩录入__高级表格2;
+        QTableWidget* grid = Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2");
         const int row = RowWithText(grid, 1, number);
         QVERIFY(row >= 0);
         grid->setCurrentCell(row, 1);
-        QCOMPARE(page->ScoreEntryRow, row + 1);
+        QCOMPARE(page->CurrentAthlete(), row + 1);
 
         ScopedResponder answers;
         bool ran = false;
@@ -325,17 +322,17 @@ class TestMainRoad : public QObject {
             if (!console)
                 return;
             ran = true;
-            console->ui->高级表格1->item(0, 2)->setText(laps);
-            console->ui->超级按钮1->click();   // start
+            Widgets::Child<QTableWidget>(console, "高级表格1")->item(0, 2)->setText(laps);
+            Widgets::Child<QPushButton>(console, "超级按钮1")->click();   // start
             g_clock += ms;
             console->StopwatchTick();
-            console->ui->超级按钮2->click();   // stop
-            console->ui->按钮1->click();       // submit, print and close
+            Widgets::Child<QPushButton>(console, "超级按钮2")->click();   // stop
+            Widgets::Child<QPushButton>(console, "按钮1")->click();       // submit, print and close
             printout = console->LastPrintoutPdf;
             if (console->isVisible())
                 console->reject();
         });
-        page->ui->竞赛_按钮34->click();
+        Widgets::Child<QPushButton>(page, "竞赛_按钮34")->click();
         QVERIFY(ran);
         QCOMPARE(answers->messages(), QStringList{QStringLiteral("上传成功")});   // the round's first row
         // The score printout of the round, as the console printed it.
@@ -416,9 +413,9 @@ private slots:
 
         auto* page = openPage<ScoreEntryPage>(6);
         QVERIFY(page);
-        QVERIFY(SelectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("HK")));
-        QVERIFY(SelectCode(page->ui->模型项目_成绩录入_超级列表框2, QStringLiteral("H01")));
-        QTableWidget* grid = page->ui->成绩录入__高级表格2;
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), QStringLiteral("HK")));
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), QStringLiteral("H01")));
+        QTableWidget* grid = Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2");
         QCOMPARE(grid->rowCount(), 4);
         const QList<QStringList> scores = {{"A001", "10", "20", "30"}, {"A002", "15", "15", "15"},
                                            {"B001", "25", "25", "20"}, {"B002", "20", "15", "15"}};
@@ -431,7 +428,7 @@ private slots:
 
         ScopedResponder answers;
         QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
-        page->ui->按钮4->click();
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         QVERIFY(page->UploadRunning());
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
         QCOMPARE(answers->messages(), QStringList{QStringLiteral("上传成功（4)")});
@@ -448,15 +445,15 @@ private slots:
     void designatedUnitTimesARound()
     {
         auto* page = main->PageOf<ScoreEntryPage>();
-        QVERIFY(SelectCode(page->ui->模型项目_成绩录入_超级列表框2, QStringLiteral("H02")));
-        QVERIFY(!page->ui->按钮4->isEnabled());   // timed in the console only
-        QCOMPARE(page->ui->成绩录入__高级表格2->rowCount(), 2);
+        QVERIFY(SelectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), QStringLiteral("H02")));
+        QVERIFY(!Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());   // timed in the console only
+        QCOMPARE(Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2")->rowCount(), 2);
         timeRound(page, QStringLiteral("A001"), QStringLiteral("12"), 75430, QStringLiteral("75.43"));
         timeRound(page, QStringLiteral("B001"), QStringLiteral("11"), 70000, QStringLiteral("70.00"));
         QCOMPARE(TestDb::Rows("select sfzh,cj1,cj2,sfyx,scyh from wlh_cjb where mxxm='H02' order by sfzh"),
                  (QStringList{"A001|12|75.43|Y|dd01", "B001|11|70|Y|dd01"}));
         // The page's grid shows the submitted round.
-        QTableWidget* grid = page->ui->成绩录入__高级表格2;
+        QTableWidget* grid = Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2");
         QCOMPARE(grid->item(RowWithText(grid, 1, "A001"), 7)->text(), QStringLiteral("75.43"));
     }
 

@@ -10,6 +10,7 @@
 #include "common/export/workbook_template.h"
 #include "common/ui/dialogs.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/scripted_responder.h"
 
 #include <QDir>
 #include <QFile>

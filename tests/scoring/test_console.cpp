@@ -7,8 +7,6 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
-#include "ui_competition_console.h"
-#include "ui_score_entry_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,21 +49,21 @@ class TestConsole : public QObject {
 
     ScoreEntryPage* page = nullptr;
     QTemporaryDir pdfs;
-    QTableWidget* grid() { return page->ui->成绩录入__高级表格2; }
+    QTableWidget* grid() { return Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2"); }
 
     void open(const QString& event, const QString& sfzh)
     {
         page->Enter();
-        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C1")));
-        QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), QStringLiteral("C1")));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
         for (int r = 0; r < grid()->rowCount(); ++r)
             if (GridCellText(grid(), r, 1) == sfzh)
                 grid()->setCurrentCell(r, 1);
-        QVERIFY(page->ScoreEntryRow > 0);
+        QVERIFY(page->CurrentAthlete() > 0);
     }
     void setCell(CompetitionConsole& console, int column, const QString& text)
     {
-        QTableWidgetItem* item = console.ui->高级表格1->item(0, column);
+        QTableWidgetItem* item = Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, column);
         QVERIFY(item && (item->flags() & Qt::ItemIsEditable));
         item->setText(text);
     }
@@ -176,14 +174,14 @@ private slots:
         QCOMPARE(console.TimedCellColumn, 3);
         console.StartStopwatch();
         QVERIFY(console.StopwatchRunning());
-        QVERIFY(!console.ui->按钮1->isEnabled());
+        QVERIFY(!Widgets::Child<QPushButton>(&console, "按钮1")->isEnabled());
         g_now += ms;
         console.StopwatchTick();
-        QCOMPARE(console.ui->标签1->text(), clock);
-        QCOMPARE(console.ui->标签2->text(), hundredths);
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签1")->text(), clock);
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签2")->text(), hundredths);
         console.StopStopwatch();
-        QCOMPARE(console.ui->高级表格1->item(0, 3)->text(), cell);
-        QVERIFY(console.ui->按钮1->isEnabled());
+        QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->text(), cell);
+        QVERIFY(Widgets::Child<QPushButton>(&console, "按钮1")->isEnabled());
         QCOMPARE(console.ElapsedMilliseconds, qint64(0));
     }
 
@@ -193,20 +191,20 @@ private slots:
         CompetitionConsole console(page);
         QVERIFY(console.LoadCompetitionConsole());
         QCOMPARE(console.ConsoleRound, 2);
-        QCOMPARE(console.ui->透明标签7->text(), QStringLiteral("第2轮"));
-        QCOMPARE(console.ui->高级选择夹1->tabText(0), QStringLiteral("第2轮"));
-        QCOMPARE(Widgets::Headings(console.ui->高级表格1), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
-        QCOMPARE(console.ui->高级表格1->item(0, 0)->text(), QStringLiteral("002"));
-        QCOMPARE(console.ui->高级表格1->item(0, 1)->text(), QStringLiteral("李四"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "透明标签7")->text(), QStringLiteral("第2轮"));
+        QCOMPARE(Widgets::Child<QTabWidget>(&console, "高级选择夹1")->tabText(0), QStringLiteral("第2轮"));
+        QCOMPARE(Widgets::Headings(Widgets::Child<QTableWidget>(&console, "高级表格1")), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
+        QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 0)->text(), QStringLiteral("002"));
+        QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 1)->text(), QStringLiteral("李四"));
         QCOMPARE(console.TimedCellColumn, 3);
-        QVERIFY(!(console.ui->高级表格1->item(0, 3)->flags() & Qt::ItemIsEditable));
-        QVERIFY(console.ui->高级表格1->item(0, 2)->flags() & Qt::ItemIsEditable);
+        QVERIFY(!(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->flags() & Qt::ItemIsEditable));
+        QVERIFY(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 2)->flags() & Qt::ItemIsEditable);
         QCOMPARE(console.windowTitle(), QStringLiteral("航空模型"));
-        QCOMPARE(console.ui->竞赛项目_透明标签2->text(), QStringLiteral("E6.竞速"));
-        QCOMPARE(console.ui->组别_透明标签5->text(), QStringLiteral("小学"));
-        QCOMPARE(console.ui->学校_透明标签1->text(), QStringLiteral("一中"));
-        QCOMPARE(console.ui->标签1->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(console.ui->标签2->text(), QStringLiteral("00"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "竞赛项目_透明标签2")->text(), QStringLiteral("E6.竞速"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "组别_透明标签5")->text(), QStringLiteral("小学"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "学校_透明标签1")->text(), QStringLiteral("一中"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签1")->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签2")->text(), QStringLiteral("00"));
     }
 
     void finishedAthleteIsRefused()
@@ -227,23 +225,23 @@ private slots:
         QVERIFY(console.LoadCompetitionConsole());
         // Stop without a start writes nothing.
         console.StopStopwatch();
-        QVERIFY(console.ui->高级表格1->item(0, 3)->text().isEmpty());
+        QVERIFY(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->text().isEmpty());
         // The digit keys work the stopwatch while 开始竞赛 has the focus.
-        QTest::keyClick(console.ui->超级按钮1, Qt::Key_1);
+        QTest::keyClick(Widgets::Child<QPushButton>(&console, "超级按钮1"), Qt::Key_1);
         QVERIFY(console.StopwatchRunning());
         g_now += 2500;
-        QTest::keyClick(console.ui->超级按钮1, Qt::Key_2);
+        QTest::keyClick(Widgets::Child<QPushButton>(&console, "超级按钮1"), Qt::Key_2);
         QVERIFY(!console.StopwatchRunning());
-        QCOMPARE(console.ui->高级表格1->item(0, 3)->text(), QStringLiteral("2.50"));
+        QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->text(), QStringLiteral("2.50"));
         // A second start while the time stands is refused until cleared.
         console.StartStopwatch();
         QVERIFY(!console.StopwatchRunning());
         QCOMPARE(answers->messages(), QStringList{"当前竞赛已存在成绩数据,请先清空成绩!"});
         setCell(console, 2, "7");
         console.ClearRoundScores();
-        QVERIFY(console.ui->高级表格1->item(0, 2)->text().isEmpty());
-        QVERIFY(console.ui->高级表格1->item(0, 3)->text().isEmpty());
-        QCOMPARE(console.ui->标签1->text(), QStringLiteral("00:00:00"));
+        QVERIFY(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 2)->text().isEmpty());
+        QVERIFY(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->text().isEmpty());
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签1")->text(), QStringLiteral("00:00:00"));
         console.StartStopwatch();
         QVERIFY(console.StopwatchRunning());
         console.StopStopwatch();
@@ -340,7 +338,7 @@ private slots:
                                   "打印时间：2026/5/3 9:8:7",
                                   QString(31, '=')};
         QCOMPARE(console.ScorePrintoutText(), want);
-        QCOMPARE(console.ui->编辑框1->toPlainText(), want.join("\n"));
+        QCOMPARE(Widgets::Child<QPlainTextEdit>(&console, "编辑框1")->toPlainText(), want.join("\n"));
         // The printout went to the PDF folder and reads back.
         QVERIFY(console.LastPrintoutPdf.startsWith(pdfs.path()));
         const QString printed = PdfText::PageText(console.LastPrintoutPdf);
@@ -386,9 +384,9 @@ private slots:
         QFETCH(QString, message);
         ScopedResponder answers;
         page->Enter();
-        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C1")));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), QStringLiteral("C1")));
         if (!event.isEmpty())
-            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+            QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
         if (pickAthlete)
             grid()->setCurrentCell(0, 1);
         // exec() would block here: a console that opens is closed and fails the test.
@@ -425,14 +423,14 @@ private slots:
             if (!console)
                 return;
             seen = true;
-            console->ui->高级表格1->item(0, 2)->setText("6");
+            Widgets::Child<QTableWidget>(console, "高级表格1")->item(0, 2)->setText("6");
             console->StartStopwatch();
             g_now += 61020;
             console->StopwatchTick();
             console->StopStopwatch();
-            console->ui->按钮1->click();
+            Widgets::Child<QPushButton>(console, "按钮1")->click();
         });
-        page->ui->竞赛_按钮34->click();
+        Widgets::Child<QPushButton>(page, "竞赛_按钮34")->click();
         QVERIFY(seen);
         QCOMPARE(answers->messages(), QStringList{"成功"});
         QCOMPARE(TestDb::Rows("select cj3,cj4 from wlh_cjb where sfzh='002' and mxxm='E6'"),

@@ -5,7 +5,6 @@
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
-#include "ui_score_entry_page.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -48,21 +47,21 @@ class TestScoring : public QObject {
     Q_OBJECT
 
     ScoreEntryPage* page = nullptr;
-    QTableWidget* grid() { return page->ui->成绩录入__高级表格2; }
+    QTableWidget* grid() { return Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2"); }
 
     void open(const QString& category, const QString& event)
     {
         page->Enter();
-        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), category));
         if (!event.isEmpty())
-            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
+            QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
     }
 
     // Runs the upload button and waits for the worker's report.
     void upload()
     {
         QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
-        page->ui->按钮4->click();
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         QVERIFY(page->UploadRunning());
         QVERIFY(done.wait(10000));
     }
@@ -93,22 +92,22 @@ private slots:
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
         QCOMPARE(grid()->rowCount(), 3);
-        page->ui->成绩录入_单选框2->click();
-        QCOMPARE(page->ScoreEntrySexFilter, QStringLiteral(" wlh_xsbm.xb='男' "));
+        Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
+        QCOMPARE(page->Conditions().SexCondition(), QStringLiteral(" wlh_xsbm.xb='男' "));
 
         page->Enter();
-        for (const QString* f : {&page->ScoreEntryCategoryFilter, &page->ScoreEntryEventFilter,
-                                 &page->ScoreEntryGroupFilter, &page->ScoreEntrySchoolFilter,
-                                 &page->ScoreEntrySexFilter})
-            QCOMPARE(*f, QStringLiteral(" 1=1 "));
-        QCOMPARE(page->ui->模型项目_成绩录入_超级列表框2->topLevelItemCount(), 0);
-        QCOMPARE(page->ui->组别_成绩录入_超级列表框2->topLevelItemCount(), 0);
-        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 0);
-        QCOMPARE(page->ui->排序_成绩录入_组合框1->count(), 0);
+        const SelectionConditions& chosen = page->Conditions();
+        for (const QString& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
+                                 chosen.SchoolCondition(), chosen.SexCondition()})
+            QCOMPARE(f, QStringLiteral(" 1=1 "));
+        QCOMPARE(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2")->topLevelItemCount(), 0);
+        QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 0);
+        QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 0);
+        QCOMPARE(Widgets::Child<QComboBox>(page, "排序_成绩录入_组合框1")->count(), 0);
         QCOMPARE(grid()->rowCount(), 0);
-        QVERIFY(page->ui->透明标签111->text().isEmpty());
+        QVERIFY(Widgets::Child<QLabel>(page, "透明标签111")->text().isEmpty());
         // Enabled categories only, oldest first.
-        QTreeWidget* cats = page->ui->模型类别_成绩录入_超级列表框2;
+        QTreeWidget* cats = Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2");
         QCOMPARE(cats->topLevelItemCount(), 2);
         QCOMPARE(cats->topLevelItem(0)->text(0), QStringLiteral("C0"));
         QCOMPARE(cats->topLevelItem(1)->text(1), QStringLiteral("航空模型"));
@@ -117,15 +116,15 @@ private slots:
     void eventSelectionBuildsFiltersAndRows()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QCOMPARE(page->ScoreEntryCategoryFilter, QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
-        QCOMPARE(page->ScoreEntryStatusFilter, page->ScoreEntryCategoryFilter);
-        QCOMPARE(page->ScoreEntryEventFilter, QStringLiteral(" wlh_xsbm.mxxm='E3'"));
-        QTreeWidget* groups = page->ui->组别_成绩录入_超级列表框2;
+        QCOMPARE(page->Conditions().CategoryCondition(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
+        QCOMPARE(page->StatusCondition(), page->Conditions().CategoryCondition());
+        QCOMPARE(page->Conditions().EventCondition(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
+        QTreeWidget* groups = Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2");
         QCOMPARE(groups->topLevelItemCount(), 3);
         QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
-        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 3);   // 全部, 一中, 二中; not 三中
-        QCOMPARE(page->ui->排序_成绩录入_组合框1->count(), 6);
-        QCOMPARE(page->ScoreEntryOrderBy, ScoreEntryPage::ScoreEntrySortOrder(0));
+        QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 3);   // 全部, 一中, 二中; not 三中
+        QCOMPARE(Widgets::Child<QComboBox>(page, "排序_成绩录入_组合框1")->count(), 6);
+        QCOMPARE(page->OrderBy(), ScoreEntryPage::ScoreEntrySortOrder(0));
         // Only the entries registered with the user's designated unit.
         QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
         QCOMPARE(column(grid(), 5), QStringList({"小学", "小学", "初中"}));
@@ -139,11 +138,11 @@ private slots:
         QCOMPARE(column(grid(), 0), QStringList({"1"}));
 
         groups->setCurrentItem(groups->topLevelItem(0));
-        page->ui->学校_成绩录入_组合框2->setCurrentText(QStringLiteral("二中"));
-        QCOMPARE(page->ScoreEntrySchoolFilter, QStringLiteral(" wlh_bmxxb.xx='二中' "));
+        Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("二中"));
+        QCOMPARE(page->Conditions().SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
         QCOMPARE(column(grid(), 1), QStringList({"003"}));
-        page->ui->学校_成绩录入_组合框2->setCurrentIndex(0);
-        page->ui->成绩录入_单选框1->click();
+        Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentIndex(0);
+        Widgets::Child<QRadioButton>(page, "成绩录入_单选框1")->click();
         QCOMPARE(column(grid(), 2), QStringList({"李四"}));
     }
 
@@ -151,15 +150,15 @@ private slots:
     {
         Session::CurrentDesignatedUnit.clear();
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QCOMPARE(page->ui->组别_成绩录入_超级列表框2->topLevelItemCount(), 1);
-        QCOMPARE(page->ui->学校_成绩录入_组合框2->count(), 1);
+        QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 1);
+        QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 1);
         QCOMPARE(grid()->rowCount(), 0);
     }
 
     void noEventGivesHeadingsOnly()
     {
         open(QStringLiteral("C1"), QString());
-        page->ui->成绩录入_单选框2->click();
+        Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
         QCOMPARE(grid()->rowCount(), 0);
         QCOMPARE(grid()->columnCount(), 7);
     }
@@ -183,7 +182,7 @@ private slots:
         QStringList want = {"序号", "参赛编号", "姓名", "性别", "单位", "组别"};
         want << titles << "用户名";
         QCOMPARE(Widgets::Headings(grid()), want);
-        QCOMPARE(page->ScoreEntryTitles, titles);
+        QCOMPARE(page->ScoreTitles(), titles);
         QCOMPARE(grid()->columnWidth(4), 180);
         // Score columns are 55 wide, or as wide as a longer heading needs.
         for (int c = 6; c < 6 + s; ++c)
@@ -251,9 +250,9 @@ private slots:
         QFETCH(bool, console);
         QFETCH(bool, editable);
         open(QStringLiteral("C1"), event);
-        QCOMPARE(page->ui->透明标签111->text(), label);
-        QCOMPARE(page->ui->按钮4->isEnabled(), upload);
-        QCOMPARE(page->ui->竞赛_按钮34->isEnabled(), console);
+        QCOMPARE(Widgets::Child<QLabel>(page, "透明标签111")->text(), label);
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled(), upload);
+        QCOMPARE(Widgets::Child<QPushButton>(page, "竞赛_按钮34")->isEnabled(), console);
         QCOMPARE(grid()->editTriggers() != QAbstractItemView::NoEditTriggers, editable);
     }
 
@@ -261,40 +260,40 @@ private slots:
     {
         ScopedResponder answers;
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QComboBox* sorts = page->ui->排序_成绩录入_组合框1;
+        QComboBox* sorts = Widgets::Child<QComboBox>(page, "排序_成绩录入_组合框1");
         sorts->setCurrentIndex(4);
-        const QString before = page->ScoreEntryOrderBy;
+        const QString before = page->OrderBy();
         QCOMPARE(before, ScoreEntryPage::ScoreEntrySortOrder(4));
         sorts->setCurrentIndex(5);   // 王五 (二中) has no custom order
         QCOMPARE(answers->messages(), QStringList{"此项目当前未设置自定义序，请选其它排序方式！"});
         QCOMPARE(sorts->currentText(), QStringLiteral("6、自定义"));
-        QCOMPARE(page->ScoreEntryOrderBy, before);
+        QCOMPARE(page->OrderBy(), before);
         QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
 
         // With only 一中 in view every entry has its order: accepted, by user4.
         answers->clear();
         sorts->setCurrentIndex(0);
-        page->ui->学校_成绩录入_组合框2->setCurrentText(QStringLiteral("一中"));
+        Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("一中"));
         sorts->setCurrentIndex(5);
         QVERIFY(answers->messages().isEmpty());
-        QCOMPARE(page->ScoreEntryOrderBy, QStringLiteral("order by wlh_xsbm.user4"));
+        QCOMPARE(page->OrderBy(), QStringLiteral("order by wlh_xsbm.user4"));
         QCOMPARE(column(grid(), 1), QStringList({"002", "001"}));
     }
 
     void searchMovesTheCursor()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        page->ui->编辑框98->setText(QStringLiteral("王"));
-        page->ui->超级按钮14->click();
+        Widgets::Child<QLineEdit>(page, "编辑框98")->setText(QStringLiteral("王"));
+        Widgets::Child<QPushButton>(page, "超级按钮14")->click();
         QCOMPARE(grid()->currentRow(), 2);
         QCOMPARE(grid()->currentColumn(), 1);
-        QCOMPARE(page->ScoreEntryRow, 3);
-        page->ui->编辑框98->setText(QStringLiteral("nobody"));
-        page->ui->超级按钮14->click();
+        QCOMPARE(page->CurrentAthlete(), 3);
+        Widgets::Child<QLineEdit>(page, "编辑框98")->setText(QStringLiteral("nobody"));
+        Widgets::Child<QPushButton>(page, "超级按钮14")->click();
         QCOMPARE(grid()->currentRow(), 2);
         // A refill keeps the athlete number.
-        page->ui->成绩录入_单选框3->click();
-        QCOMPARE(page->ScoreEntryRow, 3);
+        Widgets::Child<QRadioButton>(page, "成绩录入_单选框3")->click();
+        QCOMPARE(page->CurrentAthlete(), 3);
     }
 
     void uploadRefusals_data()
@@ -314,13 +313,13 @@ private slots:
         ScopedResponder answers;
         page->Enter();
         if (!category.isEmpty())
-            QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+            QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), category));
         if (!event.isEmpty())
-            QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, event));
-        page->ui->按钮4->click();
+            QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         QCOMPARE(answers->messages(), QStringList{message});
         QVERIFY(!page->UploadRunning());
-        QVERIFY(page->ui->按钮4->isEnabled());
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
     }
 
     void cancelLeavesTheButton()
@@ -331,12 +330,12 @@ private slots:
         type(grid(), 0, 6, "1");
         type(grid(), 0, 7, "2");
         type(grid(), 0, 8, "3");
-        page->ui->按钮4->click();
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         QCOMPARE(answers->calls.size(), 1);
         QCOMPARE(answers->calls[0].text, QStringLiteral("是否将以上成绩进行上传！"));
         QVERIFY(!page->UploadRunning());
-        QVERIFY(page->ui->按钮4->isEnabled());
-        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("上传成绩"));
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮4")->text(), QStringLiteral("上传成绩"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("1"));
     }
 
@@ -351,17 +350,17 @@ private slots:
         type(grid(), 2, 6, "5");
         type(grid(), 2, 8, "5");
         QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
-        page->ui->按钮4->click();
-        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("正在上传……"));
-        QVERIFY(!page->ui->按钮4->isEnabled());
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮4")->text(), QStringLiteral("正在上传……"));
+        QVERIFY(!Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
         QVERIFY(done.wait(10000));
         QCOMPARE(answers->messages(), QStringList{"上传成功（1)"});
         QCOMPARE(TestDb::Rows("select yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,cj1,cj2,cj3,cj4,scrq,scyh,sfyx "
                               "from wlh_cjb where mxxm='E3' and sfzh='001'"),
                  QStringList{"u1|张三|男|001|1|C1|E3|9.5|8|7||2026-05-03 09:08:07|ua|Y"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
-        QVERIFY(page->ui->按钮4->isEnabled());
-        QCOMPARE(page->ui->按钮4->text(), QStringLiteral("上传成绩"));
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
+        QCOMPARE(Widgets::Child<QPushButton>(page, "按钮4")->text(), QStringLiteral("上传成绩"));
         // The refill locked the stored row; 003's typed scores are gone with it.
         QVERIFY(IsScoreCellLocked(grid(), 0, 6));
         QCOMPARE(GridCellText(grid(), 0, 6), QStringLiteral("9.5"));
@@ -383,7 +382,7 @@ private slots:
         type(grid(), 0, 6, "9.5");
         type(grid(), 0, 7, "8");
         type(grid(), 0, 8, "7");
-        page->ui->按钮4->click();
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         delete page;
         page = nullptr;
         QCOMPARE(TestDb::Scalar("select cj1 from wlh_cjb where mxxm='E3' and sfzh='001'"), QStringLiteral("9.5"));
@@ -479,10 +478,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(page));
         page->Enter();
         if (!category.isEmpty())
-            QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, category));
+            QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), category));
         if (onHeading) {
             // A sex radio without an event gives the headings alone.
-            page->ui->成绩录入_单选框3->click();
+            Widgets::Child<QRadioButton>(page, "成绩录入_单选框3")->click();
             QCOMPARE(grid()->columnCount(), 7);
             QHeaderView* header = grid()->horizontalHeader();
             const QPoint at(header->sectionViewportPosition(2) + 10, header->height() / 2);
@@ -517,10 +516,10 @@ private slots:
         type(grid(), 0, 7, "2");
         type(grid(), 0, 8, "3");
         QSignalSpy done(page, &ScoreEntryPage::ScoresUploadDone);
-        page->ui->按钮4->click();
+        Widgets::Child<QPushButton>(page, "按钮4")->click();
         // The user moves on before the worker reports.
-        QVERIFY(selectCode(page->ui->模型项目_成绩录入_超级列表框2, QStringLiteral("E1")));
-        QVERIFY(selectCode(page->ui->模型类别_成绩录入_超级列表框2, QStringLiteral("C0")));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), QStringLiteral("E1")));
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), QStringLiteral("C0")));
         QVERIFY(done.wait(10000));
         QCOMPARE(TestDb::Rows("select lbdm,mxxm,cj1 from wlh_cjb where sfzh='001' and sfyx='Y'"),
                  QStringList{"C1|E3|1"});

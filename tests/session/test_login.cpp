@@ -9,7 +9,7 @@
 #include "session/program_exit.h"
 #include "tests/accounts/account_support.h"
 #include "tests/support/testdb.h"
-#include "ui_login_window.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QTest>
@@ -37,9 +37,9 @@ class TestLogin : public QObject {
 
     bool tryLogin(LoginWindow& w, const QString& name, const QString& password, int typeIndex)
     {
-        w.ui->登录_编辑框1->setText(name);
-        w.ui->密码_编辑框2->setText(password);
-        w.ui->类型_组合框1->setCurrentIndex(typeIndex);
+        Widgets::Child<QLineEdit>(&w, "登录_编辑框1")->setText(name);
+        Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->setText(password);
+        Widgets::Child<QComboBox>(&w, "类型_组合框1")->setCurrentIndex(typeIndex);
         w.LoginCheck();
         return w.result() == QDialog::Accepted;
     }
@@ -68,18 +68,18 @@ private slots:
         ScopedResponder answers;
         LoginWindow w;
         QVERIFY(Session::DbConnection);
-        QCOMPARE(w.ui->透明标签4->text(), QStringLiteral("网站服务器连接成功！"));
+        QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
         QVERIFY(answers->calls.isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora模型运动协会竞赛系统1.6"));
-        QCOMPARE(w.ui->标题1->text(), QStringLiteral("Velmora模型运动协会"));
-        QCOMPARE(w.ui->标题2->text(), QStringLiteral("Orvanta"));
-        QCOMPARE(w.ui->类型_组合框1->currentIndex(), 0);
-        QCOMPARE(w.ui->类型_组合框1->currentText(), QStringLiteral("单位用户"));
-        QCOMPARE(w.ui->密码_编辑框2->echoMode(), QLineEdit::Password);
+        QCOMPARE(Widgets::Child<QLabel>(&w, "标题1")->text(), QStringLiteral("Velmora模型运动协会"));
+        QCOMPARE(Widgets::Child<QLabel>(&w, "标题2")->text(), QStringLiteral("Orvanta"));
+        QCOMPARE(Widgets::Child<QComboBox>(&w, "类型_组合框1")->currentIndex(), 0);
+        QCOMPARE(Widgets::Child<QComboBox>(&w, "类型_组合框1")->currentText(), QStringLiteral("单位用户"));
+        QCOMPARE(Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->echoMode(), QLineEdit::Password);
         // The typed password shows as asterisks, whatever the style's own mask is.
-        w.ui->密码_编辑框2->setText(QStringLiteral("ab密3"));
-        QCOMPARE(w.ui->密码_编辑框2->displayText(), QStringLiteral("****"));
-        w.ui->密码_编辑框2->clear();
+        Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->setText(QStringLiteral("ab密3"));
+        QCOMPARE(Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->displayText(), QStringLiteral("****"));
+        Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->clear();
         QCOMPARE(w.时钟1.interval(), 120000);
         QVERIFY(w.时钟1.isActive());
         QVERIFY(Session::ServerNow.isValid());
@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(Session::RegistrationOpenTime, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         // Notice titles, newest first.
         QStringList titles;
-        for (int i = 0; i < w.ui->列表框1->count(); ++i)
-            titles << w.ui->列表框1->item(i)->text();
+        for (int i = 0; i < Widgets::Child<QListWidget>(&w, "列表框1")->count(); ++i)
+            titles << Widgets::Child<QListWidget>(&w, "列表框1")->item(i)->text();
         QCOMPARE(titles, TestDb::Rows("select bt from wlh_xxb order by xh desc"));
         QCOMPARE(titles.size(), 3);
     }
@@ -162,8 +162,8 @@ private slots:
             QVERIFY(Session::CurrentUserName.isEmpty());
             QVERIFY(Session::CurrentUserUnit.isEmpty());
             // The window stays with the fields as typed.
-            QCOMPARE(w.ui->登录_编辑框1->text(), name);
-            QCOMPARE(w.ui->密码_编辑框2->text(), password);
+            QCOMPARE(Widgets::Child<QLineEdit>(&w, "登录_编辑框1")->text(), name);
+            QCOMPARE(Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->text(), password);
         }
         setSwitch(QStringLiteral("yhdl"), QStringLiteral("Y"));
     }
@@ -258,7 +258,7 @@ private slots:
             QCOMPARE(answers->calls[1].text, address);
             // Nothing after the check ran: the stored title stays.
             QCOMPARE(w.windowTitle(), QStringLiteral("网络赛竞赛系统"));
-            QCOMPARE(w.ui->列表框1->count(), 0);
+            QCOMPARE(Widgets::Child<QListWidget>(&w, "列表框1")->count(), 0);
         } else {
             QVERIFY(m_exitCodes.isEmpty());
             QVERIFY(answers->calls.isEmpty());
@@ -277,11 +277,11 @@ private slots:
         {
             LoginWindow w;
             QVERIFY(!Session::DbConnection);
-            QCOMPARE(w.ui->透明标签4->text(), QStringLiteral("网站服务器连接失败！"));
+            QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签4")->text(), QStringLiteral("网站服务器连接失败！"));
             QVERIFY(!w.EndedByVersionCheck());
             QVERIFY(m_exitCodes.isEmpty());
             QCOMPARE(w.windowTitle(), QStringLiteral("网络赛竞赛系统"));
-            QCOMPARE(w.ui->标题1->text(), QStringLiteral("Velmora"));
+            QCOMPARE(Widgets::Child<QLabel>(&w, "标题1")->text(), QStringLiteral("Velmora"));
             QVERIFY(answers->calls.isEmpty());
             // The server cannot be reached: said so, not taken for a wrong password.
             QVERIFY(!tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
@@ -291,7 +291,7 @@ private slots:
             answers->clear();
             QVERIFY(tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
             QVERIFY(Session::DbConnection);
-            QCOMPARE(w.ui->透明标签4->text(), QStringLiteral("网站服务器连接成功！"));
+            QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
         }
         Settings::SetOverride(QStringLiteral("db/port"), port);
     }
@@ -328,7 +328,7 @@ private slots:
     {
         ScopedResponder answers;
         LoginWindow w;
-        QTest::mouseClick(w.ui->超级按钮3, Qt::LeftButton);
+        QTest::mouseClick(Widgets::Child<QPushButton>(&w, "超级按钮3"), Qt::LeftButton);
         QCOMPARE(m_exitCodes, QList<int>{0});
         QVERIFY(answers->calls.isEmpty());
     }

@@ -10,11 +10,7 @@
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
 #include "tests/support/testdb.h"
-#include "ui_designated_unit_page.h"
-#include "ui_category_page.h"
-#include "ui_login_window.h"
-#include "ui_main_window.h"
-#include "ui_notice_page.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -44,9 +40,9 @@ class TestMainWindow : public QObject {
     {
         ScopedResponder answers;
         LoginWindow w;
-        w.ui->登录_编辑框1->setText(name);
-        w.ui->密码_编辑框2->setText(password);
-        w.ui->类型_组合框1->setCurrentIndex(typeIndex);
+        Widgets::Child<QLineEdit>(&w, "登录_编辑框1")->setText(name);
+        Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->setText(password);
+        Widgets::Child<QComboBox>(&w, "类型_组合框1")->setCurrentIndex(typeIndex);
         w.LoginCheck();
         QCOMPARE(answers->messages(), QStringList{});
         QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -107,9 +103,9 @@ private slots:
         QCOMPARE(hiddenNow, hidden);
         QCOMPARE(w.Tabs()->count(), 16);
         QCOMPARE(w.Tabs()->tabText(12), QStringLiteral("项目管理"));
-        QCOMPARE(w.ui->透明标签34->text(), accountLine);
+        QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签34")->text(), accountLine);
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora模型运动协会Orvanta1.6"));
-        QCOMPARE(w.ui->透明标签33->text(),
+        QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签33")->text(),
                  Session::CurrentUserUnit + QStringLiteral(" 欢迎登录Velmora模型运动协会Orvanta！"));
         QVERIFY(!Session::CurrentUserUnit.isEmpty());
         QCOMPARE(w.时钟1.interval(), 120000);
@@ -118,10 +114,10 @@ private slots:
         // Page 0 is current and shows the newest notice.
         QCOMPARE(w.Tabs()->currentIndex(), 0);
         auto* notices = w.PageOf<NoticePage>();
-        QCOMPARE(notices->ui->通知_列表框1->count(), 3);
-        QCOMPARE(notices->ui->通知_列表框1->currentRow(), 0);
-        QCOMPARE(notices->ui->通知_列表框1->item(0)->text(), QStringLiteral("3.裁判员培训通知"));
-        QVERIFY(notices->ui->通知_编辑框1->toPlainText().contains(QStringLiteral("裁判员培训通知\n")));
+        QCOMPARE(Widgets::Child<QListWidget>(notices, "通知_列表框1")->count(), 3);
+        QCOMPARE(Widgets::Child<QListWidget>(notices, "通知_列表框1")->currentRow(), 0);
+        QCOMPARE(Widgets::Child<QListWidget>(notices, "通知_列表框1")->item(0)->text(), QStringLiteral("3.裁判员培训通知"));
+        QVERIFY(Widgets::Child<QPlainTextEdit>(notices, "通知_编辑框1")->toPlainText().contains(QStringLiteral("裁判员培训通知\n")));
     }
 
     void webCountsRecountedForAdminOnly()
@@ -185,50 +181,50 @@ private slots:
         auto* page = w.PageOf<DesignatedUnitPage>();
         QCOMPARE(w.PageAt(4), page);
         // A half-edited unit from before.
-        page->ui->单位名称_编辑框1->setText(QStringLiteral("旧单位"));
-        page->ui->单位名称_编辑框1->setEnabled(false);
-        page->ui->单位地址_编辑框3->setText(QStringLiteral("旧地址"));
-        page->ui->学校负责_编辑框4->setText(QStringLiteral("甲"));
-        page->ui->学校电话_编辑框5->setText(QStringLiteral("1"));
-        page->ui->竞赛负责_编辑框6->setText(QStringLiteral("乙"));
-        page->ui->竞赛电话_编辑框7->setText(QStringLiteral("2"));
-        page->ui->学校简介_编辑框8->setPlainText(QStringLiteral("简介"));
+        Widgets::Child<QLineEdit>(page, "单位名称_编辑框1")->setText(QStringLiteral("旧单位"));
+        Widgets::Child<QLineEdit>(page, "单位名称_编辑框1")->setEnabled(false);
+        Widgets::Child<QLineEdit>(page, "单位地址_编辑框3")->setText(QStringLiteral("旧地址"));
+        Widgets::Child<QLineEdit>(page, "学校负责_编辑框4")->setText(QStringLiteral("甲"));
+        Widgets::Child<QLineEdit>(page, "学校电话_编辑框5")->setText(QStringLiteral("1"));
+        Widgets::Child<QLineEdit>(page, "竞赛负责_编辑框6")->setText(QStringLiteral("乙"));
+        Widgets::Child<QLineEdit>(page, "竞赛电话_编辑框7")->setText(QStringLiteral("2"));
+        Widgets::Child<QPlainTextEdit>(page, "学校简介_编辑框8")->setPlainText(QStringLiteral("简介"));
 
         // Entered twice: the lists are refilled, not appended to.
         w.Tabs()->setCurrentIndex(4);
         w.Tabs()->setCurrentIndex(0);
         w.Tabs()->setCurrentIndex(4);
 
-        QVERIFY(page->ui->单位名称_编辑框1->isEnabled());
-        for (QLineEdit* box : {page->ui->单位名称_编辑框1, page->ui->单位地址_编辑框3,
-                               page->ui->学校负责_编辑框4, page->ui->学校电话_编辑框5,
-                               page->ui->竞赛负责_编辑框6, page->ui->竞赛电话_编辑框7})
+        QVERIFY(Widgets::Child<QLineEdit>(page, "单位名称_编辑框1")->isEnabled());
+        for (QLineEdit* box : {Widgets::Child<QLineEdit>(page, "单位名称_编辑框1"), Widgets::Child<QLineEdit>(page, "单位地址_编辑框3"),
+                               Widgets::Child<QLineEdit>(page, "学校负责_编辑框4"), Widgets::Child<QLineEdit>(page, "学校电话_编辑框5"),
+                               Widgets::Child<QLineEdit>(page, "竞赛负责_编辑框6"), Widgets::Child<QLineEdit>(page, "竞赛电话_编辑框7")})
             QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-        QVERIFY(page->ui->学校简介_编辑框8->toPlainText().isEmpty());
+        QVERIFY(Widgets::Child<QPlainTextEdit>(page, "学校简介_编辑框8")->toPlainText().isEmpty());
 
         QStringList units;
-        for (int i = 0; i < page->ui->列表框1->count(); ++i)
-            units << page->ui->列表框1->item(i)->text();
+        for (int i = 0; i < Widgets::Child<QListWidget>(page, "列表框1")->count(); ++i)
+            units << Widgets::Child<QListWidget>(page, "列表框1")->item(i)->text();
         QCOMPARE(units, TestDb::Rows("select dwmc from wlh_dddw order by dwmc"));
         QCOMPARE(units.size(), 5);
 
         QStringList regions;
-        for (int i = 0; i < page->ui->区域_组合框1->count(); ++i)
-            regions << page->ui->区域_组合框1->itemText(i);
+        for (int i = 0; i < Widgets::Child<QComboBox>(page, "区域_组合框1")->count(); ++i)
+            regions << Widgets::Child<QComboBox>(page, "区域_组合框1")->itemText(i);
         QCOMPARE(regions, TestDb::Rows("select qymc from wlh_qyb"));
-        QCOMPARE(page->ui->区域_组合框1->currentIndex(), -1);
+        QCOMPARE(Widgets::Child<QComboBox>(page, "区域_组合框1")->currentIndex(), -1);
 
         // "无", then the approved unit accounts only.
         QStringList links;
-        for (int i = 0; i < page->ui->定点单位关联_组合框2->count(); ++i)
-            links << page->ui->定点单位关联_组合框2->itemText(i);
+        for (int i = 0; i < Widgets::Child<QComboBox>(page, "定点单位关联_组合框2")->count(); ++i)
+            links << Widgets::Child<QComboBox>(page, "定点单位关联_组合框2")->itemText(i);
         QCOMPARE(links.value(0), QStringLiteral("无"));
         QStringList accounts = links.mid(1);
         accounts.sort();
         QCOMPARE(accounts, (QStringList{"Velmora实验小学|sx01", "Velmora第一中学|yz01",
                                         "Velmora第二中学|ez01", "城东青少年模型俱乐部|qsn01"}));
 
-        QTableWidget* grid = page->ui->高级表格3;
+        QTableWidget* grid = Widgets::Child<QTableWidget>(page, "高级表格3");
         // The heading row is the grid's only row: no empty team row below it.
         QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(grid->columnCount(), 9);
@@ -248,13 +244,13 @@ private slots:
         w.EnterMainWindow();
         auto* page = w.PageOf<CategoryPage>();
         QCOMPARE(w.PageAt(12), page);
-        new QTreeWidgetItem(page->ui->类别项目_超级列表框2, {QStringLiteral("旧项目")});
-        new QTreeWidgetItem(page->ui->模型类别_超级列表框1, {QStringLiteral("旧类别")});
+        new QTreeWidgetItem(Widgets::Child<QTreeWidget>(page, "类别项目_超级列表框2"), {QStringLiteral("旧项目")});
+        new QTreeWidgetItem(Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框1"), {QStringLiteral("旧类别")});
         w.Tabs()->setCurrentIndex(12);
-        QCOMPARE(page->ui->类别项目_超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(Widgets::Child<QTreeWidget>(page, "类别项目_超级列表框2")->topLevelItemCount(), 0);
         QStringList rows;
-        for (int i = 0; i < page->ui->模型类别_超级列表框1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = page->ui->模型类别_超级列表框1->topLevelItem(i);
+        for (int i = 0; i < Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框1")->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = Widgets::Child<QTreeWidget>(page, "模型类别_超级列表框1")->topLevelItem(i);
             rows << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2);
         }
         QCOMPARE(rows, TestDb::Rows("select lbdm,lbmc,sfqy from wlh_mxlb"));

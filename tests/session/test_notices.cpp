@@ -7,9 +7,7 @@
 #include "session/notice_viewer.h"
 #include "session/notices.h"
 #include "tests/support/testdb.h"
-#include "ui_login_window.h"
-#include "ui_notice_page.h"
-#include "ui_notice_viewer.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QTest>
@@ -45,11 +43,11 @@ private slots:
     {
         ScopedResponder answers;
         LoginWindow login;
-        QCOMPARE(items(login.ui->列表框1),
+        QCOMPARE(items(Widgets::Child<QListWidget>(&login, "列表框1")),
                  (QStringList{"比赛通知", "第五号通知", "第三号通知"}));
         NoticePage page;
         page.Enter();
-        QCOMPARE(items(page.ui->通知_列表框1), (QStringList{"7.比赛通知", "5.第五号通知", "3.第三号通知"}));
+        QCOMPARE(items(Widgets::Child<QListWidget>(&page, "通知_列表框1")), (QStringList{"7.比赛通知", "5.第五号通知", "3.第三号通知"}));
         QCOMPARE(NoticeNumberOf(QStringLiteral("12.第1.5届比赛")), QStringLiteral("12"));
     }
 
@@ -88,15 +86,15 @@ private slots:
         NoticePage page;
         page.Enter();
         page.ShowFirstNotice();
-        QCOMPARE(page.ui->通知_编辑框1->width(), 840);
-        QCOMPARE(page.ui->通知_编辑框1->toPlainText(),
+        QCOMPARE(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->width(), 840);
+        QCOMPARE(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText(),
                  NoticeDisplayText(QStringLiteral("比赛通知"), QStringLiteral("第一行\n第二行"),
                                    QStringLiteral("2026-12-01"), 102));
-        QCOMPARE(page.ui->通知_编辑框1->textCursor().position(), 0);
+        QCOMPARE(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->textCursor().position(), 0);
         // Choosing another notice replaces the text.
-        page.ui->通知_列表框1->setCurrentRow(2);
-        QVERIFY(page.ui->通知_编辑框1->toPlainText().contains(QStringLiteral("第三号通知\n正文三\n")));
-        QVERIFY(!page.ui->通知_编辑框1->toPlainText().contains(QStringLiteral("比赛通知")));
+        Widgets::Child<QListWidget>(&page, "通知_列表框1")->setCurrentRow(2);
+        QVERIFY(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText().contains(QStringLiteral("第三号通知\n正文三\n")));
+        QVERIFY(!Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText().contains(QStringLiteral("比赛通知")));
     }
 
     void reenteringThePageKeepsTheShownNotice()
@@ -104,12 +102,12 @@ private slots:
         // Entering the page refills the list only; the notice on show stays.
         NoticePage page;
         page.Enter();
-        page.ui->通知_列表框1->setCurrentRow(1);
-        const QString shown = page.ui->通知_编辑框1->toPlainText();
+        Widgets::Child<QListWidget>(&page, "通知_列表框1")->setCurrentRow(1);
+        const QString shown = Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("第五号通知\n正文五\n")));
         page.Enter();
-        QCOMPARE(page.ui->通知_列表框1->count(), 3);
-        QCOMPARE(page.ui->通知_编辑框1->toPlainText(), shown);
+        QCOMPARE(Widgets::Child<QListWidget>(&page, "通知_列表框1")->count(), 3);
+        QCOMPARE(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText(), shown);
     }
 
     void loginListOpensItsNoticeInTheViewer()
@@ -125,13 +123,13 @@ private slots:
             NoticeViewer viewer;
             QCOMPARE(viewer.windowTitle(), QStringLiteral("比赛通知"));
             // (72 - 8) / 2 blanks before the title, 60 before the date.
-            QCOMPARE(viewer.ui->编辑框1->toPlainText(),
+            QCOMPARE(Widgets::Child<QPlainTextEdit>(&viewer, "编辑框1")->toPlainText(),
                      QString(32, QLatin1Char(' ')) + QStringLiteral("比赛通知\n第一行\n第二行\n")
                          + QString(60, QLatin1Char(' ')) + QStringLiteral("2026-12-01"));
             viewer.show();
             viewer.resize(600, 300);
             QTRY_COMPARE(viewer.size(), QSize(600, 300));
-            QCOMPARE(viewer.ui->编辑框1->geometry(), QRect(3, 3, 585, 270));
+            QCOMPARE(Widgets::Child<QPlainTextEdit>(&viewer, "编辑框1")->geometry(), QRect(3, 3, 585, 270));
         }
         QVERIFY(NoticeViewer::ViewedNoticeTitle.isEmpty());
         QVERIFY(NoticeViewer::ViewedNoticeContent.isEmpty());
@@ -144,13 +142,13 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xxb;")));
         ScopedResponder answers;
         LoginWindow login;
-        QCOMPARE(login.ui->列表框1->count(), 0);
+        QCOMPARE(Widgets::Child<QListWidget>(&login, "列表框1")->count(), 0);
         NoticePage page;
-        page.ui->通知_编辑框1->setPlainText(QStringLiteral("旧内容"));
+        Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->setPlainText(QStringLiteral("旧内容"));
         page.Enter();
         page.ShowFirstNotice();
-        QCOMPARE(page.ui->通知_列表框1->count(), 0);
-        QVERIFY(page.ui->通知_编辑框1->toPlainText().isEmpty());
+        QCOMPARE(Widgets::Child<QListWidget>(&page, "通知_列表框1")->count(), 0);
+        QVERIFY(Widgets::Child<QPlainTextEdit>(&page, "通知_编辑框1")->toPlainText().isEmpty());
     }
 };
 

@@ -4,7 +4,7 @@
 // session connection then points at it, as the program's login would.
 
 #include "common/db/db.h"
-#include "common/ui/dialogs.h"
+#include "tests/support/scripted_responder.h"
 #include <QString>
 #include <QStringList>
 

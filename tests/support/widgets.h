@@ -2,8 +2,20 @@
 // Reading the controls of a page in tests: grid headings and columns, list
 // and combo texts, list items by their code.
 
+#include "tests/support/find_control.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -60,6 +72,21 @@ inline bool SelectItem(QTreeWidget* list, const QString& code)
     if (item)
         list->setCurrentItem(item);
     return item != nullptr;
+}
+
+}
+
+namespace Widgets {
+
+// The control of a window by its objectName; a missing one stops the test
+// with its name rather than crashing on a null pointer.
+template <typename T>
+T* Child(const QObject* window, const char* objectName)
+{
+    T* w = Find<T>(window, objectName);
+    if (!w)
+        qFatal("no control %s of class %s", objectName, T::staticMetaObject.className());
+    return w;
 }
 
 }

@@ -1,0 +1,55 @@
+#include "common/competition/event_definition.h"
+
+#include "common/db/db_statement.h"
+
+namespace {
+const QString kColumns = QStringLiteral(
+    "select lbdm,lbmc,mxxm,xmmc,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,"
+    "sftt,hhtt,boytt,girltt,ljxzxm,user1 from wlh_mxxm ");
+
+EventDefinition readRow(const DbRows& r)
+{
+    EventDefinition d;
+    d.found = true;
+    d.categoryCode = r.text(QStringLiteral("lbdm"));
+    d.categoryName = r.text(QStringLiteral("lbmc"));
+    d.eventCode = r.text(QStringLiteral("mxxm"));
+    d.eventName = r.text(QStringLiteral("xmmc"));
+    d.groupMask = r.toInt(QStringLiteral("xmdyzb"));
+    d.rawScoreCount = r.toInt(QStringLiteral("cjs"));
+    d.roundCount = r.toInt(QStringLiteral("lc"));
+    d.entryMode = r.toInt(QStringLiteral("lrfs"));
+    d.scoreTitles = r.text(QStringLiteral("cjbt"));
+    d.compositeFormulas = r.text(QStringLiteral("cjgs"));
+    d.rankingOrder = r.text(QStringLiteral("pmfs"));
+    d.rankingScope = r.toInt(QStringLiteral("pmfs1"));
+    d.rankingPartition = r.toInt(QStringLiteral("pmfs2"));
+    d.firstAwardShare = r.toFloat(QStringLiteral("jjbl1"));
+    d.secondAwardShare = r.toFloat(QStringLiteral("jjbl2"));
+    d.thirdAwardShare = r.toFloat(QStringLiteral("jjbl3"));
+    d.teamEvent = r.text(QStringLiteral("sftt"));
+    d.mixedTeamSize = r.toInt(QStringLiteral("hhtt"));
+    d.boysTeamSize = r.toInt(QStringLiteral("boytt"));
+    d.girlsTeamSize = r.toInt(QStringLiteral("girltt"));
+    d.countsTowardsLimit = r.text(QStringLiteral("ljxzxm"));
+    d.masksEntryNumber = r.text(QStringLiteral("user1"));
+    return d;
+}
+}
+
+EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode)
+{
+    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?"))
+                                  .text(categoryCode)
+                                  .text(eventCode));
+    return r.next() ? readRow(r) : EventDefinition();
+}
+
+QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode)
+{
+    QList<EventDefinition> out;
+    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode));
+    while (r.next())
+        out << readRow(r);
+    return out;
+}

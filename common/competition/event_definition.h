@@ -1,0 +1,38 @@
+#pragma once
+// An event's scoring definition (a row of wlh_mxxm), read in one place for
+// every page that enters, ranks, prints or checks scores.
+
+#include "common/db/db.h"
+#include <QList>
+#include <QString>
+
+struct EventDefinition {
+    bool found = false;           // false: no such event (every field empty)
+    QString categoryCode;         // lbdm
+    QString categoryName;         // lbmc
+    QString eventCode;            // mxxm
+    QString eventName;            // xmmc
+    int groupMask = 0;            // xmdyzb: sum of the group codes the event is open to
+    int rawScoreCount = 0;        // cjs: raw scores, 1 to 10
+    int roundCount = 0;           // lc
+    int entryMode = 0;            // lrfs: 1 manual, 2 console, 3 both, 4 scanning
+    QString scoreTitles;          // cjbt: raw titles "|" composite titles
+    QString compositeFormulas;    // cjgs: up to six SQL expressions separated by "|"
+    QString rankingOrder;         // pmfs: ORDER BY list over cj11..cj16
+    int rankingScope = 0;         // pmfs1: 1 all, 2 per designated unit, 3 per school
+    int rankingPartition = 0;     // pmfs2: 1 group then sex, 2 group, 3 sex
+    float firstAwardShare = 0;    // jjbl1: cumulative percentages of a partition
+    float secondAwardShare = 0;   // jjbl2
+    float thirdAwardShare = 0;    // jjbl3
+    QString teamEvent;            // sftt: "Y" for a team event
+    int mixedTeamSize = 0;        // hhtt: 0 = teams by sex
+    int boysTeamSize = 0;         // boytt
+    int girlsTeamSize = 0;        // girltt
+    QString countsTowardsLimit;   // ljxzxm: "Y" when it counts towards the category's limit
+    QString masksEntryNumber;     // user1: "Y" when printed lists mask the entry number
+};
+
+// The definition of one event of a category (found = false when none).
+EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode);
+// Every event of a category, by event code.
+QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode);

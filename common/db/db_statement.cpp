@@ -1,0 +1,117 @@
+#include "common/db/db_statement.h"
+
+namespace {
+// Positions of the `?` outside quoted literals and quoted names.
+QList<qsizetype> placeholderPositions(const QString& sql)
+{
+    QList<qsizetype> at;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == QLatin1Char('\\'))
+                ++i;
+            else if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+            quote = ch;
+        else if (ch == QLatin1Char('?'))
+            at.append(i);
+    }
+    return at;
+}
+}
+
+DbStatement::DbStatement(const QString& sql)
+    : sql_(sql), placeholders_(int(placeholderPositions(sql).size()))
+{
+}
+
+DbStatement& DbStatement::text(const QString& value)
+{
+    values_.append({true, value});
+    return *this;
+}
+
+DbStatement& DbStatement::integer(qint64 value)
+{
+    values_.append({false, QString::number(value)});
+    return *this;
+}
+
+DbStatement& DbStatement::real(double value)
+{
+    bool good = false;
+    const QString t = DbNumberText(QString::number(value, 'g', 17), &good);
+    if (!good && refused_.isEmpty())
+        refused_ = QStringLiteral("value %1 is not a number a real column can hold")
+                       .arg(values_.size() + 1);
+    values_.append({false, t});
+    return *this;
+}
+
+DbStatement& DbStatement::number(const QString& typed, bool integerOnly)
+{
+    bool good = false;
+    const QString t = DbNumberText(typed, &good, integerOnly);
+    if (!good && refused_.isEmpty())
+        refused_ = QStringLiteral("value %1 (\"%2\") is not a number")
+                       .arg(values_.size() + 1)
+                       .arg(typed);
+    values_.append({false, t});
+    return *this;
+}
+
+DbStatement& DbStatement::date(const QDateTime& value, int code)
+{
+    values_.append({true, DbDateText(value, code)});
+    return *this;
+}
+
+bool DbStatement::ok() const { return error().isEmpty(); }
+
+QString DbStatement::error() const
+{
+    if (!refused_.isEmpty())
+        return refused_;
+    if (values_.size() != placeholders_)
+        return QStringLiteral("%1 placeholders but %2 values").arg(placeholders_).arg(values_.size());
+    return QString();
+}
+
+QString DbStatement::sql(DbConn* conn) const
+{
+    if (!ok())
+        return QString();
+    QString out;
+    out.reserve(sql_.size() + values_.size() * 16);
+    qsizetype from = 0;
+    int n = 0;
+    for (qsizetype at : placeholderPositions(sql_)) {
+        out += QStringView(sql_).mid(from, at - from);
+        const Value& v = values_[n++];
+        if (v.quoted)
+            out += QLatin1Char('\'') + DbQuote(v.text, conn) + QLatin1Char('\'');
+        else
+            out += v.text;
+        from = at + 1;
+    }
+    out += QStringView(sql_).mid(from);
+    return out;
+}
+
+bool DbRun(DbConn* conn, const DbStatement& statement)
+{
+    if (!conn || !statement.ok())
+        return false;
+    return DbExecute(conn, statement.sql(conn));
+}
+
+DbRows DbSelect(DbConn* conn, const DbStatement& statement)
+{
+    if (!conn || !statement.ok())
+        return DbRows();
+    return DbSelect(conn, statement.sql(conn));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Filling the lists and grids of a page: the small steps every
+// page repeats, in one place.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// A list row showing the texts in its columns.
+QTreeWidgetItem* AddListRow(QTreeWidget* list, const QStringList& texts);
+// The code (first column) of the list's current row, "" when none.
+QString CurrentListCode(const QTreeWidget* list);
+
+// A grid cell the user cannot type into.
+QTableWidgetItem* ReadOnlyItem(const QString& text);
+// Headings in the header, centred; a width of 0 hides the column.
+void SetGridHeadings(QTableWidget* grid, const QStringList& headings, const QList<int>& widths);
+// No rows, no columns, no headings; the grid's signals stay quiet meanwhile.
+void ResetGrid(QTableWidget* grid);
+// No rows; the columns and headings stay.
+void ClearGridRows(QTableWidget* grid);

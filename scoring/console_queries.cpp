@@ -1,0 +1,61 @@
+#include "scoring/console_queries.h"
+
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
+#include "common/db/session.h"
+
+namespace {
+DbStatement keyed(const QString& head, const ConsoleAthlete& a)
+{
+    DbStatement st(head + QStringLiteral(" where yhm=? and lbdm=? and mxxm=? and sfzh=?"));
+    st.text(a.account).text(a.category).text(a.event).text(a.entryNumber);
+    return st;
+}
+}
+
+QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
+{
+    DbRows r = DbSelect(conn, keyed(QStringLiteral("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb"),
+                                    athlete));
+    QStringList stored;
+    for (int k = 1; k <= 10; ++k)
+        stored << (r.count() > 0 ? r.text(QStringLiteral("cj%1").arg(k)) : QString());
+    return stored;
+}
+
+bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QString& assignments,
+                       const QString& userName, QString* message)
+{
+    DbRows r = DbSelect(conn, keyed(QStringLiteral("select count(*) from wlh_cjb"), athlete));
+    if (!r)
+        return false;
+    const int count = r.toInt(QStringLiteral("count(*)"));
+    // The assignments are numbers checked by the caller: written as they are.
+    const DbStatement update =
+        keyed(QStringLiteral("update wlh_cjb set ") + assignments + QStringLiteral(",sfyx='Y'"), athlete);
+    if (count != 0) {
+        if (!DbRun(conn, update))
+            return false;
+        *message = QStringLiteral("成功");
+        return true;
+    }
+    Session::RefreshServerNow();
+    const QString stamp = DbDateText(Session::ServerNow, 12);
+    // The new row and its first scores go in together: a row left with
+    // sfyx 'N' and no scores would only confuse the grid and the ranking.
+    DbTransaction tx(conn);
+    if (!tx.begun())
+        return false;
+    DbStatement insert(QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
+                                      "(?,?,?,?,?,?,?,") + (stamp.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?"))
+                       + QStringLiteral(",?,'N')"));
+    insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
+        .integer(athlete.groupCode).text(athlete.category).text(athlete.event);
+    if (!stamp.isEmpty())
+        insert.date(Session::ServerNow, 12);
+    insert.text(userName);
+    if (!DbRun(conn, insert) || !DbRun(conn, update) || !tx.commit())
+        return false;
+    *message = QStringLiteral("上传成功");
+    return true;
+}

@@ -1,0 +1,235 @@
+// The self-freeing result, the transaction guard and placeholder statements.
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
+#include "common/db/session.h"
+#include "tests/support/testdb.h"
+
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+
+class TestDbAccess : public QObject {
+    Q_OBJECT
+    DbConn* c() const { return Session::DbConnection; }
+
+    static qint64 regions()
+    {
+        return TestDb::Scalar("select count(*) from wlh_qyb where qymc like '测试%'").toLongLong();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestDb::Create(QStringLiteral("db_access"), {QStringLiteral(
+            "INSERT INTO wlh_mxlb (lbdm,lbmc,qsrq,zdxzxm) VALUES "
+            "('A1','航空模型','2026-01-01',3),('B2','车辆模型',NULL,NULL),('C3','舰船模型','2026-03-05',7);")}));
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+    void init() { QVERIFY(DbExecute(c(), "delete from wlh_qyb where qymc like '测试%'")); }
+
+    void resultFreedOnEveryPath_data()
+    {
+        QTest::addColumn<std::function<void(DbConn*)>>("use");
+        QTest::newRow("walked to the end") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows rows = DbSelect(c, "select lbdm from wlh_mxlb");
+            while (rows.next()) {
+            }
+        });
+        QTest::newRow("left in the middle of the walk") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows rows = DbSelect(c, "select lbdm from wlh_mxlb order by lbdm");
+            while (rows.next())
+                if (rows.text("lbdm") == QLatin1String("B2"))
+                    return;
+        });
+        QTest::newRow("exception while reading") << std::function<void(DbConn*)>([](DbConn* c) {
+            try {
+                DbRows rows = DbSelect(c, "select lbdm from wlh_mxlb");
+                rows.next();
+                throw std::runtime_error("step failed");
+            } catch (const std::runtime_error&) {
+            }
+        });
+        QTest::newRow("moved out and replaced") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows a = DbSelect(c, "select lbdm from wlh_mxlb");
+            DbRows b = std::move(a);
+            b = DbSelect(c, "select count(*) from wlh_mxlb");
+            a = std::move(b);
+        });
+        QTest::newRow("failed query") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows rows = DbSelect(c, "select nosuchcolumn from wlh_mxlb");
+            if (rows.ok() || rows.next())
+                throw std::logic_error("a failed query gave rows");
+        });
+        QTest::newRow("refused statement") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows rows = DbSelect(c, DbStatement("select lbdm from wlh_mxlb where zdxzxm=?").number("3x"));
+            if (rows.ok())
+                throw std::logic_error("a refused statement gave rows");
+        });
+        QTest::newRow("handle released and freed by hand") << std::function<void(DbConn*)>([](DbConn* c) {
+            DbRows rows = DbSelect(c, "select lbdm from wlh_mxlb");
+            DbRes* r = rows.release();
+            DbFreeResult(r);
+        });
+    }
+    void resultFreedOnEveryPath()
+    {
+        QFETCH(std::function<void(DbConn*)>, use);
+        const qint64 before = DbOpenResultCount();
+        use(c());
+        QCOMPARE(DbOpenResultCount(), before);
+        // A handle taken by hand and not freed is seen, so the count can fail.
+        DbRes* kept = DbQuery(c(), "select 1");
+        QCOMPARE(DbOpenResultCount(), before + 1);
+        DbFreeResult(kept);
+    }
+
+    void rowsWalkedAndReadByType()
+    {
+        DbRows rows = DbSelect(c(), "select lbdm,lbmc,qsrq,zdxzxm,zdxzxm/2 half from wlh_mxlb order by lbdm");
+        QVERIFY(rows.ok());
+        QCOMPARE(rows.count(), 3);
+        QStringList seen;
+        while (rows.next()) {
+            seen << rows.text("lbdm") + QLatin1Char(':') + rows.text("lbmc") + QLatin1Char(':')
+                        + QString::number(rows.toInt("zdxzxm")) + QLatin1Char(':')
+                        + QString::number(rows.toDouble("half")) + QLatin1Char(':')
+                        + QString::number(rows.toFloat("half")) + QLatin1Char(':')
+                        + rows.toDateTime("qsrq").toString("yyyy-MM-dd");
+        }
+        // NULL reads as 0 and the empty date.
+        QCOMPARE(seen, QStringList({"A1:航空模型:3:1.5:1.5:2026-01-01", "B2:车辆模型:0:0:0:",
+                                    "C3:舰船模型:7:3.5:3.5:2026-03-05"}));
+        QVERIFY(!rows.next());
+        QVERIFY(rows.seek(1));
+        QCOMPARE(rows.text("lbdm"), QStringLiteral("B2"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.text("lbdm"), QStringLiteral("C3"));
+
+        // A one-row query is read without walking; the computed name is the key.
+        DbRows one = DbSelect(c(), "select count(*),sum(zdxzxm) from wlh_mxlb");
+        QCOMPARE(one.toInt64("count(*)"), 3);
+        QCOMPARE(one.toInt("sum(zdxzxm)"), 10);
+        QCOMPARE(one.text("no such column"), QString());
+
+        DbRows none = DbSelect(c(), "select lbdm from wlh_mxlb where lbdm='none'");
+        QVERIFY(none.ok());
+        QVERIFY(none.isEmpty());
+        QVERIFY(!none.next());
+        QCOMPARE(none.text("lbdm"), QString());
+    }
+
+    void guardRollsBackUnlessCommitted_data()
+    {
+        QTest::addColumn<int>("failAtStep");   // 0: no step fails
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<qint64>("rowsAfter");
+        QTest::newRow("second of three steps fails") << 2 << true << qint64(0);
+        QTest::newRow("last step fails") << 3 << true << qint64(0);
+        QTest::newRow("every step runs, no commit") << 0 << false << qint64(0);
+        QTest::newRow("every step runs and commits") << 0 << true << qint64(3);
+    }
+    void guardRollsBackUnlessCommitted()
+    {
+        QFETCH(int, failAtStep);
+        QFETCH(bool, commit);
+        QFETCH(qint64, rowsAfter);
+        const auto run = [&]() {
+            DbTransaction tx(c());
+            if (!tx.begun())
+                return false;
+            for (int step = 1; step <= 3; ++step) {
+                // A failing step repeats the first key.
+                const QString name = step == failAtStep ? QStringLiteral("测试1") : QStringLiteral("测试%1").arg(step);
+                if (!DbRun(c(), DbStatement("insert into wlh_qyb set qymc=?").text(name)))
+                    return false;
+            }
+            return commit ? tx.commit() : true;
+        };
+        QCOMPARE(run(), failAtStep == 0);
+        QCOMPARE(regions(), rowsAfter);
+        // The connection is out of the transaction: a later statement stands alone.
+        QVERIFY(DbRun(c(), DbStatement("insert into wlh_qyb set qymc=?").text("测试单独")));
+        QCOMPARE(regions(), rowsAfter + 1);
+    }
+
+    void guardWithoutConnection()
+    {
+        DbTransaction tx(nullptr);
+        QVERIFY(!tx.begun());
+        QVERIFY(!tx.commit());
+    }
+
+    void placeholderTextsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote") << QStringLiteral("测试O'Brien");
+        QTest::newRow("backslash at the end") << QStringLiteral("测试a\\");
+        QTest::newRow("GBK second byte is a backslash") << QStringLiteral("测试乗圽");
+        QTest::newRow("quote after a GBK char") << QStringLiteral("测试圽' or '1'='1");
+        QTest::newRow("question mark in the value") << QStringLiteral("测试? and ?");
+    }
+    void placeholderTextsRoundTrip()
+    {
+        QFETCH(QString, text);
+        QVERIFY(DbRun(c(), DbStatement("insert into wlh_qyb (qymc) values (?)").text(text)));
+        DbRows rows = DbSelect(c(), DbStatement("select qymc,? echo from wlh_qyb where qymc=?").text(text).text(text));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text("qymc"), text);
+        QCOMPARE(rows.text("echo"), text);
+        QCOMPARE(regions(), 1);
+    }
+
+    void valuesWrittenByTheirType()
+    {
+        const QDateTime t(QDate(2009, 3, 1), QTime(14, 5, 0));
+        DbStatement st("select ? a, ? b, ? c, ? d, ? e, ? f, '?' g from dual where ?=?");
+        st.text("x").integer(-12).real(85.5).number(" 7 ", true).date(t, 10).date(t, 12).text("a").text("a");
+        QVERIFY(st.ok());
+        QCOMPARE(st.sql(c()), QStringLiteral("select 'x' a, -12 b, 85.5 c, 7 d, '2009-03-01' e, "
+                                             "'2009-03-01 14:05:00' f, '?' g from dual where 'a'='a'"));
+        DbRows rows = DbSelect(c(), st);
+        QCOMPARE(rows.text("g"), QStringLiteral("?"));
+        QCOMPARE(rows.toInt("b"), -12);
+        QCOMPARE(rows.toDateTime("f"), t);
+        // An empty count box is written as 0.
+        QCOMPARE(DbStatement("set @n=?").number("").sql(c()), QStringLiteral("set @n=0"));
+    }
+
+    void nonNumberRefusedBeforeSql_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("integerOnly");
+        QTest::newRow("letters after digits") << QStringLiteral("12a") << false;
+        QTest::newRow("a second assignment") << QStringLiteral("1,sfqy='N'") << true;
+        QTest::newRow("a condition") << QStringLiteral("1 or 1=1") << false;
+        QTest::newRow("a fraction for a whole number") << QStringLiteral("1.5") << true;
+        QTest::newRow("beyond single precision") << QStringLiteral("1e40") << false;
+    }
+    void nonNumberRefusedBeforeSql()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, integerOnly);
+        DbStatement st("update wlh_mxlb set zdxzxm=? where lbdm=?");
+        st.number(typed, integerOnly).text("A1");
+        QVERIFY(!st.ok());
+        QVERIFY(st.error().contains(typed));
+        QCOMPARE(st.sql(c()), QString());
+        const auto sent = DbStatementCount();
+        QVERIFY(!DbRun(c(), st));
+        QCOMPARE(DbStatementCount(), sent);
+        QCOMPARE(TestDb::Scalar("select zdxzxm from wlh_mxlb where lbdm='A1'"), QStringLiteral("3"));
+    }
+
+    void valueCountMustMatchPlaceholders()
+    {
+        const auto sent = DbStatementCount();
+        QVERIFY(!DbRun(c(), DbStatement("delete from wlh_mxlb where lbdm=? or lbmc=?").text("A1")));
+        QVERIFY(!DbRun(c(), DbStatement("delete from wlh_mxlb where lbdm=?").text("A1").text("B2")));
+        QCOMPARE(DbStatementCount(), sent);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_mxlb"), QStringLiteral("3"));
+    }
+};
+
+QTEST_MAIN(TestDbAccess)
+#include "test_db_access.moc"
