@@ -78,13 +78,16 @@ QString EventLimitMessage(int maxEvents)
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
 }
 
-QString InsertEntrySql(const EntryDialogContext& cx, const QString& name, const QString& sex,
+const QString InsertEntryHead = QStringLiteral(
+    "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+
+// One row's values for InsertEntryHead.
+QString EntryValuesSql(const EntryDialogContext& cx, const QString& name, const QString& sex,
                        const QString& number, const QString& member, const QString& event,
                        const QString& remark, const QString& sameGroup, const QString& coach,
                        int sequence)
 {
-    return "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ('"
-           + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
+    return "('" + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
            + Q(member) + "'," + QString::number(cx.TeamGroupCode) + ",'" + Q(cx.SelectedCategoryCode)
            + "','" + Q(event) + "','" + Q(remark) + "','" + Q(sameGroup) + "','" + Q(coach) + "',"
            + QString::number(sequence) + ")";
@@ -182,16 +185,21 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     const QString coach = cx.EntryDialogMode == 1 ? RemoveSpaces(st.CoachBox) : st.CoachBox;
 
     QList<SavedEntryRow> rows;
-    QStringList statements;
+    QStringList values;
     for (const EntryEventRow& row : st.Rows) {
         if (!row.Ticked) {
             rows << SavedEntryRow{};
             continue;
         }
         rows << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
-        statements << InsertEntrySql(cx, name, st.ChosenSex, number, member, row.Code,
-                                     row.RemarkCell, row.SameGroupCell, coach, sequence);
+        values << EntryValuesSql(cx, name, st.ChosenSex, number, member, row.Code, row.RemarkCell,
+                                 row.SameGroupCell, coach, sequence);
     }
+    // The athlete's rows in one statement: the category stays locked for
+    // fewer round trips.
+    QStringList statements;
+    if (!values.isEmpty())
+        statements << InsertEntryHead + values.join(QLatin1Char(','));
     if (!RunAll(statements, cx, saved))
         return false;
     st.SavedRows = rows;
@@ -246,9 +254,10 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
-            statements << InsertEntrySql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
-                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
-                                         sequence);
+            statements << InsertEntryHead
+                              + EntryValuesSql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
+                                               row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
+                                               sequence);
         } else if (!L.isEmpty() && C.isEmpty()) {
             statements << "delete from wlh_xsbm where yhm='" + account + "' and sfzh='" + Q(key)
                               + "' and lbdm='" + category + "' and mxxm='" + Q(L) + "'";
