@@ -33,18 +33,29 @@ QString fixture()
         "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
         " ('u01','老甲','男','K3-1',32,'K3','E1',0),('u01','老乙','女','K3-2',32,'K3','E1',1);"
         "UPDATE wlh_bmxxb SET csrs=2,user6=2 WHERE mxlb='K3';");
+    sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+                          " ('K4','建筑模型','Y','2026-01-01','2026-12-31',5,'N');"
+                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K4','建筑模型','E1','桥梁',32,'Y');");
+    // K4: each of the twenty units has one athlete, M01 to M20.
     for (int u = 1; u <= 20; ++u)
-        sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('%1','K1','%1单位',32);").arg(account(u));
+        sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('%1','K1','%1单位',32,0,0),"
+                              "('%1','K4','%1单位',32,1,1);"
+                              "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
+                              "('%1','选手','男','M%2',32,'K4','E1',0);")
+                   .arg(account(u))
+                   .arg(u, 2, 10, QLatin1Char('0'));
     return sql;
 }
 
 // A save command for race_client.
 QString save(int mode, const QString& account, const QString& category, const QString& number,
-             const QString& events, int limit)
+             const QString& events, int limit, const QString& loadedNumber = QString())
 {
-    return QStringList{QString::number(mode), account, category, number, QStringLiteral("选手") + number,
-                       events, QString::number(limit)}
-        .join(QLatin1Char('\t'));
+    QStringList f{QString::number(mode), account, category, number, QStringLiteral("选手") + number,
+                  events, QString::number(limit)};
+    if (!loadedNumber.isEmpty())
+        f << loadedNumber;
+    return f.join(QLatin1Char('\t'));
 }
 
 int closedCount(const QList<RaceOutcome>& outcomes)
@@ -104,6 +115,38 @@ private slots:
         QCOMPARE(TestDb::Scalar("select count(distinct sfzh) from wlh_xsbm where lbdm='K1'"), QString::number(Rounds));
         qInfo("20 concurrent saves of one number in one category: median round %.1f ms, slowest %.1f ms",
               median(times), *std::max_element(times.begin(), times.end()));
+    }
+
+    // Twenty units change their athlete's number to the same new one at the
+    // same moment: one athlete takes it, the others keep theirs.
+    void twentyUnitsRenumberToOneNumber()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(20), qPrintable(clients.Error()));
+        QStringList current;
+        for (int u = 1; u <= 20; ++u)
+            current << QStringLiteral("M%1").arg(u, 2, 10, QLatin1Char('0'));
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString number = QStringLiteral("X%1").arg(round, 2, 10, QLatin1Char('0'));
+            QStringList saves;
+            for (int u = 1; u <= 20; ++u)
+                saves << save(2, account(u), QStringLiteral("K4"), number, QStringLiteral("E1"), 100, current[u - 1]);
+            const QList<RaceOutcome> outcomes = clients.Round(saves);
+            QCOMPARE(outcomes.size(), 20);
+            QCOMPARE(closedCount(outcomes), 1);
+            for (int i = 0; i < 20; ++i) {
+                QCOMPARE(outcomes[i].messages, QStringList{outcomes[i].closed ? QStringLiteral("修改成功")
+                                                                              : QStringLiteral("该参赛者编号已存在！")});
+                if (outcomes[i].closed)
+                    current[i] = number;
+            }
+            // Each unit still has its one athlete, under the number the
+            // outcome says.
+            QStringList expected;
+            for (int u = 1; u <= 20; ++u)
+                expected << account(u) + "|" + current[u - 1];
+            QCOMPARE(TestDb::Rows("select yhm,sfzh from wlh_xsbm where lbdm='K4' order by yhm"), expected);
+        }
     }
 
     // One unit adds two different athletes from two sessions at once: both
