@@ -113,8 +113,9 @@ private slots:
                                 "from wlh_xsbm x where x.yhm=b.yhm and x.lbdm='K1'))"),
                  QStringLiteral("0"));
         QCOMPARE(TestDb::Scalar("select count(distinct sfzh) from wlh_xsbm where lbdm='K1'"), QString::number(Rounds));
-        qInfo("20 concurrent saves of one number in one category: median round %.1f ms, slowest %.1f ms",
-              median(times), *std::max_element(times.begin(), times.end()));
+        qInfo("20 concurrent saves of one number in one category: one holder in each of %d rounds; "
+              "median round %.1f ms, slowest %.1f ms",
+              Rounds, median(times), *std::max_element(times.begin(), times.end()));
     }
 
     // Twenty units change their athlete's number to the same new one at the
