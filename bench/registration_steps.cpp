@@ -30,6 +30,7 @@ struct RegistrationBench {
     bool enter()
     {
         Session::CurrentUserName = f.unitWith60;
+        Session::MaxEntriesPerCategory = 100;   // the login reads it from wlh_qxsz
         page.Enter();
         if (!ChooseListEntry(page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")), f.bigCategory))
             return false;

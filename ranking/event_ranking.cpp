@@ -214,6 +214,14 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         RankedRow row;
         row.yhm = r.textAt(0);
         row.sfzh = r.textAt(1);
+        // cj11 is the first tie column; the composite step fills it for every
+        // row it sees, so a row without it arrived after that step ran.
+        if (r.textAt(2).isEmpty()) {
+            ++result.withoutComposite;
+            writes.rows << QStringList{SqlText(row.yhm), SqlText(row.sfzh), QStringLiteral("0"),
+                                       QStringLiteral("0"), SqlText(QString())};
+            continue;
+        }
         for (int t = 0; t < k; ++t) {
             const QString v = r.textAt(2 + t);
             row.present << !v.isEmpty();
@@ -232,6 +240,16 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         result.error = DbLastError(c);
         return result;
     }
-    result.updated = int(writes.rows.size());
+    result.updated = int(writes.rows.size()) - result.withoutComposite;
     return result;
+}
+
+QString EventRankingMessage(const EventRankingResult& result)
+{
+    QString text = QString::number(result.updated);
+    if (result.withoutComposite > 0)
+        text += QStringLiteral("\n另有%1条成绩还没有综合成绩（在统计综合成绩之后上传），未排名、未评奖。"
+                               "请重新点击“统计综合成绩”，再点击“成绩排名”。")
+                    .arg(result.withoutComposite);
+    return text;
 }

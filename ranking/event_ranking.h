@@ -33,11 +33,19 @@ QString AwardName(int number);
 struct EventRankingResult {
     bool ok = true;      // false: nothing was written (the previous results stand)
     int updated = 0;     // score rows given a place
+    int withoutComposite = 0;   // rows left unplaced: no composite score (cj11) yet
     QString error;
 };
 
 // Ranks every score row of the event (whatever sfyx) in its partition and
 // writes pm, jjh and jjm, all in one transaction. Scope or partition outside
 // 1..3, or an ORDER BY text without 1..6 items, ranks nothing (ok, 0 rows).
+// A row without a composite score (stored after the composite scores were
+// computed) takes no part: it gets place 0 and no award, does not count in
+// its partition's size, and is counted in `withoutComposite`.
 EventRankingResult RankEventEntries(const QString& categoryCode, const QString& eventCode,
                                     const QString& orderBy, int scope, int partition);
+
+// The message after a ranking: the number of rows placed, followed, when
+// rows had no composite score, by how many and what to do about them.
+QString EventRankingMessage(const EventRankingResult& result);

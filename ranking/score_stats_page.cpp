@@ -454,7 +454,8 @@ void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int par
         Dialogs::Message(QStringLiteral("成绩排名失败，原有名次和奖级未改变！"), Dialogs::Icon::Warning);
         return;
     }
-    Dialogs::Message(QString::number(result.updated));
+    Dialogs::Message(EventRankingMessage(result),
+                     result.withoutComposite > 0 ? Dialogs::Icon::Warning : Dialogs::Icon::None);
 }
 
 void ScoreStatsPage::StartTeamTotals()

@@ -73,12 +73,10 @@ bool GoToTypedListPage(int& pageNumber, int pageCount, QLineEdit* pageBox)
 bool AthleteAddAllowed(const QString& account, const QString& categoryCode)
 {
     const std::optional<int> csrs = TeamHeadCount(account, categoryCode);
-    // Only the exact limit refuses; a failed count leaves the decision to the
-    // dialog's own checks.
-    if (csrs && *csrs == Session::MaxEntriesPerCategory) {
-        Dialogs::Message(QStringLiteral("单个类别最多报名人数为") + QString::number(Session::MaxEntriesPerCategory)
-                             + QStringLiteral(",不能再继续报名。"),
-                         Dialogs::Icon::Warning);
+    // A failed count leaves the decision to the save, which counts again
+    // under the category's lock.
+    if (csrs && AtAthleteLimit(*csrs)) {
+        Dialogs::Message(AthleteLimitMessage(), Dialogs::Icon::Warning);
         return false;
     }
     return true;

@@ -22,8 +22,8 @@ bool NextListPage(int& pageNumber, int pageCount, QLineEdit* pageBox);
 // or beyond the last page.
 bool GoToTypedListPage(int& pageNumber, int pageCount, QLineEdit* pageBox);
 
-// False, after the message, when the team has exactly the most athletes a
-// category allows (teams above it, from imports, may still add).
+// False, after the message, when the team already has the most athletes a
+// category allows, or more (from an import).
 bool AthleteAddAllowed(const QString& account, const QString& categoryCode);
 
 // Deletes the athlete shown in `row` of `grid` (all his entries in the

@@ -78,25 +78,70 @@ QString EventLimitMessage(int maxEvents)
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
 }
 
-QString InsertEntrySql(const EntryDialogContext& cx, const QString& name, const QString& sex,
+const QString InsertEntryHead = QStringLiteral(
+    "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+
+// One row's values for InsertEntryHead.
+QString EntryValuesSql(const EntryDialogContext& cx, const QString& name, const QString& sex,
                        const QString& number, const QString& member, const QString& event,
                        const QString& remark, const QString& sameGroup, const QString& coach,
                        int sequence)
 {
-    return "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ('"
-           + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
+    return "('" + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
            + Q(member) + "'," + QString::number(cx.TeamGroupCode) + ",'" + Q(cx.SelectedCategoryCode)
            + "','" + Q(event) + "','" + Q(remark) + "','" + Q(sameGroup) + "','" + Q(coach) + "',"
            + QString::number(sequence) + ")";
 }
 
+// Saves into one category queue behind each other: the category's row is
+// read with a write lock as the transaction's first statement and stays
+// locked until its commit or rollback. The facts every unit's save relies on
+// (a participant number is free in the category, a unit's athlete count, its
+// next sequence number) are read after the lock, so they are the ones the
+// previous save committed and no other save can change them before this one
+// commits. False when the category has no row (nothing to lock) or the
+// statement fails.
+bool LockCategoryEntries(const QString& categoryCode)
+{
+    DbRes* r = DbQuery(Session::DbConnection,
+                       "select lbdm from wlh_mxlb where lbdm='" + Q(categoryCode) + "' for update");
+    const bool locked = r && DbRowCount(r) > 0;
+    DbFreeResult(r);
+    return locked;
+}
+
+// What the save must recheck under the category's lock in the add modes.
+struct AddGuard {
+    bool read = false;
+    bool numberTaken = false;
+    int athletes = 0;       // distinct participant numbers of the account in the category
+    int nextSequence = 0;   // the account's max(user3)+1; 0 for its first athlete
+};
+
+AddGuard ReadAddGuard(const EntryDialogContext& cx, const QString& number)
+{
+    const QString category = Q(cx.SelectedCategoryCode);
+    DbRes* r = DbQuery(Session::DbConnection,
+                       "select (select count(*) from wlh_xsbm where  sfzh='" + Q(number) + "' and lbdm='" + category
+                           + "') as taken,count(distinct sfzh) as athletes,max(user3)+1 from wlh_xsbm where lbdm='"
+                           + category + "' and yhm='" + Q(cx.EntryAccount) + "'");
+    AddGuard g;
+    if (!r)
+        return g;
+    g.read = true;
+    g.numberTaken = DbInt(r, QStringLiteral("taken")) > 0;
+    g.athletes = DbInt(r, QStringLiteral("athletes"));
+    DbReadField(r, QStringLiteral("max(user3)+1"), g.nextSequence);
+    DbFreeResult(r);
+    return g;
+}
+
 // Runs the statements and the team's recount as one unit: all of them or
-// none, so the head counts never disagree with the entries.
+// none, so the head counts never disagree with the entries. The transaction
+// is already open, with the category locked where the save needs it.
 bool RunAll(const QStringList& statements, const EntryDialogContext& cx, SavedAthlete* saved)
 {
     DbConn* c = Session::DbConnection;
-    if (!DbBegin(c))
-        return false;
     for (const QString& sql : statements) {
         if (!DbExecute(c, sql)) {
             DbRollback(c);
@@ -112,32 +157,49 @@ bool RunAll(const QStringList& statements, const EntryDialogContext& cx, SavedAt
     return true;
 }
 
-bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved)
+bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
+              QString* refusal)
 {
-    const QString category = Q(cx.SelectedCategoryCode);
-    DbRes* r = DbQuery(Session::DbConnection, "select max(user3)+1 from wlh_xsbm where lbdm='" + category
-                                                  + "' and yhm='" + Q(cx.EntryAccount) + "'");
-    int sequence = 0;   // the unit's first athlete in the category
-    DbReadField(r, "max(user3)+1", sequence);
-    DbFreeResult(r);
-
+    DbConn* c = Session::DbConnection;
     const QString name = RemoveSpaces(st.NameBox);
     const QString number = RemoveSpaces(st.NumberBox);
+    if (!DbBegin(c))
+        return false;
+    if (!LockCategoryEntries(cx.SelectedCategoryCode)) {
+        DbRollback(c);
+        return false;
+    }
+    // Another session may have saved since the dialog's checks ran.
+    const AddGuard guard = ReadAddGuard(cx, number);
+    if (!guard.read || AtAthleteLimit(guard.athletes) || guard.numberTaken) {
+        DbRollback(c);
+        if (guard.read)
+            *refusal = AtAthleteLimit(guard.athletes) ? AthleteLimitMessage()
+                                                      : QStringLiteral("该参赛者编号已存在！");
+        return false;
+    }
+    const int sequence = guard.nextSequence;
+
     const QString member = RemoveSpaces(st.MemberBox);
     // Check-in keeps the coach's name as the school wrote it.
     const QString coach = cx.EntryDialogMode == 1 ? RemoveSpaces(st.CoachBox) : st.CoachBox;
 
     QList<SavedEntryRow> rows;
-    QStringList statements;
+    QStringList values;
     for (const EntryEventRow& row : st.Rows) {
         if (!row.Ticked) {
             rows << SavedEntryRow{};
             continue;
         }
         rows << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
-        statements << InsertEntrySql(cx, name, st.ChosenSex, number, member, row.Code,
-                                     row.RemarkCell, row.SameGroupCell, coach, sequence);
+        values << EntryValuesSql(cx, name, st.ChosenSex, number, member, row.Code, row.RemarkCell,
+                                 row.SameGroupCell, coach, sequence);
     }
+    // The athlete's rows in one statement: the category stays locked for
+    // fewer round trips.
+    QStringList statements;
+    if (!values.isEmpty())
+        statements << InsertEntryHead + values.join(QLatin1Char(','));
     if (!RunAll(statements, cx, saved))
         return false;
     st.SavedRows = rows;
@@ -153,10 +215,26 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     return true;
 }
 
-bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved)
+bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
+                 QString* refusal)
 {
+    DbConn* c = Session::DbConnection;
     const QString account = Q(cx.EntryAccount);
     const QString category = Q(cx.SelectedCategoryCode);
+    if (!DbBegin(c))
+        return false;
+    // A new number must still be free when the rows take it.
+    if (st.CurrentNumber != st.AthleteKey) {
+        if (!LockCategoryEntries(cx.SelectedCategoryCode)) {
+            DbRollback(c);
+            return false;
+        }
+        if (NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber)) {
+            DbRollback(c);
+            *refusal = QStringLiteral("该参赛者编号已存在！");
+            return false;
+        }
+    }
     // New event rows take the athlete's sequence, found by the number as loaded.
     DbRes* r = DbQuery(Session::DbConnection, "select distinct user3 from wlh_xsbm where sfzh='"
                                                   + Q(st.AthleteKey) + "'and lbdm='" + category
@@ -176,9 +254,10 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
-            statements << InsertEntrySql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
-                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
-                                         sequence);
+            statements << InsertEntryHead
+                              + EntryValuesSql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
+                                               row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
+                                               sequence);
         } else if (!L.isEmpty() && C.isEmpty()) {
             statements << "delete from wlh_xsbm where yhm='" + account + "' and sfzh='" + Q(key)
                               + "' and lbdm='" + category + "' and mxxm='" + Q(L) + "'";
@@ -300,15 +379,18 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
 }
 
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
-                       SavedAthlete* saved)
+                       SavedAthlete* saved, QString* refusal)
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
     *out = SavedAthlete{};
+    QString ignoredRefusal;
+    QString* why = refusal ? refusal : &ignoredRefusal;
+    why->clear();
     if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out);
+        return WriteAdd(context, state, out, why);
     if (IsModifyMode(context.EntryDialogMode))
-        return WriteModify(context, state, out);
+        return WriteModify(context, state, out, why);
     return false;
 }
 
@@ -323,10 +405,14 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         Dialogs::Message(refusal);
         return false;
     }
-    if (!WriteAthleteEntry(context, state, saved)) {
+    QString lateRefusal;
+    if (!WriteAthleteEntry(context, state, saved, &lateRefusal)) {
         // Nothing of the athlete was written; the dialog stays open as typed.
-        Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
-                                         : QStringLiteral("修改失败，未保存任何改动！"));
+        if (!lateRefusal.isEmpty())
+            Dialogs::Message(lateRefusal);
+        else
+            Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
+                                             : QStringLiteral("修改失败，未保存任何改动！"));
         return false;
     }
     SyncMembersAfterEntry(context);

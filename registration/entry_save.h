@@ -22,9 +22,15 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
 
 // Writes the athlete's rows in one transaction and recounts the team; on
 // success `saved` tells the opener what to show and true is returned. On
-// failure nothing is written and the state keeps its key.
+// failure nothing is written and the state keeps its key. The facts other
+// sessions can change at the same moment are checked again inside the
+// transaction, with the category locked against other saves: the new
+// participant number is still free in the category, and (add modes) the unit
+// is below the category's athlete limit; its next sequence number is read
+// there too. When one of them refuses the save, `refusal` receives the
+// message the dialog's own checks would give.
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
-                       SavedAthlete* saved = nullptr);
+                       SavedAthlete* saved = nullptr, QString* refusal = nullptr);
 
 // The whole save: checks, writes, member and dues rows, and the message the
 // user sees. True when the dialog is to close; `saved` then describes the save.

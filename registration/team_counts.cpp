@@ -9,6 +9,14 @@ QString TeamCountText(int csrs, int user6)
     return QString::number(csrs) + QStringLiteral("人（共") + QString::number(user6) + QStringLiteral("项）");
 }
 
+bool AtAthleteLimit(int athletes) { return athletes >= Session::MaxEntriesPerCategory; }
+
+QString AthleteLimitMessage()
+{
+    return QStringLiteral("单个类别最多报名人数为") + QString::number(Session::MaxEntriesPerCategory)
+           + QStringLiteral(",不能再继续报名。");
+}
+
 bool RecountTeamEntries(const QString& account, const QString& categoryCode,
                         QLineEdit* countBox, int* csrs, int* user6)
 {

@@ -14,3 +14,10 @@ bool RecountTeamEntries(const QString& account, const QString& categoryCode,
                         QLineEdit* countBox, int* csrs = nullptr, int* user6 = nullptr);
 // "N人（共M项）"
 QString TeamCountText(int csrs, int user6);
+
+// The limit of athletes one unit may register in a category
+// (Session::MaxEntriesPerCategory): a team with `athletes` of them takes no
+// more once it is at the limit or above it (an import may have gone beyond).
+bool AtAthleteLimit(int athletes);
+// "单个类别最多报名人数为N,不能再继续报名。"
+QString AthleteLimitMessage();

@@ -263,8 +263,16 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
     QStringList lines;
     for (const QString& l : result.notNumbers)
         lines << l + QStringLiteral("：成绩不是数字");
-    for (const QString& l : result.alreadyStored)
-        lines << l + QStringLiteral("：已有成绩记录，不能重复上传");
+    // Rows stored meanwhile by another user can be many (a second upload of
+    // the same grid): one line with their count and the first few of them.
+    if (!result.alreadyStored.isEmpty()) {
+        constexpr int Shown = 5;
+        QString line = QStringLiteral("已有成绩记录、不能重复上传的共%1人：").arg(result.alreadyStored.size())
+                       + result.alreadyStored.mid(0, Shown).join(QStringLiteral("、"));
+        if (result.alreadyStored.size() > Shown)
+            line += QStringLiteral("等");
+        lines << line;
+    }
     for (const QString& l : result.failed)
         lines << l + QStringLiteral("：上传失败");
     if (!lines.isEmpty())

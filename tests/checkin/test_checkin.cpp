@@ -521,7 +521,7 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("team at the limit") << 3 << false;
         QTest::newRow("one below") << 4 << true;
-        QTest::newRow("above it (imported)") << 2 << true;
+        QTest::newRow("above it (imported)") << 2 << false;
     }
     void athleteLimit()
     {
@@ -536,7 +536,7 @@ private slots:
         CheckinPage::EntryDialogHook = nullptr;
         QCOMPARE(opened, opens ? 1 : 0);
         QCOMPARE(r->messages(), opens ? QStringList{}
-                                      : QStringList{QStringLiteral("单个类别最多报名人数为3,不能再继续报名。")});
+                                      : QStringList{QStringLiteral("单个类别最多报名人数为%1,不能再继续报名。").arg(limit)});
     }
 
     // Modes 3 and 4 write the chosen school's athletes, whoever is logged in,

@@ -225,6 +225,13 @@ class TestLink : public QObject {
         Settings::SetOverride("db/ssl_ca", QString());
     }
     bool stopServer() { return runScript({"stop", serverDir}); }
+    // A statement of the private server's administrator (root on its socket).
+    bool rootSql(const QString& sql)
+    {
+        QProcess p;
+        p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    }
     bool startServer() { return runScript(QStringList{"start", serverDir, sparePort} + tlsOptions); }
 
 private slots:
@@ -500,11 +507,6 @@ private slots:
     // Too many connections: a busy server, not a wrong password.
     void busyServer()
     {
-        const auto rootSql = [this](const QString& sql) {
-            QProcess p;
-            p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
-            return p.waitForFinished(30000) && p.exitCode() == 0;
-        };
         QVERIFY(rootSql("ALTER USER 'kvn404'@'127.0.0.1', 'kvn404'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
         DbDisconnect(admin);
         DbConn* first = DbConnectFromSettings();
@@ -538,6 +540,61 @@ private slots:
         DbDisconnect(first);
         admin = DbConnectFromSettings();
         QVERIFY(admin);
+    }
+
+    // The whole server full (max_connections, 10 at the least) while the
+    // program's account has no administrator's right to the one connection
+    // the server keeps in reserve: the next program is told the server is
+    // busy, at the login too.
+    void serverFullOfConnections()
+    {
+        const QString user = Settings::Value("db/user"), password = Settings::Value("db/password");
+        QVERIFY(rootSql("CREATE USER IF NOT EXISTS 'orvanta_unit'@'127.0.0.1' IDENTIFIED BY 'unit-pw';"
+                        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON linktest.* "
+                        "TO 'orvanta_unit'@'127.0.0.1';"
+                        "SET GLOBAL max_connections = 10;"));
+        Settings::SetOverride("db/user", "orvanta_unit");
+        Settings::SetOverride("db/password", "unit-pw");
+        QList<DbConn*> held;
+        DbTrouble why = DbTrouble::None;
+        for (int i = 0; i < 12 && why == DbTrouble::None; ++i) {
+            if (DbConn* c = DbConnectFromSettings())
+                held << c;
+            else
+                why = DbConnectTrouble();
+        }
+        QString loginMessages;
+        bool loggedIn = true;
+        if (why == DbTrouble::Busy) {
+            ScopedResponder answers;
+            DbConn* session = Session::DbConnection;
+            Session::DbConnection = nullptr;
+            {
+                LoginWindow login;
+                login.findChild<QLineEdit*>(QStringLiteral("登录_编辑框1"))->setText("yz01");
+                login.findChild<QLineEdit*>(QStringLiteral("密码_编辑框2"))->setText("demo2026");
+                login.LoginCheck();
+                loginMessages = answers->messages().join('|');
+                loggedIn = login.result() == QDialog::Accepted;
+            }
+            DbDisconnect(Session::DbConnection);
+            Session::DbConnection = session;
+        }
+        for (DbConn*& c : held)
+            DbDisconnect(c);
+        Settings::SetOverride("db/user", user);
+        Settings::SetOverride("db/password", password);
+        QVERIFY(rootSql("SET GLOBAL max_connections = 151; DROP USER 'orvanta_unit'@'127.0.0.1';"));
+
+        // The program's other links to this server count against the limit too.
+        QVERIFY2(!held.isEmpty() && held.size() <= 10, qPrintable(QString::number(held.size())));
+        QCOMPARE(why, DbTrouble::Busy);
+        QCOMPARE(loginMessages, DbTroubleMessage(DbTrouble::Busy));
+        QVERIFY(!loggedIn);
+        // Once connections are free again the account gets one.
+        DbConn* again = DbConnectFromSettings();
+        QVERIFY(again);
+        DbDisconnect(again);
     }
 
     // TLS to the server when the settings name a certificate authority: the

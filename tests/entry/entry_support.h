@@ -60,9 +60,11 @@ inline QString BaseSql()
         " ('个人会员','学生会员',50,'/13/14/15/'),('个人会员','成人会员',80,'/16/17/18/');");
 }
 
-// Back to the base data between cases.
+// Back to the base data between cases, with an athlete limit per unit and
+// category (read at login) that the fixture's teams stay below.
 inline bool Reset()
 {
+    Session::MaxEntriesPerCategory = 100;
     return TestDb::RunScript(QStringLiteral(
         "DELETE FROM wlh_xsbm; DELETE FROM wlh_cjb; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_lbqttj;"
         "DELETE FROM wlh_mxlb; DELETE FROM wlh_mxxm; DELETE FROM wlh_bmxxb; DELETE FROM wlh_hysfbz;")

@@ -224,16 +224,16 @@ private slots:
     {
         QTest::addColumn<QString>("orderBy");
         QTest::addColumn<QStringList>("expected");
-        // One partition of five (scheme C: R(4/6) = 1, R(2) = 2, 4):
-        // n1 90/5, n5 90/none, n4 80/none, n2 and n3 without any composite.
-        // A row without a value ties only with another row without one, never
-        // with the scored row before it; the server sorts them last in desc.
+        // n2 and n3 have no composite score at all: unplaced, no award, not
+        // counted. The other three form a partition of three (scheme C:
+        // R(2/6) = 0, R(1) = 1, 2): n1 90/5, n5 90/none, n4 80/none. A row
+        // without a second value ties only with another row without one; the
+        // server sorts it last in desc.
         QTest::newRow("desc") << "cj11 desc"
-                              << QStringList{"n1:1:1", "n2:4:3", "n3:4:3", "n4:3:3", "n5:1:1"};
+                              << QStringList{"n1:1:2", "n2:0:0", "n3:0:0", "n4:3:0", "n5:1:2"};
         QTest::newRow("desc, second column decides")
-            << "cj11 desc,cj12 desc" << QStringList{"n1:1:1", "n2:4:3", "n3:4:3", "n4:3:3", "n5:2:2"};
-        QTest::newRow("asc: rows without a value first")
-            << "cj11 asc" << QStringList{"n1:4:3", "n2:1:1", "n3:1:1", "n4:3:3", "n5:4:3"};
+            << "cj11 desc,cj12 desc" << QStringList{"n1:1:2", "n2:0:0", "n3:0:0", "n4:3:0", "n5:2:3"};
+        QTest::newRow("asc") << "cj11 asc" << QStringList{"n1:2:3", "n2:0:0", "n3:0:0", "n4:1:2", "n5:2:3"};
     }
     void rowsWithoutACompositeScore()
     {
@@ -241,15 +241,66 @@ private slots:
         QFETCH(QStringList, expected);
         QVERIFY(TestDb::RunScript(
             "DELETE FROM wlh_cjb WHERE mxxm='EN';"
-            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx) VALUES "
-            " ('u1','K','EN','n1','男',1,90,5,'Y'),('u1','K','EN','n2','男',1,NULL,NULL,'Y'),"
-            " ('u2','K','EN','n3','男',1,NULL,NULL,'Y'),('u2','K','EN','n4','男',1,80,NULL,'Y'),"
-            " ('u3','K','EN','n5','男',1,90,NULL,'Y');"));
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx,pm,jjh,jjm) VALUES "
+            " ('u1','K','EN','n1','男',1,90,5,'Y',0,0,''),('u1','K','EN','n2','男',1,NULL,NULL,'Y',1,1,'一等奖'),"
+            " ('u2','K','EN','n3','男',1,NULL,NULL,'Y',0,0,''),('u2','K','EN','n4','男',1,80,NULL,'Y',0,0,''),"
+            " ('u3','K','EN','n5','男',1,90,NULL,'Y',0,0,'');"));
         const EventRankingResult r = RankEventEntries("K", "EN", orderBy, 1, 2);
         QVERIFY(r.ok);
-        QCOMPARE(r.updated, 5);
-        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='EN' order by sfzh"),
-                 expected);
+        QCOMPARE(r.updated, 3);
+        QCOMPARE(r.withoutComposite, 2);
+        // n2's place and award of an earlier ranking do not stay.
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh,':',jjm) from wlh_cjb where mxxm='EN' order by sfzh")
+                     .join(QLatin1Char(' ')),
+                 expect(expected));
+    }
+
+    // Scores uploaded between 统计综合成绩 and 成绩排名 have no composite
+    // score yet: they are left unplaced, the others are placed as they would
+    // be without them, and the message says how many and what to do.
+    void scoresStoredAfterTheCompositeStep()
+    {
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3) VALUES "
+            " ('K','EU','迟传','1','成绩|总分','cj1*2','cj11 desc',1,3,10,30,60);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj1,sfyx) VALUES "
+            " ('u1','K','EU','e1','男',1,40,'Y'),('u2','K','EU','e2','男',1,30,'Y'),"
+            " ('u3','K','EU','e3','男',1,20,'Y'),('u1','K','EU','e4','女',1,10,'Y');"));
+        QVERIFY(ComputeEventCompositeScores("K", "EU"));
+        const QString placed = "select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='EU' and sfzh like 'e%' "
+                               "order by sfzh";
+        EventRankingResult r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        QCOMPARE(r.updated, 4);
+        QCOMPARE(EventRankingMessage(r), QStringLiteral("4"));
+        const QStringList before = TestDb::Rows(placed);
+        QCOMPARE(before, (QStringList{"e1:1:2", "e2:2:3", "e3:3:0", "e4:1:0"}));
+
+        // Three uploads arrive, better than everyone; one carries an old result.
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj1,sfyx,pm,jjh,jjm) VALUES "
+            " ('u2','K','EU','late1','男',1,99,'Y',0,0,''),('u3','K','EU','late2','男',1,98,'Y',0,0,''),"
+            " ('u2','K','EU','late3','女',1,97,'Y',1,1,'一等奖');"));
+        r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 4);
+        QCOMPARE(r.withoutComposite, 3);
+        QCOMPARE(TestDb::Rows(placed), before);
+        QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,jjh,jjm) separator ',') from wlh_cjb "
+                                "where mxxm='EU' and sfzh like 'late%'"),
+                 QStringLiteral("00,00,00"));
+        const QString message = EventRankingMessage(r);
+        QVERIFY(message.startsWith(QStringLiteral("4\n")));
+        QVERIFY(message.contains(QStringLiteral("3条")));
+        QVERIFY(message.contains(QStringLiteral("统计综合成绩")));
+
+        // After the composite step again every row is placed.
+        QVERIFY(ComputeEventCompositeScores("K", "EU"));
+        r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        QCOMPARE(r.updated, 7);
+        QCOMPARE(r.withoutComposite, 0);
+        QCOMPARE(EventRankingMessage(r), QStringLiteral("7"));
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm) from wlh_cjb where mxxm='EU' order by sfzh"),
+                 (QStringList{"e1:3", "e2:4", "e3:5", "e4:2", "late1:1", "late2:2", "late3:1"}));
     }
 
     void failureLeavesPreviousResults()

@@ -334,6 +334,26 @@ private slots:
         QCOMPARE(page->Selection().ResultsGridRow, 3);
         QCOMPARE(caption, g->item(2, 1)->text() + QStringLiteral("的成绩修改"));
     }
+
+    // 王五's scores arrive between 统计综合成绩 and 成绩排名: he is left
+    // without place and award, and the box says so with a warning.
+    void rankingWithScoresUploadedAfterTheCompositeStep()
+    {
+        choose("A1", "X1");
+        ScopedResponder answers;
+        button("统计综合成绩_超级按钮5")->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计成功！"));
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx,pm,jjh,jjm) VALUES "
+                                  "('u1','A1','X1','003','王五','男',1,10,10,'Y',1,2,'二等奖');"));
+        button("成绩排名_超级按钮6")->click();
+        QCOMPARE(answers->calls.last().icon, Dialogs::Icon::Warning);
+        QCOMPARE(answers->lastMessage(),
+                 QStringLiteral("4\n另有1条成绩还没有综合成绩（在统计综合成绩之后上传），未排名、未评奖。"
+                                "请重新点击“统计综合成绩”，再点击“成绩排名”。"));
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='X1' order by sfzh"),
+                 (QStringList{"001:1:2", "002:2:0", "003:0:0", "101:1:2", "102:2:0"}));
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
+    }
 };
 
 QTEST_MAIN(TestScoreStatsPage)

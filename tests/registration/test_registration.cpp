@@ -585,15 +585,24 @@ private slots:
         page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
 
-        // The limit refuses only a team exactly at it.
+        // The limit refuses a team at it and a team beyond it (an import
+        // may have gone beyond); one below it opens the dialog.
         r->clear();
         Session::MaxEntriesPerCategory = 2;
         page->RegistrationAddAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为2,不能再继续报名。")});
         QCOMPARE(opened.size(), 3);
+        r->clear();
         Session::MaxEntriesPerCategory = 1;
         page->RegistrationAddAthlete();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为1,不能再继续报名。")});
+        QCOMPARE(opened.size(), 3);
+        r->clear();
+        Session::MaxEntriesPerCategory = 3;
+        page->RegistrationAddAthlete();
+        QCOMPARE(r->messages(), QStringList{});
         QCOMPARE(opened.size(), 4);
+        Session::MaxEntriesPerCategory = 100;
     }
 
     // ------------------------------------------------------------ typed text

@@ -504,8 +504,33 @@ private slots:
                                   "VALUES ('u1','C1','001','E3',4,5,6,'Y');"));
         upload();
         QCOMPARE(answers->messages(),
-                 QStringList{"以下运动员的成绩未上传：\n第1行（001 张三）：已有成绩记录，不能重复上传"});
+                 QStringList{"以下运动员的成绩未上传：\n已有成绩记录、不能重复上传的共1人：第1行（001 张三）"});
         QCOMPARE(TestDb::Rows("select cj1 from wlh_cjb where mxxm='E3' and sfzh='001'"), QStringList{"4"});
+    }
+
+    // Rows another user stored meanwhile are told as one line: their count
+    // and the first five, however many there are.
+    void alreadyStoredRowsAreCounted_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one") << 1 << "已有成绩记录、不能重复上传的共1人：第1行（S1）";
+        QTest::newRow("five") << 5 << "已有成绩记录、不能重复上传的共5人：第1行（S1）、第2行（S2）、第3行（S3）、第4行（S4）、第5行（S5）";
+        QTest::newRow("six") << 6 << "已有成绩记录、不能重复上传的共6人：第1行（S1）、第2行（S2）、第3行（S3）、第4行（S4）、第5行（S5）等";
+        QTest::newRow("a whole grid") << 1000 << "已有成绩记录、不能重复上传的共1000人：第1行（S1）、第2行（S2）、第3行（S3）、第4行（S4）、第5行（S5）等";
+    }
+    void alreadyStoredRowsAreCounted()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, line);
+        ScoreUploadResult result;
+        result.stored = 2;
+        for (int i = 1; i <= count; ++i)
+            result.alreadyStored << QStringLiteral("第%1行（S%1）").arg(i);
+        result.notNumbers << QStringLiteral("第2001行（X1）");
+        const QStringList messages = ScoreUploadMessages(result);
+        QCOMPARE(messages, (QStringList{QStringLiteral("上传成功（2)"),
+                                        QStringLiteral("以下运动员的成绩未上传：\n第2001行（X1）：成绩不是数字\n") + line}));
     }
 
     void changingTheEventDuringAnUploadKeepsWhatItWrites()

@@ -1,0 +1,108 @@
+// One client of the race tests: a program of its own with its own database
+// connection, as another user's computer would be. It saves athletes through
+// the entry dialog's own save routine, on command. Commands come on standard
+// input, one per line, fields separated by tabs:
+//
+//   save MODE ACCOUNT CATEGORY NUMBER NAME EVENTS LIMIT [OLD-NUMBER]
+//       prepares a save (EVENTS: codes joined by ","; LIMIT: the most
+//       athletes per unit and category; OLD-NUMBER: the athlete's number as
+//       loaded, modify modes) and answers "ready"
+//   go  runs the prepared save and answers "done", 1 when the dialog would
+//       close or 0, and the messages the user saw joined by "|"
+//   quit
+//
+// The database and account come from the settings (ORVANTA_DB_* variables).
+
+#include "common/db/session.h"
+#include "common/ui/dialogs.h"
+#include "registration/entry_save.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void answer(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+struct PreparedSave {
+    EntryDialogContext context;
+    EntryDialogState state;
+};
+
+PreparedSave prepare(const QStringList& f)
+{
+    PreparedSave p;
+    EntryDialogContext& cx = p.context;
+    cx.EntryDialogMode = f.value(1).toInt();
+    cx.EntryAccount = f.value(2);
+    cx.SelectedCategoryCode = f.value(3);
+    cx.SelectedCategoryName = f.value(3);
+    cx.TeamGroupCode = 32;
+    cx.CurrentUnitName = f.value(2);
+    cx.CategoryMembersOnly = QStringLiteral("N");
+    cx.CategoryMaxEvents = 10;
+    Session::MaxEntriesPerCategory = f.value(7).toInt();
+
+    EntryDialogState& st = p.state;
+    const bool modify = cx.EntryDialogMode == 2 || cx.EntryDialogMode == 4;
+    st.NumberBox = f.value(4);
+    st.NameBox = f.value(5);
+    st.SchoolBox = f.value(2);
+    st.GroupBox = QStringLiteral("青少年");
+    for (const QString& code : f.value(6).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        EntryEventRow row;
+        row.Code = code;
+        row.Name = code;
+        row.Ticked = true;
+        if (modify)
+            row.LoadedSelection = row.CurrentSelection = code;
+        st.Rows << row;
+    }
+    if (modify) {
+        cx.AthleteNumber = st.AthleteKey = st.LoadedNumber = f.value(8);
+        st.CurrentNumber = st.NumberBox;
+        st.CurrentName = st.NameBox;
+    }
+    return p;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Session::DbConnection = DbConnectFromSettings();
+    if (!Session::DbConnection) {
+        answer(QStringLiteral("unconnected\t") + DbTroubleMessage(DbConnectTrouble()));
+        return 1;
+    }
+    Dialogs::ScriptedResponder answers;
+    Dialogs::SetResponder(&answers);
+    answer(QStringLiteral("connected"));
+
+    PreparedSave save;
+    for (std::string raw; std::getline(std::cin, raw);) {
+        const QStringList f = QString::fromUtf8(raw.c_str()).split(QLatin1Char('\t'));
+        if (f.first() == QLatin1String("save")) {
+            save = prepare(f);
+            answer(QStringLiteral("ready"));
+        } else if (f.first() == QLatin1String("go")) {
+            answers.clear();
+            const bool closed = SaveAthleteEntry(save.context, save.state, QDate::currentDate().year());
+            answer(QStringLiteral("done\t") + (closed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t')
+                   + answers.messages().join(QLatin1Char('|')));
+        } else if (f.first() == QLatin1String("quit")) {
+            break;
+        }
+    }
+    Dialogs::SetResponder(nullptr);
+    DbDisconnect(Session::DbConnection);
+    return 0;
+}

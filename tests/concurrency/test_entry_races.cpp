@@ -1,0 +1,210 @@
+// Saves of the athlete entry dialog racing each other: clients that are
+// programs of their own, each with its own connection, released at the same
+// moment, round after round. Whatever the order the server takes them in, a
+// participant number ends up with one unit, a unit's athletes get distinct
+// sequence numbers, and a unit never goes beyond the category's limit.
+
+#include "tests/concurrency/race_clients.h"
+#include "tests/support/testdb.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+constexpr int Rounds = 20;
+
+QString account(int unit) { return QStringLiteral("u%1").arg(unit, 2, 10, QLatin1Char('0')); }
+
+// K1: twenty units; K2: one unit saving from two sessions; K3: one unit
+// with two athletes, under a limit of three. Every event counts.
+QString fixture()
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+        " ('K1','航空模型','Y','2026-01-01','2026-12-31',5,'N'),"
+        " ('K2','航海模型','Y','2026-01-01','2026-12-31',5,'N'),"
+        " ('K3','车辆模型','Y','2026-01-01','2026-12-31',5,'N');"
+        "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
+        " ('K1','航空模型','E1','手掷',32,'Y'),('K1','航空模型','E2','弹射',32,'Y'),"
+        " ('K2','航海模型','E1','帆船',32,'Y'),('K2','航海模型','E2','潜艇',32,'Y'),"
+        " ('K3','车辆模型','E1','赛车',32,'Y');"
+        "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u01','K2','一号单位',32),('u01','K3','一号单位',32);"
+        "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
+        " ('u01','老甲','男','K3-1',32,'K3','E1',0),('u01','老乙','女','K3-2',32,'K3','E1',1);"
+        "UPDATE wlh_bmxxb SET csrs=2,user6=2 WHERE mxlb='K3';");
+    sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+                          " ('K4','建筑模型','Y','2026-01-01','2026-12-31',5,'N');"
+                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K4','建筑模型','E1','桥梁',32,'Y');");
+    // K4: each of the twenty units has one athlete, M01 to M20.
+    for (int u = 1; u <= 20; ++u)
+        sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('%1','K1','%1单位',32,0,0),"
+                              "('%1','K4','%1单位',32,1,1);"
+                              "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
+                              "('%1','选手','男','M%2',32,'K4','E1',0);")
+                   .arg(account(u))
+                   .arg(u, 2, 10, QLatin1Char('0'));
+    return sql;
+}
+
+// A save command for race_client.
+QString save(int mode, const QString& account, const QString& category, const QString& number,
+             const QString& events, int limit, const QString& loadedNumber = QString())
+{
+    QStringList f{QString::number(mode), account, category, number, QStringLiteral("选手") + number,
+                  events, QString::number(limit)};
+    if (!loadedNumber.isEmpty())
+        f << loadedNumber;
+    return f.join(QLatin1Char('\t'));
+}
+
+int closedCount(const QList<RaceOutcome>& outcomes)
+{
+    return int(std::count_if(outcomes.begin(), outcomes.end(), [](const RaceOutcome& o) { return o.closed; }));
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+}
+
+class TestEntryRaces : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(TestDb::Create(QStringLiteral("entry_races"), {fixture()})); }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    // Twenty units type the same new participant number and press 报名 at the
+    // same moment: one of them holds it, every other one is told it is taken.
+    void twentyUnitsOneNumber()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(20), qPrintable(clients.Error()));
+        QList<double> times;
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString number = QStringLiteral("N%1").arg(round, 2, 10, QLatin1Char('0'));
+            QStringList saves;
+            for (int u = 1; u <= 20; ++u)
+                saves << save(1, account(u), QStringLiteral("K1"), number, QStringLiteral("E1,E2"), 100);
+            const QList<RaceOutcome> outcomes = clients.Round(saves);
+            QCOMPARE(outcomes.size(), 20);
+            times << clients.LastRoundMs();
+
+            QCOMPARE(closedCount(outcomes), 1);
+            QString winner;
+            for (int i = 0; i < 20; ++i) {
+                if (outcomes[i].closed) {
+                    winner = account(i + 1);
+                    QCOMPARE(outcomes[i].messages, QStringList{QStringLiteral("报名成功")});
+                } else {
+                    QCOMPARE(outcomes[i].messages, QStringList{QStringLiteral("该参赛者编号已存在！")});
+                }
+            }
+            QCOMPARE(TestDb::Rows("select yhm,count(*) from wlh_xsbm where lbdm='K1' and sfzh='" + number
+                                  + "' group by yhm"),
+                     QStringList{winner + "|2"});
+        }
+        // Every team's head counts agree with its entries.
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb b where mxlb='K1' and (csrs<>(select count(distinct sfzh) "
+                                "from wlh_xsbm x where x.yhm=b.yhm and x.lbdm='K1') or user6<>(select count(*) "
+                                "from wlh_xsbm x where x.yhm=b.yhm and x.lbdm='K1'))"),
+                 QStringLiteral("0"));
+        QCOMPARE(TestDb::Scalar("select count(distinct sfzh) from wlh_xsbm where lbdm='K1'"), QString::number(Rounds));
+        qInfo("20 concurrent saves of one number in one category: one holder in each of %d rounds; "
+              "median round %.1f ms, slowest %.1f ms",
+              Rounds, median(times), *std::max_element(times.begin(), times.end()));
+    }
+
+    // Twenty units change their athlete's number to the same new one at the
+    // same moment: one athlete takes it, the others keep theirs.
+    void twentyUnitsRenumberToOneNumber()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(20), qPrintable(clients.Error()));
+        QStringList current;
+        for (int u = 1; u <= 20; ++u)
+            current << QStringLiteral("M%1").arg(u, 2, 10, QLatin1Char('0'));
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString number = QStringLiteral("X%1").arg(round, 2, 10, QLatin1Char('0'));
+            QStringList saves;
+            for (int u = 1; u <= 20; ++u)
+                saves << save(2, account(u), QStringLiteral("K4"), number, QStringLiteral("E1"), 100, current[u - 1]);
+            const QList<RaceOutcome> outcomes = clients.Round(saves);
+            QCOMPARE(outcomes.size(), 20);
+            QCOMPARE(closedCount(outcomes), 1);
+            for (int i = 0; i < 20; ++i) {
+                QCOMPARE(outcomes[i].messages, QStringList{outcomes[i].closed ? QStringLiteral("修改成功")
+                                                                              : QStringLiteral("该参赛者编号已存在！")});
+                if (outcomes[i].closed)
+                    current[i] = number;
+            }
+            // Each unit still has its one athlete, under the number the
+            // outcome says.
+            QStringList expected;
+            for (int u = 1; u <= 20; ++u)
+                expected << account(u) + "|" + current[u - 1];
+            QCOMPARE(TestDb::Rows("select yhm,sfzh from wlh_xsbm where lbdm='K4' order by yhm"), expected);
+        }
+    }
+
+    // One unit adds two different athletes from two sessions at once: both
+    // are stored, each with a sequence number of its own, and the team's
+    // counts include both.
+    void oneUnitTwoSessions()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(2), qPrintable(clients.Error()));
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString tag = QString::number(round);
+            const QList<RaceOutcome> outcomes =
+                clients.Round({save(1, "u01", "K2", "A" + tag, "E1,E2", 100), save(1, "u01", "K2", "B" + tag, "E1", 100)});
+            QCOMPARE(outcomes.size(), 2);
+            for (const RaceOutcome& o : outcomes) {
+                QVERIFY(o.closed);
+                QCOMPARE(o.messages, QStringList{QStringLiteral("报名成功")});
+            }
+            // Sequence numbers 0 .. 2 x round - 1, one per athlete, shared by
+            // the athlete's rows.
+            QCOMPARE(TestDb::Scalar("select concat(count(distinct sfzh),'/',count(distinct user3),'/',min(user3),'/',"
+                                    "max(user3)) from wlh_xsbm where yhm='u01' and lbdm='K2'"),
+                     QStringLiteral("%1/%1/0/%2").arg(2 * round).arg(2 * round - 1));
+            QCOMPARE(TestDb::Scalar("select count(*) from (select sfzh from wlh_xsbm where yhm='u01' and lbdm='K2' "
+                                    "group by sfzh having count(distinct user3)>1) d"),
+                     QStringLiteral("0"));
+            QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u01' and mxlb='K2'"),
+                     QStringLiteral("%1/%2").arg(2 * round).arg(3 * round));
+        }
+    }
+
+    // A unit one athlete below the limit of three adds from three sessions at
+    // once, two on the registration page and one at check-in: exactly one is
+    // stored, the others are told the limit.
+    void unitAtItsLimit()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(3), qPrintable(clients.Error()));
+        const QString limitMessage = QStringLiteral("单个类别最多报名人数为3,不能再继续报名。");
+        for (int round = 1; round <= Rounds; ++round) {
+            QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE lbdm='K3' AND sfzh LIKE 'L%';"
+                                      "UPDATE wlh_bmxxb SET csrs=2,user6=2 WHERE mxlb='K3';"));
+            const QString tag = QString::number(round);
+            const QList<RaceOutcome> outcomes = clients.Round({save(1, "u01", "K3", "La" + tag, "E1", 3),
+                                                               save(1, "u01", "K3", "Lb" + tag, "E1", 3),
+                                                               save(3, "u01", "K3", "Lc" + tag, "E1", 3)});
+            QCOMPARE(outcomes.size(), 3);
+            QCOMPARE(closedCount(outcomes), 1);
+            for (const RaceOutcome& o : outcomes)
+                QCOMPARE(o.messages, QStringList{o.closed ? QStringLiteral("报名成功") : limitMessage});
+            QCOMPARE(TestDb::Scalar("select count(distinct sfzh) from wlh_xsbm where yhm='u01' and lbdm='K3'"),
+                     QStringLiteral("3"));
+            QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u01' and mxlb='K3'"),
+                     QStringLiteral("3/3"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntryRaces)
+#include "test_entry_races.moc"
