@@ -181,7 +181,8 @@ private slots:
         setCells(QStringLiteral("城东少年宫"), {"初赛", "吴", "陈", "", "", ""});
         save();
         QCOMPARE((*answers)->messages(), QStringList{QStringLiteral("执行成功！")});
-        QCOMPARE(assignments(), (QStringList{"cp01|周正|CM|车模|城东少年宫||||-|-|Y",
+        // Another category's rows keep the name they were stored with.
+        QCOMPARE(assignments(), (QStringList{"cp01|周裁判|CM|车模|城东少年宫||||-|-|Y",
                                              "cp01|周正|HM|初赛|城东少年宫|吴|陈||-|-|Y",
                                              "cp01|周正|HM|决赛|高新科技馆|郑'一||王三|2026-05-20|2026-05-21|Y"}));
         QCOMPARE(TestDb::Rows("select xm,gzdw,lxdh from wlh_yhb where yhm='cp01'"),

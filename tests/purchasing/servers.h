@@ -32,6 +32,16 @@ inline bool Listening(int port)
     return ok;
 }
 
+// The first port from `from` on that nothing listens on and that is not in
+// `taken` (other programs' servers may hold ports of the range); 0 when none.
+inline int FreePort(int from, const QList<int>& taken = {})
+{
+    for (int p = from; p < from + 10; ++p)
+        if (!taken.contains(p) && !Listening(p))
+            return p;
+    return 0;
+}
+
 // A python3 server; Start() returns once it accepts connections.
 class Server {
 public:
@@ -45,8 +55,11 @@ public:
         if (!m_process.waitForStarted(5000))
             return false;
         for (int i = 0; i < 100; ++i) {
-            if (Listening(port))
-                return true;
+            if (Listening(port)) {
+                // Still running: the listener is this server, not another program's.
+                QThread::msleep(200);
+                return m_process.state() == QProcess::Running;
+            }
             if (m_process.state() != QProcess::Running)
                 return false;
             QThread::msleep(100);

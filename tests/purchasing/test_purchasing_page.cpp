@@ -86,9 +86,10 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(TestDb::Create(QStringLiteral("purchasing")));
         const int base = TestServers::BasePort();
-        ftpPort = base;
-        httpPort = base + 1;
-        deadPort = base + 2;   // nothing listens there
+        ftpPort = TestServers::FreePort(base);
+        httpPort = TestServers::FreePort(base, {ftpPort});
+        QVERIFY(ftpPort && httpPort);
+        deadPort = 1;   // a privileged port nothing listens on
         QVERIFY(!TestServers::Listening(deadPort));
 
         QVERIFY(QDir().mkpath(ftpFolder()));
@@ -99,7 +100,7 @@ private slots:
 
         QVERIFY(ftp.Start({QStringLiteral(ORVANTA_SOURCE_DIR "/tests/purchasing/ftp_server.py"),
                            QString::number(ftpPort), QStringLiteral("shop"), QStringLiteral("ftp-test-pass"),
-                           dir.path() + QStringLiteral("/ftp"), QString::number(base + 4), QString::number(base + 9)},
+                           dir.path() + QStringLiteral("/ftp"), QString::number(base + 5), QString::number(base + 9)},
                           ftpPort));
         QVERIFY(http.Start({QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(httpPort),
                             QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
