@@ -4,10 +4,10 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/headed_grid.h"
 #include "session/personal_queries.h"
 #include "setup/team_grid.h"
 
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace {
@@ -173,20 +173,9 @@ void PersonalPage::FillRegisteredCategories()
 
 void PersonalPage::SetupParticipatingUnitSummaryGrid()
 {
-    static const struct { const char* title; int width; } columns[] = {
-        {"序号", 40},     {"参赛单位", 200}, {"组别", 40},     {"联系电话", 100}, {"领队姓名", 60},
-        {"领队电话", 100}, {"教练姓名", 60}, {"教练电话", 100}, {"参赛人数", 80},  {"参赛人项", 80}};
-    QTableWidget* grid = ui->高级表格7;
-    grid->clear();
-    grid->setColumnCount(10);
-    grid->setRowCount(0);
-    QStringList titles;
-    for (const auto& c : columns)
-        titles << QString::fromUtf8(c.title);
-    grid->setHorizontalHeaderLabels(titles);
-    grid->horizontalHeader()->setMinimumSectionSize(16);
-    for (int i = 0; i < 10; ++i)
-        grid->setColumnWidth(i, columns[i].width);
+    SetupHeadedGrid(ui->高级表格7, {{"序号", 40},      {"参赛单位", 200}, {"组别", 40},      {"联系电话", 100},
+                                    {"领队姓名", 60},  {"领队电话", 100}, {"教练姓名", 60},  {"教练电话", 100},
+                                    {"参赛人数", 80},  {"参赛人项", 80}});
 }
 
 void PersonalPage::LoadParticipatingUnitCategory()

@@ -3,9 +3,9 @@
 #include "ui_referee_window.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/headed_grid.h"
 #include "session/referee_assignments.h"
 
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace {
@@ -53,21 +53,9 @@ void RefereeAssignmentWindow::LoadRefereeAssignment()
 
 void RefereeAssignmentWindow::SetupRefereeAssignmentGrid()
 {
-    static const struct { const char* title; int width; } columns[] = {
-        {"选择", 36},       {"执裁定点单位", 200}, {"执裁范围", 60},  {"合作裁判一", 65},
-        {"合作裁判二", 65}, {"合作裁判三", 65},    {"启用日期", 100}, {"结束日期", 100}};
-    QTableWidget* grid = ui->高级表格1;
-    const QSignalBlocker block(grid);
-    grid->clear();
-    grid->setRowCount(0);
-    grid->setColumnCount(kColumns);
-    QStringList titles;
-    for (const auto& c : columns)
-        titles << QString::fromUtf8(c.title);
-    grid->setHorizontalHeaderLabels(titles);
-    grid->horizontalHeader()->setMinimumSectionSize(16);
-    for (int i = 0; i < kColumns; ++i)
-        grid->setColumnWidth(i, columns[i].width);
+    const QSignalBlocker block(ui->高级表格1);
+    SetupHeadedGrid(ui->高级表格1, {{"选择", 36},       {"执裁定点单位", 200}, {"执裁范围", 60},  {"合作裁判一", 65},
+                                    {"合作裁判二", 65}, {"合作裁判三", 65},    {"启用日期", 100}, {"结束日期", 100}});
 }
 
 void RefereeAssignmentWindow::RefereeCategorySelected()

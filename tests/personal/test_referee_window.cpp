@@ -2,6 +2,7 @@
 // designated unit, saved as a whole with his contact fields.
 
 #include "common/db/session.h"
+#include "session/permissions_page.h"
 #include "session/referee_window.h"
 #include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
@@ -244,6 +245,37 @@ private slots:
         OpenRefereeAssignment(nullptr, QStringLiteral("cp01"));
         QVERIFY(opened);
         QCOMPARE(account, QStringLiteral("cp01"));
+    }
+
+    void theAssignmentsButtonOfThePermissionsPageOpensTheWindowForTheChosenReferee()
+    {
+        Session::CurrentUserName = QStringLiteral("admin");
+        PermissionsPage permissions;
+        permissions.Enter();
+        auto* accounts = Find<QTreeWidget>(&permissions, "用户管理_超级列表框2");
+        QTreeWidgetItem* referee = nullptr;
+        for (int i = 0; i < accounts->topLevelItemCount(); ++i)
+            if (accounts->topLevelItem(i)->text(1) == QLatin1String("cp01"))
+                referee = accounts->topLevelItem(i);
+        QVERIFY(referee);
+        accounts->setCurrentItem(referee);
+        auto* button = Find<QPushButton>(&permissions, "按钮40");
+        QVERIFY(button->isEnabled());
+        QString account;
+        QString name;
+        bool opened = false;
+        Widgets::WhenModal<RefereeAssignmentWindow>(
+            [&](RefereeAssignmentWindow* w) {
+                account = w->Account();
+                name = w->findChild<QLineEdit*>(QStringLiteral("编辑框1"))->text();
+                w->findChild<QPushButton*>(QStringLiteral("按钮2"))->click();
+            },
+            &opened);
+        button->click();
+        QVERIFY(opened);
+        QCOMPARE(account, QStringLiteral("cp01"));
+        QCOMPARE(name, QStringLiteral("周裁判"));
+        Session::ResetUser();
     }
 };
 
