@@ -41,6 +41,8 @@ if [ ! -f "$dbdir/.loaded" ]; then
 fi
 
 export LANG="${LANG:-C.UTF-8}"
+# The web view's browser engine refuses to run as root inside its sandbox.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"; fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   display="${ORVANTA_XVFB_DISPLAY:-:77}"
   echo "No display: starting the program on a virtual display (Xvfb $display)."

@@ -25,6 +25,8 @@ export ORVANTA_DB_SOCKET=""
 export ORVANTA_SOURCE_DIR="$root"
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8
+# The web view's browser engine refuses to run as root inside its sandbox.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"; fi
 
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -9,6 +9,7 @@
 #include "session/account_list.h"
 #include "session/local_copy.h"
 #include "session/permissions_queries.h"
+#include "session/referee_window.h"
 #include "session/user_editor.h"
 
 PermissionsPage::PermissionsPage(QWidget* parent)
@@ -29,6 +30,8 @@ PermissionsPage::PermissionsPage(QWidget* parent)
     connect(ui->按钮28, &QPushButton::clicked, this, &PermissionsPage::ModifyAdminAccount);
     connect(ui->按钮29, &QPushButton::clicked, this, &PermissionsPage::ApproveAdminAccount);
     connect(ui->按钮30, &QPushButton::clicked, this, &PermissionsPage::RevokeAdminAccountApproval);
+    connect(ui->按钮40, &QPushButton::clicked, this,
+            [this] { OpenRefereeAssignment(window(), AccountList::CurrentName(ui->用户管理_超级列表框2)); });
     connect(ui->超级按钮11, &QPushButton::clicked, this, &PermissionsPage::PurgeUnitAccounts);
     connect(ui->超级按钮5, &QPushButton::clicked, this, &PermissionsPage::PurgeCategories);
     connect(ui->超级按钮6, &QPushButton::clicked, this, &PermissionsPage::PurgeEvents);

@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "setup/setup_queries.h"
+#include "setup/team_grid.h"
 
 #include <QHeaderView>
 
@@ -57,22 +58,4 @@ void DesignatedUnitPage::FillRegionCombo()
     ui->区域_组合框1->setCurrentIndex(-1);
 }
 
-void DesignatedUnitPage::SetupDesignatedUnitTeamGrid()
-{
-    static const struct { const char* title; int width; } columns[] = {
-        {"序号", 36},     {"参赛单位", 150}, {"组别", 36},     {"联系电话", 80}, {"领队姓名", 60},
-        {"领队电话", 80}, {"教练姓名", 60},  {"教练电话", 80}, {"参赛人数", 60}};
-    QTableWidget* grid = ui->高级表格3;
-    grid->clear();
-    grid->setColumnCount(9);
-    // The heading row (the header) is the grid's one row; teams come below it.
-    grid->setRowCount(0);
-    QStringList titles;
-    for (const auto& c : columns)
-        titles << QString::fromUtf8(c.title);
-    grid->setHorizontalHeaderLabels(titles);
-    // The narrow columns (36) are narrower than the header's default minimum.
-    grid->horizontalHeader()->setMinimumSectionSize(16);
-    for (int i = 0; i < 9; ++i)
-        grid->setColumnWidth(i, columns[i].width);
-}
+void DesignatedUnitPage::SetupDesignatedUnitTeamGrid() { SetupTeamGrid(ui->高级表格3); }

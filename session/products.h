@@ -1,0 +1,28 @@
+#pragma once
+// The web site's product catalogue (wlh_mxcglb) as page 器材采购 adds to it.
+
+#include <QString>
+
+struct NewProduct {
+    QString number;           // nocp
+    QString pictureAddress;   // cptp: the uploaded picture's web address
+    QString link;             // cplj: the address text typed
+    QString name;             // cpmc
+    QString maker;            // cpcs
+    QString spec;             // cpgg: the text of 产品说明
+    QString text;             // cpsm: the text of 产品规格
+    QString price;            // cpdj, checked by ProductPriceText
+    QString online;           // sxf, "Y" or "N"
+};
+
+// The price as it may be written bare: a number; an empty or non-numeric
+// text gives ok=false.
+QString ProductPriceText(const QString& typed, bool* ok);
+// How many products carry `number`; -1 when the query fails.
+int CountProductsNumbered(const QString& number);
+// Inserts the product with the server's time as its date.
+bool InsertProduct(const NewProduct& product);
+// The caption of the first field whose text the database cannot store, "" when all fit.
+QString ProductFieldNotStorable(const NewProduct& product);
+// The web address of the page's fixed picture ([web] purchasing_picture in the image folder).
+QString PurchasingPictureAddress();

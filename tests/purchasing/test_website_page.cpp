@@ -1,0 +1,75 @@
+// Page 官方网站: the browser engine starts only when the page is shown.
+
+#include "common/db/session.h"
+#include "common/db/settings.h"
+#include "session/main_window.h"
+#include "session/website_page.h"
+#include "tests/support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+// The names of this process's child processes.
+QStringList childProcesses()
+{
+    QStringList out;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        // pid (comm) state ppid ...
+        const int close = line.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.size() > 1 && rest[1] == self)
+            out << line.mid(line.indexOf(QLatin1Char('(')) + 1, close - line.indexOf(QLatin1Char('(')) - 1);
+    }
+    return out;
+}
+}
+
+class TestWebSitePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("website_page")));
+        // No web site to reach: the purchasing page's picture comes from nowhere.
+        Settings::SetOverride("web/site", "http://127.0.0.1:1");
+        Settings::SetOverride("web/start_page", "http://127.0.0.1:1/");
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void aRunThatNeverShowsThePageStartsNoBrowser()
+    {
+        ScopedResponder answers;
+        Session::CurrentUserName = QStringLiteral("admin");
+        MainWindow w;
+        w.show();
+        auto* site = qobject_cast<WebSitePage*>(w.PageAt(15));
+        QVERIFY(site);
+        QCOMPARE(w.Tabs()->tabText(15), QStringLiteral("官方网站"));
+        // Other pages come and go; 官方网站 is never current.
+        for (int index : {1, 14, 13, 0})
+            w.Tabs()->setCurrentIndex(index);
+        QTest::qWait(200);
+        QVERIFY(!site->View());
+        QVERIFY(w.findChildren<QWebEngineView*>().isEmpty());
+        const QStringList children = childProcesses();
+        QVERIFY2(children.filter(QStringLiteral("WebEngine"), Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(children.join(QLatin1Char(','))));
+        Session::ResetUser();
+    }
+};
+
+QTEST_MAIN(TestWebSitePage)
+#include "test_website_page.moc"
