@@ -10,6 +10,8 @@
 #include <QStringList>
 
 namespace Ui { class ScoreEntryPage; }
+class QLabel;
+class QTableWidget;
 class QThread;
 
 class ScoreEntryPage : public Page {
@@ -71,6 +73,14 @@ public:
     void OpenScoreEntryStatus();
     // Double-click on the grid: the same, for entry modes 2 and 3.
     void ScoreGridDoubleClick();
+
+    // What the score workbook export and import work on: the grid, the
+    // export's progress label 透明标签112 and the codes of the current
+    // category and event items.
+    QTableWidget* ScoreGrid() const;
+    QLabel* ScoreExportLabel() const;
+    QString ChosenCategoryCode() const;
+    QString ChosenEventCode() const;
 
     Ui::ScoreEntryPage* ui;
 
