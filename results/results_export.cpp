@@ -59,6 +59,8 @@ QString TeamExportKey(const QString& account, const QString& sfzh)
 QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetEvent& event)
 {
     QHash<QString, TeamExportValues> values;
+    if (!conn)
+        return values;
     // The score row is found by participant number, category and event; a
     // number used by two units takes the row of the entry's own unit first.
     DbRes* r = DbQuery(conn,
@@ -89,16 +91,11 @@ QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetE
 
 ExportOutcome ExportResultsWorker(DbConn* conn, const GridSheetInput& input, JobContext* job)
 {
-    if (!conn)
-        return ExportOutcome::CannotOpen;
-    const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
-    return ExportGridToSheet(conn, input, event, job);
+    return ExportGridWorker(conn, input, job);
 }
 
 ExportOutcome ExportTeamResultsWorker(DbConn* conn, const GridSheetInput& input, JobContext* job)
 {
-    if (!conn)
-        return ExportOutcome::CannotOpen;
     const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
     const QHash<QString, TeamExportValues> team = ReadTeamExportValues(conn, event);
     // The team values follow 奖级: 成绩(N-6) .. 成绩(N-1). A row without a

@@ -28,10 +28,7 @@ GridSheetInput ScoreExportInput(const ScoreEntryPage& page, const QString& path)
 
 ExportOutcome ExportScoresWorker(DbConn* conn, const GridSheetInput& input, JobContext* job)
 {
-    if (!conn)
-        return ExportOutcome::CannotOpen;
-    const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
-    return ExportGridToSheet(conn, input, event, job);
+    return ExportGridWorker(conn, input, job);
 }
 
 void StartScoresExport(ScoreEntryPage& page)

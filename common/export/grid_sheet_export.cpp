@@ -14,6 +14,8 @@ constexpr int kFirstValueColumn = 6;
 SheetEvent ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
     SheetEvent event;
+    if (!conn)
+        return event;
     DbRes* r = DbQuery(conn, QStringLiteral("select lbdm,mxxm,xmmc from  wlh_mxxm where lbdm='")
                                  + DbQuote(categoryCode, conn) + QStringLiteral("' and mxxm='")
                                  + DbQuote(eventCode, conn) + QLatin1Char('\''));
@@ -78,6 +80,11 @@ ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const
     if (outcome == ExportOutcome::Exported && job)
         job->Report(QStringLiteral("导出成功，已导出%1条!").arg(input.rows.size()));
     return outcome;
+}
+
+ExportOutcome ExportGridWorker(DbConn* conn, const GridSheetInput& input, JobContext* job)
+{
+    return ExportGridToSheet(conn, input, ReadSheetEvent(conn, input.categoryCode, input.eventCode), job);
 }
 
 void FollowJobProgress(JobSlot& slot, QLabel* label)

@@ -61,6 +61,10 @@ void GridRowSheetValues(const QStringList& cells, int columnCount, const SheetEv
 ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const SheetEvent& event,
                                 JobContext* job = nullptr, const GridRowExtras& extras = {});
 
+// The worker of an export that adds nothing to the grid's values: the event
+// on the worker's connection, then ExportGridToSheet.
+ExportOutcome ExportGridWorker(DbConn* conn, const GridSheetInput& input, JobContext* job = nullptr);
+
 // Shows the progress texts of the job the slot is about to start in
 // `label`, until that job has ended. Call it right before the start.
 void FollowJobProgress(JobSlot& slot, QLabel* label);
