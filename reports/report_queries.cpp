@@ -162,6 +162,21 @@ EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventC
     return e;
 }
 
+EventIdentity LoadEventIdentity(const QString& categoryCode, const QString& eventCode)
+{
+    EventIdentity e;
+    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select lbdm,mxxm,xmmc from  wlh_mxxm where lbdm='")
+                                                  + Q(categoryCode) + QStringLiteral("' and mxxm='") + Q(eventCode)
+                                                  + QStringLiteral("'"));
+    if (!r)
+        return e;
+    e.categoryCode = DbText(r, QStringLiteral("lbdm"));
+    e.eventCode = DbText(r, QStringLiteral("mxxm"));
+    e.eventName = DbText(r, QStringLiteral("xmmc"));
+    DbFreeResult(r);
+    return e;
+}
+
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)
 {
     return CodeNames(QStringLiteral("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,wlh_xsbm "

@@ -67,6 +67,15 @@ struct EventScoring {
 };
 EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode);
 
+// An event's category code, code and name as stored; all empty when the
+// event cannot be read.
+struct EventIdentity {
+    QString categoryCode;
+    QString eventCode;
+    QString eventName;
+};
+EventIdentity LoadEventIdentity(const QString& categoryCode, const QString& eventCode);
+
 // The units registered in a category with the designated unit whose account
 // has athlete entries (code = account, name = unit name), by name.
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit);

@@ -5,76 +5,24 @@
 #include "ui_reports_page.h"
 
 #include "common/db/session.h"
-#include "common/groups/groups.h"
+#include "common/export/export_job.h"
 #include "common/ui/dialogs.h"
+#include "reports/data_stats_page.h"
+#include "reports/report_exports.h"
+#include "reports/report_widgets.h"
 #include "ranking/results_selection.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <memory>
+
+using namespace ReportWidgets;
 
 namespace {
 
 const QString kAll = QStringLiteral(" 1=1 ");
-
-QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts)
-{
-    auto* item = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size(); ++c)
-        item->setText(c, texts[c]);
-    return item;
-}
-
-QString CurrentText(const QTreeWidget* list, int column)
-{
-    const QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(column) : QString();
-}
-
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-QTableWidgetItem* FixedItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-// The name of a group code; a code outside the known groups shows as itself.
-QString GroupName(int code)
-{
-    const QString name = GroupCodeNames(code);
-    return name.isEmpty() && code != 0 ? QString::number(code) : name;
-}
-
-// Empties a grid to its heading row with the given headings and widths.
-void SetUpGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
-{
-    const QSignalBlocker block(grid);
-    grid->clear();
-    grid->setRowCount(0);
-    grid->setColumnCount(int(headings.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int c = 0; c < widths.size(); ++c) {
-        grid->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0)
-            grid->setColumnWidth(c, widths[c]);
-    }
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-}
-
-void SetListWidths(QTreeWidget* list, const QList<int>& widths)
-{
-    for (int c = 0; c < widths.size(); ++c) {
-        list->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0)
-            list->setColumnWidth(c, widths[c]);
-    }
-}
 
 void FillCategoryList(QTreeWidget* list)
 {
@@ -98,7 +46,8 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     // Sub-pages 0 (the order book) and 5 (data statistics) are forms of their own.
     m_orderBook = new OrderBookPage;
     ui->高级选择夹2->insertTab(0, m_orderBook, QStringLiteral("打印秩序册"));
-    ui->高级选择夹2->addTab(new QWidget, QStringLiteral("数据统计"));
+    m_dataStats = new DataStatsPage;
+    ui->高级选择夹2->addTab(m_dataStats, QStringLiteral("数据统计"));
     ui->高级选择夹2->setCurrentIndex(0);
 
     m_rollCallControls = {ui->模型类别_打印检录单超级列表框, ui->模型项目_超级列表框4, ui->组别_超级列表框6,
@@ -136,6 +85,7 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     connect(ui->自定义序列_按钮, &QPushButton::clicked, this, &ReportsPage::ProduceCustomOrder);
     connect(ui->保存自定义序列_按钮34, &QPushButton::clicked, this, &ReportsPage::SaveCustomOrder);
     connect(ui->按钮1, &QPushButton::clicked, this, [this] { PrintRollCallSheet(); });
+    connect(ui->按钮2, &QPushButton::clicked, this, [this] { StartRollCallExport(); });
 
     connect(ui->模型类别_打印成绩记录单超级列表框1, &QTreeWidget::currentItemChanged, this,
             &ReportsPage::RecordSheetCategorySelected);
@@ -151,6 +101,7 @@ ReportsPage::ReportsPage(QWidget* parent) : Page(parent), ui(new Ui::ReportsPage
     connect(ui->排序_成绩记录表_组合框2, &QComboBox::currentIndexChanged, this,
             &ReportsPage::RecordSheetSortChanged);
     connect(ui->成绩记录表_按钮4, &QPushButton::clicked, this, [this] { PrintScoreRecordSheet(); });
+    connect(ui->成绩记录表_按钮5, &QPushButton::clicked, this, [this] { StartScoreRecordExport(); });
 
     connect(ui->模型类别_打印参赛证, &QTreeWidget::currentItemChanged, this,
             &ReportsPage::EntryPassCategorySelected);
@@ -197,8 +148,10 @@ void ReportsPage::ReportTabSwitch(int index)
             ui->模型类别_组合框2->addItem(c.code + QStringLiteral("、") + c.name);
         break;
     }
+    case 5:
+        m_dataStats->InitDataStatisticsPage();
+        break;
     default:
-        // Sub-page 5 loads itself.
         break;
     }
 }
@@ -523,6 +476,31 @@ bool ReportsPage::PrintRollCallSheet(QString* pdfPath)
                                  pdfPath);
 }
 
+bool ReportsPage::StartRollCallExport()
+{
+    JobSlot& slot = JobSlots::Current()->Checkin;
+    return StartSheetExport(slot, [this, &slot](const QString& path) {
+        RollCallInput input{path, {}};
+        const QTableWidget* grid = ui->检录单_高级表格5;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 9; ++c)
+                cells << CellText(grid, r, c);
+            input.rows << cells;
+        }
+        // The running count goes to the status label for this export only.
+        QLabel* label = ui->标签54;
+        auto progress = std::make_shared<QMetaObject::Connection>(
+            connect(&slot, &JobSlot::Progress, label, &QLabel::setText));
+        auto finished = std::make_shared<QMetaObject::Connection>();
+        *finished = connect(&slot, &JobSlot::Finished, this, [progress, finished] {
+            disconnect(*progress);
+            disconnect(*finished);
+        });
+        return ExportWork([input](JobContext& job) { return ExportRollCallWorker(input, &job); });
+    });
+}
+
 // --- score record sheets ---
 
 void ReportsPage::RecordSheetCategorySelected() { SheetCategorySelected(Sheet::RecordSheet); }
@@ -598,6 +576,32 @@ bool ReportsPage::PrintScoreRecordSheet(QString* pdfPath)
     BuildScoreRecordSheet(m_recordSheetTable, rows, headings, choices, Session::CurrentDesignatedUnit, PrintDate());
     return m_recordSheetTable.Print(
         QStringLiteral("成绩记录单_") + choices.title + QLatin1Char('_') + choices.eventLabel, pdfPath);
+}
+
+bool ReportsPage::StartScoreRecordExport()
+{
+    if (!ui->模型类别_打印成绩记录单超级列表框1->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"));
+        return false;
+    }
+    if (!ui->模型项目_成绩记录表_超级列表框1->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型子项目！"));
+        return false;
+    }
+    return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
+        ScoreRecordInput input{path,
+                               LoadEventIdentity(CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                                                 CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0)),
+                               {}};
+        const QTableWidget* grid = ui->成绩记录表__高级表格1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << CellText(grid, r, c);
+            input.rows << cells;
+        }
+        return ExportWork([input](JobContext&) { return ExportScoreRecordWorker(input); });
+    });
 }
 
 // --- passes of leaders, coaches and referees ---

@@ -11,6 +11,7 @@
 #include "reports/report_queries.h"
 
 namespace Ui { class ReportsPage; }
+class DataStatsPage;
 class OrderBookPage;
 class QComboBox;
 class QRadioButton;
@@ -47,6 +48,8 @@ public:
     // The print handlers return whether something was printed; with
     // ORVANTA_PRINT_PDF set the PDF's path goes to *pdfPath.
     bool PrintRollCallSheet(QString* pdfPath = nullptr);
+    // The grid as it stands into a workbook; returns whether the export started.
+    bool StartRollCallExport();
 
     // Score record sub-page.
     void RecordSheetCategorySelected();
@@ -59,6 +62,9 @@ public:
     void RecordSheetSortChanged();
     void FillScoreRecordGrid();
     bool PrintScoreRecordSheet(QString* pdfPath = nullptr);
+    // The grid's athletes with the chosen event into a workbook; returns
+    // whether the export started.
+    bool StartScoreRecordExport();
 
     // Entry pass sub-page.
     void EntryPassCategorySelected();
@@ -123,4 +129,5 @@ private:
     PrintTable m_rollCallTable;     // 打印数据源3
     PrintTable m_recordSheetTable;  // 打印数据源4
     PrintTable m_staffPassTable;    // 打印数据源5
+    DataStatsPage* m_dataStats = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "session/account_application.h"
 #include "session/notice_viewer.h"
 #include "session/notices.h"
 #include "session/program_exit.h"
@@ -223,6 +224,8 @@ void LoginWindow::OpenAccountApplication()
         Dialogs::Message(QStringLiteral("当前系统已设置了禁止申请用户"), Dialogs::Icon::Information);
         return;
     }
+    AccountApplication application(this);
+    application.exec();
 }
 
 void LoginWindow::ExitProgram() { ProgramExit::End(0); }

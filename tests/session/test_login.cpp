@@ -4,8 +4,10 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "session/account_application.h"
 #include "session/login_window.h"
 #include "session/program_exit.h"
+#include "tests/accounts/account_support.h"
 #include "tests/support/testdb.h"
 #include "ui_login_window.h"
 
@@ -309,7 +311,14 @@ private slots:
         setSwitch(QStringLiteral("yhsq"), applicationOpen);
         ScopedResponder answers;
         LoginWindow w;
+        // Allowed, the application window opens modally; closing it returns here.
+        bool opened = false;
+        AccountTest::WhenModal<AccountApplication> closeApplication([&](AccountApplication* a) {
+            opened = true;
+            a->reject();
+        });
         w.OpenAccountApplication();
+        QCOMPARE(opened, messages.isEmpty());
         QCOMPARE(answers->messages(), messages);
         QCOMPARE(w.result(), int(QDialog::Rejected));
         setSwitch(QStringLiteral("yhsq"), QStringLiteral("Y"));

@@ -53,4 +53,13 @@ inline QTreeWidgetItem* FindItem(const QTreeWidget* list, const QString& code)
     return nullptr;
 }
 
+// Makes the first item whose column 0 is `code` current; false when there is none.
+inline bool SelectItem(QTreeWidget* list, const QString& code)
+{
+    QTreeWidgetItem* item = FindItem(list, code);
+    if (item)
+        list->setCurrentItem(item);
+    return item != nullptr;
+}
+
 }

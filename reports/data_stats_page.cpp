@@ -1,0 +1,372 @@
+#include "reports/data_stats_page.h"
+
+#include "ui_data_stats_page.h"
+
+#include "common/db/session.h"
+#include "common/export/export_job.h"
+#include "common/ui/page.h"
+#include "common/ui/dialogs.h"
+#include "ranking/results_selection.h"
+#include "reports/participation_window.h"
+#include "reports/report_exports.h"
+#include "reports/report_widgets.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+using namespace ReportWidgets;
+
+namespace {
+
+const QString kAll = QStringLiteral(" 1=1 ");
+const QString kAllText = QStringLiteral("全部");
+
+}   // namespace
+
+DataStatsPage::DataStatsPage(QWidget* parent) : QWidget(parent), ui(new Ui::DataStatsPage)
+{
+    ui->setupUi(this);
+    SetListWidths(ui->模型类别_超级列表框6, {55, 120});
+    SetListWidths(ui->组别_数据统计_超级列表框2, {55, 120});
+    SetListWidths(ui->模型项目_数据统计_超级列表框2, {55, 300});
+    SetListWidths(ui->超级列表框3, {40, 160, 160, 60, 90, 60, 50, 60, 60, 60, 120, 70, 90, 70, 90,
+                                     100, 110, 100, 110, 80, 90, 80, 90, 50, 0});
+    ui->高级表格6->verticalHeader()->setDefaultSectionSize(22);
+    EmptyAthleteGrid();
+
+    connect(ui->模型类别_超级列表框6, &QTreeWidget::currentItemChanged, this, &DataStatsPage::DataStatsCategorySelected);
+    connect(ui->组别_数据统计_超级列表框2, &QTreeWidget::currentItemChanged, this, &DataStatsPage::DataStatsGroupSelected);
+    connect(ui->模型项目_数据统计_超级列表框2, &QTreeWidget::currentItemChanged, this,
+            &DataStatsPage::DataStatsEventSelected);
+    connect(ui->定点单位_数据统计_组合框2, &QComboBox::currentIndexChanged, this,
+            &DataStatsPage::DataStatsDesignatedUnitSelected);
+    connect(ui->超级列表框3, &QTreeWidget::currentItemChanged, this, &DataStatsPage::DataStatsUnitSelected);
+    connect(ui->数据统计_单选框3, &QRadioButton::clicked, this, &DataStatsPage::DataStatsSexAll);
+    connect(ui->数据统计_单选框2, &QRadioButton::clicked, this, &DataStatsPage::DataStatsSexMale);
+    connect(ui->数据统计_单选框1, &QRadioButton::clicked, this, &DataStatsPage::DataStatsSexFemale);
+    connect(ui->数据统计_单选框6, &QRadioButton::clicked, this, &DataStatsPage::DataStatsCheckinAll);
+    connect(ui->数据统计_单选框5, &QRadioButton::clicked, this, &DataStatsPage::DataStatsCheckinYes);
+    connect(ui->数据统计_单选框4, &QRadioButton::clicked, this, &DataStatsPage::DataStatsCheckinNo);
+    connect(ui->按钮31, &QPushButton::clicked, this, &DataStatsPage::OpenParticipationStats);
+    connect(ui->按钮32, &QPushButton::clicked, this, [this] { ExportSchoolEntries(); });
+    connect(ui->按钮33, &QPushButton::clicked, this, [this] { StartStudentEntriesExport(); });
+}
+
+DataStatsPage::~DataStatsPage() { delete ui; }
+
+bool DataStatsPage::FixedDesignatedUnit() const
+{
+    return Session::CurrentUserType == QStringLiteral("1") && !Session::CurrentDesignatedUnit.isEmpty();
+}
+
+void DataStatsPage::EmptyAthleteGrid()
+{
+    SetUpGrid(ui->高级表格6,
+              {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("定点单位"), QStringLiteral("模型类别"),
+               QStringLiteral("项目"), QStringLiteral("备注"), QStringLiteral("同组"), QStringLiteral("辅导员")},
+              {30, 140, 50, 32, 170, 40, 170, 60, 40, 40, 60, 50});
+}
+
+void DataStatsPage::InitDataStatisticsPage()
+{
+    QTreeWidget* categories = ui->模型类别_超级列表框6;
+    {
+        const QSignalBlocker block(categories);
+        categories->clear();
+        AddListItem(categories, {kAllText, kAllText});
+        // A unit account works with the enabled categories; referees and super users see every one.
+        for (const CodeName& c : ListStatisticsCategories(Session::CurrentUserType == QStringLiteral("1")))
+            AddListItem(categories, {c.code, c.name});
+    }
+    ui->定点单位_数据统计_组合框2->setEnabled(true);
+    m_exportQuery.clear();
+    m_participation.groupFilter = kAll;
+
+    QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
+    {
+        const QSignalBlocker block(groups);
+        groups->clear();
+        AddListItem(groups, {kAllText, kAllText});
+        for (const QString& code : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
+                                    QStringLiteral("16"), QStringLiteral("32"), QStringLiteral("64"),
+                                    QStringLiteral("128"), QStringLiteral("256")})
+            AddListItem(groups, {code, GroupName(code.toInt())});
+    }
+    {
+        const QSignalBlocker block(ui->超级列表框3);
+        ui->超级列表框3->clear();
+    }
+    EmptyAthleteGrid();
+}
+
+void DataStatsPage::DataStatsCategorySelected()
+{
+    QTreeWidgetItem* category = ui->模型类别_超级列表框6->currentItem();
+    if (!category)
+        return;
+    DataStatsBusy = 1;
+    m_noCategoryYet = false;
+    const bool all = ui->模型类别_超级列表框6->indexOfTopLevelItem(category) == 0;
+    const QString code = category->text(0);
+    if (all) {
+        // The participation window needs a category: its conditions keep the last one.
+        m_conditions.categoryFilter = kAll;
+    } else {
+        m_conditions.categoryFilter = StatsCategoryCondition(code);
+        m_participation.eventCategoryFilter = StatsEventCategoryCondition(code);
+        m_participation.categoryFilter = StatsCategoryCondition(code);
+    }
+
+    QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
+    QTreeWidget* events = ui->模型项目_数据统计_超级列表框2;
+    {
+        const QSignalBlocker b1(groups), b2(events);
+        groups->clear();
+        AddListItem(groups, {kAllText, kAllText});
+        events->clear();
+        AddListItem(events, {kAllText, kAllText});
+        if (!all) {
+            for (int g : ListRegisteredGroups(code))
+                AddListItem(groups, {QString::number(g), GroupName(g)});
+            for (const CodeName& e : ListCategoryEvents(code))
+                AddListItem(events, {e.code, e.name});
+        }
+        events->setCurrentItem(events->topLevelItem(0));
+        groups->setCurrentItem(groups->topLevelItem(0));
+    }
+    m_conditions.groupFilter = kAll;
+    m_participation.groupFilter = kAll;
+    m_conditions.eventFilter = kAll;
+
+    FillStatisticsDesignatedUnits();
+
+    ui->数据统计_单选框3->setChecked(true);
+    m_conditions.sexFilter = kAll;
+    ui->数据统计_单选框6->setChecked(true);
+    m_conditions.checkinFilter = kAll;
+
+    m_conditions.unitFilter = kAll;
+    m_participation.unitFilter = kAll;
+    m_conditions.fixedFilter = kAll;
+
+    {
+        const QSignalBlocker block(ui->超级列表框3);
+        ui->超级列表框3->clear();
+    }
+    EmptyAthleteGrid();
+    FillStatisticsUnitList();
+    FillStatisticsAthleteGrid();
+    DataStatsBusy = 0;
+}
+
+void DataStatsPage::FillStatisticsDesignatedUnits()
+{
+    QComboBox* box = ui->定点单位_数据统计_组合框2;
+    const QSignalBlocker block(box);
+    if (FixedDesignatedUnit()) {
+        box->setEnabled(false);
+        box->clear();
+        box->addItem(Session::CurrentDesignatedUnit);
+        box->setCurrentIndex(0);
+        m_conditions.designatedUnitFilter = ResultsDesignatedUnitCondition(Session::CurrentDesignatedUnit);
+        m_participation.designatedUnitFilter = m_conditions.designatedUnitFilter;
+    } else if (Session::CurrentUserType == QStringLiteral("2") || Session::CurrentUserType == QStringLiteral("3")) {
+        box->setEnabled(true);
+        box->clear();
+        box->addItem(kAllText);
+        box->addItems(ListDesignatedUnits(m_conditions.categoryFilter));
+        box->setCurrentIndex(0);
+        m_conditions.designatedUnitFilter = kAll;
+        m_participation.designatedUnitFilter = kAll;
+    }
+    // Any other account keeps the list and the conditions it has (nothing, at first).
+}
+
+void DataStatsPage::ResetUnitChoice()
+{
+    m_conditions.unitFilter = kAll;
+    m_participation.unitFilter = kAll;
+    {
+        const QSignalBlocker block(ui->超级列表框3);
+        ui->超级列表框3->clear();
+    }
+    EmptyAthleteGrid();
+    FillStatisticsUnitList();
+    FillStatisticsAthleteGrid();
+}
+
+void DataStatsPage::DataStatsGroupSelected()
+{
+    QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
+    QTreeWidgetItem* group = groups->currentItem();
+    if (DataStatsBusy == 1 || !group)
+        return;
+    if (groups->indexOfTopLevelItem(group) == 0)
+        m_conditions.groupFilter = kAll;
+    else
+        m_conditions.groupFilter = ResultsGroupCondition(group->text(0));
+    m_participation.groupFilter = m_conditions.groupFilter;
+    ResetUnitChoice();
+}
+
+void DataStatsPage::DataStatsDesignatedUnitSelected()
+{
+    const QComboBox* box = ui->定点单位_数据统计_组合框2;
+    if (DataStatsBusy == 1 || box->currentIndex() < 0)
+        return;
+    if (box->currentIndex() == 0)
+        m_conditions.designatedUnitFilter = QStringLiteral("1=1");
+    else
+        m_conditions.designatedUnitFilter = ResultsDesignatedUnitCondition(box->currentText());
+    m_participation.designatedUnitFilter = m_conditions.designatedUnitFilter;
+    ResetUnitChoice();
+}
+
+void DataStatsPage::DataStatsUnitSelected()
+{
+    const QTreeWidgetItem* unit = ui->超级列表框3->currentItem();
+    if (DataStatsBusy == 1 || !unit)
+        return;
+    // The group code is kept with its name, so a code without a name still selects its entries.
+    const int groupCode = unit->data(6, Qt::UserRole).toInt();
+    const QString account = unit->text(24);
+    m_conditions.unitFilter = StatsUnitCondition(account, unit->text(5), groupCode);
+    m_participation.unitFilter = StatsUnitAccountCondition(account);
+    EmptyAthleteGrid();
+    FillStatisticsAthleteGrid();
+}
+
+void DataStatsPage::DataStatsEventSelected()
+{
+    QTreeWidget* events = ui->模型项目_数据统计_超级列表框2;
+    QTreeWidgetItem* event = events->currentItem();
+    if (DataStatsBusy == 1 || !event)
+        return;
+    m_conditions.eventFilter =
+        events->indexOfTopLevelItem(event) == 0 ? QStringLiteral("1=1") : ResultsEventCondition(event->text(0));
+    EmptyAthleteGrid();
+    FillStatisticsAthleteGrid();
+}
+
+void DataStatsPage::SexChosen(QRadioButton* button, const QString& sex)
+{
+    // Before the first category choice the designated unit is not yet
+    // settled: nothing is listed.
+    if (!button->isChecked() || m_noCategoryYet)
+        return;
+    m_conditions.sexFilter = SexFilter(sex);
+    EmptyAthleteGrid();
+    FillStatisticsAthleteGrid();
+}
+
+void DataStatsPage::CheckinChosen(QRadioButton* button, int choice)
+{
+    if (!button->isChecked() || m_noCategoryYet)
+        return;
+    m_conditions.checkinFilter = StatsCheckinCondition(choice);
+    EmptyAthleteGrid();
+    FillStatisticsAthleteGrid();
+}
+
+void DataStatsPage::DataStatsSexAll() { SexChosen(ui->数据统计_单选框3, kAllText); }
+void DataStatsPage::DataStatsSexMale() { SexChosen(ui->数据统计_单选框2, QStringLiteral("男")); }
+void DataStatsPage::DataStatsSexFemale() { SexChosen(ui->数据统计_单选框1, QStringLiteral("女")); }
+void DataStatsPage::DataStatsCheckinAll() { CheckinChosen(ui->数据统计_单选框6, 0); }
+void DataStatsPage::DataStatsCheckinYes() { CheckinChosen(ui->数据统计_单选框5, 1); }
+void DataStatsPage::DataStatsCheckinNo() { CheckinChosen(ui->数据统计_单选框4, 2); }
+
+void DataStatsPage::FillStatisticsUnitList()
+{
+    QList<TeamRegistrationRow> rows;
+    if (!ListTeamRegistrations(m_conditions, &rows))
+        return;
+    QTreeWidget* list = ui->超级列表框3;
+    const QSignalBlocker block(list);
+    for (int i = 0; i < rows.size(); ++i) {
+        const TeamRegistrationRow& t = rows[i];
+        QStringList texts = {QString::number(i + 1), t.unit, t.address, t.postcode, t.phone, t.category,
+                             GroupName(t.groupCode), QString::number(t.expected), QString::number(t.entrants),
+                             QString::number(t.entries), t.designatedUnit, t.leader, t.leaderPhone, t.coach,
+                             t.coachPhone};
+        for (int k = 0; k < 8; ++k)
+            texts << QString::number(t.lodging[k]);
+        texts << t.checkedIn << t.account;
+        QTreeWidgetItem* item = AddListItem(list, texts);
+        item->setData(6, Qt::UserRole, t.groupCode);
+    }
+}
+
+void DataStatsPage::FillStatisticsAthleteGrid()
+{
+    m_exportQuery = StatsExportQuery(m_conditions);
+    QList<StatsAthlete> athletes;
+    if (!ListStatsAthletes(m_conditions, &athletes))
+        return;
+    QTableWidget* grid = ui->高级表格6;
+    const QSignalBlocker block(grid);
+    grid->setRowCount(int(athletes.size()));
+    for (int i = 0; i < athletes.size(); ++i) {
+        const StatsAthlete& a = athletes[i];
+        const QStringList cells = {QString::number(i + 1), a.sfzh, a.name, a.sex, a.unit, GroupName(a.groupCode),
+                                   a.designatedUnit, a.category, a.event, a.remark, a.sameGroup, a.coach};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+ParticipationChoice DataStatsPage::ParticipationChoiceNow() const
+{
+    ParticipationChoice choice;
+    QTreeWidgetItem* category = ui->模型类别_超级列表框6->currentItem();
+    choice.categoryCode = category ? category->text(0) : QString();
+    choice.categoryName = category ? category->text(1) : QString();
+    choice.conditions = m_participation;
+    const QTreeWidgetItem* group = ui->组别_数据统计_超级列表框2->currentItem();
+    choice.groupCode = group ? group->text(0).toInt() : 0;
+    choice.designatedUnit = ui->定点单位_数据统计_组合框2->currentText();
+    const QTreeWidgetItem* unit = ui->超级列表框3->currentItem();
+    choice.unit = unit ? unit->text(1) : QString();
+    return choice;
+}
+
+void DataStatsPage::OpenParticipationStats()
+{
+    QTreeWidget* categories = ui->模型类别_超级列表框6;
+    QTreeWidgetItem* category = categories->currentItem();
+    if (!category || categories->indexOfTopLevelItem(category) == 0) {
+        Dialogs::Message(QStringLiteral("请选择模型类别!"), Dialogs::Icon::Warning);
+        return;
+    }
+    ParticipationWindow window(ParticipationChoiceNow(), this);
+    emit ParticipationWindowOpened(&window);
+    window.exec();
+}
+
+bool DataStatsPage::ExportSchoolEntries()
+{
+    return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
+        SchoolEntriesInput input{path, {}};
+        const QTreeWidget* list = ui->超级列表框3;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 24; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            input.rows << cells;
+        }
+        return ExportWork([input](JobContext&) { return ExportSchoolEntriesWorker(input); });
+    });
+}
+
+bool DataStatsPage::StartStudentEntriesExport()
+{
+    if (!ui->模型类别_超级列表框6->currentItem()) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"));
+        return false;
+    }
+    return StartSheetExport(JobSlots::Current()->Registration, [this](const QString& path) {
+        const StudentEntriesInput input{path, m_exportQuery};
+        Page::ShowStatementText(input.query);
+        return ExportWork([input](JobContext& job) { return ExportStudentEntriesWorker(job.Db(), input); });
+    });
+}

@@ -1,0 +1,69 @@
+#include "reports/report_widgets.h"
+
+#include "common/groups/groups.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace ReportWidgets {
+
+QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts)
+{
+    auto* item = new QTreeWidgetItem(list);
+    for (int c = 0; c < texts.size(); ++c)
+        item->setText(c, texts[c]);
+    return item;
+}
+
+QString CurrentText(const QTreeWidget* list, int column)
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    return item ? item->text(column) : QString();
+}
+
+QString CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QTableWidgetItem* FixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString GroupName(int code)
+{
+    const QString name = GroupCodeNames(code);
+    return name.isEmpty() && code != 0 ? QString::number(code) : name;
+}
+
+void SetUpGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
+{
+    const QSignalBlocker block(grid);
+    grid->clear();
+    grid->setRowCount(0);
+    grid->setColumnCount(int(headings.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int c = 0; c < widths.size(); ++c) {
+        grid->setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            grid->setColumnWidth(c, widths[c]);
+    }
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void SetListWidths(QTreeWidget* list, const QList<int>& widths)
+{
+    for (int c = 0; c < widths.size(); ++c) {
+        list->setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            list->setColumnWidth(c, widths[c]);
+    }
+}
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The statements behind the page 权根管理: the one row of system switches
+// (wlh_qxsz, ID '123456') and the purges that empty whole tables.
+
+#include <QDateTime>
+#include <QString>
+
+struct SystemSettings {
+    QString Title;                  // ckbt
+    QDateTime RegistrationOpens;    // bmkqsj
+    QDateTime RegistrationCloses;   // bmgbsj
+    QString ApplicationOpen;        // yhsq "Y" / "N"
+    QString UnitLoginOpen;          // yhdl "Y" / "N"
+    int MaxEntriesPerCategory = 0;  // mxbmrs
+    int MaxEntriesPerPerson = 0;    // bmrcx
+    QString ResultsAddress;         // bz
+};
+
+// False when the row cannot be read.
+bool ReadSystemSettings(SystemSettings* out);
+bool WriteSystemSettings(const SystemSettings& settings);
+// A typed count as stored: the number truncated toward zero, 0 for a text
+// that is no number.
+int TruncatedCount(const QString& typed);
+
+// The tables a purge empties, each with one button of the page.
+enum class PurgeTable { UnitAccounts, Categories, Events, TeamRecords, AthleteEntries };
+// Rows the purge would remove; -1 when the count fails.
+int PurgeCount(PurgeTable table);
+// Removes those rows in one statement.
+bool PurgeRows(PurgeTable table);

@@ -1,0 +1,192 @@
+// The local database copy: a SQLCipher file keyed with the configured
+// password, holding the accounts and the enabled categories' data.
+
+#include "common/db/passwords.h"
+#include "common/db/session.h"
+#include "common/db/settings.h"
+#include "session/local_copy.h"
+#include "session/permissions_page.h"
+#include "tests/accounts/account_support.h"
+#include "tests/support/testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+// An account still holding its password in clear, applied for at a time that
+// shows the date form, and a school whose name holds an apostrophe.
+const char* const kFixture =
+    "INSERT INTO wlh_yhb (yhm, mm, yhlx, xm, gzdw, sfsh, sqrq) VALUES"
+    " ('clr1', 'clear-pw1', '1', '冯''一', 'O''Neil学校', 'Y', '2009-03-05 08:00:00');"
+    "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, yjcsrs, csrs) VALUES ('clr1', 'O''Neil学校', 'HK', 2, 1, 0);";
+
+// Rows of a query on the copy opened with `key`, cells joined by "|";
+// `ok` false when the file does not open with that key.
+QStringList localRows(const QString& path, const QString& key, const QString& sql, bool* ok)
+{
+    QStringList out;
+    *ok = false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(db, k.constData(), k.size());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            out << cells.join('|');
+        }
+        *ok = rc == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+QString localScalar(const QString& path, const QString& sql)
+{
+    bool ok = false;
+    const QStringList rows = localRows(path, Settings::Value("localcopy/password"), sql, &ok);
+    return ok && !rows.isEmpty() ? rows.first() : QStringLiteral("<failed>");
+}
+
+const char* const kTables[] = {"bd_yhb", "bd_mxlb", "bd_mxxm", "bd_bmxxb", "bd_xsbm"};
+}
+
+class TestLocalCopy : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString exportTo(const QString& file, Dialogs::ScriptedResponder& answers)
+    {
+        const QString path = m_dir.filePath(file);
+        answers.fileAnswers = {path};
+        PermissionsPage page;
+        page.ExportLocalDatabase();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(!Settings::Value("localcopy/password").isEmpty());
+        QVERIFY(TestDb::Create(QStringLiteral("accounts_local_copy"),
+                               {TestDb::SourceFile("db/demo.sql"), QString::fromUtf8(kFixture)}));
+    }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void cancelWritesNothing()
+    {
+        ScopedResponder answers;
+        PermissionsPage page;
+        page.ExportLocalDatabase();
+        QCOMPARE(answers->calls.size(), 1);
+        QCOMPARE(answers->calls.first().kind, QStringLiteral("save"));
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void demoDataIsCopiedAndCounted()
+    {
+        ScopedResponder answers;
+        const QString path = exportTo(QStringLiteral("copy.db"), answers.responder);
+        int total = 0;
+        QStringList counts;
+        for (const char* t : kTables) {
+            const QString n = localScalar(path, QStringLiteral("select count(*) from ") + QLatin1String(t));
+            counts << n;
+            total += n.toInt();
+        }
+        // What the enabled categories hold on the server, table by table.
+        QCOMPARE(counts, (QStringList{
+                             TestDb::Scalar("select count(*) from wlh_yhb where yhm<>'admin'"),
+                             TestDb::Scalar("select count(*) from wlh_mxlb where sfqy='Y'"),
+                             TestDb::Scalar("select count(*) from wlh_mxxm m join wlh_mxlb l on l.lbdm=m.lbdm where sfqy='Y'"),
+                             TestDb::Scalar("select count(*) from wlh_bmxxb b join wlh_mxlb l on l.lbdm=b.mxlb where sfqy='Y'"),
+                             TestDb::Scalar("select count(*) from wlh_xsbm x join wlh_mxlb l on l.lbdm=x.lbdm where sfqy='Y'")}));
+        QVERIFY(counts[4].toInt() > 0);
+        QCOMPARE(answers->messages(), QStringList{QStringLiteral("导出") + QString::number(total) + QStringLiteral("记录成功！")});
+
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb where yhm='admin'"), QStringLiteral("0"));
+        // No password in clear: the clear one went over as a hash of itself.
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb where mm not like '$argon2id$%'"), QStringLiteral("0"));
+        const QString copied = localScalar(path, "select mm from bd_yhb where yhm='clr1'");
+        QVERIFY(PasswordMatches(QStringLiteral("clear-pw1"), copied));
+        QCOMPARE(localScalar(path, "select mm from bd_yhb where yhm='yz01'"),
+                 TestDb::Scalar("select mm from wlh_yhb where yhm='yz01'"));
+        // Apostrophes survive, dates take the short form, numbers stay numbers.
+        QCOMPARE(localScalar(path, "select xm||'|'||gzdw||'|'||sqrq from bd_yhb where yhm='clr1'"),
+                 QStringLiteral("冯'一|O'Neil学校|2009-3-5 8:0:0"));
+        QCOMPARE(localScalar(path, "select xx||'|'||typeof(zb)||zb from bd_bmxxb where yhm='clr1'"),
+                 QStringLiteral("O'Neil学校|integer2"));
+        QCOMPARE(localScalar(path, "select count(*) from bd_mxlb where lbdm='JQ'"), QStringLiteral("0"));
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb where dlrq is not null"), QStringLiteral("0"));
+    }
+
+    void theCopyOpensOnlyWithTheConfiguredKey()
+    {
+        ScopedResponder answers;
+        const QString path = exportTo(QStringLiteral("keyed.db"), answers.responder);
+        bool ok = false;
+        localRows(path, Settings::Value("localcopy/password"), "select count(*) from bd_yhb", &ok);
+        QVERIFY(ok);
+        localRows(path, QStringLiteral("wrong"), "select count(*) from bd_yhb", &ok);
+        QVERIFY(!ok);
+        localRows(path, QString(), "select count(*) from bd_yhb", &ok);
+        QVERIFY(!ok);
+        // No account text is readable in the file itself.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains("argon2id"));
+        QVERIFY(!bytes.contains("yz01"));
+    }
+
+    void anExistingFileIsReplaced()
+    {
+        ScopedResponder answers;
+        const QString path = m_dir.filePath(QStringLiteral("again.db"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all");
+        }
+        exportTo(QStringLiteral("again.db"), answers.responder);
+        exportTo(QStringLiteral("again.db"), answers.responder);
+        QCOMPARE(answers->messages().size(), 2);
+        QCOMPARE(answers->messages()[0], answers->messages()[1]);
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb"),
+                 TestDb::Scalar("select count(*) from wlh_yhb where yhm<>'admin'"));
+    }
+
+    void withoutAnEnabledCategoryOnlyTheAccountsAreCopied()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_mxlb set sfqy='N'")));
+        ScopedResponder answers;
+        const QString path = exportTo(QStringLiteral("accounts-only.db"), answers.responder);
+        QCOMPARE(answers->messages(), QStringList{QStringLiteral("导出记录失败！")});
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb"),
+                 TestDb::Scalar("select count(*) from wlh_yhb where yhm<>'admin'"));
+        QCOMPARE(localScalar(path, "select count(*) from bd_mxlb"), QStringLiteral("0"));
+        QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_mxlb set sfqy='Y' where lbdm<>'JQ'")));
+    }
+
+    void withoutAKeyNothingIsWritten()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("nokey.db"));
+        const LocalCopyResult r = WriteLocalCopy(path, QString());
+        QVERIFY(!r.Written);
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestLocalCopy)
+#include "test_local_copy.moc"
