@@ -11,6 +11,16 @@ const QStringList kFixedHeadings = {"序号", "参赛编号", "姓名", "性别"
 constexpr int kFirstValueColumn = 6;
 }
 
+QString ExportProgressText(int row)
+{
+    return QStringLiteral("正在导入,请等待,已导出%1条!").arg(row);
+}
+
+QString ExportDoneText(int rows)
+{
+    return QStringLiteral("导出成功，已导出%1条!").arg(rows);
+}
+
 SheetEvent ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
     SheetEvent event;
@@ -67,7 +77,7 @@ ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const
     for (int r = 1; r <= input.rows.size(); ++r) {
         const QStringList& cells = input.rows[r - 1];
         if (job)
-            job->Report(QStringLiteral("正在导入,请等待,已导出%1条!").arg(r));
+            job->Report(ExportProgressText(r));
         GridRowSheetValues(cells, input.columnCount, event, &headings, &values);
         if (extras)
             extras(cells, &headings, &values);
@@ -78,7 +88,7 @@ ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const
     }
     const ExportOutcome outcome = out.Close();
     if (outcome == ExportOutcome::Exported && job)
-        job->Report(QStringLiteral("导出成功，已导出%1条!").arg(input.rows.size()));
+        job->Report(ExportDoneText(int(input.rows.size())));
     return outcome;
 }
 

@@ -61,6 +61,11 @@ void GridRowSheetValues(const QStringList& cells, int columnCount, const SheetEv
 ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const SheetEvent& event,
                                 JobContext* job = nullptr, const GridRowExtras& extras = {});
 
+// The running count a thread export shows in its page's label before row
+// `row` is written, and its text once the file holds all `rows` rows.
+QString ExportProgressText(int row);
+QString ExportDoneText(int rows);
+
 // The worker of an export that adds nothing to the grid's values: the event
 // on the worker's connection, then ExportGridToSheet.
 ExportOutcome ExportGridWorker(DbConn* conn, const GridSheetInput& input, JobContext* job = nullptr);
