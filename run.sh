@@ -2,20 +2,37 @@
 # Installs what is missing, builds, starts the local database with the demo
 # association (first start only loads it) and opens the program on it.
 # Without a display the program runs on a virtual one and a screenshot of
-# its first window is saved under .local/.
+# its first window is saved under .local/. A database server this script
+# started is stopped again when the program ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+# Only the program: the tests and the benchmark are built by ./test.sh.
+cmake --build build -j "$(nproc)" --target orvanta
 
 export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
 dbdir="$root/.local/db"
 port="$(awk -F= '/^port=/{print $2; exit}' "$ORVANTA_CONFIG")"
 port="${ORVANTA_DB_PORT:-${port:-3306}}"
+started_here=1
+if mariadb-admin --no-defaults --socket="$dbdir/mysqld.sock" -uroot ping >/dev/null 2>&1; then
+  started_here=0   # someone else's run is using it: leave it running
+fi
 bash scripts/dbserver.sh start "$dbdir" "$port"
+cleanup() {
+  if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ "$started_here" = 1 ]; then
+    bash "$root/scripts/dbserver.sh" stop "$dbdir" || true
+    echo "Local database server stopped."
+  else
+    echo "The local database server was already running and is left running;" \
+         "stop it with: bash scripts/dbserver.sh stop .local/db"
+  fi
+}
+trap cleanup EXIT
 if [ ! -f "$dbdir/.loaded" ]; then
   bash scripts/dbserver.sh setup "$dbdir" kvn404
   bash scripts/dbserver.sh load "$dbdir" kvn404 db/schema.sql db/reference.sql db/demo.sql
@@ -29,7 +46,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting the program on a virtual display (Xvfb $display)."
   Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
   export DISPLAY="$display"
   sleep 1
   ./build/orvanta "$@" &
@@ -38,5 +54,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   import -window root "$root/.local/screenshot.png" && echo "Screenshot saved to .local/screenshot.png"
   wait $app || true
 else
-  exec ./build/orvanta "$@"
+  status=0
+  ./build/orvanta "$@" || status=$?
+  exit "$status"
 fi

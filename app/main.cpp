@@ -1,10 +1,14 @@
 #include "common/ui/connection_notices.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/qt_translation.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -20,16 +24,27 @@ int main(int argc, char** argv)
     // user. Closing the login window by its close box ends the program.
     app.setQuitOnLastWindowClosed(false);
     int loggedIn = QDialog::Rejected;
+    std::unique_ptr<MainWindow> window;
     {
         LoginWindow login;
+        // Building the sixteen pages is slow the first time in a run. It is
+        // done, hidden, while the login window waits for the user's typing,
+        // so that 登录 costs only the check; nothing of the session is set
+        // up before EnterMainWindow.
+        QTimer::singleShot(300, &login, [&] {
+            window = std::make_unique<MainWindow>();
+            Dialogs::SetParentWindow(&login);
+        });
         loggedIn = login.exec();
     }
     if (loggedIn != QDialog::Accepted)
         return 0;
 
-    MainWindow window;
-    window.EnterMainWindow();
-    window.show();
+    if (!window)
+        window = std::make_unique<MainWindow>();
+    Dialogs::SetParentWindow(window.get());
+    window->EnterMainWindow();
+    window->show();
     app.setQuitOnLastWindowClosed(true);
     return app.exec();
 }

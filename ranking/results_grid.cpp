@@ -4,6 +4,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/page.h"
+#include "common/ui/column_widths.h"
 
 #include <QBrush>
 #include <QColor>
@@ -30,6 +31,7 @@ void setHeadings(QTableWidget* grid, const QStringList& headings, const QList<in
         grid->setColumnWidth(c, widths.value(c));
         grid->setColumnHidden(c, widths.value(c) == 0);
     }
+    WidenColumnsToText(grid);
 }
 
 // A real as the grid shows it; NULL (no value) gives the empty text.

@@ -6,6 +6,7 @@
 #include "common/ui/dialogs.h"
 #include "ranking/grid_cells.h"
 #include "common/ui/frozen_columns.h"
+#include "common/ui/column_widths.h"
 #include "ranking/results_grid.h"
 
 #include <QDebug>
@@ -66,6 +67,7 @@ void ScoreEditDialog::FillScoreEditGrid()
         grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
         grid->setColumnWidth(c, widths[c]);
     }
+    WidenColumnsToText(grid);
 
     const ScoreEditRow row = LoadScoreEditRow(m_key, m_scoreCount);
     m_loaded = row.found;

@@ -2,15 +2,15 @@
 
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/balloon_tip.h"
 #include "registration/entry_save.h"
+#include "registration/member_picker_dialog.h"
 
 #include "ui_athlete_entry_dialog.h"
 
-#include <QCursor>
 #include <QDate>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <functional>
 
@@ -68,6 +68,7 @@ AthleteEntryDialog::AthleteEntryDialog(const EntryDialogContext& context, QWidge
     connect(ui->单选框1, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexMale);
     connect(ui->单选框2, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexFemale);
     connect(ui->超级按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCopyNumber);
+    connect(ui->超级按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::ChooseMember);
     connect(ui->高级表格1, &QTableWidget::cellChanged, this, &AthleteEntryDialog::EntryGridCellChanged);
     connect(ui->按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::SaveAthleteEntry);
     connect(ui->按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCancel);
@@ -306,6 +307,26 @@ void AthleteEntryDialog::EntryCopyNumber()
         ui->参赛者号_编辑框1->setText(ui->会员编号_编辑框1->text());
 }
 
+void AthleteEntryDialog::ChooseMember()
+{
+    MemberPickerDialog picker(MemberPickerAccount(m_context.EntryDialogMode, m_context.EntryAccount,
+                                                  Session::CurrentUserType, Session::CurrentUserName),
+                              this);
+    if (MemberPickerHook)
+        MemberPickerHook(&picker);
+    else
+        picker.exec();
+    const std::optional<PickerMember> m = picker.Picked();
+    if (!m)
+        return;
+    ui->会员编号_编辑框1->setText(m->hyh);
+    ui->姓名_编辑框2->setText(m->xm);
+    // Any sex but 男 (an empty one too) is taken as 女.
+    const bool male = m->xb == QStringLiteral("男");
+    ui->单选框1->setChecked(male);
+    ui->单选框2->setChecked(!male);
+}
+
 void AthleteEntryDialog::EntryGridCellEntered(int row, int column)
 {
     if (row < 0 || row >= m_state.Rows.size())
@@ -319,7 +340,7 @@ void AthleteEntryDialog::EntryGridCellEntered(int row, int column)
     if (prompt.isEmpty())
         return;
     m_lastPrompt = prompt;
-    QToolTip::showText(QCursor::pos(), prompt, ui->高级表格1);
+    BalloonTip::ShowAtPointer(prompt, ui->高级表格1);
 }
 
 void AthleteEntryDialog::EntryGridCellChanged(int row, int column)

@@ -7,6 +7,9 @@
 #include "registration/entry_state.h"
 
 #include <QDialog>
+#include <functional>
+
+class MemberPickerDialog;
 
 namespace Ui { class AthleteEntryDialog; }
 
@@ -30,6 +33,10 @@ public:
     // The prompt last shown in the balloon tip ("" when none yet).
     QString LastPrompt() const { return m_lastPrompt; }
 
+    // Runs the member picker that 选择会员 has made; tests replace it to tick
+    // and confirm without a modal loop. Null: run modally.
+    static inline std::function<void(MemberPickerDialog*)> MemberPickerHook;
+
 public slots:
     void EntryNumberChanged(const QString& text);
     void EntryMemberNumberChanged(const QString& text);
@@ -38,6 +45,9 @@ public slots:
     void EntrySexMale(bool checked);
     void EntrySexFemale(bool checked);
     void EntryCopyNumber();
+    // 选择会员: a member of the unit chosen in the picker fills the member
+    // number, the name and the sex.
+    void ChooseMember();
     // Editing of event grid cell (row, column) begins (0-based data rows).
     void EntryGridCellEntered(int row, int column);
     void EntryGridCellChanged(int row, int column);

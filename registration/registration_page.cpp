@@ -4,8 +4,10 @@
 
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/balloon_tip.h"
 #include "common/ui/dialogs.h"
 #include "registration/announcement_dialog.h"
+#include "registration/member_dues_window.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/entries_export.h"
@@ -19,9 +21,7 @@
 #include "registration/team_form.h"
 #include "registration/team_record.h"
 
-#include <QCursor>
 #include <QEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -40,7 +40,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
     ui->模型类别_超级列表框2->setColumnWidth(0, 56);
-    ui->模型类别_超级列表框2->setColumnWidth(1, 96);
+    ui->模型类别_超级列表框2->setColumnWidth(1, 84);
     ui->模型类别_超级列表框3->setColumnWidth(0, 50);
     // Headings and a full page of 20 athletes fit the grid without scrolling.
     ui->高级表格1->verticalHeader()->setMinimumSectionSize(16);
@@ -66,6 +66,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
+    connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::OpenMemberDues);
     connect(ui->按钮19, &QPushButton::clicked, this, [this] { StartEntriesExport(*this); });
     connect(ui->按钮41, &QPushButton::clicked, this, [this] {
         OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
@@ -216,6 +217,9 @@ void RegistrationPage::FillRegistrationCategoryList()
         item->setText(1, c.Name);
         item->setText(2, RegistrationDateText(c.Start) + QStringLiteral("-") + RegistrationDateText(c.End));
     }
+    // The dates are wider than the narrow list: their column takes their
+    // width and the list scrolls sideways to show them whole.
+    ui->模型类别_超级列表框2->resizeColumnToContents(2);
 }
 
 void RegistrationPage::LoadRegistration()
@@ -309,7 +313,7 @@ void RegistrationPage::CopyAccountPhone() { copyAccountField(QStringLiteral("dwd
 
 void RegistrationPage::ShowCoachNamesTip()
 {
-    QToolTip::showText(QCursor::pos(), kCoachTip, ui->编辑框20);
+    BalloonTip::ShowAtPointer(kCoachTip, ui->编辑框20);
 }
 
 // ---------------------------------------------------------------- team record
@@ -342,13 +346,16 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 
 void RegistrationPage::SaveTeamRecord()
 {
-    if (!RegistrationPeriodCheck() || !CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!RegistrationPeriodCheck())
         return;
-    const QString code = SelectedCategoryCode();
+    // Without a category there are no dates to check against.
     if (!selectedCategory()) {
         Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
         return;
     }
+    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+        return;
+    const QString code = SelectedCategoryCode();
     TeamRecordForm form;
     if (TeamRecordState == 1) {
         if (!collectForm(true, &form))
@@ -589,4 +596,19 @@ void RegistrationPage::OpenAnnouncement()
         return;
     }
     dialog.exec();
+}
+
+void RegistrationPage::OpenMemberDues()
+{
+    if (!selectedCategory()) {
+        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+        return;
+    }
+    MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
+                             CurrentUnitName}, this->window());
+    if (MemberDuesHook) {
+        MemberDuesHook(&window);
+        return;
+    }
+    window.exec();
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
+class MemberDuesWindow;
 struct TeamRecordForm;
 struct TeamFormBoxes;
 namespace Ui { class RegistrationPage; }
@@ -31,6 +32,8 @@ public:
     // Shows the announcement window; tests replace it to read the window
     // without a modal loop. Null means the window is run modally.
     static inline std::function<void(AnnouncementDialog*)> AnnouncementHook;
+    // Runs the window 上传会员 opened by 会员信息; null: modal.
+    static inline std::function<void(MemberDuesWindow*)> MemberDuesHook;
 
     // Page loaders and handlers (also called by tests without clicking).
     void FillRegistrationCategoryList();
@@ -54,6 +57,8 @@ public:
     void ChooseTeamGroup(int code);
     void PrintRegistrationForm();
     void OpenAnnouncement();
+    // 会员信息: the unit's athletes of the category with their dues and fees.
+    void OpenMemberDues();
     // A save of the entry dialog shown on the list and the count box.
     void ShowSavedAthlete(const SavedAthlete& saved);
 

@@ -7,6 +7,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/column_widths.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
@@ -179,6 +180,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         round->setItem(0, c, item);
     }
+    WidenColumnsToText(round, true);
     const int timed = TimedHeadingIndex(headings.mid(2));
     if (timed >= 0) {
         TimedCellRow = 1;

@@ -7,6 +7,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/frozen_columns.h"
+#include "common/ui/column_widths.h"
 #include "scoring/competition_console.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_status_window.h"
@@ -420,6 +421,7 @@ void ScoreEntryPage::FillScoreGrid()
         grid->setColumnWidth(c, widths[c]);
     for (int k = 0; k < s; ++k)
         grid->setColumnWidth(kScoreGridFirstScoreColumn + k, 55);
+    WidenColumnsToText(grid);
     const int accountColumn = kScoreGridFirstScoreColumn + s;
     grid->setColumnHidden(accountColumn, true);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

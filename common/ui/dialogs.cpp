@@ -61,8 +61,10 @@ bool Confirm(const QString& text, const QString& title)
     box.setWindowTitle(titleOr(title));
     box.setText(text);
     box.setIcon(QMessageBox::Question);
+    // Enter answers OK, as users of such boxes expect; Escape cancels.
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
     nameButtons(box);
     return box.exec() == QMessageBox::Ok;
 }

@@ -3,6 +3,7 @@
 // keeps while the user types.
 
 #include "entry_support.h"
+#include "common/ui/balloon_tip.h"
 
 #include <QDir>
 #include <QLabel>
@@ -221,6 +222,44 @@ private slots:
         QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
         g->editItem(g->item(EventRow(d, "A1"), 2));
         QCOMPARE(d.LastPrompt(), QStringLiteral("请在备注上填写频率"));
+    }
+
+    // The prompt is still on screen once the double-click or key that began
+    // the edit has been handled (the editor taking the focus included).
+    void promptStaysAfterTheOpeningInput_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("F2") << "F2";
+    }
+    void promptStaysAfterTheOpeningInput()
+    {
+        QFETCH(QString, how);
+        Opener op(1, "C1", {});
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
+        QTableWidgetItem* cell = g->item(EventRow(d, "A1"), 2);
+        g->scrollToItem(cell);
+        const QPoint at = g->visualItemRect(cell).center();
+        if (how == QLatin1String("F2")) {
+            g->setFocus();
+            g->setCurrentItem(cell);
+            QTest::keyClick(g, Qt::Key_F2);
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QVERIFY(g->indexWidget(g->indexFromItem(cell)));   // the cell is being edited
+        QLabel* tip = BalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->text(), QStringLiteral("请在备注上填写频率"));
+        BalloonTip::Hide();
     }
 
     void copyNumberFillsTheEmptyBox_data()

@@ -1,4 +1,5 @@
 #include "common/db/session.h"
+#include "common/ui/balloon_tip.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
 #include "tests/support/pdf_text.h"
@@ -699,6 +700,50 @@ private slots:
         RegistrationPage::AnnouncementHook = nullptr;
         QVERIFY(!opened);
         QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+    }
+
+    // 确定 with no category chosen names what is missing, whether the page
+    // was just entered or a chosen category was deselected again.
+    void saveWithoutCategory_data()
+    {
+        QTest::addColumn<bool>("chosenBefore");
+        QTest::newRow("page just entered") << false;
+        QTest::newRow("category deselected") << true;
+    }
+    void saveWithoutCategory()
+    {
+        QFETCH(bool, chosenBefore);
+        enterAs(QStringLiteral("f1"));
+        if (chosenBefore) {
+            selectCategory(QStringLiteral("HM"));
+            C<QTreeWidget>("模型类别_超级列表框2")->clearSelection();
+        }
+        ScopedResponder r;
+        page->SaveTeamRecord();
+        QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择模型类别！")});
+        QCOMPARE(records(QStringLiteral("f1")), QStringLiteral("0"));
+    }
+
+    // The coach-name hint is still shown once the click into the box has
+    // been handled.
+    void coachHintStaysAfterTheClick()
+    {
+        enterAs(QStringLiteral("f1"));
+        page->resize(1004, 617);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QLineEdit* coach = C<QLineEdit>("编辑框20");
+        QTest::mouseClick(coach, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QVERIFY(coach->hasFocus());
+        QLabel* tip = BalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->text(), QStringLiteral("有多人名字时，请用顿号（、）格开"));
+        QTest::keyClick(coach, Qt::Key_A);
+        QVERIFY(!BalloonTip::Current());
+        page->hide();
     }
 
     void quotesAndBackslashes_data()

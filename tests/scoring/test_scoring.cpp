@@ -185,8 +185,9 @@ private slots:
         QCOMPARE(Widgets::Headings(grid()), want);
         QCOMPARE(page->ScoreEntryTitles, titles);
         QCOMPARE(grid()->columnWidth(4), 180);
-        QCOMPARE(grid()->columnWidth(6), 55);
-        QCOMPARE(grid()->columnWidth(5 + s), 55);
+        // Score columns are 55 wide, or as wide as a longer heading needs.
+        for (int c = 6; c < 6 + s; ++c)
+            QCOMPARE(grid()->columnWidth(c), std::max(55, grid()->horizontalHeader()->sectionSizeHint(c)));
         // The account column is there, filled and hidden, never editable.
         QVERIFY(grid()->isColumnHidden(6 + s));
         QVERIFY(!grid()->isColumnHidden(5 + s));

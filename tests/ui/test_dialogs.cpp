@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +67,39 @@ private slots:
         answerWith(press);
         QCOMPARE(Dialogs::Confirm(QStringLiteral("是否将以上成绩进行上传！")), answer);
         QCOMPARE(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+    }
+
+    // The keyboard answers a confirmation: Enter takes the default button
+    // (确定), Escape cancels.
+    void confirmationByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    }
+    void confirmationByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, answer);
+        QString defaultCaption;
+        bool closedByKey = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (QPushButton* d = box->defaultButton())
+                defaultCaption = d->text();
+            QTest::keyClick(box, Qt::Key(key));
+            // A box the key left open would block the test.
+            closedByKey = !box->isVisible();
+            if (!closedByKey)
+                box->done(-1);
+        });
+        QCOMPARE(Dialogs::Confirm(QStringLiteral("是否要修改当前报名信息表")), answer);
+        QVERIFY(closedByKey);
+        QCOMPARE(defaultCaption, QStringLiteral("确定"));
     }
 
     void passwordBoxIsMaskedAndChinese_data()

@@ -1,0 +1,37 @@
+#pragma once
+// The inner page 竞赛缴费查询 of the members page: for a membership-based
+// category, one line per team with what its members owe and have paid, one
+// grid row per member with a total row, and the team lines' export.
+
+#include "membership/fee_query.h"
+
+#include <QWidget>
+
+namespace Ui { class FeeQueryPanel; }
+
+class FeeQueryPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeeQueryPanel(QWidget* parent = nullptr);
+    ~FeeQueryPanel() override;
+
+    void EnterFeeQueryTab();
+    void FeeQueryCategorySelected();
+    void FeeQueryDesignatedUnitSelected(int index);
+    void FeeQueryTeamSelected();
+    void FillFeeQueryUnitCombo();
+    void FillTeamFeeList();
+    void FillMemberFeeGrid();
+    void ExportUnitFees();
+
+    int FeeMode() const { return FeeQueryFeeMode; }
+
+private:
+    void setupGridHeader();
+
+    Ui::FeeQueryPanel* ui;
+    int FeeQueryFeeMode = 0;
+    QString m_category;         // the chosen category ("" before a choice)
+    QString m_designatedUnit;   // "" for every designated unit
+    QString m_account;          // the chosen team ("" for every team)
+};

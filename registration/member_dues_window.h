@@ -1,0 +1,37 @@
+#pragma once
+// The window 上传会员: the athletes a unit entered in one category with their
+// yearly dues and the competition fee due, paid and to pay now; printed, and
+// in the payment mode (2) recorded as paid. Opening it first creates the
+// member and dues rows the unit's entries still lack.
+
+#include "registration/member_dues.h"
+
+#include <QDialog>
+
+namespace Ui { class MemberDuesWindow; }
+
+class MemberDuesWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MemberDuesWindow(const MemberDuesContext& context, QWidget* parent = nullptr);
+    ~MemberDuesWindow() override;
+
+    void LoadMemberDuesWindow();
+    void EnsureMemberAndDuesRows();
+    void FillMemberDuesWindowGrid();
+    QString LastPrintPath() const { return m_lastPrintPath; }
+
+public slots:
+    void UpdateDuesTotal();
+    void PaymentMethodChanged(int index);
+    void UploadMemberPayments();
+    void PrintMemberDues();
+    void CloseMemberDuesWindow();
+
+private:
+    Ui::MemberDuesWindow* ui;
+    MemberDuesContext m_context;
+    int MemberDuesFeeMode = 0;
+    QList<DuesWindowRow> m_rows;
+    QString m_lastPrintPath;
+};

@@ -1,0 +1,239 @@
+// The window 上传会员: member and dues rows created on opening, the athletes'
+// dues and fees by fee mode with their total, the print, and the payment
+// upload with its refusals, all or nothing.
+
+#include "common/db/session.h"
+#include "registration/member_dues_window.h"
+#include "registration/registration_page.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// K1 charges 60 per category, K2 10 for E1 only; members aged 16 in 2026 owe 100.
+const QString kData = QStringLiteral(
+    "DROP TRIGGER IF EXISTS refuse_dues; DELETE FROM wlh_mxlb; DELETE FROM wlh_hyxmsf; DELETE FROM wlh_hysfbz; "
+    "DELETE FROM wlh_bmxxb; DELETE FROM wlh_xsbm; DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_hyjfmx;"
+    "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,hyz) VALUES ('K1','固定翼','Y','2026-01-01','2026-12-31','Y'),"
+    " ('K2','直升机','Y','2026-01-01','2026-12-31','Y'),('K3','无费用','Y','2026-01-01','2026-12-31','Y');"
+    "INSERT INTO wlh_hyxmsf (sflb,sfxm,sffs,sfje) VALUES ('K1','',1,60),('K2','E1',2,10);"
+    "INSERT INTO wlh_hysfbz (hyxz,hylx,hfbz,bztj) VALUES ('个人会员','学生会员',100,'/15/16/17/');"
+    "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb) VALUES ('u1','一中','K1',32),('u1','一中','K2',32),('u1','一中','K3',32);"
+    "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+    " ('u1','甲','男','P1','330102201001010011',32,'K1','K1A',1),"
+    " ('u1','乙','女','P2','330102201002020022',32,'K1','K1A',2),"
+    " ('u1','丙','男','P3','',32,'K1','K1A',3),"
+    " ('u1','戊','女','P5','330102201004040044',32,'K1','K1A',4),"
+    " ('u1','甲','男','P1','330102201001010011',32,'K2','E1',1),"
+    " ('u1','丁','男','P4','330102201003030033',32,'K2','E2',2);"
+    "INSERT INTO wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,user3) VALUES "
+    " ('330102201002020022','个人会员','330102201002020022','乙','女','一中','u1');"
+    "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('330102201002020022',2026,100,1,100);");
+
+MemberDuesContext context(int mode, const QString& category)
+{
+    return MemberDuesContext{mode, category, category == QLatin1String("K1") ? QStringLiteral("固定翼")
+                                                                           : QStringLiteral("直升机"),
+                             QStringLiteral("u1"), QStringLiteral("一中")};
+}
+
+template <class T> T* Child(const QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromUtf8(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+// Grid rows as "name events S P due paid topay".
+QStringList rows(const MemberDuesWindow& w)
+{
+    const QTableWidget* g = Child<QTableWidget>(w, "高级表格1");
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : {0, 4, 7, 8, 9, 10, 11, 12})
+            cells << g->item(r, c)->text();
+        if (cells.first() == QStringLiteral("合计"))
+            cells = QStringList{cells.first(), cells.last()};
+        else
+            cells.removeFirst();
+        out << cells.join(' ');
+    }
+    return out;
+}
+
+}
+
+class TestMemberDues : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir pdfDir;
+
+    void loginAs(const QString& type)
+    {
+        Session::CurrentUserType = type;
+        Session::CurrentUserName = type == QLatin1String("1") ? QStringLiteral("u1") : QStringLiteral("boss");
+        Session::ServerNow = QDateTime(QDate(2026, 5, 4), QTime(9, 0));
+    }
+    // Uploads with the method and account given; the messages shown.
+    QStringList upload(MemberDuesWindow& w, int method, const QString& account, bool confirm = true)
+    {
+        ScopedResponder answers;
+        answers->confirmAnswers = {confirm};
+        Child<QComboBox>(w, "组合框1")->setCurrentIndex(method);
+        Child<QLineEdit>(w, "编辑框1")->setText(account);
+        Child<QPushButton>(w, "按钮1")->click();
+        return answers->messages();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("member_dues")));
+        qputenv("ORVANTA_PRINT_PDF", qEnvironmentVariable("ORVANTA_PRINT_PDF", pdfDir.path()).toUtf8());
+    }
+    void init() { QVERIFY(TestDb::RunScript(kData)); }
+    void cleanupTestCase() { TestDb::Close(); }
+
+    void openingCreatesRowsAndListsEveryAthlete()
+    {
+        loginAs(QStringLiteral("1"));
+        MemberDuesWindow w(context(1, QStringLiteral("K1")));
+        // The new members and their dues of 2026 exist now; the non-member makes none.
+        QCOMPARE(TestDb::Rows(QStringLiteral("select xm,user3,date(rhrq) from wlh_hyb order by hyh")),
+                 (QStringList{"甲|u1|2026-05-04", "乙|u1|", "戊|u1|2026-05-04"}));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfnd,jfbz from wlh_hyjf order by hyh")),
+                 (QStringList{"330102201001010011|2026|100", "330102201002020022|2026|100",
+                              "330102201004040044|2026|100"}));
+        // 乙 has paid the year's standard and nothing for the category: 0 due.
+        QCOMPARE(rows(w), (QStringList{"甲 K1A 100 0 60 0 60.00", "乙 K1A 100 100 0 0 0.00",
+                                       "丙 K1A 0 0 0 0 0.00", "戊 K1A 100 0 60 0 60.00", "合计 120.00"}));
+        QCOMPARE(Child<QLabel>(w, "标签2")->text(), QStringLiteral("合计：120.00"));
+        QCOMPARE(Child<QLabel>(w, "透明标签1")->text(), QStringLiteral("K1.固定翼"));
+        QCOMPARE(Child<QLabel>(w, "透明标签2")->text(), QStringLiteral("一中——会员信息"));
+        QCOMPARE(Child<QTableWidget>(w, "高级表格1")->item(4, 12)->background().color(), QColor(255, 255, 0));
+        // The view mode shows no payment controls.
+        QVERIFY(Child<QPushButton>(w, "按钮1")->isHidden());
+        QVERIFY(Child<QComboBox>(w, "组合框1")->isHidden());
+        QCOMPARE(Child<QLabel>(w, "标签2")->x(), 600);
+        QCOMPARE(Child<QPushButton>(w, "按钮3")->x(), 500);
+    }
+
+    void perEventLeavesOutAthletesWithoutAChargedEvent()
+    {
+        loginAs(QStringLiteral("1"));
+        MemberDuesWindow w(context(1, QStringLiteral("K2")));
+        QCOMPARE(rows(w), (QStringList{"甲 E1 100 0 10 0 10.00", "合计 10.00"}));
+        // The member rows are still made for every entry.
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm='丁'")), QStringLiteral("1"));
+    }
+
+    void categoryWithoutFeesShowsNothing()
+    {
+        loginAs(QStringLiteral("1"));
+        MemberDuesWindow w(context(1, QStringLiteral("K3")));
+        QCOMPARE(Child<QTableWidget>(w, "高级表格1")->rowCount(), 0);
+        QCOMPARE(Widgets::Headings(Child<QTableWidget>(w, "高级表格1")).size(), 13);
+    }
+
+    void printCarriesTheTitle()
+    {
+        loginAs(QStringLiteral("1"));
+        MemberDuesWindow w(context(1, QStringLiteral("K1")));
+        Child<QPushButton>(w, "按钮3")->click();
+        QVERIFY(QFile::exists(w.LastPrintPath()));
+        const QString text = PdfText::PageText(w.LastPrintPath());
+        QVERIFY2(text.contains(QStringLiteral("K1.固定翼（一中——会员信息）")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("本期需缴")));
+        QVERIFY(text.contains(QStringLiteral("120.00")));
+        QVERIFY(!text.contains(QStringLiteral("参赛类别")));
+    }
+
+    void openedFromTheRegistrationPageNeedsACategory()
+    {
+        loginAs(QStringLiteral("1"));
+        RegistrationPage page;
+        bool opened = false;
+        RegistrationPage::MemberDuesHook = [&](MemberDuesWindow*) { opened = true; };
+        ScopedResponder answers;
+        Child<QPushButton>(page, "会员信息_超级按钮1")->click();
+        RegistrationPage::MemberDuesHook = nullptr;
+        QCOMPARE(answers->messages(), QStringList{"请选择模型类别！"});
+        QVERIFY(!opened);
+    }
+
+    void uploadRefusals_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no method") << -1 << "请选择缴费方式！";
+        QTest::newRow("card without number") << 1 << "请输入刷卡卡号！";
+        QTest::newRow("transfer without account") << 2 << "请输入汇款银行帐号！";
+        QTest::newRow("Alipay without account") << 3 << "请输入支付宝帐号！";
+    }
+    void uploadRefusals()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, message);
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QVERIFY(!Child<QPushButton>(w, "按钮1")->isHidden());
+        QCOMPARE(upload(w, method, QString()), QStringList{message});
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyjfmx")), QStringLiteral("0"));
+    }
+
+    void cancelledUploadWritesNothing()
+    {
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QVERIFY(upload(w, 0, QString(), false).isEmpty());
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyjfmx")), QStringLiteral("0"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select sum(jfje) from wlh_hyjf")), QStringLiteral("100"));
+    }
+
+    void uploadRecordsEveryRowToPay()
+    {
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QCOMPARE(upload(w, 3, QStringLiteral("pay@o'brien")), QStringList{"上传成功！"});
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfnd,jfje,jfyhm,jflb,jfxm,jfbz,user1,jfrq is not null "
+                                             "from wlh_hyjfmx order by hyh")),
+                 (QStringList{"330102201001010011|2026|60|u1|K1|K1A|支付宝|pay@o'brien|1",
+                              "330102201004040044|2026|60|u1|K1|K1A|支付宝|pay@o'brien|1"}));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfcs,jfje from wlh_hyjf order by hyh")),
+                 (QStringList{"330102201001010011|1|60", "330102201002020022|1|100", "330102201004040044|1|60"}));
+        // Paid now: nothing more to pay.
+        MemberDuesWindow again(context(1, QStringLiteral("K1")));
+        QCOMPARE(rows(again).last(), QStringLiteral("合计 0.00"));
+    }
+
+    void failingRowLeavesNoRecord()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "CREATE TRIGGER refuse_dues BEFORE UPDATE ON wlh_hyjf FOR EACH ROW BEGIN "
+            "IF NEW.hyh='330102201004040044' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QVERIFY(upload(w, 0, QString()).isEmpty());
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyjfmx")), QStringLiteral("0"));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201001010011'")),
+                 QStringList{"0|0"});
+    }
+};
+
+QTEST_MAIN(TestMemberDues)
+#include "test_member_dues.moc"

@@ -1,0 +1,287 @@
+// Member export and import: the grid as shown written under the template's
+// headings and read back by an independent reader; a workbook written by an
+// independent writer imported with its counts and messages.
+
+#include "common/db/session.h"
+#include "membership/members_page.h"
+#include "tests/export/xls_tools.h"
+#include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QStringList kHeadings{"会员号", "姓名", "性别", "籍贯", "单位", "联系电话", "电子邮件", "QQ", "支付宝"};
+
+QString fixture() { return TestDb::SourceFile(QStringLiteral("tests/membership/fixture.sql")); }
+
+// The texts of a dumped sheet's rows, "" for an empty cell.
+QList<QStringList> sheetTexts(const QJsonObject& dump)
+{
+    QList<QStringList> out;
+    for (const QJsonValue& row : dump["rows"].toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toArray()[1].toVariant().toString();
+        out << cells;
+    }
+    return out;
+}
+
+// A member record of the import sheet: number, name, sex, then the rest.
+QJsonArray record(const QString& number, const QString& name, const QString& sex,
+                  const QString& unit = QStringLiteral("九中"))
+{
+    return XlsTools::Row({number, name, sex, QStringLiteral("城北"), unit, QStringLiteral("135"),
+                          QStringLiteral("m@x.cn"), QStringLiteral("88"), QStringLiteral("zf")});
+}
+
+}
+
+class TestMemberWorkbooks : public QObject {
+    Q_OBJECT
+
+    MembersPage* page = nullptr;
+    QTemporaryDir dir;
+
+    template <class T> T* W(const char* name) const
+    {
+        T* w = page->findChild<T*>(QString::fromUtf8(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    QTableWidget* members() const { return W<QTableWidget>("会员表格_高级表格1"); }
+
+    void enterAs(const QString& type, const QString& account)
+    {
+        Session::CurrentUserType = type;
+        Session::CurrentUserName = account;
+        Session::CurrentDesignatedUnit.clear();
+        delete page;
+        page = new MembersPage;
+        page->Enter();
+    }
+    void chooseUnit(int index)
+    {
+        auto* list = W<QTreeWidget>("会员单位_超级列表框1");
+        list->setCurrentItem(list->topLevelItem(index));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Presses a button with the file dialog answering `file`; the messages shown.
+    QList<Dialogs::Call> press(const char* button, const QString& file)
+    {
+        ScopedResponder answers;
+        answers->fileAnswers = {file};
+        W<QPushButton>(button)->click();
+        QList<Dialogs::Call> out;
+        for (const Dialogs::Call& c : answers->calls)
+            if (c.kind == QLatin1String("message"))
+                out << c;
+        return out;
+    }
+    QString importSheet(const QString& name, const QJsonArray& records)
+    {
+        QJsonArray rows{XlsTools::Row(kHeadings)};
+        for (const QJsonValue& r : records)
+            rows.append(r);
+        const QString file = path(name);
+        if (!XlsTools::XlwtWrite(file, QJsonObject{{"Sheet1", rows}}))
+            return {};
+        return file;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("member_workbooks"), {fixture()}));
+        QVERIFY(dir.isValid());
+    }
+    void init()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_yhb WHERE yhm IN ('m1','m2','m3','boss'); DELETE FROM wlh_hyb; "
+            "DELETE FROM wlh_hyjf; DELETE FROM wlh_hyjfmx;") + fixture()));
+    }
+    void cleanupTestCase()
+    {
+        delete page;
+        TestDb::Close();
+    }
+
+    void exportWritesTheGridAsShown()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        QCOMPARE(members()->rowCount(), 3);
+        const QString file = path(QStringLiteral("members.xls"));
+        const QList<Dialogs::Call> shown = press("导出会员_按钮", file);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("恭喜您，导出成功，已导出3条!！"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Information);
+
+        const QJsonObject dump = XlsTools::XlrdRead(file);
+        QCOMPARE(dump["sheets"].toArray().size(), 3);
+        const QList<QStringList> rows = sheetTexts(dump);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0], kHeadings);
+        for (int r = 1; r <= 3; ++r) {
+            QStringList expected;
+            for (int c : {1, 3, 4, 5, 6, 7, 8, 9, 10})
+                expected << members()->item(r - 1, c)->text();
+            QCOMPARE(rows[r], expected);
+        }
+        QCOMPARE(rows[1], (QStringList{"110101201001011111", "张明", "男", "城东", "第一中学", "1301", "a@x.cn",
+                                       "1001", "zm"}));
+        // Every value is text, the member number and the QQ number too.
+        QCOMPARE(XlsTools::Ctype(dump, 1, 0), int(XlsTools::XlText));
+        QCOMPARE(XlsTools::Ctype(dump, 1, 7), int(XlsTools::XlText));
+
+        // A second export to the same file after a search holds only its rows.
+        W<QLineEdit>("编辑框106")->setText(QStringLiteral("张"));
+        W<QPushButton>("搜索会员_按钮")->click();
+        QCOMPARE(press("导出会员_按钮", file).first().text, QStringLiteral("恭喜您，导出成功，已导出2条!！"));
+        const QList<QStringList> again = sheetTexts(XlsTools::XlrdRead(file));
+        QCOMPARE(again.size(), 3);
+        QCOMPARE(again[1][1], QStringLiteral("张明"));
+        QCOMPARE(again[2][1], QStringLiteral("张伟"));
+    }
+
+    void cancelledExportWritesNothing()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        ScopedResponder answers;   // the save dialog answers "cancel"
+        W<QPushButton>("导出会员_按钮")->click();
+        QCOMPARE(answers->calls.size(), 1);
+        QCOMPARE(answers->calls.first().kind, QStringLiteral("save"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
+    void exportToAnUnwritablePlace()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        const QList<Dialogs::Call> shown = press("导出会员_按钮", path(QStringLiteral("no/such/folder/m.xls")));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("数据库连接失败！"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Critical);
+    }
+
+    void importCountsNewAndPresentMembers()
+    {
+        enterAs(QStringLiteral("3"), QStringLiteral("boss"));
+        chooseUnit(1);
+        const int shownBefore = members()->rowCount();
+        QJsonArray records;
+        for (int i = 1; i <= 4; ++i)
+            records.append(record(QStringLiteral("44010120120101%1").arg(i, 4, 10, QLatin1Char('0')),
+                                  QStringLiteral("新会员%1").arg(i), QStringLiteral("男")));
+        records.append(record(QStringLiteral("440101201201019999"), QStringLiteral("O'Brien"), QStringLiteral("女"),
+                              QStringLiteral("第'九'中学")));
+        // Already members: never changed by the import.
+        records.append(record(QStringLiteral("110101201001011111"), QStringLiteral("改名"), QStringLiteral("女")));
+        records.append(record(QStringLiteral("110101200904041114"), QStringLiteral("改名"), QStringLiteral("女")));
+        // Skipped without a word: 17 characters, no name, no sex.
+        records.append(record(QStringLiteral("44010120120101000"), QStringLiteral("短号"), QStringLiteral("男")));
+        records.append(record(QStringLiteral("440101201201018888"), QString(), QStringLiteral("男")));
+        records.append(record(QStringLiteral("440101201201017777"), QStringLiteral("无性别"), QString()));
+        const QString file = importSheet(QStringLiteral("import.xls"), records);
+        QVERIFY(!file.isEmpty());
+
+        const QList<Dialogs::Call> shown = press("导入会员_按钮", file);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功5条，已在会员表中2条！"));
+
+        QCOMPARE(TestDb::Rows(QStringLiteral(
+                     "select hyxz,sfzh=hyh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,user3,rhrq is null from wlh_hyb "
+                     "where hyh='440101201201019999'")),
+                 QStringList{"1|1|O'Brien|女|城北|第'九'中学|135|m@x.cn|88|zf||1"});
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where hyh like '44010120120101%'")),
+                 QStringLiteral("5"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select xm from wlh_hyb where hyh='110101201001011111'")),
+                 QStringLiteral("张明"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select xm from wlh_hyb where hyh='110101200904041114'")),
+                 QStringLiteral("张三"));
+        // The grid is not refilled; the imported members show under 全部 only.
+        QCOMPARE(members()->rowCount(), shownBefore);
+        chooseUnit(0);
+        QVERIFY(Widgets::Column(members(), 3).contains(QStringLiteral("O'Brien")));
+        chooseUnit(1);
+        QVERIFY(!Widgets::Column(members(), 3).contains(QStringLiteral("O'Brien")));
+    }
+
+    void importResults_data()
+    {
+        QTest::addColumn<QJsonArray>("records");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all present") << QJsonArray{record("110101201001011111", "张明", "男"),
+                                                   record("110101201102021112", "李明", "女")}
+                                     << "导入失败，已在会员表中2条！";
+        QTest::newRow("new only") << QJsonArray{record("440101201201020001", "甲", "男")} << "导入成功1条";
+        QTest::newRow("the same new number twice")
+            << QJsonArray{record("440101201201020002", "乙", "男"), record("440101201201020002", "乙二", "女")}
+            << "导入成功1条，已在会员表中1条！";
+        QTest::newRow("nothing taken") << QJsonArray{record("123", "丙", "男")} << "导入失败";
+        QTest::newRow("headings only") << QJsonArray{} << "导入失败";
+    }
+    void importResults()
+    {
+        QFETCH(QJsonArray, records);
+        QFETCH(QString, message);
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        const QString file = importSheet(QStringLiteral("results.xls"), records);
+        QVERIFY(!file.isEmpty());
+        const QList<Dialogs::Call> shown = press("导入会员_按钮", file);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, message);
+    }
+
+    void numberCellIsNoMemberNumber()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QJsonArray row = record(QString(), QStringLiteral("数字号"), QStringLiteral("男"));
+        row[0] = 440101201201030001.0;
+        const QString file = importSheet(QStringLiteral("number.xls"), QJsonArray{row});
+        QCOMPARE(press("导入会员_按钮", file).first().text, QStringLiteral("导入失败"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm='数字号'")), QStringLiteral("0"));
+    }
+
+    void unreadableWorkbooks()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        const QString junk = path(QStringLiteral("junk.xls"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook at all");
+        f.close();
+        QList<Dialogs::Call> shown = press("导入会员_按钮", junk);
+        QCOMPARE(shown.first().text, QStringLiteral("数据库连接失败！"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Critical);
+
+        const QString other = path(QStringLiteral("other.xls"));
+        QVERIFY(XlsTools::XlwtWrite(other, QJsonObject{{"名单", QJsonArray{XlsTools::Row(kHeadings),
+                                                                        record("440101201201040001", "丁", "男")}}}));
+        shown = press("导入会员_按钮", other);
+        QCOMPARE(shown.first().text, QStringLiteral("查询失败!"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Critical);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm='丁'")), QStringLiteral("0"));
+
+        // Cancelling the open dialog does nothing.
+        QVERIFY(press("导入会员_按钮", QString()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMemberWorkbooks)
+#include "test_member_workbooks.moc"

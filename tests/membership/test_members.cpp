@@ -1,0 +1,414 @@
+// The members page: what each account sees, the search, the dues and
+// payment grids, the window 添加会员 with its checks, and the member delete.
+
+#include "common/db/session.h"
+#include "membership/add_member_dialog.h"
+#include "membership/member_queries.h"
+#include "membership/members_page.h"
+#include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QSet<QString> asSet(const QStringList& list) { return QSet<QString>(list.begin(), list.end()); }
+
+const QString kBadNumber = QStringLiteral("会员号（身份证号）输入有误！");
+const QString kPresent = QStringLiteral("此会员号已存在！");
+const QString kIncomplete = QStringLiteral("带*必须完整输入！");
+
+QString fixture() { return TestDb::SourceFile(QStringLiteral("tests/membership/fixture.sql")); }
+
+// An 18-character identity-card number of someone `age` years old this year.
+QString numberAged(int age, const QString& tail = QStringLiteral("07071234"))
+{
+    return QStringLiteral("330102") + QString::number(QDate::currentDate().year() - age) + tail;
+}
+
+}
+
+class TestMembers : public QObject {
+    Q_OBJECT
+
+    MembersPage* page = nullptr;
+
+    template <class T> T* W(const char* name) const
+    {
+        T* w = page->findChild<T*>(QString::fromUtf8(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    QTableWidget* members() const { return W<QTableWidget>("会员表格_高级表格1"); }
+    QTableWidget* dues() const { return W<QTableWidget>("会员表格_高级表格2"); }
+    QTableWidget* payments() const { return W<QTableWidget>("会员表格_高级表格3"); }
+    QTreeWidget* units() const { return W<QTreeWidget>("会员单位_超级列表框1"); }
+    QStringList names() const { return Widgets::Column(members(), 3); }
+
+    void enterAs(const QString& type, const QString& account, const QString& designated = QString())
+    {
+        Session::CurrentUserType = type;
+        Session::CurrentUserName = account;
+        Session::CurrentDesignatedUnit = designated;
+        Session::ServerNow = QDateTime(QDate(2026, 6, 15), QTime(10, 20, 30));
+        delete page;
+        page = new MembersPage;
+        page->Enter();
+    }
+    void chooseUnit(int index) { units()->setCurrentItem(units()->topLevelItem(index)); }
+    void search(const QString& text)
+    {
+        W<QLineEdit>("编辑框106")->setText(text);
+        W<QPushButton>("搜索会员_按钮")->click();
+    }
+    int rowOf(const QString& name) const { return int(names().indexOf(name)); }
+
+    // Fills the window 添加会员 and presses 确定; true when the window closed.
+    struct AddResult {
+        bool accepted = false;
+        QString message;
+    };
+    AddResult add(const NewMember& m, int sexIndex)
+    {
+        AddResult result;
+        ScopedResponder answers;
+        MembersPage::AddMemberHook = [&](AddMemberDialog* d) {
+            auto set = [d](const char* box, const QString& text) {
+                d->findChild<QLineEdit*>(QString::fromUtf8(box))->setText(text);
+            };
+            set("编辑框1", m.hyh);
+            set("编辑框2", m.xm);
+            set("编辑框4", m.jg);
+            set("编辑框5", m.dw);
+            set("编辑框6", m.lxdh);
+            set("编辑框7", m.dzyj);
+            set("编辑框8", m.qq);
+            set("编辑框9", m.zfb);
+            d->findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(sexIndex);
+            d->findChild<QPushButton*>(QStringLiteral("确定_按钮1"))->click();
+            result.accepted = d->result() == QDialog::Accepted;
+        };
+        W<QPushButton>("新建会员_按钮")->click();
+        MembersPage::AddMemberHook = nullptr;
+        result.message = answers->lastMessage();
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+        QVERIFY(TestDb::Create(QStringLiteral("members"), {fixture()}));
+    }
+    void init()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DROP TRIGGER IF EXISTS refuse_dues_delete; DELETE FROM wlh_yhb WHERE yhm IN ('m1','m2','m3','boss'); "
+            "DELETE FROM wlh_hyb; DELETE FROM wlh_hyjf; DELETE FROM wlh_hyjfmx;")
+            + fixture()));
+    }
+    void cleanupTestCase()
+    {
+        delete page;
+        TestDb::Close();
+    }
+
+    void innerPagesByAccount_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("designated");
+        QTest::addColumn<bool>("feeQuery");
+        QTest::addColumn<bool>("feeSettings");
+        QTest::newRow("unit without designated unit") << "1" << "" << false << false;
+        QTest::newRow("designated unit's account") << "1" << "城东少年宫" << true << false;
+        QTest::newRow("super user") << "3" << "" << true << true;
+    }
+    void innerPagesByAccount()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, designated);
+        QFETCH(bool, feeQuery);
+        QFETCH(bool, feeSettings);
+        enterAs(type, QStringLiteral("m1"), designated);
+        auto* tabs = W<QTabWidget>("高级选择夹7");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(tabs->isTabVisible(0));
+        QCOMPARE(tabs->isTabVisible(1), feeQuery);
+        QCOMPARE(tabs->isTabVisible(2), feeSettings);
+        // The member grid stays empty, under its headings, until a unit is chosen.
+        QCOMPARE(members()->rowCount(), 0);
+        QCOMPARE(Widgets::Headings(members()),
+                 (QStringList{"序号", "会员号", "会员性质", "姓名", "性别", "籍贯", "单位", "联系电话", "电子邮件",
+                              "QQ", "支付宝", "最近参与日期"}));
+        const int widths[] = {45, 135, 60, 60, 40, 60, 120, 60, 120, 60, 120, 80};
+        for (int c = 0; c < 12; ++c)
+            QCOMPARE(members()->columnWidth(c), widths[c]);
+        QCOMPARE(Widgets::Headings(dues()),
+                 (QStringList{"序号", "年度", "会员号", "姓名", "缴费标准", "缴费次数", "已缴会费"}));
+        QCOMPARE(Widgets::Headings(payments()),
+                 (QStringList{"序号", "年度", "会员号", "姓名", "缴费类别", "缴费项目", "缴费金额", "日期"}));
+        QCOMPARE(payments()->columnWidth(7), 130);
+    }
+
+    void unitAccountSeesOnlyItsOwnMembers()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QCOMPARE(Widgets::ListTexts(units()), QStringList{"第一中学 m1"});
+        chooseUnit(0);
+        QCOMPARE(names(), (QStringList{"张明", "李明", "张伟"}));
+        QCOMPARE(Widgets::Column(members(), 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(members()->item(0, 1)->text(), QStringLiteral("110101201001011111"));
+        QCOMPARE(members()->item(0, 11)->text(), QStringLiteral("2024-03-05 09:10:11"));
+        QCOMPARE(members()->item(2, 11)->text(), QString());
+
+        // Searches stay within the account: another account's name or exact
+        // number finds nothing, and a quote in the text is just a character.
+        for (const QString& text : {QStringLiteral("张三"), QStringLiteral("110101200904041114"),
+                                    QStringLiteral("x' or '1'='1")}) {
+            search(text);
+            QVERIFY2(names().isEmpty(), qPrintable(text + ": " + names().join(',')));
+        }
+        search(QStringLiteral("张"));
+        QCOMPARE(names(), (QStringList{"张明", "张伟"}));
+    }
+
+    void unitAccountWithoutMembersHasAnEmptyList()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m3"));
+        QCOMPARE(units()->topLevelItemCount(), 0);
+        // A search before any choice still looks only at the account's own members.
+        search(QStringLiteral("张"));
+        QVERIFY(names().isEmpty());
+    }
+
+    void superUserSeesEveryUnit()
+    {
+        enterAs(QStringLiteral("3"), QStringLiteral("boss"));
+        // 全部 first, then the owning accounts by work unit (二 sorts before 一 in GBK).
+        QCOMPARE(Widgets::ListTexts(units()), (QStringList{"全部 ", "第二中学 m2", "第一中学 m1"}));
+        chooseUnit(0);
+        // Every member, ordered by owning account; the unowned import first.
+        QCOMPARE(names().size(), 6);
+        QCOMPARE(names().first(), QStringLiteral("赵六"));
+        QCOMPARE(members()->item(0, 2)->text(), QStringLiteral("1"));
+        QCOMPARE(asSet(names().mid(1, 3)), (QSet<QString>{"张明", "李明", "张伟"}));
+        QCOMPARE(asSet(names().mid(4)), (QSet<QString>{"张三", "王五"}));
+        chooseUnit(1);
+        QCOMPARE(names(), (QStringList{"张三", "王五"}));
+    }
+
+    void searchHoldsForOneFill()
+    {
+        enterAs(QStringLiteral("3"), QStringLiteral("boss"));
+        chooseUnit(0);
+        search(QStringLiteral("张"));
+        QCOMPARE(asSet(names()), (QSet<QString>{"张明", "张伟", "张三"}));
+        QCOMPARE(W<QLineEdit>("编辑框106")->text(), QString());
+        // The exact member number finds that member alone.
+        search(QStringLiteral("110101201102021112"));
+        QCOMPARE(names(), QStringList{"李明"});
+        // The next unit choice lists all of that unit's members again.
+        chooseUnit(2);
+        QCOMPARE(names(), (QStringList{"张明", "李明", "张伟"}));
+        // An empty search refills the chosen unit unfiltered.
+        search(QString());
+        QCOMPARE(names().size(), 3);
+    }
+
+    void duesAndPaymentsOfTheMemberUnderTheCursor()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        members()->setCurrentCell(rowOf(QStringLiteral("张明")), 3);
+        QCOMPARE(Widgets::Column(dues(), 1), (QStringList{"2025", "2024"}));
+        QCOMPARE(Widgets::Column(dues(), 4), (QStringList{"62.5", "50"}));
+        QCOMPARE(Widgets::Column(dues(), 6), (QStringList{"12.5", "50"}));
+        QCOMPARE(dues()->currentRow(), 0);
+        QVERIFY(dues()->item(0, 0)->isSelected());
+        QCOMPARE(Widgets::Column(payments(), 4), (QStringList{"HM", "CM"}));
+        QCOMPARE(Widgets::Column(payments(), 7), (QStringList{"2013-05-01 08:30:00", "2025-11-09 17:05:09"}));
+        QCOMPARE(Widgets::Column(payments(), 5), (QStringList{"A01", "C01,C02"}));
+        QCOMPARE(Widgets::Column(payments(), 3), (QStringList{"张明", "张明"}));
+
+        // A member without payments empties the payment grid; one without
+        // dues empties both.
+        members()->setCurrentCell(rowOf(QStringLiteral("李明")), 3);
+        QCOMPARE(Widgets::Column(dues(), 1), QStringList{"2025"});
+        QCOMPARE(payments()->rowCount(), 0);
+        members()->setCurrentCell(rowOf(QStringLiteral("张明")), 3);
+        QCOMPARE(payments()->rowCount(), 2);
+        members()->setCurrentCell(rowOf(QStringLiteral("张伟")), 3);
+        QCOMPARE(dues()->rowCount(), 0);
+        QCOMPARE(payments()->rowCount(), 0);
+    }
+
+    void newMemberChecks_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<int>("sex");
+        QTest::addColumn<QString>("message");
+        const QString ok = numberAged(12);
+        QTest::newRow("17 characters") << ok.left(17) << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("19 characters") << ok + "1" << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("empty number") << "" << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("Chinese in the number counts two bytes")
+            << QStringLiteral("甲") + ok.left(16) << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("age 0") << numberAged(0) << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("age 101") << numberAged(101) << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("birth year not a number") << "330102ABCD07071234" << "甲" << "一中" << "1" << 0 << kBadNumber;
+        QTest::newRow("age 1") << numberAged(1) << "甲" << "一中" << "1" << 0 << "";
+        QTest::newRow("age 100") << numberAged(100) << "甲" << "一中" << "1" << 1 << "";
+        QTest::newRow("number already recorded") << "110101200904041114" << "甲" << "一中" << "1" << 0 << kPresent;
+        QTest::newRow("no name") << ok << "" << "一中" << "1" << 0 << kIncomplete;
+        QTest::newRow("no unit") << ok << "甲" << "" << "1" << 0 << kIncomplete;
+        QTest::newRow("no telephone") << ok << "甲" << "一中" << "" << 0 << kIncomplete;
+        QTest::newRow("no sex") << ok << "甲" << "一中" << "1" << -1 << kIncomplete;
+        // The number is checked before the other fields.
+        QTest::newRow("bad number and no name") << ok.left(17) << "" << "" << "" << -1 << kBadNumber;
+        QTest::newRow("recorded number and no name") << "110101200904041114" << "" << "一中" << "1" << 0 << kPresent;
+    }
+    void newMemberChecks()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(QString, phone);
+        QFETCH(int, sex);
+        QFETCH(QString, message);
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        const QString before = TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb"));
+        NewMember m;
+        m.hyh = number;
+        m.xm = name;
+        m.dw = unit;
+        m.lxdh = phone;
+        const AddResult r = add(m, sex);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.accepted, message.isEmpty());
+        const int added = TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb")).toInt() - before.toInt();
+        QCOMPARE(added, message.isEmpty() ? 1 : 0);
+        QCOMPARE(members()->rowCount(), message.isEmpty() ? 4 : 3);
+    }
+
+    void newMemberIsOwnedByTheUserAndAppended()
+    {
+        enterAs(QStringLiteral("3"), QStringLiteral("boss"));
+        chooseUnit(1);   // the grid shows m2's members
+        NewMember m{numberAged(15), QStringLiteral("O'Brien"), QString(), QStringLiteral("爱尔兰"),
+                    QStringLiteral("第'九'中学"), QStringLiteral("139-1"), QStringLiteral("o@b.ie"),
+                    QStringLiteral("77"), QStringLiteral("ob")};
+        const AddResult r = add(m, 1);
+        QVERIFY(r.accepted);
+        QCOMPARE(r.message, QString());
+        QCOMPARE(TestDb::Rows("select hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq,user3 from wlh_hyb where hyh='"
+                              + m.hyh + "'"),
+                 QStringList{m.hyh + "|个人会员|" + m.hyh + "|O'Brien|女|爱尔兰|第'九'中学|139-1|o@b.ie|77|ob|"
+                             "2026-06-15 10:20:30|boss"});
+        // Appended whatever unit is shown, numbered by its row; no date yet.
+        QCOMPARE(members()->rowCount(), 3);
+        QCOMPARE(Widgets::Column(members(), 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(members()->item(2, 1)->text(), m.hyh);
+        QCOMPARE(members()->item(2, 2)->text(), QStringLiteral("个人会员"));
+        QCOMPARE(members()->item(2, 3)->text(), QStringLiteral("O'Brien"));
+        QCOMPARE(members()->item(2, 10)->text(), QStringLiteral("ob"));
+        QCOMPARE(members()->item(2, 11)->text(), QString());
+        // And found by a search of the name with its quote.
+        chooseUnit(0);
+        search(QStringLiteral("O'Br"));
+        QCOMPARE(names(), QStringList{"O'Brien"});
+    }
+
+    void cancelledAddSavesNothing()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        MembersPage::AddMemberHook = [](AddMemberDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(numberAged(10));
+            d->findChild<QPushButton*>(QStringLiteral("取消_按钮2"))->click();
+        };
+        W<QPushButton>("新建会员_按钮")->click();
+        MembersPage::AddMemberHook = nullptr;
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb")), QStringLiteral("6"));
+    }
+
+    void deleteRefusedWhileAPaymentExists()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        members()->setCurrentCell(rowOf(QStringLiteral("张明")), 1);
+        ScopedResponder answers;
+        W<QPushButton>("删除会员_按钮")->click();
+        QCOMPARE(answers->messages(), QStringList{"此会员有缴费信息存在，不得删除！"});
+        QCOMPARE(answers->calls.first().kind, QStringLiteral("confirm"));
+        QCOMPARE(answers->calls.first().text, QStringLiteral("是否删除会员号为：110101201001011111？"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201001011111'"), QStringLiteral("1"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf where hyh='110101201001011111'"), QStringLiteral("2"));
+        QCOMPARE(members()->rowCount(), 3);
+    }
+
+    void deleteRemovesMemberAndDues()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        members()->setCurrentCell(rowOf(QStringLiteral("李明")), 1);
+        QCOMPARE(dues()->rowCount(), 1);
+
+        // Cancelled: nothing happens.
+        ScopedResponder answers;
+        answers->confirmAnswers = {false, true};
+        W<QPushButton>("删除会员_按钮")->click();
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201102021112'"), QStringLiteral("1"));
+
+        W<QPushButton>("删除会员_按钮")->click();
+        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201102021112'"), QStringLiteral("0"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf where hyh='110101201102021112'"), QStringLiteral("0"));
+        // The other members' dues stay.
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf"), QStringLiteral("2"));
+        QCOMPARE(names(), (QStringList{"张明", "张伟"}));
+        QCOMPARE(Widgets::Column(members(), 0), (QStringList{"1", "2"}));
+        QCOMPARE(dues()->rowCount(), 0);
+    }
+
+    void failedDuesDeleteKeepsTheMember()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "CREATE TRIGGER refuse_dues_delete BEFORE DELETE ON wlh_hyjf FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")));
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        members()->setCurrentCell(rowOf(QStringLiteral("李明")), 1);
+        ScopedResponder answers;
+        W<QPushButton>("删除会员_按钮")->click();
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201102021112'"), QStringLiteral("1"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf where hyh='110101201102021112'"), QStringLiteral("1"));
+        QCOMPARE(names(), (QStringList{"张明", "李明", "张伟"}));
+    }
+
+    void deleteWithoutAMemberRowDoesNothing()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        ScopedResponder answers;
+        W<QPushButton>("删除会员_按钮")->click();   // empty grid
+        chooseUnit(0);
+        members()->setCurrentCell(-1, -1);
+        W<QPushButton>("删除会员_按钮")->click();   // no row under the cursor
+        QVERIFY(answers->calls.isEmpty());
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb")), QStringLiteral("6"));
+    }
+};
+
+QTEST_MAIN(TestMembers)
+#include "test_members.moc"
