@@ -16,6 +16,7 @@
 #include "ranking/team_ranking.h"
 #include "ranking/team_score_edit_dialog.h"
 #include "results/result_prints.h"
+#include "results/results_export.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -101,6 +102,14 @@ ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->打印无名获奖_按钮1, &QPushButton::clicked, this,
             [this] { PrintResults(ResultList::AwardsNoPlaces); });
     connect(ui->打印团体获奖_按钮1, &QPushButton::clicked, this, [this] { PrintResults(ResultList::TeamAwards); });
+    // The exports read the individual grid and the current items when their
+    // save dialog has closed.
+    const ResultsExportControls exportControls{ui->成绩统计__高级表格1, ui->模型类别_成绩统计_超级列表框1,
+                                               ui->模型项目_成绩统计_超级列表框1, ui->透明标签101};
+    connect(ui->成绩导出_超级按钮1, &QPushButton::clicked, this,
+            [exportControls] { StartResultsExport(exportControls); });
+    connect(ui->成绩导出_超级按钮2, &QPushButton::clicked, this,
+            [exportControls] { StartTeamResultsExport(exportControls); });
 }
 
 ScoreStatsPage::~ScoreStatsPage() { delete ui; }

@@ -1,6 +1,7 @@
 #include "reports/report_exports.h"
 
 #include "common/db/db.h"
+#include "common/export/grid_sheet_export.h"
 #include "common/export/job_slot.h"
 #include "reports/report_widgets.h"
 
@@ -24,16 +25,6 @@ SheetRow Texts(const QStringList& cells, int from, int count)
 }
 
 }   // namespace
-
-QString RollCallProgressText(int row)
-{
-    return QStringLiteral("正在导入,请等待,已导出") + QString::number(row) + QStringLiteral("条!");
-}
-
-QString RollCallDoneText(int rows)
-{
-    return QStringLiteral("导出成功，已导出") + QString::number(rows) + QStringLiteral("条!");
-}
 
 ExportOutcome ExportSchoolEntriesWorker(const SchoolEntriesInput& input)
 {
@@ -107,7 +98,7 @@ ExportOutcome ExportRollCallWorker(const RollCallInput& input, JobContext* job)
         return ExportOutcome::CannotOpen;
     for (int i = 0; i < input.rows.size(); ++i) {
         if (job)
-            job->Report(RollCallProgressText(i + 1));
+            job->Report(ExportProgressText(i + 1));
         const QStringList& cells = input.rows[i];
         SheetRow row{RowNumber(cells.value(0))};
         row << Texts(cells, 1, 8);
@@ -116,6 +107,6 @@ ExportOutcome ExportRollCallWorker(const RollCallInput& input, JobContext* job)
     }
     const ExportOutcome outcome = out.Close();
     if (outcome == ExportOutcome::Exported && job)
-        job->Report(RollCallDoneText(int(input.rows.size())));
+        job->Report(ExportDoneText(int(input.rows.size())));
     return outcome;
 }

@@ -49,7 +49,3 @@ struct RollCallInput {
 // Reports "正在导入,请等待,已导出i条!" before row i and, once the file is
 // written, "导出成功，已导出n条!".
 ExportOutcome ExportRollCallWorker(const RollCallInput& input, JobContext* job = nullptr);
-
-// The texts of the roll-call status label.
-QString RollCallProgressText(int row);
-QString RollCallDoneText(int rows);

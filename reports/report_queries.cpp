@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/db/session.h"
+#include "common/export/grid_sheet_export.h"
 #include "ranking/results_selection.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
@@ -164,17 +165,8 @@ EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventC
 
 EventIdentity LoadEventIdentity(const QString& categoryCode, const QString& eventCode)
 {
-    EventIdentity e;
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select lbdm,mxxm,xmmc from  wlh_mxxm where lbdm='")
-                                                  + Q(categoryCode) + QStringLiteral("' and mxxm='") + Q(eventCode)
-                                                  + QStringLiteral("'"));
-    if (!r)
-        return e;
-    e.categoryCode = DbText(r, QStringLiteral("lbdm"));
-    e.eventCode = DbText(r, QStringLiteral("mxxm"));
-    e.eventName = DbText(r, QStringLiteral("xmmc"));
-    DbFreeResult(r);
-    return e;
+    const SheetEvent read = ReadSheetEvent(Session::DbConnection, categoryCode, eventCode);
+    return EventIdentity{read.categoryCode, read.eventCode, read.eventName};
 }
 
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)

@@ -6,6 +6,7 @@
 
 #include "common/db/session.h"
 #include "common/export/export_job.h"
+#include "common/export/grid_sheet_export.h"
 #include "common/ui/dialogs.h"
 #include "reports/data_stats_page.h"
 #include "reports/report_exports.h"
@@ -489,14 +490,7 @@ bool ReportsPage::StartRollCallExport()
             input.rows << cells;
         }
         // The running count goes to the status label for this export only.
-        QLabel* label = ui->标签54;
-        auto progress = std::make_shared<QMetaObject::Connection>(
-            connect(&slot, &JobSlot::Progress, label, &QLabel::setText));
-        auto finished = std::make_shared<QMetaObject::Connection>();
-        *finished = connect(&slot, &JobSlot::Finished, this, [progress, finished] {
-            disconnect(*progress);
-            disconnect(*finished);
-        });
+        FollowJobProgress(slot, ui->标签54);
         return ExportWork([input](JobContext& job) { return ExportRollCallWorker(input, &job); });
     });
 }

@@ -12,7 +12,9 @@
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_queries.h"
 #include "scoring/score_entry_status_window.h"
+#include "scoring/score_export.h"
 #include "scoring/score_grid.h"
+#include "scoring/score_import.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
@@ -50,6 +52,8 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
     connect(ui->超级按钮14, &QPushButton::clicked, this, &ScoreEntryPage::FindScoreEntryAthlete);
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::ScoreGridCursorMoved);
     connect(ui->按钮4, &QPushButton::clicked, this, &ScoreEntryPage::StartScoresUpload);
+    connect(ui->按钮5, &QPushButton::clicked, this, [this] { StartScoresExport(*this); });
+    connect(ui->按钮35, &QPushButton::clicked, this, [this] { ImportScoresFromSheet(*this); });
     connect(ui->竞赛_按钮34, &QPushButton::clicked, this, &ScoreEntryPage::OpenCompetitionConsole);
     connect(ui->超级按钮12, &QPushButton::clicked, this, &ScoreEntryPage::OpenScoreEntryStatus);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::ScoreGridDoubleClick);
@@ -106,6 +110,11 @@ SelectionConditions ScoreEntryPage::ChosenForUser() const
     c.designatedUnit = Session::CurrentDesignatedUnit;
     return c;
 }
+
+QTableWidget* ScoreEntryPage::ScoreGrid() const { return ui->成绩录入__高级表格2; }
+QLabel* ScoreEntryPage::ScoreExportLabel() const { return ui->透明标签112; }
+QString ScoreEntryPage::ChosenCategoryCode() const { return CurrentCode(ui->模型类别_成绩录入_超级列表框2); }
+QString ScoreEntryPage::ChosenEventCode() const { return CurrentCode(ui->模型项目_成绩录入_超级列表框2); }
 
 void ScoreEntryPage::Enter()
 {

@@ -12,8 +12,9 @@
 #include <QStringList>
 
 namespace Ui { class ScoreEntryPage; }
-class QThread;
+class QLabel;
 class QTableWidget;
+class QThread;
 
 class ScoreEntryPage : public Page {
     Q_OBJECT
@@ -79,6 +80,14 @@ public:
     QStringList ScoreTitles() const { return m_titles; }
     // Athlete number of the grid's current row, 0 = none.
     int CurrentAthlete() const { return m_row; }
+
+    // What the score workbook export and import work on: the grid, the
+    // export's progress label 透明标签112 and the codes of the current
+    // category and event items.
+    QTableWidget* ScoreGrid() const;
+    QLabel* ScoreExportLabel() const;
+    QString ChosenCategoryCode() const;
+    QString ChosenEventCode() const;
 
 signals:
     // Emitted after an upload's report has been shown and the grid refilled.
