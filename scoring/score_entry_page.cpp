@@ -113,8 +113,8 @@ SelectionConditions ScoreEntryPage::ChosenForUser() const
 
 QTableWidget* ScoreEntryPage::ScoreGrid() const { return ui->成绩录入__高级表格2; }
 QLabel* ScoreEntryPage::ScoreExportLabel() const { return ui->透明标签112; }
-QString ScoreEntryPage::ChosenCategoryCode() const { return CurrentCode(ui->模型类别_成绩录入_超级列表框2); }
-QString ScoreEntryPage::ChosenEventCode() const { return CurrentCode(ui->模型项目_成绩录入_超级列表框2); }
+QString ScoreEntryPage::ChosenCategoryCode() const { return CurrentListCode(ui->模型类别_成绩录入_超级列表框2); }
+QString ScoreEntryPage::ChosenEventCode() const { return CurrentListCode(ui->模型项目_成绩录入_超级列表框2); }
 
 void ScoreEntryPage::Enter()
 {

@@ -88,6 +88,10 @@ public:
     QLabel* ScoreExportLabel() const;
     QString ChosenCategoryCode() const;
     QString ChosenEventCode() const;
+    // The category, event and raw score count the grid was last filled for.
+    QString ScoreEntryCategoryCode() const { return m_categoryCode; }
+    QString ScoreEntryEventCode() const { return m_eventCode; }
+    int ScoreEntryScoreCount() const { return m_scoreCount; }
 
 signals:
     // Emitted after an upload's report has been shown and the grid refilled.

@@ -92,8 +92,8 @@ void ImportScoresFromSheet(ScoreEntryPage& page)
     const QString path = Dialogs::OpenFileName(QString(), QStringLiteral("*.xls"));
     if (path.isEmpty())
         return;
-    const ScoreImportTarget target{page.ScoreEntryCategoryCode, page.ScoreEntryEventCode,
-                                   page.ScoreEntryScoreCount};
+    const ScoreImportTarget target{page.ScoreEntryCategoryCode(), page.ScoreEntryEventCode(),
+                                   page.ScoreEntryScoreCount()};
     switch (ApplyScoreSheet(path, target, page.ScoreGrid())) {
     case ScoreImportOutcome::CannotOpen:
         Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);

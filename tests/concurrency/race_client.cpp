@@ -15,6 +15,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "tests/support/scripted_responder.h"
 #include "registration/entry_save.h"
 
 #include <QCoreApplication>
