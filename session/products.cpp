@@ -28,7 +28,7 @@ bool InsertProduct(const NewProduct& p)
     return DbExecute(Session::DbConnection,
                      "insert into wlh_mxcglb (nocp,cptp,cplj,cpmc,cpcs,cpgg,cpsm,cpdj,sxf,sxrq) values ('" + Q(p.number)
                          + "','" + Q(p.pictureAddress) + "','" + Q(p.link) + "','" + Q(p.name) + "','" + Q(p.maker)
-                         + "','" + Q(p.spec) + "','" + Q(p.text) + "'," + p.price + ",'" + Q(p.online) + "','"
+                         + "','" + Q(p.specs) + "','" + Q(p.text) + "'," + p.price + ",'" + Q(p.online) + "','"
                          + DbDateText(Session::ServerNow, 12) + "')");
 }
 
@@ -39,7 +39,7 @@ QString ProductFieldNotStorable(const NewProduct& p)
                                  {QStringLiteral("图片网址"), p.link},
                                  {QStringLiteral("产品名称"), p.name},
                                  {QStringLiteral("产品厂商"), p.maker},
-                                 {QStringLiteral("产品说明"), p.spec},
+                                 {QStringLiteral("产品说明"), p.specs},
                                  {QStringLiteral("产品规格"), p.text}});
 }
 

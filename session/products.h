@@ -9,7 +9,7 @@ struct NewProduct {
     QString link;             // cplj: the address text typed
     QString name;             // cpmc
     QString maker;            // cpcs
-    QString spec;             // cpgg: the text of 产品说明
+    QString specs;            // cpgg: the text of 产品说明
     QString text;             // cpsm: the text of 产品规格
     QString price;            // cpdj, checked by ProductPriceText
     QString online;           // sxf, "Y" or "N"

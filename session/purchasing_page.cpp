@@ -126,7 +126,7 @@ void PurchasingPage::AddProduct()
     p.link = ui->编辑框100->text();
     p.name = ui->编辑框101->text();
     p.maker = ui->编辑框102->text();
-    p.spec = ui->编辑框103->text();
+    p.specs = ui->编辑框103->text();
     p.text = ui->编辑框104->text();
     p.online = m_productOnline;
     bool priceOk = false;

@@ -45,13 +45,13 @@ inline QJsonValue Value(const QJsonObject& dump, int row, int col)
 // Writes `sheets` ({"Sheet1": [[cell, ...], ...]}) to `path` with xlwt.
 inline bool XlwtWrite(const QString& path, const QJsonObject& sheets)
 {
-    QTemporaryFile spec;
-    if (!spec.open())
+    QTemporaryFile sheetsFile;
+    if (!sheetsFile.open())
         return false;
-    spec.write(QJsonDocument(QJsonObject{{"sheets", sheets}}).toJson());
-    spec.flush();
+    sheetsFile.write(QJsonDocument(QJsonObject{{"sheets", sheets}}).toJson());
+    sheetsFile.flush();
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {script("xls_write.py"), path, spec.fileName()});
+    p.start(QStringLiteral("/usr/bin/python3"), {script("xls_write.py"), path, sheetsFile.fileName()});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning("xlwt: %s", p.readAllStandardError().constData());
         return false;

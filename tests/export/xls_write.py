@@ -7,10 +7,10 @@ import sys
 
 import xlwt
 
-spec = json.load(open(sys.argv[2], encoding="utf-8"))
+layout = json.load(open(sys.argv[2], encoding="utf-8"))
 book = xlwt.Workbook(encoding="utf-8")
 date_style = xlwt.easyxf(num_format_str="YYYY-MM-DD")
-for name, rows in spec["sheets"].items():
+for name, rows in layout["sheets"].items():
     sheet = book.add_sheet(name)
     for r, row in enumerate(rows):
         for c, value in enumerate(row):
