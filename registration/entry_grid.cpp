@@ -112,9 +112,11 @@ bool FillEntryGrid(QTableWidget* grid, const QString& account, const QString& ca
         return false;
     const int n = int(DbRowCount(r));
     grid->setRowCount(1 + n);
+    QStringList numbers;
     for (int i = 1; i <= n; ++i) {
         DbSeekRow(r, i - 1);
         const QString sfzh = DbText(r, QStringLiteral("sfzh"));
+        numbers << "'" + Q(sfzh) + "'";
         setCell(grid, i, 0, QString::number(offset + i));
         setCell(grid, i, 1, sfzh);
         setCell(grid, i, 2, DbText(r, QStringLiteral("xsxm")));
@@ -123,12 +125,32 @@ bool FillEntryGrid(QTableWidget* grid, const QString& account, const QString& ca
         setCell(grid, i, 5, GroupCodeNames(DbInt(r, QStringLiteral("zb"))));
         for (int c = 6; c < grid->columnCount(); ++c)
             setCell(grid, i, c, QString());   // every cell exists for the entry dialog's write-back
+    }
+    DbFreeResult(r);
+    if (numbers.isEmpty())
+        return true;
 
-        DbRes* entries = DbQuery(Session::DbConnection,
-            "select mxxm,xmpl,tzbz from wlh_xsbm where yhm='" + who + "' and sfzh='" + Q(sfzh)
-            + "' and lbdm='" + category + "' order by mxxm");
-        for (qint64 e = 0; entries && e < DbRowCount(entries); ++e) {
+    // The event rows of the whole page in one statement (the server may be
+    // far away), handed to the athletes' rows by participant number. The
+    // server compares numbers without regard to case or trailing blanks, so
+    // the rows are matched the same way.
+    const auto numberKey = [](const QString& sfzh) {
+        QString key = sfzh.toCaseFolded();
+        while (key.endsWith(QLatin1Char(' ')))
+            key.chop(1);
+        return key;
+    };
+    DbRes* entries = DbQuery(Session::DbConnection,
+        "select sfzh,mxxm,xmpl,tzbz from wlh_xsbm where yhm='" + who + "' and lbdm='" + category
+        + "' and sfzh in (" + numbers.join(QLatin1Char(',')) + ") order by mxxm");
+    if (!entries)
+        return true;
+    for (int i = 1; i <= n; ++i) {
+        const QString key = numberKey(grid->item(i, 1)->text());
+        for (qint64 e = 0; e < DbRowCount(entries); ++e) {
             DbSeekRow(entries, e);
+            if (numberKey(DbText(entries, QStringLiteral("sfzh"))) != key)
+                continue;
             const int k = maps.EventCodes.indexOf(DbText(entries, QStringLiteral("mxxm")));
             if (k < 0)
                 continue;
@@ -139,8 +161,7 @@ bool FillEntryGrid(QTableWidget* grid, const QString& account, const QString& ca
             if (maps.SameGroupFlags.value(k) == QLatin1String("Y"))
                 setCell(grid, i, ++column, DbText(entries, QStringLiteral("tzbz")));
         }
-        DbFreeResult(entries);
     }
-    DbFreeResult(r);
+    DbFreeResult(entries);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "registration/member_sync.h"
 #include "registration/team_counts.h"
 
+#include <QSet>
 #include <QStringEncoder>
 
 QString RemoveSpaces(const QString& text)
@@ -29,14 +30,27 @@ bool RowSelected(int mode, const EntryEventRow& row)
     return IsAddMode(mode) ? row.Ticked : !row.CurrentSelection.isEmpty();
 }
 
-bool EventCounts(const QString& categoryCode, const QString& eventCode)
+// The codes among `eventCodes` whose entries count towards the category's
+// event limit (ljxzxm 'Y'), read in one statement. Codes are compared as the
+// server compares them, without regard to case.
+QSet<QString> CountingEvents(const QString& categoryCode, const QStringList& eventCodes)
 {
-    DbRes* r = DbQuery(Session::DbConnection, "select ljxzxm from wlh_mxxm where lbdm='"
-                                                  + Q(categoryCode) + "' and mxxm='" + Q(eventCode) + "'");
-    QString ljxzxm;
-    DbReadField(r, "ljxzxm", ljxzxm);
+    QSet<QString> counting;
+    if (eventCodes.isEmpty())
+        return counting;
+    QStringList quoted;
+    for (const QString& code : eventCodes)
+        quoted << "'" + Q(code) + "'";
+    DbRes* r = DbQuery(Session::DbConnection, "select mxxm,ljxzxm from wlh_mxxm where lbdm='"
+                                                  + Q(categoryCode) + "' and mxxm in ("
+                                                  + quoted.join(QLatin1Char(',')) + ")");
+    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
+        DbSeekRow(r, i);
+        if (DbText(r, QStringLiteral("ljxzxm")) == QLatin1String("Y"))
+            counting.insert(DbText(r, QStringLiteral("mxxm")).toCaseFolded());
+    }
     DbFreeResult(r);
-    return ljxzxm == QLatin1String("Y");
+    return counting;
 }
 
 bool NumberTaken(const QString& categoryCode, const QString& number)
@@ -337,7 +351,7 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
     if (cx.CategoryMembersOnly == QLatin1String("Y") && !MemberNumberValid(st.MemberBox, currentYear))
         return QStringLiteral("会员编号（身份证号）输入有误，请查看！");
 
-    int selected = 0, counted = 0;
+    QStringList selectedCodes;
     for (const EntryEventRow& row : st.Rows) {
         if (!RowSelected(mode, row))
             continue;
@@ -345,12 +359,15 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
             return row.Code + "." + row.Name + QStringLiteral(" 的备注信息必须填写") + row.plqzts;
         if (row.tzqz == QLatin1String("Y") && row.SameGroupCell.isEmpty())
             return row.Code + "." + row.Name + QStringLiteral(" 的同组信息必须填写") + row.tzqzts;
-        ++selected;
-        if (EventCounts(cx.SelectedCategoryCode, add ? row.Code : row.CurrentSelection))
-            ++counted;
+        selectedCodes << (add ? row.Code : row.CurrentSelection);
     }
-    if (selected == 0)
+    if (selectedCodes.isEmpty())
         return QStringLiteral("请至少选择一个项目！");
+    const QSet<QString> counting = CountingEvents(cx.SelectedCategoryCode, selectedCodes);
+    int counted = 0;
+    for (const QString& code : selectedCodes)
+        if (counting.contains(code.toCaseFolded()))
+            ++counted;
 
     const QString taken = QStringLiteral("该参赛者编号已存在！");
     if (add) {

@@ -2,6 +2,8 @@
 
 #include "common/db/session.h"
 
+#include <QStringList>
+
 bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& categoryCode,
                             QString* OtherRestrictionMessage)
 {
@@ -19,13 +21,16 @@ bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& c
         "sfzh VARCHAR(50),hyh VARCHAR(30),zb VARCHAR(10),lbdm VARCHAR(20),mxxm VARCHAR(20),"
         "xmpl VARCHAR(200),tzbz VARCHAR(200),fdy VARCHAR(100))"));
 
+    // All pending rows in one statement: the server may be far away.
+    QStringList rows;
     for (const PendingEntry& e : pending) {
-        DbExecute(c, "insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values ('"
-                         + Q(e.yhm) + "','" + Q(e.xsxm) + "','" + Q(e.xb) + "','" + Q(e.sfzh) + "','"
-                         + Q(e.hyh) + "'," + QString::number(e.zb) + ",'" + Q(e.lbdm) + "','"
-                         + Q(e.mxxm) + "','" + Q(e.xmpl) + "','" + Q(e.tzbz) + "','" + Q(e.fdy)
-                         + "')");
+        rows << "('" + Q(e.yhm) + "','" + Q(e.xsxm) + "','" + Q(e.xb) + "','" + Q(e.sfzh) + "','"
+                    + Q(e.hyh) + "'," + QString::number(e.zb) + ",'" + Q(e.lbdm) + "','" + Q(e.mxxm)
+                    + "','" + Q(e.xmpl) + "','" + Q(e.tzbz) + "','" + Q(e.fdy) + "')";
     }
+    if (!rows.isEmpty())
+        DbExecute(c, "insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values "
+                         + rows.join(QLatin1Char(',')));
 
     DbRes* rules = DbQuery(c, "SELECT tjxx,tjjg,message FROM wlh_lbqttj WHERE lbdm = '"
                                   + Q(categoryCode) + "' ORDER BY xh");
