@@ -6,6 +6,7 @@
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
 #include "tests/support/widgets.h"
+#include "common/ui/grid_cells.h"
 
 #include <QHash>
 #include <memory>
@@ -56,7 +57,7 @@ struct ScoringBench {
         fill();
         QTableWidget* g = grid();
         for (int row = 0; row < g->rowCount(); ++row) {
-            const auto it = typed.constFind(GridCellText(g, row, 1));
+            const auto it = typed.constFind(CellText(g, row, 1));
             if (it == typed.constEnd())
                 continue;
             for (int k = 0; k < it->size(); ++k)

@@ -1,21 +1,14 @@
 #include "membership/member_queries.h"
 
+#include "common/db/gbk_text.h"
 #include "common/db/session.h"
 #include "registration/entry_save.h"
 
 #include <QSet>
-#include <QStringEncoder>
 
 namespace {
 
 DbConn* db() { return Session::DbConnection; }
-
-int gbkBytes(const QString& text)
-{
-    QStringEncoder toGbk("GBK");
-    const QByteArray bytes = toGbk.encode(text);
-    return int(bytes.size());
-}
 
 QString quoted(const QString& text) { return "'" + Q(text) + "'"; }
 
@@ -165,7 +158,7 @@ MemberDeleteResult DeleteMemberRows(const QString& hyh)
 
 bool MemberRecordTaken(const NewMember& record)
 {
-    return gbkBytes(record.hyh) == 18 && !record.xm.isEmpty() && !record.xb.isEmpty();
+    return GbkByteLength(record.hyh) == 18 && !record.xm.isEmpty() && !record.xb.isEmpty();
 }
 
 MemberImportCount ImportMemberRecords(const QList<NewMember>& records)

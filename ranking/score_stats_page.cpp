@@ -8,7 +8,7 @@
 #include "common/ui/frozen_columns.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
-#include "ranking/grid_cells.h"
+#include "common/ui/grid_cells.h"
 #include "ranking/results_grid.h"
 #include "ranking/score_edit_dialog.h"
 #include "ranking/score_resets.h"

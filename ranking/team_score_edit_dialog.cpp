@@ -4,7 +4,7 @@
 
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
-#include "ranking/grid_cells.h"
+#include "common/ui/grid_cells.h"
 
 #include <QDebug>
 #include <QHeaderView>

@@ -1,15 +1,9 @@
 #include "reports/order_book_text.h"
 
-#include <QStringEncoder>
+#include "common/db/gbk_text.h"
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
-
-int gbkBytes(const QString& text)
-{
-    QStringEncoder enc("GBK");
-    return int(QByteArray(enc.encode(text)).size());
-}
 }
 
 QString OrderBookNoticesText(const QList<OrderBookNotice>& notices)
@@ -23,7 +17,7 @@ QString OrderBookNoticesText(const QList<OrderBookNotice>& notices)
 QString OrderBookAthleteCell(const QString& name, const QString& sex)
 {
     const QString marked = QLatin1Char('(') + sex + QLatin1Char(')');
-    switch (gbkBytes(name)) {
+    switch (GbkByteLength(name)) {
     case 4:
         // Two Chinese characters are spread over the width of three; four
         // bytes of any other kind ("Anna") are a whole name, padded to the

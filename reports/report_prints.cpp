@@ -1,6 +1,6 @@
 #include "reports/report_prints.h"
+#include "common/db/gbk_text.h"
 
-#include <QStringEncoder>
 #include <functional>
 
 namespace {
@@ -122,24 +122,6 @@ void StaffPass(PrintTable& t, int base, int c, const StaffPerson& p, const QStri
 }
 
 }   // namespace
-
-QString CutGbkBytes(const QString& text, int bytes)
-{
-    QStringEncoder gbk("GBK");
-    QString out;
-    int used = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString ch = text.mid(i, n);
-        const int size = int(QByteArray(gbk.encode(ch)).size());
-        if (used + size > bytes)
-            break;
-        out += ch;
-        used += size;
-        i += n;
-    }
-    return out;
-}
 
 void BuildEntryPasses(PrintTable& t, const QList<EntryPassTexts>& athletes, const QString& designatedUnit)
 {

@@ -11,9 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-// The first `bytes` bytes of the text in GBK, never half a character: a
-// two-byte character that would be cut is left out whole.
-QString CutGbkBytes(const QString& text, int bytes);
 
 // --- entry passes ---
 struct EntryPassTexts {

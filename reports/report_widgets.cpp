@@ -23,12 +23,6 @@ QString CurrentText(const QTreeWidget* list, int column)
     return item ? item->text(column) : QString();
 }
 
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
 QTableWidgetItem* FixedItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);

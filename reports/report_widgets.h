@@ -16,8 +16,6 @@ namespace ReportWidgets {
 QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts);
 // Column `column` of the current row ("" without one).
 QString CurrentText(const QTreeWidget* list, int column);
-// A grid cell's text ("" for a missing cell).
-QString CellText(const QTableWidget* grid, int row, int column);
 // A cell the user cannot edit.
 QTableWidgetItem* FixedItem(const QString& text);
 // The name of a group code; a code outside the known groups shows as itself.

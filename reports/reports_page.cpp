@@ -8,6 +8,7 @@
 #include "common/export/export_job.h"
 #include "common/export/grid_sheet_export.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_cells.h"
 #include "reports/data_stats_page.h"
 #include "reports/report_exports.h"
 #include "reports/report_widgets.h"

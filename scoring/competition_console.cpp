@@ -12,6 +12,7 @@
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "scoring/text_printout.h"
+#include "common/ui/grid_cells.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -113,12 +114,12 @@ bool CompetitionConsole::LoadCompetitionConsole()
     ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
 
     m_gridRow = m_subject.gridRow;
-    m_sfzh = GridCellText(grid, m_gridRow, 1);
-    m_name = GridCellText(grid, m_gridRow, 2);
-    m_sex = GridCellText(grid, m_gridRow, 3);
-    m_school = GridCellText(grid, m_gridRow, 4);
-    m_group = GridCellText(grid, m_gridRow, 5);
-    m_account = GridCellText(grid, m_gridRow, grid->columnCount() - 1);
+    m_sfzh = ::CellText(grid, m_gridRow, 1);
+    m_name = ::CellText(grid, m_gridRow, 2);
+    m_sex = ::CellText(grid, m_gridRow, 3);
+    m_school = ::CellText(grid, m_gridRow, 4);
+    m_group = ::CellText(grid, m_gridRow, 5);
+    m_account = ::CellText(grid, m_gridRow, grid->columnCount() - 1);
     ui->参赛编号_透明标签1->setText(m_sfzh);
     ui->姓名_透明标签3->setText(m_name);
     ui->性别_透明标签4->setText(m_sex);
@@ -180,7 +181,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
 
 QString CompetitionConsole::CellText(int column) const
 {
-    return GridCellText(ui->高级表格1, 0, column);
+    return ::CellText(ui->高级表格1, 0, column);
 }
 
 void CompetitionConsole::StartStopwatch()

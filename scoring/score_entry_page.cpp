@@ -16,6 +16,7 @@
 #include "scoring/score_grid.h"
 #include "scoring/score_import.h"
 #include "scoring/sort_orders.h"
+#include "common/ui/grid_cells.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -301,8 +302,8 @@ void ScoreEntryPage::FindScoreEntryAthlete()
     QTableWidget* grid = ui->成绩录入__高级表格2;
     const QString text = ui->编辑框98->text();
     for (int r = 0; r < grid->rowCount(); ++r) {
-        if (GridCellText(grid, r, 1).contains(text, Qt::CaseSensitive)
-            || GridCellText(grid, r, 2).contains(text, Qt::CaseSensitive)) {
+        if (CellText(grid, r, 1).contains(text, Qt::CaseSensitive)
+            || CellText(grid, r, 2).contains(text, Qt::CaseSensitive)) {
             grid->setCurrentCell(r, 1);
             return;
         }

@@ -3,6 +3,7 @@
 #include "common/export/export_job.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
+#include "common/ui/grid_cells.h"
 
 #include <QTableWidget>
 
@@ -20,7 +21,7 @@ GridSheetInput ScoreExportInput(const ScoreEntryPage& page, const QString& path)
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < input.columnCount; ++c)
-            cells << GridCellText(grid, r, c);
+            cells << CellText(grid, r, c);
         input.rows << cells;
     }
     return input;

@@ -50,12 +50,6 @@ bool IsScoreCellLocked(const QTableWidget* grid, int tableRow, int column)
     return item && !(item->flags() & Qt::ItemIsEditable);
 }
 
-QString GridCellText(const QTableWidget* grid, int tableRow, int column)
-{
-    const QTableWidgetItem* item = grid->item(tableRow, column);
-    return item ? item->text() : QString();
-}
-
 QString ScoreGridRowLabel(int athleteNumber, const QString& sfzh, const QString& name)
 {
     return QStringLiteral("第%1行（%2 %3）").arg(athleteNumber).arg(sfzh, name);

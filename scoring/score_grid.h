@@ -30,7 +30,5 @@ QColor LockedScoreColour(int scoreCount);
 void LockScoreCell(QTableWidget* grid, int tableRow, int column, const QColor& colour);
 // True when the cell cannot be typed into.
 bool IsScoreCellLocked(const QTableWidget* grid, int tableRow, int column);
-// The text of a cell ("" when it has no item).
-QString GridCellText(const QTableWidget* grid, int tableRow, int column);
 // The label of an athlete row in messages: "第3行（001 张三）".
 QString ScoreGridRowLabel(int athleteNumber, const QString& sfzh, const QString& name);

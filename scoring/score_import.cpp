@@ -5,6 +5,7 @@
 #include "common/ui/dialogs.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
+#include "common/ui/grid_cells.h"
 
 #include <QHash>
 #include <QTableWidget>
@@ -64,7 +65,7 @@ ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget&
 
     QMultiHash<QString, int> rowsByNumber;
     for (int row = 0; row < grid->rowCount(); ++row)
-        rowsByNumber.insert(GridCellText(grid, row, 1), row);
+        rowsByNumber.insert(CellText(grid, row, 1), row);
 
     for (int record = 0; record < sheet.RecordCount(); ++record) {
         const QString number = sheet.Text(record, kNumber);

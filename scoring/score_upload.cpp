@@ -3,6 +3,7 @@
 #include "common/db/db.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
+#include "common/ui/grid_cells.h"
 
 #include <QSet>
 #include <QTableWidget>
@@ -18,7 +19,7 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
         ScoreUploadRow row;
         bool complete = true;
         for (int c = kScoreGridFirstScoreColumn; c < kScoreGridFirstScoreColumn + s; ++c) {
-            const QString text = GridCellText(grid, r, c);
+            const QString text = CellText(grid, r, c);
             // Blanks alone are a score not yet typed, not a 0.
             if (text.trimmed().isEmpty() || IsScoreCellLocked(grid, r, c)) {
                 complete = false;
@@ -29,11 +30,11 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
         if (!complete)
             continue;
         row.athleteNumber = r + 1;
-        row.sfzh = GridCellText(grid, r, 1);
-        row.name = GridCellText(grid, r, 2);
-        row.sex = GridCellText(grid, r, 3);
-        row.groupName = GridCellText(grid, r, 5);
-        row.account = GridCellText(grid, r, account);
+        row.sfzh = CellText(grid, r, 1);
+        row.name = CellText(grid, r, 2);
+        row.sex = CellText(grid, r, 3);
+        row.groupName = CellText(grid, r, 5);
+        row.account = CellText(grid, r, account);
         rows << row;
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include "ui_notice_viewer.h"
 
+#include "common/db/gbk_text.h"
 #include "common/db/session.h"
 #include "session/notices.h"
 
@@ -21,7 +22,7 @@ void NoticeViewer::LoadNoticeViewer()
 {
     setWindowTitle(ViewedNoticeTitle);
     // The viewer's line is a fixed 72 characters wide, the date 60 blanks in.
-    const int lead = (72 - GbkLength(ViewedNoticeTitle)) / 2;
+    const int lead = (72 - GbkByteLength(ViewedNoticeTitle)) / 2;
     ui->编辑框1->setPlainText(QString(qMax(0, lead), QLatin1Char(' ')) + ViewedNoticeTitle
                              + QLatin1Char('\n') + ViewedNoticeContent + QLatin1Char('\n')
                              + QString(60, QLatin1Char(' ')) + ViewedNoticeDate);

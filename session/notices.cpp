@@ -1,6 +1,7 @@
 #include "session/notices.h"
 
 #include "common/db/db_rows.h"
+#include "common/db/gbk_text.h"
 #include "common/db/session.h"
 
 #include <QListWidget>
@@ -54,18 +55,12 @@ QString NoticeNumberOf(const QString& itemText)
     return dot < 0 ? itemText : itemText.left(dot);
 }
 
-int GbkLength(const QString& text)
-{
-    QStringEncoder enc("GBK");
-    return int(QByteArray(enc.encode(text)).size());
-}
-
 int NoticeCharsPerLine(int boxWidth) { return int(boxWidth / 8.2); }
 
 QString NoticeDisplayText(const QString& title, const QString& body, const QString& date,
                           int charsPerLine)
 {
-    const int lead = (charsPerLine - GbkLength(title)) / 2;
+    const int lead = (charsPerLine - GbkByteLength(title)) / 2;
     const int dateLead = charsPerLine - 15;
     return QString(qMax(0, lead), QLatin1Char(' ')) + title + QLatin1Char('\n') + body
            + QLatin1Char('\n') + QString(qMax(0, dateLead), QLatin1Char(' ')) + date;

@@ -13,8 +13,6 @@ void FillLoginNoticeList(QListWidget* list);
 void FillNoticeListBox(QListWidget* list);
 // The notice number of a main-window list item: everything before the first ".".
 QString NoticeNumberOf(const QString& itemText);
-// Length of a text in GBK bytes (a Chinese character counts two).
-int GbkLength(const QString& text);
 // Characters per line of a notice box of the given width in pixels.
 int NoticeCharsPerLine(int boxWidth);
 // The text a notice box shows: the title centred on a line of `charsPerLine`

@@ -1,6 +1,7 @@
 // The tables of the report page's prints, built from plain texts, and the
 // PDFs they print to.
 
+#include "common/db/gbk_text.h"
 #include "common/print/print_output.h"
 #include "reports/report_prints.h"
 #include "tests/support/pdf_text.h"

@@ -12,6 +12,7 @@
 #include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "common/ui/grid_cells.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,7 +67,7 @@ QList<QStringList> scoreCells(const QTableWidget* grid)
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList row;
         for (int c = kScoreGridFirstScoreColumn; c < kScoreGridFirstScoreColumn + s; ++c)
-            row << GridCellText(grid, r, c);
+            row << CellText(grid, r, c);
         out << row;
     }
     return out;
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(m_dialogs->responder.messages(), QStringList{"导入成功"});
         QCOMPARE(scoreCells(grid()),
                  (QList<QStringList>{{"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5", "8.5", "9.5", "10.5"}}));
-        QCOMPARE(GridCellText(grid(), 0, 16), QStringLiteral("u1"));
+        QCOMPARE(CellText(grid(), 0, 16), QStringLiteral("u1"));
     }
 
     void unreadableSheetsAreRefused_data()

@@ -7,6 +7,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "common/ui/grid_cells.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ class TestConsole : public QObject {
         QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2"), QStringLiteral("C1")));
         QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
         for (int r = 0; r < grid()->rowCount(); ++r)
-            if (GridCellText(grid(), r, 1) == sfzh)
+            if (CellText(grid(), r, 1) == sfzh)
                 grid()->setCurrentCell(r, 1);
         QVERIFY(page->CurrentAthlete() > 0);
     }
@@ -298,8 +299,8 @@ private slots:
                  QStringLiteral("1"));
         QVERIFY(Session::ServerNow.date() != QDate(2026, 5, 3) || Session::ServerNow.time() != QTime(9, 8, 7));
         // Copied into the page's grid and locked there.
-        QCOMPARE(GridCellText(grid(), 0, 6), QStringLiteral("5"));
-        QCOMPARE(GridCellText(grid(), 0, 7), QStringLiteral("75.43"));
+        QCOMPARE(CellText(grid(), 0, 6), QStringLiteral("5"));
+        QCOMPARE(CellText(grid(), 0, 7), QStringLiteral("75.43"));
         QVERIFY(IsScoreCellLocked(grid(), 0, 6));
         QCOMPARE(grid()->item(0, 7)->background().color(), QColor(230, 230, 230));
         QVERIFY(!IsScoreCellLocked(grid(), 0, 8));
@@ -318,8 +319,8 @@ private slots:
         QCOMPARE(answers->messages(), QStringList{"成功"});
         QCOMPARE(TestDb::Rows("select cj1,cj2,cj3,cj4,cj5,sfyx from wlh_cjb where sfzh='002' and mxxm='E6'"),
                  QStringList{"3|40.5|4|75.43||Y"});
-        QCOMPARE(GridCellText(grid(), 1, 8), QStringLiteral("4"));
-        QCOMPARE(GridCellText(grid(), 1, 9), QStringLiteral("75.43"));
+        QCOMPARE(CellText(grid(), 1, 8), QStringLiteral("4"));
+        QCOMPARE(CellText(grid(), 1, 9), QStringLiteral("75.43"));
         QVERIFY(IsScoreCellLocked(grid(), 1, 9));
 
         const QStringList want = {QString(29, '='),

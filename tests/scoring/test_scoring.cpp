@@ -5,6 +5,7 @@
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "common/ui/grid_cells.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ QStringList column(QTableWidget* grid, int c)
 {
     QStringList out;
     for (int r = 0; r < grid->rowCount(); ++r)
-        out << GridCellText(grid, r, c);
+        out << CellText(grid, r, c);
     return out;
 }
 
@@ -190,7 +191,7 @@ private slots:
         // The account column is there, filled and hidden, never editable.
         QVERIFY(grid()->isColumnHidden(6 + s));
         QVERIFY(!grid()->isColumnHidden(5 + s));
-        QCOMPARE(GridCellText(grid(), 0, 6 + s), QStringLiteral("u1"));
+        QCOMPARE(CellText(grid(), 0, 6 + s), QStringLiteral("u1"));
         QVERIFY(IsScoreCellLocked(grid(), 0, 6 + s));
         QVERIFY(IsScoreCellLocked(grid(), 0, 1));
         QVERIFY(!IsScoreCellLocked(grid(), 0, 6));
@@ -222,7 +223,7 @@ private slots:
         const int row = rowOf(grid(), sfzh);
         QVERIFY(row >= 0);
         for (int k = 0; k < scores.size(); ++k) {
-            QCOMPARE(GridCellText(grid(), row, 6 + k), scores[k]);
+            QCOMPARE(CellText(grid(), row, 6 + k), scores[k]);
             QCOMPARE(IsScoreCellLocked(grid(), row, 6 + k), locked);
             if (locked)
                 QCOMPARE(grid()->item(row, 6 + k)->background().color(), colour);
@@ -363,8 +364,8 @@ private slots:
         QCOMPARE(Widgets::Child<QPushButton>(page, "按钮4")->text(), QStringLiteral("上传成绩"));
         // The refill locked the stored row; 003's typed scores are gone with it.
         QVERIFY(IsScoreCellLocked(grid(), 0, 6));
-        QCOMPARE(GridCellText(grid(), 0, 6), QStringLiteral("9.5"));
-        QCOMPARE(GridCellText(grid(), 2, 6), QString());
+        QCOMPARE(CellText(grid(), 0, 6), QStringLiteral("9.5"));
+        QCOMPARE(CellText(grid(), 2, 6), QString());
 
         // Uploading again stores nothing and says nothing.
         answers->clear();

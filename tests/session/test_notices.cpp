@@ -1,6 +1,7 @@
 // Reading notices: the login window's title list, the 通知 page's list and the
 // notice shown in its box.
 
+#include "common/db/gbk_text.h"
 #include "common/db/session.h"
 #include "session/login_window.h"
 #include "session/notice_page.h"
@@ -78,7 +79,7 @@ private slots:
     {
         QCOMPARE(NoticeCharsPerLine(840), 102);
         QCOMPARE(NoticeCharsPerLine(824), 100);
-        QCOMPARE(GbkLength(QStringLiteral("比赛通知A")), 9);
+        QCOMPARE(GbkByteLength(QStringLiteral("比赛通知A")), 9);
     }
 
     void pageShowsSelectedNotice()

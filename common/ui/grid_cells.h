@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing single cells of the ranking grids by text.
+// Reading and writing single grid cells by text.
 
 #include <QTableWidget>
 
