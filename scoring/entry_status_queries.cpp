@@ -1,6 +1,7 @@
 #include "scoring/entry_status_queries.h"
 
 #include "common/db/db.h"
+#include "common/db/db_rows.h"
 #include "common/db/session.h"
 
 QString StatusUnitCondition(const QString& designatedUnit)
@@ -13,18 +14,15 @@ QString StatusUnitCondition(const QString& designatedUnit)
 bool LoadEntryStatusRows(const QString& categoryCondition, const QString& unitCondition, QList<EntryStatusRow>* rows)
 {
     rows->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6,count(wlh_cjb.yhm) from "
-                                      "wlh_bmxxb left join wlh_cjb on wlh_bmxxb.yhm=wlh_cjb.yhm and "
-                                      "wlh_bmxxb.mxlb=wlh_cjb.lbdm where  ")
-                           + categoryCondition + QStringLiteral(" and ") + unitCondition
-                           + QStringLiteral(" group by wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6 "));
+    DbRows r = DbSelect(Session::DbConnection,
+                        QStringLiteral("select wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6,count(wlh_cjb.yhm) from "
+                                       "wlh_bmxxb left join wlh_cjb on wlh_bmxxb.yhm=wlh_cjb.yhm and "
+                                       "wlh_bmxxb.mxlb=wlh_cjb.lbdm where  ")
+                            + categoryCondition + QStringLiteral(" and ") + unitCondition
+                            + QStringLiteral(" group by wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6 "));
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        rows->append({DbTextAt(r, 0), DbTextAt(r, 1).toInt(), DbTextAt(r, 2).toInt(), DbTextAt(r, 3).toInt()});
-    }
-    DbFreeResult(r);
+    while (r.next())
+        rows->append({r.textAt(0), r.textAt(1).toInt(), r.textAt(2).toInt(), r.textAt(3).toInt()});
     return true;
 }

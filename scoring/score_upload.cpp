@@ -1,6 +1,8 @@
 #include "scoring/score_upload.h"
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
 #include "common/ui/grid_cells.h"
@@ -60,19 +62,20 @@ bool storedEntries(DbConn* conn, const ScoreUploadInput& in, const QList<const S
         return true;
     QStringList numbers;
     for (const ScoreUploadRow* row : rows)
-        numbers << QLatin1Char('\'') + DbQuote(row->sfzh, conn) + QLatin1Char('\'');
+        numbers << row->sfzh;
     numbers.removeDuplicates();
-    DbRes* r = DbQuery(conn, QStringLiteral("select yhm,sfzh from wlh_cjb where lbdm='") + DbQuote(in.categoryCode, conn)
-                                 + QStringLiteral("' and mxxm='") + DbQuote(in.eventCode, conn)
-                                 + QStringLiteral("' and sfzh in (") + numbers.join(QLatin1Char(','))
-                                 + QLatin1Char(')'));
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), numbers.size());
+    DbStatement query(QStringLiteral("select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in (")
+                      + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    query.text(in.categoryCode).text(in.eventCode);
+    for (const QString& number : numbers)
+        query.text(number);
+    DbRows r = DbSelect(conn, query);
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        stored->insert(entryKey(DbTextAt(r, 0), DbTextAt(r, 1)));
-    }
-    DbFreeResult(r);
+    while (r.next())
+        stored->insert(entryKey(r.textAt(0), r.textAt(1)));
     return true;
 }
 
@@ -102,12 +105,13 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     const QString columns = ScoreColumnList(in.scoreCount);
     // Without a server time (never read) the row is written without a date
     // rather than refused by the datetime column.
-    const QString stamp = DbDateText(in.serverNow, 12);
-    const QString when = stamp.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + stamp + QLatin1Char('\'');
+    const bool dated = !DbDateText(in.serverNow, 12).isEmpty();
     const QString head = QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
                          + QStringLiteral(",scrq,scyh,sfyx) values ");
-    const QString tail = QLatin1Char(',') + when + QStringLiteral(",'") + DbQuote(in.userName, conn)
-                         + QStringLiteral("','Y')");
+    QStringList scoreMarks;
+    scoreMarks.fill(QStringLiteral("?"), in.scoreCount);
+    const QString rowValues = QStringLiteral("(?,?,?,?,?,?,?,") + scoreMarks.join(QLatin1Char(','))
+                              + (dated ? QStringLiteral(",?,?,'Y')") : QStringLiteral(",NULL,?,'Y')"));
 
     // Rows whose scores are all numbers; a score goes into the statement
     // without quotes, so anything else would become part of the SQL.
@@ -120,18 +124,23 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     QList<const ScoreUploadRow*> candidates;
     for (const ScoreUploadRow& row : in.rows) {
         const QString label = ScoreGridRowLabel(row.athleteNumber, row.sfzh, row.name);
-        QStringList numbers;
-        bool allNumbers = row.scores.size() == in.scoreCount;
-        for (const QString& typed : row.scores) {
-            bool ok = false;
-            const QString n = DbNumberText(typed, &ok);
-            if (!ok) {
-                allNumbers = false;
-                break;
-            }
-            numbers << n;
-        }
-        if (!allNumbers) {
+        // An entry whose group is none of the nine is written with group 0.
+        DbStatement values(rowValues);
+        values.text(row.account)
+            .text(row.name)
+            .text(row.sex)
+            .text(row.sfzh)
+            .text(QString::number(GroupCodeOf(row.groupName)))
+            .text(in.categoryCode)
+            .text(in.eventCode);
+        for (const QString& typed : row.scores)
+            values.number(typed);
+        if (dated)
+            values.date(in.serverNow, 12);
+        values.text(in.userName);
+        // A score that is not a number refuses the row's values, and so does
+        // a count of scores other than the event's.
+        if (row.scores.size() != in.scoreCount || !values.ok()) {
             result.notNumbers << label;
             continue;
         }
@@ -141,14 +150,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.failed << label;
             continue;
         }
-        // An entry whose group is none of the nine is written with group 0.
-        const QString values =
-            QStringLiteral("('") + DbQuote(row.account, conn) + QStringLiteral("','") + DbQuote(row.name, conn)
-            + QStringLiteral("','") + DbQuote(row.sex, conn) + QStringLiteral("','") + DbQuote(row.sfzh, conn)
-            + QStringLiteral("','") + QString::number(GroupCodeOf(row.groupName)) + QStringLiteral("','")
-            + DbQuote(in.categoryCode, conn) + QStringLiteral("','") + DbQuote(in.eventCode, conn)
-            + QStringLiteral("',") + numbers.join(QLatin1Char(',')) + tail;
-        pending << Pending{&row, label, values};
+        pending << Pending{&row, label, values.sql(conn)};
         candidates << &row;
     }
     if (pending.isEmpty())
@@ -182,8 +184,10 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         return result;
 
     // One transaction: the rows are stored together or not at all, so a broken
-    // link never leaves a part of them behind unreported.
-    if (!DbBegin(conn)) {
+    // link never leaves a part of them behind unreported. Every return before
+    // the commit rolls it back.
+    DbTransaction transaction(conn);
+    if (!transaction.begun()) {
         if (linkTrouble(conn)) {
             result.interrupted = true;
         } else {
@@ -204,7 +208,6 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             continue;
         }
         if (linkTrouble(conn)) {
-            DbRollback(conn);
             result.interrupted = true;
             return result;
         }
@@ -218,7 +221,6 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
                 continue;
             }
             if (linkTrouble(conn)) {
-                DbRollback(conn);
                 result.interrupted = true;
                 return result;
             }
@@ -228,14 +230,13 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
                 failed << p.label;
         }
     }
-    if (!DbCommit(conn)) {
+    if (!transaction.commit()) {
         // The link broke during the commit: the server may or may not have
         // stored the rows; nothing is reported as stored.
         if (DbLastTrouble(conn) == DbTrouble::Lost)
             result.fateUnknown = true;
         else
             result.interrupted = true;
-        DbRollback(conn);
         return result;
     }
     result.stored = inserted;
