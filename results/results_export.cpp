@@ -1,23 +1,19 @@
 #include "results/results_export.h"
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/export/export_job.h"
+#include "common/ui/grid_fill.h"
 #include "results/result_prints.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-QString currentCode(const QTreeWidget* list)
-{
-    const QTreeWidgetItem* item = list ? list->currentItem() : nullptr;
-    return item ? item->text(0) : QString();
-}
-
 // A real as the lists show it; no value gives the empty text.
-QString realText(DbRes* r, const QString& column)
+QString realText(const DbRows& r, const QString& column)
 {
-    const QString raw = DbText(r, column);
+    const QString raw = r.text(column);
     return raw.isEmpty() ? QString() : DbShowReal(raw.toFloat());
 }
 
@@ -41,8 +37,8 @@ GridSheetInput ResultsExportInput(const ResultsExportControls& page, const QStri
     GridSheetInput input;
     input.path = path;
     input.templateName = QStringLiteral("ResultsExportTemplate");
-    input.categoryCode = currentCode(page.categories);
-    input.eventCode = currentCode(page.events);
+    input.categoryCode = CurrentListCode(page.categories);
+    input.eventCode = CurrentListCode(page.events);
     input.minColumns = kResultsExportMinColumns;
     input.maxColumns = team ? kTeamResultsExportMaxColumns : kResultsExportMaxColumns;
     const ResultsGridContent grid = ReadResultsGrid(page.grid, QStringLiteral("序号"));
@@ -63,29 +59,27 @@ QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetE
         return values;
     // The score row is found by participant number, category and event; a
     // number used by two units takes the row of the entry's own unit first.
-    DbRes* r = DbQuery(conn,
-        QStringLiteral("select wlh_xsbm.yhm yhm,wlh_xsbm.sfzh sfzh,fdy,ttpm,ttcj1,ttcj2,ttmch,ttmc,ttjj "
-                       "from wlh_xsbm,wlh_cjb where wlh_xsbm.lbdm='")
-            + DbQuote(event.categoryCode, conn) + QStringLiteral("' and wlh_xsbm.mxxm='")
-            + DbQuote(event.eventCode, conn)
-            + QStringLiteral("' and wlh_xsbm.sfzh=wlh_cjb.sfzh and wlh_xsbm.lbdm=wlh_cjb.lbdm and "
-                             "wlh_xsbm.mxxm=wlh_cjb.mxxm order by wlh_xsbm.yhm<>wlh_cjb.yhm"));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        const QString key = TeamExportKey(DbText(r, QStringLiteral("yhm")), DbText(r, QStringLiteral("sfzh")));
+    DbRows r = DbSelect(conn, DbStatement(QStringLiteral(
+                                      "select wlh_xsbm.yhm yhm,wlh_xsbm.sfzh sfzh,fdy,ttpm,ttcj1,ttcj2,ttmch,ttmc,ttjj "
+                                      "from wlh_xsbm,wlh_cjb where wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? and "
+                                      "wlh_xsbm.sfzh=wlh_cjb.sfzh and wlh_xsbm.lbdm=wlh_cjb.lbdm and "
+                                      "wlh_xsbm.mxxm=wlh_cjb.mxxm order by wlh_xsbm.yhm<>wlh_cjb.yhm"))
+                                      .text(event.categoryCode)
+                                      .text(event.eventCode));
+    while (r.next()) {
+        const QString key = TeamExportKey(r.text(QStringLiteral("yhm")), r.text(QStringLiteral("sfzh")));
         if (values.contains(key))
             continue;
         TeamExportValues v;
-        v.coach = DbText(r, QStringLiteral("fdy"));
-        v.position = DbText(r, QStringLiteral("ttpm"));
+        v.coach = r.text(QStringLiteral("fdy"));
+        v.position = r.text(QStringLiteral("ttpm"));
         v.total1 = realText(r, QStringLiteral("ttcj1"));
         v.total2 = realText(r, QStringLiteral("ttcj2"));
-        v.placeSum = QString::number(DbInt(r, QStringLiteral("ttmch")));
-        v.place = QString::number(DbInt(r, QStringLiteral("ttmc")));
-        v.award = DbText(r, QStringLiteral("ttjj"));
+        v.placeSum = QString::number(r.toInt(QStringLiteral("ttmch")));
+        v.place = QString::number(r.toInt(QStringLiteral("ttmc")));
+        v.award = r.text(QStringLiteral("ttjj"));
         values.insert(key, v);
     }
-    DbFreeResult(r);
     return values;
 }
 

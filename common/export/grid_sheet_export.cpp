@@ -1,5 +1,6 @@
 #include "common/export/grid_sheet_export.h"
 
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/export/job_slot.h"
 
@@ -23,19 +24,8 @@ QString ExportDoneText(int rows)
 
 SheetEvent ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
-    SheetEvent event;
-    if (!conn)
-        return event;
-    DbRes* r = DbQuery(conn, QStringLiteral("select lbdm,mxxm,xmmc from  wlh_mxxm where lbdm='")
-                                 + DbQuote(categoryCode, conn) + QStringLiteral("' and mxxm='")
-                                 + DbQuote(eventCode, conn) + QLatin1Char('\''));
-    if (r) {
-        DbReadField(r, QStringLiteral("lbdm"), event.categoryCode);
-        DbReadField(r, QStringLiteral("mxxm"), event.eventCode);
-        DbReadField(r, QStringLiteral("xmmc"), event.eventName);
-        DbFreeResult(r);
-    }
-    return event;
+    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);
+    return {d.categoryCode, d.eventCode, d.eventName};
 }
 
 void GridRowSheetValues(const QStringList& cells, int columnCount, const SheetEvent& event,
