@@ -105,36 +105,38 @@ bool CompetitionConsole::LoadCompetitionConsole()
 {
     m_subject = m_page->ConsoleSubjectNow();
     QTableWidget* grid = m_subject.grid;
-    TimedCellRow = TimedCellColumn = -1;
+    m_timedColumn = -1;
     m_category = m_subject.categoryCode;
-    m_categoryName = m_subject.categoryName;
-    m_event = m_subject.eventCode;
-    m_eventName = m_subject.eventName;
-    setWindowTitle(m_categoryName);
-    ui->竞赛项目_透明标签2->setText(m_event + QLatin1Char('.') + m_eventName);
+    ScorePrintout& p = m_printout;
+    p = ScorePrintout();
+    p.categoryName = m_subject.categoryName;
+    p.eventCode = m_subject.eventCode;
+    p.eventName = m_subject.eventName;
+    setWindowTitle(p.categoryName);
+    ui->竞赛项目_透明标签2->setText(p.eventCode + QLatin1Char('.') + p.eventName);
 
     m_gridRow = m_subject.gridRow;
-    m_sfzh = ::CellText(grid, m_gridRow, 1);
-    m_name = ::CellText(grid, m_gridRow, 2);
-    m_sex = ::CellText(grid, m_gridRow, 3);
-    m_school = ::CellText(grid, m_gridRow, 4);
+    p.sfzh = ::CellText(grid, m_gridRow, 1);
+    p.name = ::CellText(grid, m_gridRow, 2);
+    p.sex = ::CellText(grid, m_gridRow, 3);
+    p.school = ::CellText(grid, m_gridRow, 4);
     m_group = ::CellText(grid, m_gridRow, 5);
     m_account = ::CellText(grid, m_gridRow, grid->columnCount() - 1);
-    ui->参赛编号_透明标签1->setText(m_sfzh);
-    ui->姓名_透明标签3->setText(m_name);
-    ui->性别_透明标签4->setText(m_sex);
+    ui->参赛编号_透明标签1->setText(p.sfzh);
+    ui->姓名_透明标签3->setText(p.name);
+    ui->性别_透明标签4->setText(p.sex);
     ui->组别_透明标签5->setText(m_group);
-    ui->学校_透明标签1->setText(m_school);
+    ui->学校_透明标签1->setText(p.school);
 
     const QStringList stored = ConsoleStoredScores(Session::DbConnection, Athlete());
 
     const int s = m_subject.scoreCount, l = m_subject.roundCount;
-    ConsoleRound = FindConsoleRound(stored, s, l);
-    if (ConsoleRound == 0) {
+    m_round = FindConsoleRound(stored, s, l);
+    if (m_round == 0) {
         Dialogs::Message(QStringLiteral("该运动员已完成当前项目竞赛！"), Dialogs::Icon::Information);
         return false;
     }
-    const QString roundText = QStringLiteral("第%1轮").arg(ConsoleRound);
+    const QString roundText = QStringLiteral("第%1轮").arg(m_round);
     ui->透明标签7->setText(roundText);
     ui->高级选择夹1->setTabText(0, roundText);
 
@@ -146,7 +148,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     round->verticalHeader()->hide();
     QStringList headings = {QStringLiteral("参赛编号"), QStringLiteral("姓名")};
     for (int c = 1; c <= k; ++c)
-        headings << m_subject.scoreTitles.value(ConsoleScoreNumber(s, l, ConsoleRound, c) - 1);
+        headings << m_subject.scoreTitles.value(ConsoleScoreNumber(s, l, m_round, c) - 1);
     round->setHorizontalHeaderLabels(headings);
     QFont headFont = round->font();
     headFont.setPointSize(20);
@@ -161,7 +163,7 @@ bool CompetitionConsole::LoadCompetitionConsole()
     for (int c = 2; c < k + 2; ++c)
         round->setColumnWidth(c, 120);
     for (int c = 0; c < k + 2; ++c) {
-        auto* item = new QTableWidgetItem(c == 0 ? m_sfzh : c == 1 ? m_name : QString());
+        auto* item = new QTableWidgetItem(c == 0 ? p.sfzh : c == 1 ? p.name : QString());
         item->setTextAlignment(Qt::AlignCenter);
         if (c < 2)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -170,9 +172,8 @@ bool CompetitionConsole::LoadCompetitionConsole()
     WidenColumnsToText(round, true);
     const int timed = TimedHeadingIndex(headings.mid(2));
     if (timed >= 0) {
-        TimedCellRow = 1;
-        TimedCellColumn = timed + 2;
-        QTableWidgetItem* item = round->item(0, TimedCellColumn);
+        m_timedColumn = timed + 2;
+        QTableWidgetItem* item = round->item(0, m_timedColumn);
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }
     ui->超级按钮1->setFocus();
@@ -186,25 +187,25 @@ QString CompetitionConsole::CellText(int column) const
 
 void CompetitionConsole::StartStopwatch()
 {
-    if (TimedCellColumn >= 0 && !CellText(TimedCellColumn).isEmpty()) {
+    if (m_timedColumn >= 0 && !CellText(m_timedColumn).isEmpty()) {
         Dialogs::Message(QStringLiteral("当前竞赛已存在成绩数据,请先清空成绩!"), Dialogs::Icon::Warning);
         return;
     }
-    ElapsedSeconds = 0;
-    StopwatchBase = Now() - ElapsedMilliseconds;
+    m_elapsedSeconds = 0;
+    m_stopwatchBase = Now() - m_elapsedMilliseconds;
     ui->按钮1->setEnabled(false);
     m_timer->start();
 }
 
 void CompetitionConsole::StopwatchTick()
 {
-    ElapsedMilliseconds = Now() - StopwatchBase;
-    const qint64 s = ElapsedMilliseconds / 1000;
-    ElapsedSeconds = s;
+    m_elapsedMilliseconds = Now() - m_stopwatchBase;
+    const qint64 s = m_elapsedMilliseconds / 1000;
+    m_elapsedSeconds = s;
     const QString text = FormatElapsed(s);
     if (ui->标签1->text() != text)
         ui->标签1->setText(text);
-    ui->标签2->setText(ElapsedHundredths(ElapsedMilliseconds));
+    ui->标签2->setText(ElapsedHundredths(m_elapsedMilliseconds));
 }
 
 void CompetitionConsole::StopStopwatch()
@@ -215,10 +216,10 @@ void CompetitionConsole::StopStopwatch()
     // The time written is the time of the stop, not of the last tick.
     StopwatchTick();
     m_timer->stop();
-    if (TimedCellColumn >= 0)
-        ui->高级表格1->item(0, TimedCellColumn)
-            ->setText(QString::number(ElapsedSeconds) + QLatin1Char('.') + ui->标签2->text());
-    ElapsedMilliseconds = 0;
+    if (m_timedColumn >= 0)
+        ui->高级表格1->item(0, m_timedColumn)
+            ->setText(QString::number(m_elapsedSeconds) + QLatin1Char('.') + ui->标签2->text());
+    m_elapsedMilliseconds = 0;
     ui->按钮1->setEnabled(true);
 }
 
@@ -235,15 +236,8 @@ void CompetitionConsole::FocusStartButton() { ui->超级按钮1->setFocus(); }
 
 QStringList CompetitionConsole::ScorePrintoutText() const
 {
-    ScorePrintout p;
-    p.categoryName = m_categoryName;
-    p.eventCode = m_event;
-    p.eventName = m_eventName;
-    p.sfzh = m_sfzh;
-    p.name = m_name;
-    p.sex = m_sex;
-    p.school = m_school;
-    p.round = ConsoleRound;
+    ScorePrintout p = m_printout;
+    p.round = m_round;
     for (int c = 2; c < ui->高级表格1->columnCount(); ++c) {
         p.headings << ui->高级表格1->horizontalHeaderItem(c)->text();
         p.values << CellText(c);
@@ -255,7 +249,8 @@ QStringList CompetitionConsole::ScorePrintoutText() const
 ConsoleAthlete CompetitionConsole::Athlete() const
 {
     // A group name outside the nine is written as group 0.
-    return {m_account, m_category, m_event, m_sfzh, m_name, m_sex, GroupCodeOf(m_group)};
+    return {m_account,      m_category,     m_printout.eventCode, m_printout.sfzh,
+            m_printout.name, m_printout.sex, GroupCodeOf(m_group)};
 }
 
 void CompetitionConsole::SubmitRoundScores()
@@ -276,7 +271,7 @@ void CompetitionConsole::SubmitRoundScores()
             Dialogs::Message(QStringLiteral("当前竞赛成绩不是数字,不得上传!"), Dialogs::Icon::Warning);
             return;
         }
-        assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, ConsoleRound, c)) + number;
+        assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, m_round, c)) + number;
     }
     QString message;
     if (!ConsoleStoreRound(Session::DbConnection, Athlete(), assignments.join(QLatin1Char(',')),
@@ -286,7 +281,7 @@ void CompetitionConsole::SubmitRoundScores()
     }
     QTableWidget* grid = m_subject.grid;
     for (int c = 1; c <= k; ++c) {
-        const int column = ConsoleScoreNumber(s, l, ConsoleRound, c) + 5;
+        const int column = ConsoleScoreNumber(s, l, m_round, c) + 5;
         if (m_gridRow < grid->rowCount() && column < grid->columnCount() - 1) {
             if (!grid->item(m_gridRow, column))
                 grid->setItem(m_gridRow, column, new QTableWidgetItem);
@@ -298,7 +293,7 @@ void CompetitionConsole::SubmitRoundScores()
 
     const QStringList lines = ScorePrintoutText();
     ui->编辑框1->setPlainText(lines.join(QStringLiteral("\r\n")));
-    PrintTextLines(lines, ui->编辑框1->font(), QStringLiteral("成绩单"), &LastPrintoutPdf);
+    PrintTextLines(lines, ui->编辑框1->font(), QStringLiteral("成绩单"), &m_lastPrintoutPdf);
     accept();
 }
 

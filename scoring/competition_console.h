@@ -3,6 +3,7 @@
 // stopwatch for a timed score, storing the round's scores, copying them into
 // the page's score grid and printing the score printout.
 
+#include "scoring/console_rules.h"
 #include "scoring/score_entry_page.h"
 
 #include <QDialog>
@@ -37,14 +38,12 @@ public:
     // The printout of the round as it stands in the round grid.
     QStringList ScorePrintoutText() const;
     bool StopwatchRunning() const;
-
-    int ConsoleRound = 0;
-    int TimedCellRow = -1;      // 1 when the round has a timed cell
-    int TimedCellColumn = -1;
-    qint64 StopwatchBase = 0;
-    qint64 ElapsedMilliseconds = 0;
-    qint64 ElapsedSeconds = 0;
-    QString LastPrintoutPdf;    // the printout's PDF when written to the PDF folder
+    // The round the console runs (0 before it loads or when all are done).
+    int Round() const { return m_round; }
+    // The round grid's column of the timed cell, -1 when the round has none.
+    int TimedColumn() const { return m_timedColumn; }
+    // The printout's PDF when it was written to the PDF folder.
+    QString LastPrintoutPdf() const { return m_lastPrintoutPdf; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +59,14 @@ private:
     ScoreEntryPage::ConsoleSubject m_subject;   // taken when the console loads
     QTimer* m_timer;
     int m_gridRow = -1;          // table row of the athlete in the page's grid
-    QString m_category, m_categoryName, m_event, m_eventName;
-    QString m_account, m_sfzh, m_name, m_sex, m_group, m_school;
+    // The event and the athlete as the printout names them; the round's
+    // scores and the print time are added when it is printed.
+    ScorePrintout m_printout;
+    QString m_category, m_account, m_group;
+    int m_round = 0;
+    int m_timedColumn = -1;
+    qint64 m_stopwatchBase = 0;
+    qint64 m_elapsedMilliseconds = 0;
+    qint64 m_elapsedSeconds = 0;
+    QString m_lastPrintoutPdf;
 };

@@ -328,7 +328,7 @@ class TestMainRoad : public QObject {
             console->StopwatchTick();
             Widgets::Child<QPushButton>(console, "超级按钮2")->click();   // stop
             Widgets::Child<QPushButton>(console, "按钮1")->click();       // submit, print and close
-            printout = console->LastPrintoutPdf;
+            printout = console->LastPrintoutPdf();
             if (console->isVisible())
                 console->reject();
         });

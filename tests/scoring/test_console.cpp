@@ -172,7 +172,7 @@ private slots:
         open(QStringLiteral("E6"), QStringLiteral("001"));
         CompetitionConsole console(page);
         QVERIFY(console.LoadCompetitionConsole());
-        QCOMPARE(console.TimedCellColumn, 3);
+        QCOMPARE(console.TimedColumn(), 3);
         console.StartStopwatch();
         QVERIFY(console.StopwatchRunning());
         QVERIFY(!Widgets::Child<QPushButton>(&console, "按钮1")->isEnabled());
@@ -183,7 +183,14 @@ private slots:
         console.StopStopwatch();
         QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->text(), cell);
         QVERIFY(Widgets::Child<QPushButton>(&console, "按钮1")->isEnabled());
-        QCOMPARE(console.ElapsedMilliseconds, qint64(0));
+        // The next run starts from nothing, not from the time just written.
+        console.ClearRoundScores();
+        console.StartStopwatch();
+        g_now += 10;
+        console.StopwatchTick();
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签1")->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(Widgets::Child<QLabel>(&console, "标签2")->text(), QStringLiteral("01"));
+        console.StopStopwatch();
     }
 
     void consoleOpensAtTheNextRound()
@@ -191,13 +198,13 @@ private slots:
         open(QStringLiteral("E6"), QStringLiteral("002"));
         CompetitionConsole console(page);
         QVERIFY(console.LoadCompetitionConsole());
-        QCOMPARE(console.ConsoleRound, 2);
+        QCOMPARE(console.Round(), 2);
         QCOMPARE(Widgets::Child<QLabel>(&console, "透明标签7")->text(), QStringLiteral("第2轮"));
         QCOMPARE(Widgets::Child<QTabWidget>(&console, "高级选择夹1")->tabText(0), QStringLiteral("第2轮"));
         QCOMPARE(Widgets::Headings(Widgets::Child<QTableWidget>(&console, "高级表格1")), QStringList({"参赛编号", "姓名", "圈2", "用时2"}));
         QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 0)->text(), QStringLiteral("002"));
         QCOMPARE(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 1)->text(), QStringLiteral("李四"));
-        QCOMPARE(console.TimedCellColumn, 3);
+        QCOMPARE(console.TimedColumn(), 3);
         QVERIFY(!(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 3)->flags() & Qt::ItemIsEditable));
         QVERIFY(Widgets::Child<QTableWidget>(&console, "高级表格1")->item(0, 2)->flags() & Qt::ItemIsEditable);
         QCOMPARE(console.windowTitle(), QStringLiteral("航空模型"));
@@ -284,7 +291,7 @@ private slots:
         open(QStringLiteral("E6"), QStringLiteral("001"));
         CompetitionConsole console(page);
         QVERIFY(console.LoadCompetitionConsole());
-        QCOMPARE(console.ConsoleRound, 1);
+        QCOMPARE(console.Round(), 1);
         setCell(console, 2, "5");
         time(console, 75430);
         console.SubmitRoundScores();
@@ -304,7 +311,7 @@ private slots:
         QVERIFY(IsScoreCellLocked(grid(), 0, 6));
         QCOMPARE(grid()->item(0, 7)->background().color(), QColor(230, 230, 230));
         QVERIFY(!IsScoreCellLocked(grid(), 0, 8));
-        QVERIFY(QFileInfo(console.LastPrintoutPdf).size() > 0);
+        QVERIFY(QFileInfo(console.LastPrintoutPdf()).size() > 0);
     }
 
     void laterRoundUpdatesAndPrints()
@@ -341,8 +348,8 @@ private slots:
         QCOMPARE(console.ScorePrintoutText(), want);
         QCOMPARE(Widgets::Child<QPlainTextEdit>(&console, "编辑框1")->toPlainText(), want.join("\n"));
         // The printout went to the PDF folder and reads back.
-        QVERIFY(console.LastPrintoutPdf.startsWith(pdfs.path()));
-        const QString printed = PdfText::PageText(console.LastPrintoutPdf);
+        QVERIFY(console.LastPrintoutPdf().startsWith(pdfs.path()));
+        const QString printed = PdfText::PageText(console.LastPrintoutPdf());
         for (const char* piece : {"项目：E6.竞速", "参赛编号：002", "用时2： 75.43", "第2轮", "签名：",
                                   "打印时间：2026/5/3 9:8:7"})
             QVERIFY2(printed.contains(QString::fromUtf8(piece)), piece);
