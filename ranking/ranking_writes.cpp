@@ -1,6 +1,7 @@
 #include "ranking/ranking_writes.h"
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 QString SqlText(const QString& value) { return QLatin1Char('\'') + Q(value) + QLatin1Char('\''); }
@@ -40,4 +41,14 @@ bool RunScoreStatement(const QString& sql, QString* error)
     if (error)
         *error = DbLastError(c);
     return false;
+}
+
+bool RunScoreStatement(const DbStatement& statement, QString* error)
+{
+    if (!statement.ok()) {
+        if (error)
+            *error = statement.error();
+        return false;
+    }
+    return RunScoreStatement(statement.sql(Session::DbConnection), error);
 }

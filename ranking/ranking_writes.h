@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct DbConn;
+class DbStatement;
 
 // Literal rows for the derived table: each row is the list of SQL literals
 // (already quoted texts or numbers) for `columns`.
@@ -24,6 +25,9 @@ bool UpdateScoreRowsFrom(DbConn* conn, const LiteralRows& rows, const QString& a
 // Runs one statement on the session connection; false with the server's
 // text in *error (when given) when it is refused.
 bool RunScoreStatement(const QString& sql, QString* error);
+// The same for a statement with placeholders; a refused statement is never
+// sent and its reason goes to *error.
+bool RunScoreStatement(const DbStatement& statement, QString* error);
 
 // A text value as an SQL literal: quoted with the one quoting routine.
 QString SqlText(const QString& value);

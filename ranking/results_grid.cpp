@@ -72,10 +72,7 @@ QString ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& s)
                "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
                "wlh_cjb.sfyx='Y' and ")
-           + s.ResultsCategoryFilter + QStringLiteral("and") + s.ResultsEventFilter
-           + QStringLiteral("and") + s.ResultsGroupFilter + QStringLiteral("and")
-           + s.ResultsDesignatedUnitFilter + QStringLiteral("and") + s.ResultsSchoolFilter
-           + QStringLiteral("and") + s.ResultsSexFilter
+           + s.Chosen.Where()
            + QStringLiteral(
                " order by pm,wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,"
                "wlh_xsbm.sfzh");
@@ -172,8 +169,8 @@ QString TeamResultsSql(const ResultsSelection& s, const QString& order)
                "wlh_cjb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_cjb.lbdm and "
                "wlh_cjb.lbdm=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm and "
                "wlh_xsbm.sfzh=wlh_cjb.sfzh  and ttmch<>0 and ")
-           + s.ResultsCategoryFilter + QStringLiteral("and") + s.ResultsEventFilter
-           + QStringLiteral("and") + s.ResultsGroupFilter + order;
+           + s.Chosen.CategoryCondition() + QStringLiteral("and") + s.Chosen.EventCondition()
+           + QStringLiteral("and") + s.Chosen.GroupCondition() + order;
 }
 
 void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)

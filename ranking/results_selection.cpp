@@ -1,66 +1,29 @@
 #include "ranking/results_selection.h"
 
-#include "common/competition/selection_conditions.h"
+#include "common/db/db.h"
 
-void ResultsSelection::ResetGridConditions()
+void ResultsSelection::ChooseGroup(const std::optional<QString>& code, const QString& name)
 {
-    const QString all = QStringLiteral(" 1=1 ");
-    ResultsCategoryFilter = all;
-    ResultsEventFilter = all;
-    ResultsGroupFilter = all;
-    ResultsDesignatedUnitFilter = all;
-    ResultsSchoolFilter = all;
-    ResultsSexFilter = all;
+    Chosen.groupCode = code;
+    SharedPageFilter1 = code ? QStringLiteral(" zb='") + Q(*code) + QStringLiteral("' ") : QStringLiteral(" 1=1 ");
+    Printed.groupName = code ? name : QString();
 }
 
-void ResultsSelection::SetGridConditions(const SelectionConditions& chosen)
+void ResultsSelection::ChooseSex(const QString& sex)
 {
-    ResultsCategoryFilter = chosen.CategoryCondition();
-    ResultsEventFilter = chosen.EventCondition();
-    ResultsGroupFilter = chosen.GroupCondition();
-    ResultsDesignatedUnitFilter = chosen.DesignatedUnitCondition();
-    ResultsSchoolFilter = chosen.SchoolCondition();
-    ResultsSexFilter = chosen.SexCondition();
+    Chosen.sex = sex.isEmpty() ? std::nullopt : std::optional<QString>(sex);
+    SharedPageFilter2 = sex.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral(" xb='") + Q(sex) + QStringLiteral("' ");
+    Printed.sexValue = sex;
 }
 
-QString ResultsCategoryCondition(const QString& categoryCode)
+// Thin names over SelectionConditions for pages that still build their
+// condition texts one at a time.
+QString ResultsCategoryCondition(const QString& v) { return SelectionConditions{.categoryCode = v}.CategoryCondition(); }
+QString ResultsEventCondition(const QString& v) { return SelectionConditions{.eventCode = v}.EventCondition(); }
+QString ResultsGroupCondition(const QString& v) { return SelectionConditions{.groupCode = v}.GroupCondition(); }
+QString ResultsDesignatedUnitCondition(const QString& v)
 {
-    SelectionConditions c;
-    c.categoryCode = categoryCode;
-    return c.CategoryCondition();
+    return SelectionConditions{.designatedUnit = v}.DesignatedUnitCondition();
 }
-
-QString ResultsEventCondition(const QString& eventCode)
-{
-    SelectionConditions c;
-    c.eventCode = eventCode;
-    return c.EventCondition();
-}
-
-QString ResultsGroupCondition(const QString& groupCode)
-{
-    SelectionConditions c;
-    c.groupCode = groupCode;
-    return c.GroupCondition();
-}
-
-QString ResultsDesignatedUnitCondition(const QString& unit)
-{
-    SelectionConditions c;
-    c.designatedUnit = unit;
-    return c.DesignatedUnitCondition();
-}
-
-QString ResultsSchoolCondition(const QString& school)
-{
-    SelectionConditions c;
-    c.school = school;
-    return c.SchoolCondition();
-}
-
-QString ResultsSexCondition(const QString& sex)
-{
-    SelectionConditions c;
-    c.sex = sex;
-    return c.SexCondition();
-}
+QString ResultsSchoolCondition(const QString& v) { return SelectionConditions{.school = v}.SchoolCondition(); }
+QString ResultsSexCondition(const QString& v) { return SelectionConditions{.sex = v}.SexCondition(); }

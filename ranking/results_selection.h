@@ -7,28 +7,22 @@
 // numbered i (1, 2, ...) is table row i - 1; ResultsGridRow and TeamGridRow
 // hold that 1-based number, 0 when no row is chosen.
 
+#include "common/competition/selection_conditions.h"
+#include "results/result_prints.h"
+
 #include <QString>
 
-struct SelectionConditions;
-
 struct ResultsSelection {
-    QString ResultsCategoryFilter = QStringLiteral(" 1=1 ");
-    QString ResultsEventFilter = QStringLiteral(" 1=1 ");
-    QString ResultsGroupFilter = QStringLiteral(" 1=1 ");
-    QString ResultsDesignatedUnitFilter = QStringLiteral(" 1=1 ");
-    QString ResultsSchoolFilter = QStringLiteral(" 1=1 ");
-    QString ResultsSexFilter = QStringLiteral(" 1=1 ");
+    // The conditions that narrow the results grid; all unset let every row
+    // through.
+    SelectionConditions Chosen;
     // Group and sex conditions without a table name, for the delete of the
     // filtered score rows.
     QString SharedPageFilter1 = QStringLiteral(" 1=1 ");
     QString SharedPageFilter2 = QStringLiteral(" 1=1 ");
 
-    QString ResultsCategoryCode;
-    QString ResultsCategoryName;
-    QString ResultsEventCode;
-    QString ResultsEventLabel;   // code "." name
-    QString ResultsGroupName;    // "" when all groups
-    QString ResultsSexValue;     // "男", "女" or ""
+    // The codes and names chosen, as the result prints take them.
+    ResultsPrintSelection Printed;
 
     // Written when the results grid is built.
     int ResultsRawScoreCount = 0;
@@ -38,15 +32,16 @@ struct ResultsSelection {
     int ResultsGridRow = 0;
     int TeamGridRow = 0;
 
-    // The six grid conditions back to " 1=1 " (entering the page).
-    void ResetGridConditions();
-    // The six grid conditions as the chosen ones give them (the texts of
-    // common/competition/selection_conditions.h, which pages share).
-    void SetGridConditions(const SelectionConditions& chosen);
+    // The grid conditions back to unset (entering the page).
+    void ResetGridConditions() { Chosen.Clear(); }
+    // A group (code and name; no code: every group) and a sex ("男", "女",
+    // "" for both) for the grid, the delete and the prints.
+    void ChooseGroup(const std::optional<QString>& code, const QString& name);
+    void ChooseSex(const QString& sex);
 };
 
-// The condition texts the selection handlers set, values quoted; the same
-// texts as SelectionConditions gives for one condition.
+// The condition texts of one chosen value, values quoted; the same texts as
+// SelectionConditions gives for one condition.
 QString ResultsCategoryCondition(const QString& categoryCode);
 QString ResultsEventCondition(const QString& eventCode);
 QString ResultsGroupCondition(const QString& groupCode);

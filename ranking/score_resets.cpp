@@ -46,8 +46,8 @@ QString FilteredScoreRowsDeleteSql(const QString& cat, const QString& event, con
 {
     return QStringLiteral("delete from wlh_cjb") + eventCondition(cat, event) + QStringLiteral(" and ")
            + s.SharedPageFilter1 + QStringLiteral(" and ") + s.SharedPageFilter2
-           + QStringLiteral(" and yhm in (select yhm from wlh_bmxxb where ") + s.ResultsDesignatedUnitFilter
-           + QStringLiteral(" and ") + s.ResultsSchoolFilter + QStringLiteral(")");
+           + QStringLiteral(" and yhm in (select yhm from wlh_bmxxb where ") + s.Chosen.DesignatedUnitCondition()
+           + QStringLiteral(" and ") + s.Chosen.SchoolCondition() + QStringLiteral(")");
 }
 
 bool DeleteFilteredScoreRows(const QString& cat, const QString& event, const ResultsSelection& s, QString* error)

@@ -6,6 +6,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/frozen_columns.h"
+#include "common/ui/grid_fill.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
 #include "common/ui/grid_cells.h"
@@ -27,7 +28,7 @@ namespace {
 void appendEntries(QTreeWidget* list, const QList<DbCodeName>& entries)
 {
     for (const DbCodeName& e : entries)
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.code, e.name}));
+        AddListRow(list, {e.code, e.name});
 }
 
 // The user sees the page's own message; the server's words go to the log.
@@ -58,20 +59,21 @@ QString gridRowText(const QTableWidget* grid, int row, int column)
 ScoreStatsPage::ScoreStatsPage(QWidget* parent) : Page(parent), ui(new Ui::ScoreStatsPage)
 {
     ui->setupUi(this);
-    ui->模型类别_成绩统计_超级列表框1->setColumnWidth(0, 60);
-    ui->模型项目_成绩统计_超级列表框1->setColumnWidth(0, 60);
-    ui->组别_成绩统计_超级列表框1->setColumnWidth(0, 60);
     ui->成绩统计__高级表格1->verticalHeader()->setDefaultSectionSize(22);
     ui->成绩统计__高级表格2->verticalHeader()->setDefaultSectionSize(22);
     // Whose row it is stays in view while the scores scroll sideways.
     FreezeColumns(ui->成绩统计__高级表格1, 4);
 
-    connect(ui->模型类别_成绩统计_超级列表框1, &QTreeWidget::currentItemChanged, this,
-            &ScoreStatsPage::ResultsCategorySelected);
-    connect(ui->模型项目_成绩统计_超级列表框1, &QTreeWidget::currentItemChanged, this,
-            &ScoreStatsPage::ResultsEventSelected);
-    connect(ui->组别_成绩统计_超级列表框1, &QTreeWidget::currentItemChanged, this,
-            &ScoreStatsPage::ResultsGroupSelected);
+    // The category, event and group lists: a narrow code column, and their
+    // handler whenever the current row changes.
+    const std::pair<QTreeWidget*, void (ScoreStatsPage::*)()> lists[] = {
+        {ui->模型类别_成绩统计_超级列表框1, &ScoreStatsPage::ResultsCategorySelected},
+        {ui->模型项目_成绩统计_超级列表框1, &ScoreStatsPage::ResultsEventSelected},
+        {ui->组别_成绩统计_超级列表框1, &ScoreStatsPage::ResultsGroupSelected}};
+    for (const auto& [list, selected] : lists) {
+        list->setColumnWidth(0, 60);
+        connect(list, &QTreeWidget::currentItemChanged, this, selected);
+    }
     connect(ui->定点单位_成绩统计_组合框1, &QComboBox::currentIndexChanged, this,
             &ScoreStatsPage::ResultsDesignatedUnitSelected);
     connect(ui->学校_成绩统计_组合框1, &QComboBox::currentIndexChanged, this,
@@ -116,13 +118,7 @@ ScoreStatsPage::~ScoreStatsPage() { delete ui; }
 
 void ScoreStatsPage::PrintResults(ResultList which)
 {
-    ResultsPrintSelection s;
-    s.categoryCode = m_selection.ResultsCategoryCode;
-    s.categoryName = m_selection.ResultsCategoryName;
-    s.eventCode = m_selection.ResultsEventCode;
-    s.eventLabel = m_selection.ResultsEventLabel;
-    s.groupName = m_selection.ResultsGroupName;
-    s.sexValue = m_selection.ResultsSexValue;
+    const ResultsPrintSelection& s = m_selection.Printed;
     switch (which) {
     case ResultList::Places: PrintResultsSheet(m_printTable, ResultsGrid(), s); break;
     case ResultList::NoPlaces: PrintResultsSheetWithoutPlaces(m_printTable, ResultsGrid(), s); break;
@@ -182,7 +178,7 @@ bool ScoreStatsPage::ResetCurrentEvent(const QString& before, const QString& aft
     if (!ConfirmForCurrentEvent(before, after))
         return false;
     QString error;
-    if (!reset(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
+    if (!reset(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
         logFailure(failure, error);
         return false;
     }
@@ -191,14 +187,12 @@ bool ScoreStatsPage::ResetCurrentEvent(const QString& before, const QString& aft
 
 QString ScoreStatsPage::CurrentCategoryCode() const
 {
-    const QTreeWidgetItem* item = ui->模型类别_成绩统计_超级列表框1->currentItem();
-    return item ? item->text(0) : QString();
+    return CurrentListCode(ui->模型类别_成绩统计_超级列表框1);
 }
 
 QString ScoreStatsPage::CurrentEventCode() const
 {
-    const QTreeWidgetItem* item = ui->模型项目_成绩统计_超级列表框1->currentItem();
-    return item ? item->text(0) : QString();
+    return CurrentListCode(ui->模型项目_成绩统计_超级列表框1);
 }
 
 void ScoreStatsPage::RefreshResultsGrid()
@@ -219,7 +213,7 @@ void ScoreStatsPage::FillTeamResultsGrid()
         const QSignalBlocker block(grid);
         ::FillTeamResultsGrid(grid, m_selection);
     }
-    SetGridEventSettings(grid, LoadResultsEventSettings(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode));
+    SetGridEventSettings(grid, LoadResultsEventSettings(m_selection.Printed.categoryCode, m_selection.Printed.eventCode));
 }
 
 void ScoreStatsPage::ResultsCategorySelected()
@@ -234,9 +228,9 @@ void ScoreStatsPage::ResultsCategorySelected()
         ClearResultsGrid(ui->成绩统计__高级表格1);
     }
     const QString code = item->text(0);
-    m_selection.ResultsCategoryFilter = ResultsCategoryCondition(code);
-    m_selection.ResultsCategoryCode = code;
-    m_selection.ResultsCategoryName = item->text(1);
+    m_selection.Chosen.categoryCode = code;
+    m_selection.Printed.categoryCode = code;
+    m_selection.Printed.categoryName = item->text(1);
     const QSignalBlocker block(ui->模型项目_成绩统计_超级列表框1);
     appendEntries(ui->模型项目_成绩统计_超级列表框1, ResultsEvents(code));
 }
@@ -247,20 +241,13 @@ void ScoreStatsPage::ResultsEventSelected()
     if (!item)
         return;
     ShowIndividualResults();
-    const QString all = QStringLiteral(" 1=1 ");
-    m_selection.ResultsGroupFilter = all;
-    m_selection.ResultsDesignatedUnitFilter = all;
-    m_selection.ResultsSchoolFilter = all;
-    m_selection.ResultsSexFilter = all;
-    m_selection.SharedPageFilter1 = all;
-    m_selection.SharedPageFilter2 = all;
-
+    // A new event lifts the group, unit, school and sex conditions.
     const QString code = item->text(0);
-    m_selection.ResultsEventFilter = ResultsEventCondition(code);
-    m_selection.ResultsEventCode = code;
-    m_selection.ResultsEventLabel = code + QLatin1Char('.') + item->text(1);
-    m_selection.ResultsGroupName.clear();
-    m_selection.ResultsSexValue.clear();
+    m_selection.Chosen = {.categoryCode = m_selection.Chosen.categoryCode, .eventCode = code};
+    m_selection.ChooseGroup(std::nullopt, QString());
+    m_selection.ChooseSex(QString());
+    m_selection.Printed.eventCode = code;
+    m_selection.Printed.eventLabel = code + QLatin1Char('.') + item->text(1);
 
     // The lists are refilled without running their handlers: the conditions
     // are already " 1=1 " and the grid is refreshed once at the end.
@@ -270,17 +257,17 @@ void ScoreStatsPage::ResultsEventSelected()
     groups->clear();
     ui->定点单位_成绩统计_组合框1->clear();
     ui->学校_成绩统计_组合框1->clear();
-    groups->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0"), QStringLiteral("全部")}));
+    AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
     for (int zb : ResultsEventGroups(code))
-        groups->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(zb), GroupCodeNames(zb)}));
+        AddListRow(groups, {QString::number(zb), GroupCodeNames(zb)});
     groups->setCurrentItem(groups->topLevelItem(0));
 
     ui->定点单位_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    ui->定点单位_成绩统计_组合框1->addItems(ResultsDesignatedUnits(m_selection.ResultsCategoryFilter, code));
+    ui->定点单位_成绩统计_组合框1->addItems(ResultsDesignatedUnits(m_selection.Chosen.CategoryCondition(), code));
     ui->定点单位_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->学校_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    ui->学校_成绩统计_组合框1->addItems(ResultsSchools(m_selection.ResultsCategoryFilter, code));
+    ui->学校_成绩统计_组合框1->addItems(ResultsSchools(m_selection.Chosen.CategoryCondition(), code));
     ui->学校_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->成绩统计_单选框6->setChecked(true);
@@ -294,16 +281,10 @@ void ScoreStatsPage::ResultsGroupSelected()
     if (!item)
         return;
     ShowIndividualResults();
-    if (groups->indexOfTopLevelItem(item) == 0) {
-        m_selection.ResultsGroupFilter = QStringLiteral(" 1=1 ");
-        m_selection.SharedPageFilter1 = QStringLiteral(" 1=1 ");
-        m_selection.ResultsGroupName.clear();
-    } else {
-        const QString code = item->text(0);
-        m_selection.ResultsGroupFilter = ResultsGroupCondition(code);
-        m_selection.SharedPageFilter1 = QStringLiteral(" zb='") + Q(code) + QStringLiteral("' ");
-        m_selection.ResultsGroupName = item->text(1);
-    }
+    if (groups->indexOfTopLevelItem(item) == 0)
+        m_selection.ChooseGroup(std::nullopt, QString());
+    else
+        m_selection.ChooseGroup(item->text(0), item->text(1));
     RefreshResultsGrid();
 }
 
@@ -313,9 +294,8 @@ void ScoreStatsPage::ResultsDesignatedUnitSelected()
     if (box->currentIndex() < 0)
         return;
     ShowIndividualResults();
-    m_selection.ResultsDesignatedUnitFilter = box->currentIndex() == 0
-                                                  ? QStringLiteral(" 1=1 ")
-                                                  : ResultsDesignatedUnitCondition(box->currentText());
+    m_selection.Chosen.designatedUnit =
+        box->currentIndex() == 0 ? std::nullopt : std::optional<QString>(box->currentText());
     RefreshResultsGrid();
 }
 
@@ -325,35 +305,18 @@ void ScoreStatsPage::ResultsSchoolSelected()
     if (box->currentIndex() < 0)
         return;
     ShowIndividualResults();
-    m_selection.ResultsSchoolFilter =
-        box->currentIndex() == 0 ? QStringLiteral(" 1=1 ") : ResultsSchoolCondition(box->currentText());
+    m_selection.Chosen.school = box->currentIndex() == 0 ? std::nullopt : std::optional<QString>(box->currentText());
     RefreshResultsGrid();
 }
 
-void ScoreStatsPage::ResultsSexAll()
-{
-    ShowIndividualResults();
-    m_selection.ResultsSexFilter = QStringLiteral(" 1=1 ");
-    m_selection.SharedPageFilter2 = QStringLiteral(" 1=1 ");
-    m_selection.ResultsSexValue.clear();
-    RefreshResultsGrid();
-}
+void ScoreStatsPage::ResultsSexAll() { ChooseSex(QString()); }
+void ScoreStatsPage::ResultsSexMale() { ChooseSex(QStringLiteral("男")); }
+void ScoreStatsPage::ResultsSexFemale() { ChooseSex(QStringLiteral("女")); }
 
-void ScoreStatsPage::ResultsSexMale()
+void ScoreStatsPage::ChooseSex(const QString& sex)
 {
     ShowIndividualResults();
-    m_selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("男"));
-    m_selection.SharedPageFilter2 = QStringLiteral(" xb='男' ");
-    m_selection.ResultsSexValue = QStringLiteral("男");
-    RefreshResultsGrid();
-}
-
-void ScoreStatsPage::ResultsSexFemale()
-{
-    ShowIndividualResults();
-    m_selection.ResultsSexFilter = ResultsSexCondition(QStringLiteral("女"));
-    m_selection.SharedPageFilter2 = QStringLiteral(" xb='女' ");
-    m_selection.ResultsSexValue = QStringLiteral("女");
+    m_selection.ChooseSex(sex);
     RefreshResultsGrid();
 }
 
@@ -433,7 +396,7 @@ void ScoreStatsPage::ComputeCompositeScores()
     if (!ConfirmForCurrentEvent(QStringLiteral("是否对当前项目："), QStringLiteral("，进行排序吗？")))
         return;
     QString error;
-    if (!ComputeEventCompositeScores(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, &error)) {
+    if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
         logFailure("composite scores not computed:", error);
         Dialogs::Message(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
         return;
@@ -446,7 +409,7 @@ void ScoreStatsPage::StartEventRanking()
 {
     if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
-    const EventRankingOrder order = ReadEventRankingOrder(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
+    const EventRankingOrder order = ReadEventRankingOrder(m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
     ui->透明标签80->repaint();
     RankEventEntries(order.orderBy, order.scope, order.partition);
@@ -455,7 +418,7 @@ void ScoreStatsPage::StartEventRanking()
 void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int partition)
 {
     const EventRankingResult result =
-        ::RankEventEntries(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, orderBy, scope, partition);
+        ::RankEventEntries(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, orderBy, scope, partition);
     RefreshResultsGrid();
     ui->透明标签80->clear();
     if (!result.ok) {
@@ -472,12 +435,12 @@ void ScoreStatsPage::StartTeamTotals()
     if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行团体排名吗？")))
         return;
     const TeamEventDefinition d =
-        ReadTeamEventDefinition(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
+        ReadTeamEventDefinition(m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     if (d.sftt == QLatin1String("N")) {
         Dialogs::Message(QStringLiteral("当前项目团体成绩无需统计！"));
         return;
     }
-    const TeamTotalsResult result = ComputeTeamTotals(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode,
+    const TeamTotalsResult result = ComputeTeamTotals(m_selection.Printed.categoryCode, m_selection.Printed.eventCode,
                                                       d.hhtt, d.boytt, d.girltt, d.pmfs);
     if (!result.ok) {
         logFailure("team totals not computed:", result.error);
@@ -491,7 +454,7 @@ void ScoreStatsPage::StartTeamTotals()
 
 void ScoreStatsPage::RankTeams()
 {
-    const TeamRankingResult result = RankEventTeams(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode);
+    const TeamRankingResult result = RankEventTeams(m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     if (!result.ok)
         logFailure("teams not ranked:", result.error);
     if (result.ok && result.teamRows == 0)
@@ -544,7 +507,7 @@ void ScoreStatsPage::DeleteSelectedScore()
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前") + entryNumber + QStringLiteral(",的成绩吗?!!!")))
         return;
     QString error;
-    if (!DeleteAthleteScoreRow(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode,
+    if (!DeleteAthleteScoreRow(m_selection.Printed.categoryCode, m_selection.Printed.eventCode,
                                CellText(grid, row - 1, grid->columnCount() - 1), entryNumber, &error)) {
         logFailure("score row not deleted:", error);
         return;
@@ -566,7 +529,7 @@ void ScoreStatsPage::DeleteFilteredScores()
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前表格中的所有成绩吗?")))
         return;
     QString error;
-    if (!DeleteFilteredScoreRows(m_selection.ResultsCategoryCode, m_selection.ResultsEventCode, m_selection, &error)) {
+    if (!DeleteFilteredScoreRows(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, m_selection, &error)) {
         logFailure("score rows not deleted:", error);
         return;
     }

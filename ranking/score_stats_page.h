@@ -83,6 +83,8 @@ private:
     QString CurrentCategoryCode() const;
     QString CurrentEventCode() const;
     void ShowIndividualResults();
+    // The sex condition: "男", "女", or "" for both.
+    void ChooseSex(const QString& sex);
     void ApplyScoreCorrection(int gridRow, const ScoreCorrection& saved);
     void ApplyTeamCorrection(const QString& unitAccount, const TeamCorrection& saved);
 

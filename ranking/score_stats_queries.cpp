@@ -1,8 +1,27 @@
 #include "ranking/score_stats_queries.h"
 
+#include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/db_lists.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
+
+namespace {
+
+// The distinct values of a wlh_bmxxb column over the teams whose entries are
+// in the event, under the page's category condition, in value order.
+QStringList teamColumnTexts(const QString& column, const QString& categoryCondition, const QString& eventCode)
+{
+    const QString qualified = QStringLiteral("wlh_bmxxb.") + column;
+    const DbStatement st =
+        DbStatement(QStringLiteral("select  distinct ") + qualified
+                    + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
+                    + categoryCondition + QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified)
+            .text(eventCode);
+    return DbColumnTexts(Session::DbConnection, st.sql(Session::DbConnection), column);
+}
+
+}
 
 QList<DbCodeName> ResultsCategories()
 {
@@ -12,58 +31,36 @@ QList<DbCodeName> ResultsCategories()
 
 QList<DbCodeName> ResultsEvents(const QString& categoryCode)
 {
-    return DbCodeNames(Session::DbConnection,
-                       QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='") + Q(categoryCode)
-                           + QStringLiteral("' order by mxxm"),
-                       QStringLiteral("mxxm"), QStringLiteral("xmmc"));
+    QList<DbCodeName> out;
+    for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
+        out << DbCodeName{e.eventCode, e.eventName};
+    return out;
 }
 
 QList<int> ResultsEventGroups(const QString& eventCode)
 {
     QList<int> out;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
-                                      "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm='")
-                           + Q(eventCode) + QStringLiteral("'"));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << DbInt(r, QStringLiteral("zb"));
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(Session::DbConnection,
+                        DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
+                                                   "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm=?"))
+                            .text(eventCode));
+    while (r.next())
+        out << r.toInt(QStringLiteral("zb"));
     return out;
 }
 
 QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QString& eventCode)
 {
-    return DbColumnTexts(Session::DbConnection,
-                         QStringLiteral("select  distinct wlh_bmxxb.dddw from wlh_bmxxb,wlh_xsbm where "
-                                        "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                             + categoryCondition + QStringLiteral(" and wlh_xsbm.mxxm='") + Q(eventCode)
-                             + QStringLiteral("' order by wlh_bmxxb.dddw"),
-                         QStringLiteral("dddw"));
+    return teamColumnTexts(QStringLiteral("dddw"), categoryCondition, eventCode);
 }
 
 QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode)
 {
-    // The condition ends in a blank, so "and" follows it directly here.
-    return DbColumnTexts(Session::DbConnection,
-                         QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
-                                        "wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                             + categoryCondition + QStringLiteral("and wlh_xsbm.mxxm='") + Q(eventCode)
-                             + QStringLiteral("' order by wlh_bmxxb.xx"),
-                         QStringLiteral("xx"));
+    return teamColumnTexts(QStringLiteral("xx"), categoryCondition, eventCode);
 }
 
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)
 {
-    EventRankingOrder o;
-    if (DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select pmfs,pmfs1,pmfs2 from wlh_mxxm where lbdm='")
-                                                      + Q(categoryCode) + QStringLiteral("' and mxxm='")
-                                                      + Q(eventCode) + QStringLiteral("'"))) {
-        DbReadField(r, QStringLiteral("pmfs"), o.orderBy);
-        DbReadField(r, QStringLiteral("pmfs1"), o.scope);
-        DbReadField(r, QStringLiteral("pmfs2"), o.partition);
-        DbFreeResult(r);
-    }
-    return o;
+    const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
+    return {d.rankingOrder, d.rankingScope, d.rankingPartition};
 }

@@ -13,13 +13,17 @@ namespace {
 
 constexpr int kAcross = 50;   // a column count that reaches the right edge
 
-// One printed column: heading, width, the grid column it shows, alignment.
+// One printed column and the grid column it shows.
 struct ListColumn {
-    QString heading;
-    int width = 0;
-    int gridColumn = 0;
-    int align = kAlignCentre;
+    ListColumn(const QString& heading, int width, int gridColumn, int align)
+        : printed{heading, width, align}, gridColumn(gridColumn)
+    {
+    }
+    PagedListColumn printed;
+    int gridColumn;
 };
+
+
 
 struct ListLayout {
     QString title;              // second title row
@@ -50,6 +54,36 @@ QString IndividualGroupText(const ResultsPrintSelection& sel)
     return {};
 }
 
+// The score columns an individual list prints: `count` grid columns from
+// `first`, sharing `width` between them.
+struct ScoreColumns {
+    int first;
+    int count;
+    int width;
+};
+
+// An individual list: 序号 to 组别 (the unit column `unitWidth` wide), the
+// score columns, then the place column that follows them in the grid.
+ListLayout IndividualLayout(const QString& title, const ResultsPrintSelection& sel, int footerBlanks, int unitWidth,
+                            const ResultsGridContent& grid, const ScoreColumns& scores, int placeWidth)
+{
+    ListLayout layout;
+    layout.title = title;
+    layout.groupText = IndividualGroupText(sel);
+    layout.footerBlanks = footerBlanks;
+    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
+                      {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
+                      {QStringLiteral("姓名"), 190, 2, kAlignCentre},
+                      {QStringLiteral("性别"), 110, 3, kAlignCentre},
+                      {QStringLiteral("单位"), unitWidth, 4, kAlignLeft},
+                      {QStringLiteral("组别"), 120, 5, kAlignCentre}};
+    for (int j = 0; j < scores.count; ++j)
+        layout.columns.append({grid.headings.value(scores.first + j), scores.width / scores.count,
+                               scores.first + j, kAlignCentre});
+    layout.columns.append({QStringLiteral("名次"), placeWidth, scores.first + scores.count, kAlignCentre});
+    return layout;
+}
+
 void WriteSettings(PrintTable& table, int rowsPerPage, int slot19)
 {
     PrintSettings s = table.ReadPrintSettings();
@@ -78,7 +112,7 @@ void FillBlocks(PrintTable& t, const ListLayout& layout, const ResultsGridConten
                     kAlignLeft}};
     list.span = kAcross;
     for (const ListColumn& col : layout.columns)
-        list.columns.append({col.heading, col.width, col.align});
+        list.columns.append(col.printed);
     list.rowsPerBlock = layout.dataRows;
     list.boldColumn = layout.nameColumn;
     list.footer = FooterText(layout.footerBlanks);
@@ -225,19 +259,8 @@ QString BuildResultsSheet(PrintTable& table, const ResultsGridContent& grid,
     const int titles = grid.columnCount - 9;   // T
     if (titles < 1)
         return QStringLiteral("当前项目没有成绩栏目，无法打印成绩单！");
-    ListLayout layout;
-    layout.title = QStringLiteral("竞赛成绩单");
-    layout.groupText = IndividualGroupText(sel);
-    layout.footerBlanks = 75;
-    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
-                    {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
-                    {QStringLiteral("姓名"), 190, 2, kAlignCentre},
-                    {QStringLiteral("性别"), 110, 3, kAlignCentre},
-                    {QStringLiteral("单位"), 430, 4, kAlignLeft},
-                    {QStringLiteral("组别"), 120, 5, kAlignCentre}};
-    for (int j = 0; j < titles; ++j)
-        layout.columns.append({grid.headings.value(6 + j), 750 / titles, 6 + j, kAlignCentre});
-    layout.columns.append({QStringLiteral("名次"), withPlaces ? 100 : 0, titles + 6, kAlignCentre});
+    const ListLayout layout = IndividualLayout(QStringLiteral("竞赛成绩单"), sel, 75, 430, grid, {6, titles, 750},
+                                               withPlaces ? 100 : 0);
     WriteSettings(table, 35, -2);
     FillBlocks(table, layout, grid, sel, event);
     return {};
@@ -253,19 +276,8 @@ QString BuildAwardList(PrintTable& table, const ResultsGridContent& grid,
     const int c = grid.columnCount - 9 - s;   // C = T - S
     if (c < 1)
         return QStringLiteral("当前项目没有综合成绩栏目，无法打印获奖成绩！");
-    ListLayout layout;
-    layout.title = QStringLiteral("获奖成绩");
-    layout.groupText = IndividualGroupText(sel);
-    layout.footerBlanks = 73;
-    layout.columns = {{QStringLiteral("序号"), 110, 0, kAlignCentre},
-                    {QStringLiteral("参赛编号"), 400, 1, kAlignLeft},
-                    {QStringLiteral("姓名"), 190, 2, kAlignCentre},
-                    {QStringLiteral("性别"), 110, 3, kAlignCentre},
-                    {QStringLiteral("单位"), 510, 4, kAlignLeft},
-                    {QStringLiteral("组别"), 120, 5, kAlignCentre}};
-    for (int j = 0; j < c; ++j)
-        layout.columns.append({grid.headings.value(6 + s + j), 500 / c, 6 + s + j, kAlignCentre});
-    layout.columns.append({QStringLiteral("名次"), withPlaces ? 110 : 0, s + c + 6, kAlignCentre});
+    ListLayout layout = IndividualLayout(QStringLiteral("获奖成绩"), sel, 73, 510, grid, {6 + s, c, 500},
+                                         withPlaces ? 110 : 0);
     layout.columns.append({QStringLiteral("奖级"), 220, s + c + 7, kAlignCentre});
     WriteSettings(table, 35, -2);
     FillBlocks(table, layout, grid, sel, event);
@@ -300,37 +312,48 @@ QString BuildTeamAwardList(PrintTable& table, const ResultsGridContent& grid,
     return {};
 }
 
-bool PrintResultsSheet(PrintTable& table, const QTableWidget* grid,
-                       const ResultsPrintSelection& sel, QString* pdfPath)
+namespace {
+// What sets one list apart: its layout, its place column, its document title
+// and whether it reads the team grid.
+struct ListKind {
+    Builder build;
+    bool withPlaces;
+    const char* title;
+    bool team;
+};
+
+bool printList(const ListKind& kind, PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel,
+               QString* pdfPath)
 {
-    return RunPrint(table, grid, sel, BuildResultsSheet, true,
-                    DocumentName(QStringLiteral("竞赛成绩单"), sel, true), false, pdfPath);
+    return RunPrint(table, grid, sel, kind.build, kind.withPlaces,
+                    DocumentName(QString::fromUtf8(kind.title), sel, kind.withPlaces), kind.team, pdfPath);
+}
 }
 
-bool PrintResultsSheetWithoutPlaces(PrintTable& table, const QTableWidget* grid,
-                                    const ResultsPrintSelection& sel, QString* pdfPath)
+bool PrintResultsSheet(PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel, QString* pdfPath)
 {
-    return RunPrint(table, grid, sel, BuildResultsSheet, false,
-                    DocumentName(QStringLiteral("竞赛成绩单"), sel, false), false, pdfPath);
+    return printList({BuildResultsSheet, true, "竞赛成绩单", false}, table, grid, sel, pdfPath);
 }
 
-bool PrintAwardList(PrintTable& table, const QTableWidget* grid,
-                    const ResultsPrintSelection& sel, QString* pdfPath)
+bool PrintResultsSheetWithoutPlaces(PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel,
+                                    QString* pdfPath)
 {
-    return RunPrint(table, grid, sel, BuildAwardList, true,
-                    DocumentName(QStringLiteral("获奖成绩"), sel, true), false, pdfPath);
+    return printList({BuildResultsSheet, false, "竞赛成绩单", false}, table, grid, sel, pdfPath);
 }
 
-bool PrintAwardListWithoutPlaces(PrintTable& table, const QTableWidget* grid,
-                                 const ResultsPrintSelection& sel, QString* pdfPath)
+bool PrintAwardList(PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel, QString* pdfPath)
 {
-    return RunPrint(table, grid, sel, BuildAwardList, false,
-                    DocumentName(QStringLiteral("获奖成绩"), sel, false), false, pdfPath);
+    return printList({BuildAwardList, true, "获奖成绩", false}, table, grid, sel, pdfPath);
 }
 
-bool PrintTeamAwardList(PrintTable& table, const QTableWidget* teamGrid,
-                        const ResultsPrintSelection& sel, QString* pdfPath)
+bool PrintAwardListWithoutPlaces(PrintTable& table, const QTableWidget* grid, const ResultsPrintSelection& sel,
+                                 QString* pdfPath)
 {
-    return RunPrint(table, teamGrid, sel, BuildTeam, true,
-                    DocumentName(QStringLiteral("团体获奖成绩"), sel, true), true, pdfPath);
+    return printList({BuildAwardList, false, "获奖成绩", false}, table, grid, sel, pdfPath);
+}
+
+bool PrintTeamAwardList(PrintTable& table, const QTableWidget* teamGrid, const ResultsPrintSelection& sel,
+                        QString* pdfPath)
+{
+    return printList({BuildTeam, true, "团体获奖成绩", true}, table, teamGrid, sel, pdfPath);
 }

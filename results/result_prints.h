@@ -26,12 +26,12 @@ class QTableWidget;
 
 // The page's selection texts that the lists print.
 struct ResultsPrintSelection {
-    QString categoryCode;   // ResultsCategoryCode: the event's settings are read with it
-    QString categoryName;   // ResultsCategoryName: first title row
-    QString eventCode;      // ResultsEventCode
-    QString eventLabel;     // ResultsEventLabel, "mxxm.xmmc"
-    QString groupName;      // ResultsGroupName, "" when all groups
-    QString sexValue;       // ResultsSexValue, "", "男" or "女"
+    QString categoryCode;   // the event's settings are read with it
+    QString categoryName;   // first title row
+    QString eventCode;
+    QString eventLabel;     // "mxxm.xmmc"
+    QString groupName;      // "" when all groups
+    QString sexValue;       // "", "男" or "女"
 };
 
 // What the lists take from the event definition (wlh_mxxm), read the way the

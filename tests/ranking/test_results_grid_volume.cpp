@@ -52,8 +52,8 @@ private slots:
     {
         QTableWidget grid;
         ResultsSelection s;
-        s.ResultsCategoryFilter = ResultsCategoryCondition(QStringLiteral("G"));
-        s.ResultsEventFilter = ResultsEventCondition(QStringLiteral("G1"));
+        s.Chosen.categoryCode = QStringLiteral("G");
+        s.Chosen.eventCode = QStringLiteral("G1");
         RefreshResultsGrid(&grid, QStringLiteral("G"), QStringLiteral("G1"), s);
         QCOMPARE(grid.rowCount(), 2000);
 

@@ -2,6 +2,7 @@
 // administrator does them: the correction windows, the OK/Cancel questions,
 // what the database holds afterwards and what the grids show.
 #include "common/db/session.h"
+#include "ranking/score_corrections.h"
 #include "ranking/score_edit_dialog.h"
 #include "ranking/score_stats_page.h"
 #include "ranking/team_score_edit_dialog.h"
@@ -400,6 +401,24 @@ private slots:
         QVERIFY(answers->messages().isEmpty());
         QCOMPARE(TestDb::Rows(Snapshot), before);
         QCOMPARE(Column(page->TeamGrid(), 6), (QStringList{"3", "3", "4", "5"}));
+    }
+
+    // A key holding a quote is one value of the statement: it finds and
+    // changes no other row.
+    void quotedKeysAddressNoOtherRow()
+    {
+        const QString trick = QStringLiteral("001' or '1'='1");
+        const QStringList before = TestDb::Rows(Snapshot);
+        QVERIFY(!LoadScoreEditRow({"A1", "X1", "u1", trick}, 2).found);
+        QVERIFY(!LoadTeamEditRow({"A1", "X1", "u1' or '1'='1"}).found);
+        QVERIFY(SaveScoreCorrection({"A1", "X1", "u1", trick}, {{"1", "2"}, "9", "无", "9"}, nullptr));
+        QVERIFY(SaveTeamCorrection({"A1", "X1", "u1' or '1'='1"}, {"9", "9", "无"}, nullptr));
+        QCOMPARE(TestDb::Rows(Snapshot), before);
+        // The same statements with the plain key do change the row.
+        QVERIFY(LoadScoreEditRow({"A1", "X1", "u1", "001"}, 2).found);
+        QVERIFY(SaveScoreCorrection({"A1", "X1", "u1", "001"}, {{"1", "2"}, "9", "无", "9"}, nullptr));
+        QCOMPARE(TestDb::Rows("select concat(cj1,':',cj2,':',pm,':',jjm) from wlh_cjb where mxxm='X1' and sfzh='001'"),
+                 QStringList{"1:2:9:无"});
     }
 
     void resets_data()
