@@ -172,17 +172,18 @@ bool ScoreStatsPage::ConfirmForCurrentEvent(const QString& before, const QString
     return Dialogs::Confirm(before + code + QStringLiteral("、") + name + after);
 }
 
-bool ScoreStatsPage::ResetCurrentEvent(const QString& before, const QString& after, EventReset reset,
-                                       const char* failure)
+void ScoreStatsPage::ResetCurrentEvent(const EventReset& action)
 {
-    if (!ConfirmForCurrentEvent(before, after))
-        return false;
+    if (!ConfirmForCurrentEvent(QString::fromUtf8(action.before), QString::fromUtf8(action.after)))
+        return;
     QString error;
-    if (!reset(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
-        logFailure(failure, error);
-        return false;
+    if (!action.reset(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
+        logFailure(action.failure, error);
+        return;
     }
-    return true;
+    if (action.refreshGrid)
+        RefreshResultsGrid();
+    Dialogs::Message(QString::fromUtf8(action.done));
 }
 
 QString ScoreStatsPage::CurrentCategoryCode() const
@@ -467,28 +468,20 @@ void ScoreStatsPage::RankTeams()
 
 void ScoreStatsPage::ClearCompositeScores()
 {
-    if (!ResetCurrentEvent(QStringLiteral("是否要删除当前项目："), QStringLiteral("，的综合成绩吗？"), ClearEventCompositeScores,
-                           "composite scores not cleared:"))
-        return;
-    RefreshResultsGrid();
-    Dialogs::Message(QStringLiteral("删除综合成绩成功！"));
+    ResetCurrentEvent({"是否要删除当前项目：", "，的综合成绩吗？", ClearEventCompositeScores, "composite scores not cleared:",
+                       "删除综合成绩成功！", true});
 }
 
 void ScoreStatsPage::ClearRanking()
 {
-    if (!ResetCurrentEvent(QStringLiteral("确实要删除当前项目："), QStringLiteral("，的排名吗？"), ClearEventRanking,
-                           "places not cleared:"))
-        return;
-    RefreshResultsGrid();
-    Dialogs::Message(QStringLiteral("删除排名成功！！！"));
+    ResetCurrentEvent({"确实要删除当前项目：", "，的排名吗？", ClearEventRanking, "places not cleared:",
+                       "删除排名成功！！！", true});
 }
 
 void ScoreStatsPage::ClearTeamResults()
 {
-    if (!ResetCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，删除团体排名吗？"), ClearEventTeamResults,
-                           "team results not cleared:"))
-        return;
-    Dialogs::Message(QStringLiteral("删除团体成绩成功！"));
+    ResetCurrentEvent({"是否要对当前项目：", "，删除团体排名吗？", ClearEventTeamResults, "team results not cleared:",
+                       "删除团体成绩成功！", false});
 }
 
 void ScoreStatsPage::DeleteSelectedScore()

@@ -76,10 +76,19 @@ private:
     void CurrentEvent(QString* code, QString* name) const;
     // OK/Cancel on before + code + "、" + name + after of the current event.
     bool ConfirmForCurrentEvent(const QString& before, const QString& after) const;
-    // After OK, one reset of the chosen event; false on Cancel or failure
-    // (logged with `failure`).
-    using EventReset = bool (*)(const QString&, const QString&, QString*);
-    bool ResetCurrentEvent(const QString& before, const QString& after, EventReset reset, const char* failure);
+    // One reset of the chosen event: its question (before + code + "、" +
+    // name + after), the reset, what is logged when it fails, the message
+    // after it and whether the individual grid is read again. Nothing
+    // happens on Cancel; a failure is logged and shows no message.
+    struct EventReset {
+        const char* before;
+        const char* after;
+        bool (*reset)(const QString&, const QString&, QString*);
+        const char* failure;
+        const char* done;
+        bool refreshGrid;
+    };
+    void ResetCurrentEvent(const EventReset& action);
     QString CurrentCategoryCode() const;
     QString CurrentEventCode() const;
     void ShowIndividualResults();
