@@ -262,20 +262,19 @@ void CompetitionConsole::SubmitRoundScores()
             Dialogs::Message(QStringLiteral("当前竞赛成绩有空值,不得上传!"), Dialogs::Icon::Warning);
             return;
         }
-    // The scores go into the statement without quotes: numbers only.
-    QStringList assignments;
+    // Scores are numbers only: the round is refused before anything is sent.
+    QList<ConsoleScore> scores;
     for (int c = 1; c <= k; ++c) {
         bool ok = false;
-        const QString number = DbNumberText(CellText(c + 1), &ok);
+        DbNumberText(CellText(c + 1), &ok);
         if (!ok) {
             Dialogs::Message(QStringLiteral("当前竞赛成绩不是数字,不得上传!"), Dialogs::Icon::Warning);
             return;
         }
-        assignments << QStringLiteral("cj%1=").arg(ConsoleScoreNumber(s, l, m_round, c)) + number;
+        scores << ConsoleScore{ConsoleScoreNumber(s, l, m_round, c), CellText(c + 1)};
     }
     QString message;
-    if (!ConsoleStoreRound(Session::DbConnection, Athlete(), assignments.join(QLatin1Char(',')),
-                           Session::CurrentUserName, &message)) {
+    if (!ConsoleStoreRound(Session::DbConnection, Athlete(), scores, Session::CurrentUserName, &message)) {
         Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }

@@ -5,9 +5,13 @@
 #include "common/db/session.h"
 
 namespace {
-DbStatement keyed(const QString& head, const ConsoleAthlete& a)
+// `head` narrowed to the athlete's score row; the scores fill the
+// placeholders of `head` first.
+DbStatement keyed(const QString& head, const ConsoleAthlete& a, const QList<ConsoleScore>& scores = {})
 {
     DbStatement st(head + QStringLiteral(" where yhm=? and lbdm=? and mxxm=? and sfzh=?"));
+    for (const ConsoleScore& score : scores)
+        st.number(score.typed);
     st.text(a.account).text(a.category).text(a.event).text(a.entryNumber);
     return st;
 }
@@ -23,16 +27,21 @@ QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
     return stored;
 }
 
-bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QString& assignments,
+bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message)
 {
+    QStringList assignments;
+    for (const ConsoleScore& score : scores)
+        assignments << QStringLiteral("cj%1=?").arg(score.number);
+    const DbStatement update = keyed(
+        QStringLiteral("update wlh_cjb set ") + assignments.join(QLatin1Char(',')) + QStringLiteral(",sfyx='Y'"),
+        athlete, scores);
+    if (scores.isEmpty() || !update.ok())
+        return false;
     DbRows r = DbSelect(conn, keyed(QStringLiteral("select count(*) from wlh_cjb"), athlete));
     if (!r)
         return false;
     const int count = r.toInt(QStringLiteral("count(*)"));
-    // The assignments are numbers checked by the caller: written as they are.
-    const DbStatement update =
-        keyed(QStringLiteral("update wlh_cjb set ") + assignments + QStringLiteral(",sfyx='Y'"), athlete);
     if (count != 0) {
         if (!DbRun(conn, update))
             return false;

@@ -3,6 +3,7 @@
 // the storing of one round.
 
 #include "common/db/db.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,16 @@ struct ConsoleAthlete {
 // cj1 to cj10 of the athlete's score row ("" each when there is none).
 QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete);
 
-// Writes `assignments` ("cj3=12.5,cj4=8", numbers checked) with sfyx 'Y' into
-// the athlete's score row; a missing row is inserted first, stamped with the
-// server's time and `userName`, in the same transaction. On success *message
-// is "成功" (row updated) or "上传成功" (row created).
-bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QString& assignments,
+// One score of a round: its number k (the k of cjk) and the text typed for it.
+struct ConsoleScore {
+    int number = 0;
+    QString typed;
+};
+
+// Writes the scores with sfyx 'Y' into the athlete's score row; a missing row
+// is inserted first, stamped with the server's time and `userName`, in the
+// same transaction. A typed text that does not read as a number refuses the
+// whole round before anything is sent. On success *message is "成功" (row
+// updated) or "上传成功" (row created).
+bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message);

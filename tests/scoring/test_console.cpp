@@ -1,5 +1,6 @@
 #include "common/db/session.h"
 #include "scoring/competition_console.h"
+#include "scoring/console_queries.h"
 #include "scoring/console_rules.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
@@ -312,6 +313,23 @@ private slots:
         QCOMPARE(grid()->item(0, 7)->background().color(), QColor(230, 230, 230));
         QVERIFY(!IsScoreCellLocked(grid(), 0, 8));
         QVERIFY(QFileInfo(console.LastPrintoutPdf()).size() > 0);
+    }
+
+    // A score that is not a number refuses the round before a statement is
+    // sent; typed numbers are written as numbers.
+    void storingARoundTakesNumbersOnly()
+    {
+        const ConsoleAthlete athlete{"u1", "C1", "E6", "002", "李四", "女", 1};
+        const QString row = QStringLiteral("select cj1,cj2,cj3,cj4,sfyx from wlh_cjb where sfzh='002' and mxxm='E6'");
+        const QStringList before = TestDb::Rows(row);
+        const std::uint64_t sent = DbStatementCount();
+        QString message;
+        QVERIFY(!ConsoleStoreRound(Session::DbConnection, athlete, {{3, "4"}, {4, "1,cj1=0"}}, "ua", &message));
+        QCOMPARE(DbStatementCount(), sent);
+        QCOMPARE(TestDb::Rows(row), before);
+        QVERIFY(ConsoleStoreRound(Session::DbConnection, athlete, {{3, " 4 "}, {4, "75.430"}}, "ua", &message));
+        QCOMPARE(message, QStringLiteral("成功"));
+        QCOMPARE(TestDb::Rows(row), QStringList{"3|40.5|4|75.43|Y"});
     }
 
     void laterRoundUpdatesAndPrints()
