@@ -18,10 +18,8 @@ bool ClearEventTeamResults(const QString& categoryCode, const QString& eventCode
 bool DeleteAthleteScoreRow(const QString& categoryCode, const QString& eventCode, const QString& unitAccount,
                            const QString& entryNumber, QString* error = nullptr);
 
-// The statement that deletes the event's score rows matching the page's group
-// and sex conditions (on the row's own zb and xb) of the units registered
-// under its designated-unit and school conditions, whatever sfyx.
-QString FilteredScoreRowsDeleteSql(const QString& categoryCode, const QString& eventCode,
-                                   const ResultsSelection& selection);
+// Deletes the event's score rows matching the page's group and sex conditions
+// (on the row's own zb and xb) of the units registered under its
+// designated-unit and school conditions, whatever sfyx.
 bool DeleteFilteredScoreRows(const QString& categoryCode, const QString& eventCode,
                              const ResultsSelection& selection, QString* error = nullptr);
