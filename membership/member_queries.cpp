@@ -46,9 +46,9 @@ QString numberKey(const QString& hyh) { return hyh.toUpper(); }
 
 QList<MemberUnit> MemberUnits(const MemberViewer& viewer)
 {
-    DbStatement st(viewer.SeesAll()
-                       ? QStringLiteral("select distinct gzdw,yhm from wlh_hyb,wlh_yhb where 1=1 and user3=yhm order by gzdw")
-                       : QStringLiteral("select distinct gzdw,yhm from wlh_hyb,wlh_yhb where yhm=? and user3=yhm order by gzdw"));
+    DbStatement st(QStringLiteral("select distinct gzdw,yhm from wlh_hyb,wlh_yhb where ")
+                   + (viewer.SeesAll() ? QStringLiteral("1=1") : QStringLiteral("yhm=?"))
+                   + QStringLiteral(" and user3=yhm order by gzdw"));
     if (!viewer.SeesAll())
         st.text(viewer.UserName);
     return rowsOf(st, [](const DbRows& r) {
@@ -72,21 +72,12 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
     DbRows r = DbSelect(db(), st);
     if (!r)
         return false;
-    while (r.next()) {
-        MemberRow m;
-        m.hyh = r.text(QStringLiteral("hyh"));
-        m.hyxz = r.text(QStringLiteral("hyxz"));
-        m.xm = r.text(QStringLiteral("xm"));
-        m.xb = r.text(QStringLiteral("xb"));
-        m.jg = r.text(QStringLiteral("jg"));
-        m.dw = r.text(QStringLiteral("dw"));
-        m.lxdh = r.text(QStringLiteral("lxdh"));
-        m.dzyj = r.text(QStringLiteral("dzyj"));
-        m.qq = r.text(QStringLiteral("qq"));
-        m.zfb = r.text(QStringLiteral("zfb"));
-        m.rhrq = DbShowDateTime(r.toDateTime(QStringLiteral("rhrq")));
-        *rows << m;
-    }
+    // The row's fields bear the names of their columns.
+    auto text = [&r](const char* column) { return r.text(QLatin1String(column)); };
+    while (r.next())
+        *rows << MemberRow{text("hyh"), text("hyxz"), text("xm"),   text("xb"), text("jg"),
+                           text("dw"),  text("lxdh"), text("dzyj"), text("qq"), text("zfb"),
+                           DbShowDateTime(r.toDateTime(QStringLiteral("rhrq")))};
     return true;
 }
 

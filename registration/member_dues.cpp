@@ -12,15 +12,10 @@ DbConn* db() { return Session::DbConnection; }
 
 MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& r)
 {
-    MemberFeeAmounts m;
-    m.hyh = r.text(QStringLiteral("hyh"));
-    m.Name = r.text(QStringLiteral("xsxm"));
-    m.Sex = r.text(QStringLiteral("xb"));
-    m.Events = r.text(QStringLiteral("xm"));
-    m.S = r.toFloat(QStringLiteral("jfbz"));
-    m.P = r.toFloat(QStringLiteral("jfje"));
-    m.F = r.toFloat(QStringLiteral("sfje"));
-    return m;
+    return MemberFeeAmounts{r.text(QStringLiteral("hyh")),   r.text(QStringLiteral("xsxm")),
+                            r.text(QStringLiteral("xb")),    r.text(QStringLiteral("xm")),
+                            r.toFloat(QStringLiteral("jfbz")), r.toFloat(QStringLiteral("jfje")),
+                            r.toFloat(QStringLiteral("sfje"))};
 }
 
 int CategoryFeeModeOf(const QString& categoryCode)
