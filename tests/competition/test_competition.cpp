@@ -8,6 +8,21 @@
 
 #include <QTest>
 
+namespace {
+// The entry numbers (sfzh) of the joined registration and entry rows under a condition.
+QStringList EntryNumbers(const QString& condition)
+{
+    QStringList out;
+    DbRows r = DbSelect(Session::DbConnection,
+                        "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
+                        "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
+                            + condition + " order by wlh_xsbm.sfzh");
+    while (r.next())
+        out << r.text("sfzh");
+    return out;
+}
+}
+
 class TestCompetition : public QObject {
     Q_OBJECT
 private slots:
@@ -94,16 +109,7 @@ private slots:
             "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES ('u1','一中','A1',2,'城东'),('u2','O''Hara 乗圽','A1',2,'城东');"
             "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',2),"
             "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2);"));
-        const auto numbers = [](const SelectionConditions& c) {
-            QStringList out;
-            DbRows r = DbSelect(Session::DbConnection,
-                                "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
-                                "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
-                                    + c.Where() + " order by wlh_xsbm.sfzh");
-            while (r.next())
-                out << r.text("sfzh");
-            return out;
-        };
+        const auto numbers = [](const SelectionConditions& c) { return EntryNumbers(c.Where()); };
         SelectionConditions c;
         QCOMPARE(numbers(c), QStringList({"001", "002", "003"}));
         c.school = "O'Hara 乗圽";
@@ -128,14 +134,7 @@ private slots:
             "('t1','B1','102','X1','乙','男',4),('O''Hara','B1','201','X1','丙','女',1);"));
         // The entries of category B1 under one more condition.
         const auto numbers = [](const QString& condition) {
-            QStringList out;
-            DbRows r = DbSelect(Session::DbConnection,
-                                "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
-                                "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.mxlb='B1' and "
-                                    + condition + " order by wlh_xsbm.sfzh");
-            while (r.next())
-                out << r.text("sfzh");
-            return out;
+            return EntryNumbers(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
         };
         SelectionConditions c;
         QCOMPARE(numbers(c.CheckinCondition()), QStringList({"101", "102", "201"}));
