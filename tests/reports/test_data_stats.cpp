@@ -94,10 +94,7 @@ class TestDataStats : public QObject {
     template <typename T>
     T* Get(const char* name)
     {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return Widgets::Child<T>(page, name);
     }
     QTreeWidget* Categories() { return Get<QTreeWidget>("模型类别_超级列表框6"); }
     QTreeWidget* Groups() { return Get<QTreeWidget>("组别_数据统计_超级列表框2"); }

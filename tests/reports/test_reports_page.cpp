@@ -97,10 +97,7 @@ class TestReportsPage : public QObject {
     template <typename T>
     T* Get(const char* name)
     {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return Widgets::Child<T>(page, name);
     }
     QTabWidget* Tabs() { return Get<QTabWidget>("高级选择夹2"); }
 
