@@ -15,15 +15,3 @@ void ResultsSelection::ChooseSex(const QString& sex)
     SharedPageFilter2 = sex.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral(" xb='") + Q(sex) + QStringLiteral("' ");
     Printed.sexValue = sex;
 }
-
-// Thin names over SelectionConditions for pages that still build their
-// condition texts one at a time.
-QString ResultsCategoryCondition(const QString& v) { return SelectionConditions{.categoryCode = v}.CategoryCondition(); }
-QString ResultsEventCondition(const QString& v) { return SelectionConditions{.eventCode = v}.EventCondition(); }
-QString ResultsGroupCondition(const QString& v) { return SelectionConditions{.groupCode = v}.GroupCondition(); }
-QString ResultsDesignatedUnitCondition(const QString& v)
-{
-    return SelectionConditions{.designatedUnit = v}.DesignatedUnitCondition();
-}
-QString ResultsSchoolCondition(const QString& v) { return SelectionConditions{.school = v}.SchoolCondition(); }
-QString ResultsSexCondition(const QString& v) { return SelectionConditions{.sex = v}.SexCondition(); }

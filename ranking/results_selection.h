@@ -39,12 +39,3 @@ struct ResultsSelection {
     void ChooseGroup(const std::optional<QString>& code, const QString& name);
     void ChooseSex(const QString& sex);
 };
-
-// The condition texts of one chosen value, values quoted; the same texts as
-// SelectionConditions gives for one condition.
-QString ResultsCategoryCondition(const QString& categoryCode);
-QString ResultsEventCondition(const QString& eventCode);
-QString ResultsGroupCondition(const QString& groupCode);
-QString ResultsDesignatedUnitCondition(const QString& unit);
-QString ResultsSchoolCondition(const QString& school);
-QString ResultsSexCondition(const QString& sex);
