@@ -30,19 +30,17 @@ PurgeTarget targetOf(PurgeTable table)
 
 SystemSettings ReadSystemSettings(DbConn* c)
 {
-    DbRows r = DbSelect(c, QStringLiteral("select * from wlh_qxsz where ID='123456'"));
-    SystemSettings s;
-    s.Read = r.ok();
-    s.Found = r.count() > 0;
-    s.Title = r.text(QStringLiteral("ckbt"));
-    s.RegistrationOpens = r.toDateTime(QStringLiteral("bmkqsj"));
-    s.RegistrationCloses = r.toDateTime(QStringLiteral("bmgbsj"));
-    s.ApplicationOpen = r.text(QStringLiteral("yhsq"));
-    s.UnitLoginOpen = r.text(QStringLiteral("yhdl"));
-    s.MaxEntriesPerCategory = r.toInt(QStringLiteral("mxbmrs"));
-    s.MaxEntriesPerPerson = r.toInt(QStringLiteral("bmrcx"));
-    s.ResultsAddress = r.text(QStringLiteral("bz"));
-    return s;
+    const DbRows r = DbSelect(c, QStringLiteral("select * from wlh_qxsz where ID='123456'"));
+    return {r.ok(),
+            r.count() > 0,
+            r.text(QStringLiteral("ckbt")),
+            r.toDateTime(QStringLiteral("bmkqsj")),
+            r.toDateTime(QStringLiteral("bmgbsj")),
+            r.text(QStringLiteral("yhsq")),
+            r.text(QStringLiteral("yhdl")),
+            r.toInt(QStringLiteral("mxbmrs")),
+            r.toInt(QStringLiteral("bmrcx")),
+            r.text(QStringLiteral("bz"))};
 }
 
 bool WriteSystemSettings(const SystemSettings& s)

@@ -6,16 +6,9 @@
 
 DesignatedUnitRecord DesignatedUnitFromRow(const DbRows& r)
 {
-    DesignatedUnitRecord u;
-    u.name = r.text(QStringLiteral("dwmc"));
-    u.address = r.text(QStringLiteral("dwdz"));
-    u.region = r.text(QStringLiteral("szqy"));
-    u.head = r.text(QStringLiteral("xxfz"));
-    u.headPhone = r.text(QStringLiteral("xxdh"));
-    u.contestHead = r.text(QStringLiteral("jsfz"));
-    u.contestPhone = r.text(QStringLiteral("jsdh"));
-    u.intro = r.text(QStringLiteral("xxjj"));
-    return u;
+    return {r.text(QStringLiteral("dwmc")), r.text(QStringLiteral("dwdz")), r.text(QStringLiteral("szqy")),
+            r.text(QStringLiteral("xxfz")), r.text(QStringLiteral("xxdh")), r.text(QStringLiteral("jsfz")),
+            r.text(QStringLiteral("jsdh")), r.text(QStringLiteral("xxjj"))};
 }
 
 UnitCategorySettings UnitCategorySettingsFromRow(const DbRows& r)

@@ -17,16 +17,10 @@ class QRadioButton;
 class QTableWidget;
 class QTreeWidget;
 
-// The boxes showing a designated unit's own data.
+// The boxes showing a designated unit's own data, one for each field of
+// DesignatedUnitRecord.
 struct DesignatedUnitBoxes {
-    QLineEdit* name = nullptr;
-    QLineEdit* address = nullptr;
-    QLineEdit* region = nullptr;
-    QLineEdit* head = nullptr;
-    QLineEdit* headPhone = nullptr;
-    QLineEdit* contestHead = nullptr;
-    QLineEdit* contestPhone = nullptr;
-    QLineEdit* intro = nullptr;
+    QLineEdit *name, *address, *region, *head, *headPhone, *contestHead, *contestPhone, *intro;
 };
 // Shows the unit in the boxes (an empty record empties them).
 void ShowDesignatedUnit(const DesignatedUnitBoxes& boxes, const DesignatedUnitRecord& unit);
