@@ -9,7 +9,7 @@
 #include "common/ui/dialogs.h"
 #include "session/account_application.h"
 #include "session/notice_viewer.h"
-#include "session/notices.h"
+#include "session/notice_lists.h"
 #include "session/program_exit.h"
 
 #include <QProxyStyle>

@@ -4,31 +4,27 @@
 #include "common/db/gbk_text.h"
 #include "common/db/session.h"
 
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
 
-void FillLoginNoticeList(QListWidget* list)
+QStringList NoticeTitlesNewestFirst()
 {
-    list->clear();
+    QStringList titles;
     DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select bt from wlh_xxb order by xh asc"));
-    // Newest first: list position p shows row n - p - 1 of the ascending result,
-    // which is how a double-click finds its notice again.
+    // Position p holds row n - p - 1 of the ascending result, which is how
+    // ReadNoticeAtPosition finds the notice of a login list item again.
     for (qint64 row = r.count() - 1; row >= 0; --row) {
         r.seek(row);
-        list->addItem(r.text(QStringLiteral("bt")));
+        titles << r.text(QStringLiteral("bt"));
     }
+    return titles;
 }
 
-void FillNoticeListBox(QListWidget* list)
+QStringList NoticeListTexts()
 {
-    // Refilling the list is not a choice of notice: the one on show stays
-    // until the user picks another.
-    const QSignalBlocker block(list);
-    list->clear();
+    QStringList texts;
     DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
     while (r.next())
-        list->addItem(QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.') + r.text(QStringLiteral("bt")));
+        texts << QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.') + r.text(QStringLiteral("bt"));
+    return texts;
 }
 
 QString NoticeNumberOf(const QString& itemText)
@@ -78,23 +74,11 @@ qint64 readNoticeRow(const QString& number, NoticeText* out)
 }
 }
 
-QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText)
+bool ReadListedNotice(const QString& itemText, QString* number, NoticeText* out)
 {
-    box->clear();
-    // The number comes from the list the program filled; anything else (no
-    // current item) shows nothing, as the failing statement would.
-    const QString number = noticeNumberText(NoticeNumberOf(itemText));
-    if (number.isEmpty())
-        return QString();
-    NoticeText notice;
-    if (readNoticeRow(number, &notice) < 0)
-        return QString();
-    box->setPlainText(NoticeDisplayText(notice.title, notice.body, notice.date,
-                                        NoticeCharsPerLine(box->width())));
-    QTextCursor c = box->textCursor();
-    c.setPosition(0);
-    box->setTextCursor(c);
-    return number;
+    *out = NoticeText();
+    *number = noticeNumberText(NoticeNumberOf(itemText));
+    return !number->isEmpty() && readNoticeRow(*number, out) >= 0;
 }
 
 bool ReadNotice(const QString& number, NoticeText* out)
