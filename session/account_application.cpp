@@ -5,7 +5,7 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
-#include "session/account_queries.h"
+#include "session/account_boxes.h"
 #include "session/review_status_window.h"
 
 AccountApplication::AccountApplication(QWidget* parent)
@@ -49,14 +49,9 @@ void AccountApplication::SubmitAccountApplication()
     AccountRecord account;
     account.Name = name;
     account.Type = QStringLiteral("1");
-    account.PersonName = ui->姓名_编辑框4->text();
-    account.Phone = ui->联系电话_编辑框8->text();
-    account.Unit = ui->工作单位_编辑框5->text();
-    account.UnitAddress = ui->单位地址_编辑框6->text();
-    account.UnitPhone = ui->单位电话_编辑框7->text();
-    account.Email = ui->电子邮件_编辑框9->text();
-    account.Qq = ui->QQ号码_编辑框10->text();
-    account.Remark = ui->备注_编辑框11->toPlainText();
+    TakeAccountDetails({ui->姓名_编辑框4, ui->工作单位_编辑框5, ui->单位地址_编辑框6, ui->单位电话_编辑框7,
+                        ui->联系电话_编辑框8, ui->电子邮件_编辑框9, ui->QQ号码_编辑框10, ui->备注_编辑框11},
+                       &account);
     account.Reviewed = QStringLiteral("N");
     account.AppliedAt = Session::ServerNow;
 

@@ -68,6 +68,13 @@ bool DeleteCurrent(const QTreeWidget* list)
     return true;
 }
 
+void Actions::Attach(QTreeWidget* list, const QList<int>& columnWidths)
+{
+    m_list = list;
+    for (int c = 0; c < columnWidths.size(); ++c)
+        list->setColumnWidth(c, columnWidths[c]);
+}
+
 Actions::Actions(int editorSource, std::function<void()> refill, QWidget* dialogParent)
     : m_source(editorSource), m_refill(std::move(refill)), m_parent(dialogParent)
 {

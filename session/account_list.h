@@ -38,9 +38,10 @@ bool DeleteCurrent(const QTreeWidget* list);
 // refills the list after a delete or a saved edit.
 class Actions {
 public:
-    // The page makes its list after its members: it attaches the list then.
+    // The page makes its list after its members: it attaches the list then,
+    // giving its columns their widths in pixels.
     Actions(int editorSource, std::function<void()> refill, QWidget* dialogParent);
-    void Attach(QTreeWidget* list) { m_list = list; }
+    void Attach(QTreeWidget* list, const QList<int>& columnWidths);
     void Approve();
     void Revoke();
     // Says "请先选择一个用户！" without a current account.

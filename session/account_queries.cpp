@@ -1,84 +1,84 @@
 #include "session/account_queries.h"
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 namespace {
-const char* const kTable = "wlh_yhb";
+DbConn* conn() { return Session::DbConnection; }
 
-QString nameCondition(const QString& name)
+// Every column but the password.
+const QString kSelectAccounts =
+    QStringLiteral("select yhm,yhlx,xm,lxdh,gzdw,dwdz,dwdh,dzyj,qq,bz,sfsh,sqrq,dlrq from wlh_yhb ");
+
+// The text columns of an account row and the members they fill; shared by the
+// readers and by insert and update.
+struct TextColumn {
+    const char* name;
+    QString AccountRecord::*member;
+};
+constexpr TextColumn kDetails[] = {
+    {"yhlx", &AccountRecord::Type},      {"xm", &AccountRecord::PersonName},  {"gzdw", &AccountRecord::Unit},
+    {"dwdz", &AccountRecord::UnitAddress}, {"dwdh", &AccountRecord::UnitPhone}, {"lxdh", &AccountRecord::Phone},
+    {"dzyj", &AccountRecord::Email},     {"qq", &AccountRecord::Qq},          {"bz", &AccountRecord::Remark},
+    {"sfsh", &AccountRecord::Reviewed},
+};
+
+// "yhlx=?,xm=?,...": the assignments of the detail columns, each a placeholder.
+QString detailAssignments()
 {
-    return QStringLiteral("yhm='") + Q(name) + QLatin1Char('\'');
+    QStringList parts;
+    for (const TextColumn& c : kDetails)
+        parts << QLatin1String(c.name) + QStringLiteral("=?");
+    return parts.join(QLatin1Char(','));
 }
 
-// The assignments shared by insert and update, each value quoted.
-QString detailAssignments(const AccountRecord& a)
+DbStatement& bindDetails(DbStatement& st, const AccountRecord& a)
 {
-    return QStringLiteral("yhlx='") + Q(a.Type) + QStringLiteral("',xm='") + Q(a.PersonName)
-           + QStringLiteral("',gzdw='") + Q(a.Unit) + QStringLiteral("',dwdz='") + Q(a.UnitAddress)
-           + QStringLiteral("',dwdh='") + Q(a.UnitPhone) + QStringLiteral("',lxdh='") + Q(a.Phone)
-           + QStringLiteral("',dzyj='") + Q(a.Email) + QStringLiteral("',qq='") + Q(a.Qq)
-           + QStringLiteral("',bz='") + Q(a.Remark) + QStringLiteral("',sfsh='") + Q(a.Reviewed)
-           + QLatin1Char('\'');
+    for (const TextColumn& c : kDetails)
+        st.text(a.*c.member);
+    return st;
 }
 
-AccountRecord readRow(DbRes* r)
+AccountRecord readRow(const DbRows& r)
 {
     AccountRecord a;
-    DbReadField(r, QStringLiteral("yhm"), a.Name);
-    DbReadField(r, QStringLiteral("yhlx"), a.Type);
-    DbReadField(r, QStringLiteral("xm"), a.PersonName);
-    DbReadField(r, QStringLiteral("lxdh"), a.Phone);
-    DbReadField(r, QStringLiteral("gzdw"), a.Unit);
-    DbReadField(r, QStringLiteral("dwdz"), a.UnitAddress);
-    DbReadField(r, QStringLiteral("dwdh"), a.UnitPhone);
-    DbReadField(r, QStringLiteral("dzyj"), a.Email);
-    DbReadField(r, QStringLiteral("qq"), a.Qq);
-    DbReadField(r, QStringLiteral("bz"), a.Remark);
-    DbReadField(r, QStringLiteral("sfsh"), a.Reviewed);
-    DbReadField(r, QStringLiteral("sqrq"), a.AppliedAt);
-    DbReadField(r, QStringLiteral("dlrq"), a.LastLogin);
+    a.Name = r.text(QStringLiteral("yhm"));
+    for (const TextColumn& c : kDetails)
+        a.*c.member = r.text(QLatin1String(c.name));
+    a.AppliedAt = r.toDateTime(QStringLiteral("sqrq"));
+    a.LastLogin = r.toDateTime(QStringLiteral("dlrq"));
     return a;
+}
+
+QList<AccountRecord> readAll(const DbStatement& query, bool* ok)
+{
+    QList<AccountRecord> out;
+    DbRows r = DbSelect(conn(), query);
+    if (ok)
+        *ok = r.ok();
+    while (r.next())
+        out << readRow(r);
+    return out;
 }
 
 // An update that touched no row either found the values unchanged or found no
 // account at all; only the second is a failure.
 bool updatedExisting(const QString& name)
 {
-    return DbAffectedRows(Session::DbConnection) > 0 || AccountNameCount(name) > 0;
+    return DbAffectedRows(conn()) > 0 || AccountNameCount(name) > 0;
+}
 }
 
-// Every column but the password.
-const char* const kColumns = "yhm,yhlx,xm,lxdh,gzdw,dwdz,dwdh,dzyj,qq,bz,sfsh,sqrq,dlrq";
-
-QList<AccountRecord> readAll(const QString& sql, bool* ok)
+QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const QString& order, bool* ok)
 {
-    QList<AccountRecord> out;
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    if (ok)
-        *ok = r != nullptr;
-    if (!r)
-        return out;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << readRow(r);
-    }
-    DbFreeResult(r);
-    return out;
-}
-}
-
-QList<AccountRecord> ReadUnitAccounts(const QString& condition, const QString& order, bool* ok)
-{
-    return readAll(QStringLiteral("select ") + QLatin1String(kColumns)
-                       + QStringLiteral(" from wlh_yhb where yhlx='1' and ") + condition + order,
+    if (!unitContains)
+        return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' ") + order), ok);
+    return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' and gzdw like ? ") + order)
+                       .text(QLatin1Char('%') + *unitContains + QLatin1Char('%')),
                    ok);
 }
 
-QString UnitSearchCondition(const QString& typed)
-{
-    return QStringLiteral(" gzdw like '%") + Q(typed) + QStringLiteral("%' ");
-}
+QString UsualUnitOrder() { return QStringLiteral(" order by sfsh,sqrq desc"); }
 
 QString UnitSortOrder(int column, bool descending)
 {
@@ -96,38 +96,29 @@ QString UnitSortOrder(int column, bool descending)
 
 QList<AccountRecord> ReadAdminAccounts(bool* ok)
 {
-    return readAll(QStringLiteral("select ") + QLatin1String(kColumns)
-                       + QStringLiteral(" from wlh_yhb where (yhlx='2' or yhlx='3') and yhm<>'admin' "
-                                        "order by sfsh,sqrq desc"),
+    return readAll(DbStatement(kSelectAccounts
+                               + QStringLiteral("where (yhlx='2' or yhlx='3') and yhm<>'admin' "
+                                                "order by sfsh,sqrq desc")),
                    ok);
 }
 
 QList<AccountRecord> ReadReviewStatus()
 {
-    return readAll(QStringLiteral("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
-                                  "order by sfsh,sqrq desc"),
+    return readAll(DbStatement(QStringLiteral("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
+                                              "order by sfsh,sqrq desc")),
                    nullptr);
 }
 
 int AccountNameCount(const QString& name)
 {
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select count(*) a from wlh_yhb where ") + nameCondition(name));
-    if (!r)
-        return -1;
-    int count = -1;
-    DbReadField(r, QStringLiteral("a"), count);
-    DbFreeResult(r);
-    return count;
+    DbRows r = DbSelect(conn(), DbStatement(QStringLiteral("select count(*) a from wlh_yhb where yhm=?")).text(name));
+    return r.ok() && r.next() ? r.toInt(QStringLiteral("a")) : -1;
 }
 
 bool ReadAccount(const QString& name, AccountRecord* out)
 {
     bool ok = false;
-    const QList<AccountRecord> rows =
-        readAll(QStringLiteral("select ") + QLatin1String(kColumns)
-                    + QStringLiteral(" from wlh_yhb where ") + nameCondition(name),
-                &ok);
+    const QList<AccountRecord> rows = readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhm=?")).text(name), &ok);
     if (!ok || rows.isEmpty())
         return false;
     *out = rows.first();
@@ -136,34 +127,33 @@ bool ReadAccount(const QString& name, AccountRecord* out)
 
 bool InsertAccount(const AccountRecord& account, const QString& passwordHash)
 {
-    const QString appliedAt = DbDateText(account.AppliedAt, 12);
-    if (passwordHash.isEmpty() || appliedAt.isEmpty())
+    if (passwordHash.isEmpty() || !account.AppliedAt.isValid())
         return false;
-    return DbInsertRow(Session::DbConnection, QLatin1String(kTable),
-                       QStringLiteral("yhm='") + Q(account.Name) + QStringLiteral("',mm='")
-                           + Q(passwordHash) + QStringLiteral("',") + detailAssignments(account)
-                           + QStringLiteral(",sqrq='") + appliedAt + QLatin1Char('\''));
+    DbStatement st(QStringLiteral("insert into wlh_yhb set yhm=?,mm=?,") + detailAssignments()
+                   + QStringLiteral(",sqrq=?"));
+    st.text(account.Name).text(passwordHash);
+    bindDetails(st, account).date(account.AppliedAt, 12);
+    return DbRun(conn(), st);
 }
 
 bool UpdateAccount(const AccountRecord& account, const QString& newPasswordHash)
 {
-    QString assignments;
-    if (!newPasswordHash.isEmpty())
-        assignments = QStringLiteral("mm='") + Q(newPasswordHash) + QStringLiteral("',");
-    assignments += detailAssignments(account);
-    return DbUpdateRows(Session::DbConnection, QLatin1String(kTable), assignments,
-                        nameCondition(account.Name))
-           && updatedExisting(account.Name);
+    const bool newPassword = !newPasswordHash.isEmpty();
+    DbStatement st(QStringLiteral("update wlh_yhb set ") + (newPassword ? QStringLiteral("mm=?,") : QString())
+                   + detailAssignments() + QStringLiteral(" where yhm=?"));
+    if (newPassword)
+        st.text(newPasswordHash);
+    bindDetails(st, account).text(account.Name);
+    return DbRun(conn(), st) && updatedExisting(account.Name);
 }
 
 bool SetAccountReviewed(const QString& name, const QString& flag)
 {
-    return DbUpdateRows(Session::DbConnection, QLatin1String(kTable),
-                        QStringLiteral("sfsh='") + Q(flag) + QLatin1Char('\''), nameCondition(name))
+    return DbRun(conn(), DbStatement(QStringLiteral("update wlh_yhb set sfsh=? where yhm=?")).text(flag).text(name))
            && updatedExisting(name);
 }
 
 bool DeleteAccount(const QString& name)
 {
-    return DbDeleteRows(Session::DbConnection, QLatin1String(kTable), nameCondition(name));
+    return DbRun(conn(), DbStatement(QStringLiteral("delete from wlh_yhb where yhm=?")).text(name));
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One account row as the windows show and edit it, without its password.
 struct AccountRecord {
     QString Name;          // yhm, the key
@@ -24,12 +26,14 @@ struct AccountRecord {
     QDateTime LastLogin;   // dlrq (invalid when never logged in)
 };
 
-// Unit accounts (type "1") matching `condition` (a WHERE fragment whose values
-// are already quoted) in `order` (" order by ..."). `ok` is false when the
+// Unit accounts (type "1") in `order` (UsualUnitOrder() or UnitSortOrder());
+// with `unitContains`, only those whose work unit contains that text (an
+// empty text leaves out accounts without a work unit). `ok` is false when the
 // statement fails, and the list is then empty.
-QList<AccountRecord> ReadUnitAccounts(const QString& condition, const QString& order, bool* ok);
-// The condition of the work-unit search: units containing `typed`.
-QString UnitSearchCondition(const QString& typed);
+QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const QString& order,
+                                      bool* ok);
+// Unapproved first, newest application first.
+QString UsualUnitOrder();
 // The order of the list when its column `column` is clicked, or "" for a
 // column that does not sort.
 QString UnitSortOrder(int column, bool descending);

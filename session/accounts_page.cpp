@@ -5,21 +5,13 @@
 #include "session/account_list.h"
 #include "session/user_editor.h"
 
-namespace {
-const char* const kAllUnits = " 1=1 ";
-const char* const kUsualOrder = " order by sfsh,sqrq desc";
-}
-
 AccountsPage::AccountsPage(QWidget* parent)
     : Page(parent), ui(new Ui::AccountsPage),
       m_actions(UserEditor::FromAccountsPage, [this] { RefreshUnitAccountList(); }, this)
 {
     ui->setupUi(this);
-    m_actions.Attach(ui->用户管理_超级列表框5);
     QTreeWidget* list = ui->用户管理_超级列表框5;
-    const int widths[] = {40, 80, 80, 40, 40, 60, 200, 200, 100, 100, 150, 100, 50, 120, 120};
-    for (int c = 0; c < 15; ++c)
-        list->setColumnWidth(c, widths[c]);
+    m_actions.Attach(list, {40, 80, 80, 40, 40, 60, 200, 200, 100, 100, 150, 100, 50, 120, 120});
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(false);
     connect(list, &QTreeWidget::currentItemChanged, this, &AccountsPage::UnitAccountSelected);
@@ -38,22 +30,22 @@ AccountsPage::~AccountsPage() { delete ui; }
 void AccountsPage::Enter()
 {
     ui->查找用户_编辑框4->clear();
-    FillUnitAccountList(QLatin1String(kAllUnits), QLatin1String(kUsualOrder));
+    FillUnitAccountList(std::nullopt, UsualUnitOrder());
 }
 
-void AccountsPage::FillUnitAccountList(const QString& condition, const QString& order)
+void AccountsPage::FillUnitAccountList(const std::optional<QString>& unitContains, const QString& order)
 {
-    AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(condition, order, nullptr), true);
+    AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(unitContains, order, nullptr), true);
 }
 
 void AccountsPage::RefreshUnitAccountList()
 {
-    FillUnitAccountList(QLatin1String(kAllUnits), QLatin1String(kUsualOrder));
+    FillUnitAccountList(std::nullopt, UsualUnitOrder());
 }
 
 void AccountsPage::SearchUnitAccounts()
 {
-    FillUnitAccountList(UnitSearchCondition(ui->查找用户_编辑框4->text()), QLatin1String(kUsualOrder));
+    FillUnitAccountList(ui->查找用户_编辑框4->text(), UsualUnitOrder());
 }
 
 void AccountsPage::SortUnitAccounts(int column)
@@ -61,7 +53,7 @@ void AccountsPage::SortUnitAccounts(int column)
     m_accountSortDescending = !m_accountSortDescending;
     const QString order = UnitSortOrder(column, m_accountSortDescending);
     if (!order.isEmpty())
-        FillUnitAccountList(QLatin1String(kAllUnits), order);
+        FillUnitAccountList(std::nullopt, order);
 }
 
 void AccountsPage::UnitAccountSelected()

@@ -16,9 +16,9 @@ public:
     // The page switch: the search box emptied, every unit account listed.
     void Enter() override;
 
-    // Refills the list from the unit accounts matching `condition` (values
-    // already quoted) in `order`; a failed statement leaves it empty.
-    void FillUnitAccountList(const QString& condition, const QString& order);
+    // Refills the list from the unit accounts (those of a work unit containing
+    // `unitContains` when given) in `order`; a failed statement leaves it empty.
+    void FillUnitAccountList(const std::optional<QString>& unitContains, const QString& order);
     // The list in its usual order, any search and sort dropped.
     void RefreshUnitAccountList();
     void SearchUnitAccounts();

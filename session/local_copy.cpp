@@ -1,6 +1,6 @@
 #include "session/local_copy.h"
 
-#include "common/db/db.h"
+#include "common/db/db_rows.h"
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 
@@ -100,30 +100,27 @@ void bindText(sqlite3_stmt* st, int index, const QString& text)
 
 // Binds the current row's value of every column; false when the row must be
 // skipped.
-bool bindRow(sqlite3_stmt* st, const LocalTable& t, DbRes* r)
+bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r)
 {
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column& c = t.columns[i];
         const QString name = QLatin1String(c.name);
         switch (c.kind) {
         case Kind::Text: {
-            QString value = DbText(r, name);
+            QString value = r.text(name);
             if (name == QLatin1String("mm") && !passwordValue(value, &value))
                 return false;
             bindText(st, i + 1, value);
             break;
         }
-        case Kind::Number: {
-            qint64 value = 0;
-            DbReadField(r, name, value);
-            sqlite3_bind_int64(st, i + 1, value);
+        case Kind::Number:
+            sqlite3_bind_int64(st, i + 1, r.toInt64(name));
             break;
-        }
         case Kind::Real:
-            sqlite3_bind_double(st, i + 1, double(DbFloat(r, name)));
+            sqlite3_bind_double(st, i + 1, double(r.toFloat(name)));
             break;
         case Kind::Date: {
-            const QDateTime value = DbDateTime(r, name);
+            const QDateTime value = r.toDateTime(name);
             if (value.isValid())
                 bindText(st, i + 1, LocalCopyDateText(value));
             else
@@ -138,7 +135,7 @@ bool bindRow(sqlite3_stmt* st, const LocalTable& t, DbRes* r)
 // Copies the rows of one table; -1 when its source statement fails.
 int copyTable(sqlite3* db, const LocalTable& t)
 {
-    DbRes* r = DbQuery(Session::DbConnection, QLatin1String(t.source));
+    DbRows r = DbSelect(Session::DbConnection, QLatin1String(t.source));
     if (!r)
         return -1;
     QStringList names, marks;
@@ -153,8 +150,7 @@ int copyTable(sqlite3* db, const LocalTable& t)
     sqlite3_stmt* st = nullptr;
     int inserted = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-        for (qint64 i = 0; i < DbRowCount(r); ++i) {
-            DbSeekRow(r, i);
+        while (r.next()) {
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
             if (bindRow(st, t, r) && sqlite3_step(st) == SQLITE_DONE)
@@ -162,7 +158,6 @@ int copyTable(sqlite3* db, const LocalTable& t)
         }
         sqlite3_finalize(st);
     }
-    DbFreeResult(r);
     return inserted;
 }
 }

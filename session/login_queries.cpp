@@ -4,32 +4,8 @@
 
 VersionRecord ReadVersionRecord(DbConn* conn)
 {
-    VersionRecord v;
-    DbRows r = DbSelect(conn, QStringLiteral("select * from wlh_bbb"));
-    if (!r)
-        return v;
-    v.read = true;
-    v.latest = r.text(QStringLiteral("bbh"));
-    v.address = r.text(QStringLiteral("xzdz"));
-    return v;
-}
-
-SystemSwitches ReadSystemSwitches(DbConn* conn)
-{
-    SystemSwitches s;
-    DbRows r = DbSelect(conn, QStringLiteral("select * from wlh_qxsz where ID='123456'"));
-    if (!r)
-        return s;
-    s.read = true;
-    s.title = r.text(QStringLiteral("ckbt"));
-    s.registrationOpens = r.toDateTime(QStringLiteral("bmkqsj"));
-    s.registrationCloses = r.toDateTime(QStringLiteral("bmgbsj"));
-    s.applicationOpen = r.text(QStringLiteral("yhsq"));
-    s.unitLoginOpen = r.text(QStringLiteral("yhdl"));
-    s.maxEntriesPerCategory = r.toInt(QStringLiteral("mxbmrs"));
-    s.maxEntriesPerPerson = r.toInt(QStringLiteral("bmrcx"));
-    s.resultsWebAddress = r.text(QStringLiteral("bz"));
-    return s;
+    const DbRows r = DbSelect(conn, QStringLiteral("select * from wlh_bbb"));
+    return {r.ok(), r.text(QStringLiteral("bbh")), r.text(QStringLiteral("xzdz"))};
 }
 
 bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords)
@@ -43,9 +19,9 @@ bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType
     return r.ok();
 }
 
-AccountRecord ReadAccount(DbConn* conn, const QString& name)
+LoginAccount ReadLoginAccount(DbConn* conn, const QString& name)
 {
-    AccountRecord a;
+    LoginAccount a;
     DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm=?"))
                                   .text(name));
     a.approved = r.text(QStringLiteral("sfsh"));

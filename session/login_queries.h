@@ -13,30 +13,21 @@ struct VersionRecord {
 };
 VersionRecord ReadVersionRecord(DbConn* conn);
 
-struct SystemSwitches {
-    bool read = false;    // false when the statement failed
-    QString title;        // ckbt
-    QDateTime registrationOpens;    // bmkqsj
-    QDateTime registrationCloses;   // bmgbsj
-    QString applicationOpen;        // yhsq
-    QString unitLoginOpen;          // yhdl
-    int maxEntriesPerCategory = 0;  // mxbmrs
-    int maxEntriesPerPerson = 0;    // bmrcx
-    QString resultsWebAddress;      // bz
-};
-SystemSwitches ReadSystemSwitches(DbConn* conn);
+// The row of system switches is read by ReadSystemSettings (permissions_queries.h).
 
 // The stored passwords (hashes, or old clear texts) of the accounts of that
 // name and user type; false when the statement failed.
 bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords);
 
-struct AccountRecord {
+// The account as the login check needs it (the account editor has its own
+// AccountRecord in account_queries.h).
+struct LoginAccount {
     QString userName;
     QString storedPassword;
     QString unit;        // gzdw
     QString approved;    // sfsh, "Y" when approved
 };
-AccountRecord ReadAccount(DbConn* conn, const QString& name);
+LoginAccount ReadLoginAccount(DbConn* conn, const QString& name);
 
 // Replaces a password kept in clear by its hash, on that very row only.
 bool ReplaceClearPassword(DbConn* conn, const QString& name, const QString& userType, const QString& clear,

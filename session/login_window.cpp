@@ -1,5 +1,6 @@
 #include "session/login_window.h"
 #include "session/login_queries.h"
+#include "session/permissions_queries.h"
 
 #include "ui_login_window.h"
 
@@ -8,7 +9,7 @@
 #include "common/ui/dialogs.h"
 #include "session/account_application.h"
 #include "session/notice_viewer.h"
-#include "session/notices.h"
+#include "session/notice_lists.h"
 #include "session/program_exit.h"
 
 #include <QProxyStyle>
@@ -78,16 +79,16 @@ void LoginWindow::StartSession()
 
     ui->类型_组合框1->setCurrentIndex(0);
 
-    const SystemSwitches switches = ReadSystemSwitches(Session::DbConnection);
-    if (switches.read) {
-        Session::SystemTitle = switches.title;
-        Session::RegistrationOpenTime = switches.registrationOpens;
-        Session::RegistrationCloseTime = switches.registrationCloses;
-        Session::ApplicationOpen = switches.applicationOpen;
-        Session::UnitLoginOpen = switches.unitLoginOpen;
-        Session::MaxEntriesPerCategory = switches.maxEntriesPerCategory;
-        Session::MaxEntriesPerPerson = switches.maxEntriesPerPerson;
-        Session::ResultsWebAddress = switches.resultsWebAddress;
+    const SystemSettings switches = ReadSystemSettings(Session::DbConnection);
+    if (switches.Read) {
+        Session::SystemTitle = switches.Title;
+        Session::RegistrationOpenTime = switches.RegistrationOpens;
+        Session::RegistrationCloseTime = switches.RegistrationCloses;
+        Session::ApplicationOpen = switches.ApplicationOpen;
+        Session::UnitLoginOpen = switches.UnitLoginOpen;
+        Session::MaxEntriesPerCategory = switches.MaxEntriesPerCategory;
+        Session::MaxEntriesPerPerson = switches.MaxEntriesPerPerson;
+        Session::ResultsWebAddress = switches.ResultsAddress;
         setWindowTitle(Session::SystemTitle + QStringLiteral("竞赛系统") + Session::ProgramVersion);
         ui->标题1->setText(Session::SystemTitle);
     }
@@ -152,7 +153,7 @@ void LoginWindow::LoginCheck()
         return;
     }
 
-    const AccountRecord account = ReadAccount(Session::DbConnection, name);
+    const LoginAccount account = ReadLoginAccount(Session::DbConnection, name);
     QString storedPassword = account.storedPassword;
     if (account.approved != QLatin1String("Y")) {
         Dialogs::Message(QStringLiteral("您的用户名还未审核，暂时不能登录。"), Dialogs::Icon::Warning);

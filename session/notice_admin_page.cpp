@@ -4,6 +4,7 @@
 
 #include "common/ui/dialogs.h"
 #include "session/notice_editor.h"
+#include "session/notice_lists.h"
 #include "session/notices.h"
 
 NoticeAdminPage::NoticeAdminPage(QWidget* parent) : Page(parent), ui(new Ui::NoticeAdminPage)

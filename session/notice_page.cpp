@@ -2,7 +2,7 @@
 
 #include "ui_notice_page.h"
 
-#include "session/notices.h"
+#include "session/notice_lists.h"
 
 #include <QSignalBlocker>
 

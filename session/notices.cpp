@@ -1,52 +1,30 @@
 #include "session/notices.h"
 
-#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/gbk_text.h"
 #include "common/db/session.h"
 
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
-#include <QStringEncoder>
 
-#include <utility>
-
-void FillLoginNoticeList(QListWidget* list)
+QStringList NoticeTitlesNewestFirst()
 {
-    list->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select bt from wlh_xxb order by xh asc"));
-    if (!r)
-        return;
-    // Newest first: list position p shows row n - p - 1 of the ascending result,
-    // which is how a double-click finds its notice again.
-    const qint64 n = DbRowCount(r);
-    for (qint64 i = 1; i <= n; ++i) {
-        DbSeekRow(r, n - i);
-        list->addItem(DbText(r, QStringLiteral("bt")));
+    QStringList titles;
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select bt from wlh_xxb order by xh asc"));
+    // Position p holds row n - p - 1 of the ascending result, which is how
+    // ReadNoticeAtPosition finds the notice of a login list item again.
+    for (qint64 row = r.count() - 1; row >= 0; --row) {
+        r.seek(row);
+        titles << r.text(QStringLiteral("bt"));
     }
-    DbFreeResult(r);
+    return titles;
 }
 
-void FillNoticeListBox(QListWidget* list)
+QStringList NoticeListTexts()
 {
-    // Refilling the list is not a choice of notice: the one on show stays
-    // until the user picks another.
-    const QSignalBlocker block(list);
-    list->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
-    if (!r)
-        return;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        QString title;
-        int number = 0;
-        DbReadField(r, QStringLiteral("bt"), title);
-        DbReadField(r, QStringLiteral("xh"), number);
-        list->addItem(QString::number(number) + QLatin1Char('.') + title);
-    }
-    DbFreeResult(r);
+    QStringList texts;
+    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
+    while (r.next())
+        texts << QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.') + r.text(QStringLiteral("bt"));
+    return texts;
 }
 
 QString NoticeNumberOf(const QString& itemText)
@@ -67,6 +45,13 @@ QString NoticeDisplayText(const QString& title, const QString& body, const QStri
 }
 
 namespace {
+void readNotice(const DbRows& r, NoticeText* out)
+{
+    out->title = r.text(QStringLiteral("bt"));
+    out->body = r.text(QStringLiteral("nr"));
+    out->date = r.text(QStringLiteral("sq"));
+}
+
 // A notice number as it may be written bare into a statement: the whole
 // number the text holds, or "" when it holds none.
 QString noticeNumberText(const QString& number)
@@ -80,36 +65,20 @@ QString noticeNumberText(const QString& number)
 // statement failed.
 qint64 readNoticeRow(const QString& number, NoticeText* out)
 {
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select bt,nr,sq from wlh_xxb where xh=") + number);
+    DbRows r = DbSelect(Session::DbConnection,
+                        DbStatement(QStringLiteral("select bt,nr,sq from wlh_xxb where xh=?")).number(number, true));
     if (!r)
         return -1;
-    const qint64 found = DbRowCount(r);
-    DbReadField(r, QStringLiteral("bt"), out->title);
-    DbReadField(r, QStringLiteral("nr"), out->body);
-    DbReadField(r, QStringLiteral("sq"), out->date);
-    DbFreeResult(r);
-    return found;
+    readNotice(r, out);
+    return r.count();
 }
 }
 
-QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText)
+bool ReadListedNotice(const QString& itemText, QString* number, NoticeText* out)
 {
-    box->clear();
-    // The number comes from the list the program filled; anything else (no
-    // current item) shows nothing, as the failing statement would.
-    const QString number = noticeNumberText(NoticeNumberOf(itemText));
-    if (number.isEmpty())
-        return QString();
-    NoticeText notice;
-    if (readNoticeRow(number, &notice) < 0)
-        return QString();
-    box->setPlainText(NoticeDisplayText(notice.title, notice.body, notice.date,
-                                        NoticeCharsPerLine(box->width())));
-    QTextCursor c = box->textCursor();
-    c.setPosition(0);
-    box->setTextCursor(c);
-    return number;
+    *out = NoticeText();
+    *number = noticeNumberText(NoticeNumberOf(itemText));
+    return !number->isEmpty() && readNoticeRow(*number, out) >= 0;
 }
 
 bool ReadNotice(const QString& number, NoticeText* out)
@@ -123,20 +92,17 @@ NoticePublishResult PublishNewNotice(const NoticeText& notice)
 {
     NoticePublishResult result;
     DbConn* conn = Session::DbConnection;
-    DbRes* r = DbQuery(conn, QStringLiteral("select max(xh) aa from wlh_xxb "));
+    const DbRows r = DbSelect(conn, QStringLiteral("select max(xh) aa from wlh_xxb "));
     if (!r)
         return result;
     // The maximum of an empty table is NULL and reads as 0.
-    int highest = 0;
-    DbReadField(r, QStringLiteral("aa"), highest);
-    DbFreeResult(r);
     result.numbered = true;
-    result.number = highest + 1;
-    result.stored = DbExecute(
-        conn, QStringLiteral("insert into wlh_xxb values (") + QString::number(result.number)
-                  + QStringLiteral(",'") + DbQuote(notice.title, conn) + QStringLiteral("','")
-                  + DbQuote(notice.body, conn) + QStringLiteral("','") + DbQuote(notice.date, conn)
-                  + QStringLiteral("','Y')"));
+    result.number = r.toInt(QStringLiteral("aa")) + 1;
+    result.stored = DbRun(conn, DbStatement(QStringLiteral("insert into wlh_xxb values (?,?,?,?,'Y')"))
+                                    .integer(result.number)
+                                    .text(notice.title)
+                                    .text(notice.body)
+                                    .text(notice.date));
     return result;
 }
 
@@ -146,42 +112,36 @@ NoticeChange ModifyNoticeRow(const QString& number, const NoticeText& notice)
     if (n.isEmpty())
         return NoticeChange::NotFound;
     DbConn* conn = Session::DbConnection;
-    if (!DbUpdateRows(conn, QStringLiteral("wlh_xxb"),
-                      QStringLiteral("bt='") + DbQuote(notice.title, conn) + QStringLiteral("',nr='")
-                          + DbQuote(notice.body, conn) + QStringLiteral("',sq='")
-                          + DbQuote(notice.date, conn) + QLatin1Char('\''),
-                      QStringLiteral("xh='") + n + QLatin1Char('\'')))
+    if (!DbRun(conn, DbStatement(QStringLiteral("update wlh_xxb set bt=?,nr=?,sq=? where xh=?"))
+                         .text(notice.title)
+                         .text(notice.body)
+                         .text(notice.date)
+                         .text(n)))
         return NoticeChange::Failed;
     if (DbAffectedRows(conn) > 0)
         return NoticeChange::Changed;
     // The server counts changed rows only: a notice saved with the texts it
     // already held changes nothing but is still there.
-    DbRes* r = DbQuery(conn, QStringLiteral("select count(*) from wlh_xxb where xh=") + n);
+    const DbRows r =
+        DbSelect(conn, DbStatement(QStringLiteral("select count(*) from wlh_xxb where xh=?")).number(n, true));
     if (!r)
         return NoticeChange::Failed;
-    const bool exists = DbInt(r, QStringLiteral("count(*)")) > 0;
-    DbFreeResult(r);
-    return exists ? NoticeChange::Changed : NoticeChange::NotFound;
+    return r.toInt(QStringLiteral("count(*)")) > 0 ? NoticeChange::Changed : NoticeChange::NotFound;
 }
 
 bool DeleteNoticeRow(const QString& number)
 {
     const QString n = noticeNumberText(number);
     return !n.isEmpty()
-           && DbExecute(Session::DbConnection, QStringLiteral("delete from wlh_xxb where xh=") + n);
+           && DbRun(Session::DbConnection,
+                    DbStatement(QStringLiteral("delete from wlh_xxb where xh=?")).number(n, true));
 }
 
 QString NoticeFieldNotStorable(const NoticeText& notice)
 {
-    const std::pair<const char*, const QString*> fields[] = {
-        {"标题", &notice.title}, {"正文", &notice.body}, {"日期", &notice.date}};
-    for (const auto& [caption, text] : fields) {
-        QStringEncoder enc("GBK");
-        (void)QByteArray(enc.encode(*text));
-        if (enc.hasError())
-            return QString::fromUtf8(caption);
-    }
-    return QString();
+    return DbFieldNotFittingGbk({{QStringLiteral("标题"), notice.title},
+                                 {QStringLiteral("正文"), notice.body},
+                                 {QStringLiteral("日期"), notice.date}});
 }
 
 bool ReadNoticeAtPosition(int position, NoticeText* notice)
@@ -192,8 +152,6 @@ bool ReadNoticeAtPosition(int position, NoticeText* notice)
     const qint64 row = r.count() - position - 1;
     if (position < 0 || row < 0 || !r.seek(row))
         return false;
-    notice->title = r.text(QStringLiteral("bt"));
-    notice->body = r.text(QStringLiteral("nr"));
-    notice->date = r.text(QStringLiteral("sq"));
+    readNotice(r, notice);
     return true;
 }

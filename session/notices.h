@@ -1,16 +1,15 @@
 #pragma once
-// Notices (wlh_xxb): the login window's title list, the lists and display of
-// the main window's pages, and publishing, changing and deleting a notice.
+// Notices (wlh_xxb): the login window's titles, the lists and display texts
+// of the main window's pages, and publishing, changing and deleting a notice.
+// The widgets are filled by notice_lists.h.
 
 #include <QString>
+#include <QStringList>
 
-class QListWidget;
-class QPlainTextEdit;
-
-// Login window list: bare titles, newest first. A failed query leaves it empty.
-void FillLoginNoticeList(QListWidget* list);
-// Main-window lists: "xh.bt" items, newest first. A failed query leaves it empty.
-void FillNoticeListBox(QListWidget* list);
+// The login window's list: bare titles, newest first. Empty when the query fails.
+QStringList NoticeTitlesNewestFirst();
+// The main-window lists: "xh.bt" texts, newest first. Empty when the query fails.
+QStringList NoticeListTexts();
 // The notice number of a main-window list item: everything before the first ".".
 QString NoticeNumberOf(const QString& itemText);
 // Characters per line of a notice box of the given width in pixels.
@@ -19,10 +18,6 @@ int NoticeCharsPerLine(int boxWidth);
 // characters, the body, then the date pushed to the right.
 QString NoticeDisplayText(const QString& title, const QString& body, const QString& date,
                           int charsPerLine);
-// Empties `box`, then shows the notice of the list item text `itemText` in it,
-// its beginning in view. Returns the notice number ("" when none could be read).
-QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText);
-
 // The three texts of a notice as the editor shows and stores them.
 struct NoticeText {
     QString title;   // bt
@@ -54,6 +49,11 @@ bool DeleteNoticeRow(const QString& number);
 // The caption of the first field ("标题", "正文", "日期") holding a character
 // that GBK cannot store, or "" when all can be stored.
 QString NoticeFieldNotStorable(const NoticeText& notice);
+
+// The notice of a main-window list item text, as a notice box shows it:
+// `number` gets its number. False when the text holds no whole number or the
+// statement fails; a number without a notice gives empty texts.
+bool ReadListedNotice(const QString& itemText, QString* number, NoticeText* out);
 
 // The notice at `position` of the login list (0 = newest); false when the
 // query fails or there is no such notice.

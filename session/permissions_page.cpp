@@ -17,11 +17,8 @@ PermissionsPage::PermissionsPage(QWidget* parent)
       m_actions(UserEditor::FromPermissionsPage, [this] { RefreshAdminAccountList(); }, this)
 {
     ui->setupUi(this);
-    m_actions.Attach(ui->用户管理_超级列表框2);
     QTreeWidget* list = ui->用户管理_超级列表框2;
-    const int widths[] = {40, 100, 70, 70, 50, 60, 120, 150, 80, 100, 80, 80, 100, 110};
-    for (int c = 0; c < 14; ++c)
-        list->setColumnWidth(c, widths[c]);
+    m_actions.Attach(list, {40, 100, 70, 70, 50, 60, 120, 150, 80, 100, 80, 80, 100, 110});
     connect(list, &QTreeWidget::currentItemChanged, this, &PermissionsPage::AdminAccountSelected);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &PermissionsPage::AdminAccountDoubleClick);
     connect(ui->按钮24, &QPushButton::clicked, this, &PermissionsPage::SaveSystemSettings);
@@ -46,8 +43,8 @@ void PermissionsPage::Enter() { EnterPermissionsPage(); }
 
 void PermissionsPage::EnterPermissionsPage()
 {
-    SystemSettings s;
-    if (ReadSystemSettings(&s)) {
+    const SystemSettings s = ReadSystemSettings(Session::DbConnection);
+    if (s.Found) {
         ui->编辑框54->setText(s.Title);
         ui->日期框1->setDateTime(s.RegistrationOpens);
         ui->日期框2->setDateTime(s.RegistrationCloses);

@@ -1,13 +1,13 @@
 #include "session/permissions_queries.h"
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-const char* const kSettingsRow = " where ID='123456'";
+DbConn* conn() { return Session::DbConnection; }
 
 // The table and the condition of each purge: unit accounts only, so that
 // referee and super user accounts stay; every row of the other tables.
@@ -28,39 +28,33 @@ PurgeTarget targetOf(PurgeTable table)
 }
 }
 
-bool ReadSystemSettings(SystemSettings* out)
+SystemSettings ReadSystemSettings(DbConn* c)
 {
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select * from wlh_qxsz") + QLatin1String(kSettingsRow));
-    if (!r)
-        return false;
-    SystemSettings s;
-    DbReadField(r, QStringLiteral("ckbt"), s.Title);
-    DbReadField(r, QStringLiteral("yhsq"), s.ApplicationOpen);
-    DbReadField(r, QStringLiteral("yhdl"), s.UnitLoginOpen);
-    DbReadField(r, QStringLiteral("bz"), s.ResultsAddress);
-    DbReadField(r, QStringLiteral("bmkqsj"), s.RegistrationOpens);
-    DbReadField(r, QStringLiteral("bmgbsj"), s.RegistrationCloses);
-    DbReadField(r, QStringLiteral("mxbmrs"), s.MaxEntriesPerCategory);
-    DbReadField(r, QStringLiteral("bmrcx"), s.MaxEntriesPerPerson);
-    const bool found = DbRowCount(r) > 0;
-    DbFreeResult(r);
-    if (found)
-        *out = s;
-    return found;
+    const DbRows r = DbSelect(c, QStringLiteral("select * from wlh_qxsz where ID='123456'"));
+    return {r.ok(),
+            r.count() > 0,
+            r.text(QStringLiteral("ckbt")),
+            r.toDateTime(QStringLiteral("bmkqsj")),
+            r.toDateTime(QStringLiteral("bmgbsj")),
+            r.text(QStringLiteral("yhsq")),
+            r.text(QStringLiteral("yhdl")),
+            r.toInt(QStringLiteral("mxbmrs")),
+            r.toInt(QStringLiteral("bmrcx")),
+            r.text(QStringLiteral("bz"))};
 }
 
 bool WriteSystemSettings(const SystemSettings& s)
 {
-    return DbExecute(Session::DbConnection,
-                     QStringLiteral("update wlh_qxsz set ckbt='") + Q(s.Title) + QStringLiteral("',bmkqsj='")
-                         + DbDateText(s.RegistrationOpens, 12) + QStringLiteral("',bmgbsj='")
-                         + DbDateText(s.RegistrationCloses, 12) + QStringLiteral("',yhsq='")
-                         + Q(s.ApplicationOpen) + QStringLiteral("',yhdl='") + Q(s.UnitLoginOpen)
-                         + QStringLiteral("',mxbmrs=") + QString::number(s.MaxEntriesPerCategory)
-                         + QStringLiteral(",bmrcx=") + QString::number(s.MaxEntriesPerPerson)
-                         + QStringLiteral(",bz='") + Q(s.ResultsAddress) + QLatin1Char('\'')
-                         + QLatin1String(kSettingsRow));
+    return DbRun(conn(), DbStatement(QStringLiteral("update wlh_qxsz set ckbt=?,bmkqsj=?,bmgbsj=?,yhsq=?,yhdl=?,"
+                                                    "mxbmrs=?,bmrcx=?,bz=? where ID='123456'"))
+                             .text(s.Title)
+                             .date(s.RegistrationOpens, 12)
+                             .date(s.RegistrationCloses, 12)
+                             .text(s.ApplicationOpen)
+                             .text(s.UnitLoginOpen)
+                             .integer(s.MaxEntriesPerCategory)
+                             .integer(s.MaxEntriesPerPerson)
+                             .text(s.ResultsAddress));
 }
 
 int TruncatedCount(const QString& typed)
@@ -80,19 +74,13 @@ int TruncatedCount(const QString& typed)
 int PurgeCount(PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select count(*) from ")
-                                                  + QLatin1String(t.table) + QLatin1String(t.condition));
-    if (!r)
-        return -1;
-    int count = -1;
-    DbReadField(r, QStringLiteral("count(*)"), count);
-    DbFreeResult(r);
-    return count;
+    DbRows r = DbSelect(conn(), QStringLiteral("select count(*) from ") + QLatin1String(t.table)
+                                    + QLatin1String(t.condition));
+    return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 
 bool PurgeRows(PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    return DbExecute(Session::DbConnection, QStringLiteral("delete from ") + QLatin1String(t.table)
-                                                + QLatin1String(t.condition));
+    return DbExecute(conn(), QStringLiteral("delete from ") + QLatin1String(t.table) + QLatin1String(t.condition));
 }

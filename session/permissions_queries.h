@@ -1,11 +1,16 @@
 #pragma once
 // The statements behind the page 权根管理: the one row of system switches
-// (wlh_qxsz, ID '123456') and the purges that empty whole tables.
+// (wlh_qxsz, ID '123456'), which the login window reads too, and the purges
+// that empty whole tables.
+
+#include "common/db/db.h"
 
 #include <QDateTime>
 #include <QString>
 
 struct SystemSettings {
+    bool Read = false;              // the statement ran
+    bool Found = false;             // and found the row
     QString Title;                  // ckbt
     QDateTime RegistrationOpens;    // bmkqsj
     QDateTime RegistrationCloses;   // bmgbsj
@@ -16,8 +21,8 @@ struct SystemSettings {
     QString ResultsAddress;         // bz
 };
 
-// False when the row cannot be read.
-bool ReadSystemSettings(SystemSettings* out);
+// Without the row every value is empty.
+SystemSettings ReadSystemSettings(DbConn* conn);
 bool WriteSystemSettings(const SystemSettings& settings);
 // A typed count as stored: the number truncated toward zero, 0 for a text
 // that is no number.

@@ -4,30 +4,25 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "common/ui/headed_grid.h"
+#include "session/account_boxes.h"
 #include "session/personal_queries.h"
 #include "setup/team_grid.h"
 
 #include <QSignalBlocker>
 
 namespace {
-void fillCodeNameList(QTreeWidget* list, const QList<DbCodeName>& rows)
-{
-    for (const DbCodeName& row : rows)
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{row.code, row.name}));
-}
-
 void setCodeNameWidths(QTreeWidget* list)
 {
     list->setColumnWidth(0, 68);
     list->setColumnWidth(1, 200);
 }
 
-QTableWidgetItem* cell(const QString& text)
+AccountDetailBoxes detailBoxes(const Ui::PersonalPage* ui)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
+    return {ui->姓名_编辑框4, ui->学校_编辑框5, ui->学校地址_编辑框6, ui->学校电话_编辑框7,
+            ui->个人电话_编辑框8, ui->电子邮件_编辑框9, ui->QQ号码_编辑框10, ui->备注_编辑框11};
 }
 }
 
@@ -36,10 +31,13 @@ PersonalPage::PersonalPage(QWidget* parent) : Page(parent), ui(new Ui::PersonalP
     ui->setupUi(this);
     setCodeNameWidths(ui->个人信息_模型类别_超级列表框1);
     setCodeNameWidths(ui->个人信息_模型类别_超级列表框4);
-    m_unitForm = {ui->个人信息_模型类别_超级列表框4, ui->单位名称_编辑框2, ui->单位地址_编辑框1, ui->所在区域_编辑框2,
-                  ui->学校负责_编辑框1, ui->学校电话_编辑框1, ui->竞赛负责_编辑框1, ui->竞赛电话_编辑框1,
-                  ui->学校简介_编辑框1, ui->竞赛公告_编辑框2, ui->竞赛时间_日期框1, ui->竞赛截止_日期框2,
+    m_unitForm = {ui->个人信息_模型类别_超级列表框4,
+                  {ui->单位名称_编辑框2, ui->单位地址_编辑框1, ui->所在区域_编辑框2, ui->学校负责_编辑框1,
+                   ui->学校电话_编辑框1, ui->竞赛负责_编辑框1, ui->竞赛电话_编辑框1, ui->学校简介_编辑框1},
+                  ui->竞赛公告_编辑框2, ui->竞赛时间_日期框1, ui->竞赛截止_日期框2,
                   ui->单选框5, ui->单选框6, ui->选择框9, ui->高级表格2};
+    m_chosenUnitBoxes = {ui->单位名称_编辑框3, ui->单位地址_编辑框2, ui->所在区域_编辑框1, ui->学校负责_编辑框2,
+                         ui->学校电话_编辑框2, ui->竞赛负责_编辑框2, ui->竞赛电话_编辑框2, ui->学校简介_编辑框2};
     SetupTeamGrid(ui->高级表格2);
     SetupParticipatingUnitSummaryGrid();
 
@@ -65,41 +63,27 @@ void PersonalPage::EnterPersonalPage()
     // box on saving keeps the one the account has.
     ui->密码_编辑框2->clear();
     ui->确认密码_编辑框3->clear();
-    OwnAccount a;
-    if (!ReadOwnAccount(Session::CurrentUserName, &a))
+    AccountRecord a;
+    if (!ReadAccount(Session::CurrentUserName, &a))
         return;
-    ui->用户名_编辑框1->setText(a.name);
-    ui->姓名_编辑框4->setText(a.personName);
-    ui->学校_编辑框5->setText(a.workUnit);
-    ui->学校地址_编辑框6->setText(a.unitAddress);
-    ui->学校电话_编辑框7->setText(a.unitPhone);
-    ui->个人电话_编辑框8->setText(a.phone);
-    ui->电子邮件_编辑框9->setText(a.email);
-    ui->QQ号码_编辑框10->setText(a.qq);
-    ui->备注_编辑框11->setPlainText(a.remark);
-    ui->申请日期_编辑框2->setText(DbDateText(a.applied, 10));
-    ui->登录日期_编辑框1->setText(DbDateText(a.lastLogin, 10));
+    ui->用户名_编辑框1->setText(a.Name);
+    ShowAccountDetails(detailBoxes(ui), a);
+    ui->申请日期_编辑框2->setText(DbDateText(a.AppliedAt, 10));
+    ui->登录日期_编辑框1->setText(DbDateText(a.LastLogin, 10));
 }
 
 void PersonalPage::SavePersonalInfo()
 {
-    OwnAccount a;
-    a.name = ui->用户名_编辑框1->text();
-    a.personName = ui->姓名_编辑框4->text();
-    a.workUnit = ui->学校_编辑框5->text();
-    a.unitAddress = ui->学校地址_编辑框6->text();
-    a.unitPhone = ui->学校电话_编辑框7->text();
-    a.phone = ui->个人电话_编辑框8->text();
-    a.email = ui->电子邮件_编辑框9->text();
-    a.qq = ui->QQ号码_编辑框10->text();
-    a.remark = ui->备注_编辑框11->toPlainText();
+    AccountRecord a;
+    a.Name = ui->用户名_编辑框1->text();
+    TakeAccountDetails(detailBoxes(ui), &a);
     const QString password = ui->密码_编辑框2->text();
     const QString confirmation = ui->确认密码_编辑框3->text();
 
     // The password boxes may stay empty (the password is then kept); every
     // other starred field is required.
-    if (a.name.isEmpty() || a.personName.isEmpty() || a.workUnit.isEmpty() || a.unitAddress.isEmpty()
-        || a.unitPhone.isEmpty() || a.phone.isEmpty()) {
+    if (a.Name.isEmpty() || a.PersonName.isEmpty() || a.Unit.isEmpty() || a.UnitAddress.isEmpty()
+        || a.UnitPhone.isEmpty() || a.Phone.isEmpty()) {
         Dialogs::Message(QStringLiteral("带*项必须填写!"));
         return;
     }
@@ -123,41 +107,24 @@ void PersonalPage::EnterDesignatedUnitPart()
     ui->高级选择夹3->setTabVisible(0, designated);
     if (designated) {
         ui->分组框2->setTitle(QStringLiteral("定点单位设置（你校为定点单位）"));
-        {
-            const QSignalBlocker block(ui->个人信息_模型类别_超级列表框4);
-            ui->个人信息_模型类别_超级列表框4->clear();
-        }
-        fillCodeNameList(ui->个人信息_模型类别_超级列表框4,
-                         DbCodeNames(Session::DbConnection, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"),
-                                     QStringLiteral("lbdm"), QStringLiteral("lbmc")));
-        DesignatedUnitRecord u;
-        if (ReadDesignatedUnit(Session::CurrentDesignatedUnit, &u)) {
-            ui->单位名称_编辑框2->setText(u.name);
-            ui->单位地址_编辑框1->setText(u.address);
-            ui->所在区域_编辑框2->setText(u.region);
-            ui->学校负责_编辑框1->setText(u.head);
-            ui->学校电话_编辑框1->setText(u.headPhone);
-            ui->竞赛负责_编辑框1->setText(u.contestHead);
-            ui->竞赛电话_编辑框1->setText(u.contestPhone);
-            ui->学校简介_编辑框1->setText(u.intro);
-        }
-        // The name is the unit's key and is not changed here.
-        ui->单位名称_编辑框2->setEnabled(false);
-        SetupTeamGrid(ui->高级表格2);
+        EnterDesignatedUnitSettings(m_unitForm);
     } else {
         ui->分组框2->setTitle(QStringLiteral("定点单位设置（你校为参赛单位）"));
     }
     FillRegisteredCategories();
 }
 
+void PersonalPage::showChosenUnit(const ChosenDesignatedUnit& chosen)
+{
+    ShowDesignatedUnit(m_chosenUnitBoxes, chosen.unit);
+    ui->竞赛公告_编辑框1->setPlainText(chosen.category.notice);
+    ShowDateOrNone(ui->竞赛时间_日期框2, chosen.category.date);
+    ShowDateOrNone(ui->竞赛截止_日期框1, chosen.category.deadline);
+}
+
 void PersonalPage::clearParticipatingDisplay()
 {
-    for (QLineEdit* box : {ui->单位名称_编辑框3, ui->单位地址_编辑框2, ui->学校负责_编辑框2, ui->学校电话_编辑框2,
-                           ui->竞赛负责_编辑框2, ui->竞赛电话_编辑框2, ui->学校简介_编辑框2, ui->所在区域_编辑框1})
-        box->clear();
-    ui->竞赛公告_编辑框1->clear();
-    ui->竞赛时间_日期框2->setDateTime(NoDateShown());
-    ui->竞赛截止_日期框1->setDateTime(NoDateShown());
+    showChosenUnit(ChosenDesignatedUnit());
 }
 
 void PersonalPage::FillRegisteredCategories()
@@ -168,7 +135,8 @@ void PersonalPage::FillRegisteredCategories()
     }
     clearParticipatingDisplay();
     SetupParticipatingUnitSummaryGrid();
-    fillCodeNameList(ui->个人信息_模型类别_超级列表框1, RegisteredCategories(Session::CurrentUserName));
+    for (const DbCodeName& c : RegisteredCategories(Session::CurrentUserName))
+        AddListRow(ui->个人信息_模型类别_超级列表框1, {c.code, c.name});
 }
 
 void PersonalPage::SetupParticipatingUnitSummaryGrid()
@@ -186,21 +154,10 @@ void PersonalPage::LoadParticipatingUnitCategory()
     const QString code = item->text(0);
 
     ChosenDesignatedUnit u;
-    if (ReadChosenDesignatedUnit(Session::CurrentUserName, code, &u)) {
-        ui->单位名称_编辑框3->setText(u.name);
-        ui->单位地址_编辑框2->setText(u.address);
-        ui->学校负责_编辑框2->setText(u.head);
-        ui->学校电话_编辑框2->setText(u.headPhone);
-        ui->竞赛负责_编辑框2->setText(u.contestHead);
-        ui->竞赛电话_编辑框2->setText(u.contestPhone);
-        ui->学校简介_编辑框2->setText(u.intro);
-        ui->所在区域_编辑框1->setText(u.region);
-        ui->竞赛公告_编辑框1->setPlainText(u.notice);
-        ui->竞赛时间_日期框2->setDateTime(u.date.isValid() ? u.date : NoDateShown());
-        ui->竞赛截止_日期框1->setDateTime(u.deadline.isValid() ? u.deadline : NoDateShown());
-    } else {
+    if (ReadChosenDesignatedUnit(Session::CurrentUserName, code, &u))
+        showChosenUnit(u);
+    else
         clearParticipatingDisplay();
-    }
 
     SetupParticipatingUnitSummaryGrid();
     QList<TeamSummaryRow> rows;
@@ -216,12 +173,12 @@ void PersonalPage::LoadParticipatingUnitCategory()
                                   t.leader,               t.leaderPhone, t.coach, t.coachPhone,
                                   QString::number(t.athletes), QString::number(t.entries)};
         for (int c = 0; c < 10; ++c)
-            grid->setItem(i, c, cell(values[c]));
+            grid->setItem(i, c, ReadOnlyItem(values[c]));
         athletes += t.athletes;
         entries += t.entries;
     }
     const int last = int(rows.size());
-    grid->setItem(last, 0, cell(QStringLiteral("合计")));
-    grid->setItem(last, 8, cell(QString::number(athletes)));
-    grid->setItem(last, 9, cell(QString::number(entries)));
+    grid->setItem(last, 0, ReadOnlyItem(QStringLiteral("合计")));
+    grid->setItem(last, 8, ReadOnlyItem(QString::number(athletes)));
+    grid->setItem(last, 9, ReadOnlyItem(QString::number(entries)));
 }

@@ -4,6 +4,7 @@
 // registered in, the designated unit he chose and a summary of his teams.
 
 #include "common/ui/page.h"
+#include "session/personal_queries.h"
 #include "setup/designated_unit_settings.h"
 
 namespace Ui { class PersonalPage; }
@@ -24,8 +25,10 @@ public:
     void SetupParticipatingUnitSummaryGrid();
 
 private:
+    void showChosenUnit(const ChosenDesignatedUnit& chosen);
     void clearParticipatingDisplay();
 
     Ui::PersonalPage* ui;
     DesignatedUnitSettingsForm m_unitForm;
+    DesignatedUnitBoxes m_chosenUnitBoxes;   // the unit chosen by a registration
 };

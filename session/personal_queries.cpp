@@ -1,5 +1,6 @@
 #include "session/personal_queries.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
@@ -8,106 +9,74 @@ namespace {
 DbConn* conn() { return Session::DbConnection; }
 }
 
-bool ReadOwnAccount(const QString& user, OwnAccount* out)
+bool WriteOwnAccount(const QString& user, const AccountRecord& d, const QString& newPassword)
 {
-    *out = OwnAccount();
-    DbRes* r = DbQuery(conn(), "select yhm,xm,gzdw,dwdz,dwdh,lxdh,dzyj,qq,bz,sqrq,dlrq from wlh_yhb where yhm='"
-                                   + Q(user) + "'");
-    if (!r)
-        return false;
-    const bool found = DbRowCount(r) > 0;
-    DbReadField(r, "yhm", out->name);
-    DbReadField(r, "xm", out->personName);
-    DbReadField(r, "gzdw", out->workUnit);
-    DbReadField(r, "dwdz", out->unitAddress);
-    DbReadField(r, "dwdh", out->unitPhone);
-    DbReadField(r, "lxdh", out->phone);
-    DbReadField(r, "dzyj", out->email);
-    DbReadField(r, "qq", out->qq);
-    DbReadField(r, "bz", out->remark);
-    DbReadField(r, "sqrq", out->applied);
-    DbReadField(r, "dlrq", out->lastLogin);
-    DbFreeResult(r);
-    return found;
-}
-
-bool WriteOwnAccount(const QString& user, const OwnAccount& d, const QString& newPassword)
-{
-    QString assignments;
+    QString hash;
     if (!newPassword.isEmpty()) {
-        const QString hash = PasswordHash(newPassword);
+        hash = PasswordHash(newPassword);
         if (hash.isEmpty())
             return false;
-        assignments = "mm='" + Q(hash) + "',";
     }
-    assignments += "xm='" + Q(d.personName) + "',gzdw='" + Q(d.workUnit) + "',dwdz='" + Q(d.unitAddress)
-                   + "',dwdh='" + Q(d.unitPhone) + "',lxdh='" + Q(d.phone) + "',dzyj='" + Q(d.email)
-                   + "',qq='" + Q(d.qq) + "',bz='" + Q(d.remark) + "'";
-    return DbUpdateRows(conn(), "wlh_yhb", assignments, "yhm='" + Q(user) + "'");
+    DbStatement st(QStringLiteral("update wlh_yhb set ") + (hash.isEmpty() ? QString() : QStringLiteral("mm=?,"))
+                   + QStringLiteral("xm=?,gzdw=?,dwdz=?,dwdh=?,lxdh=?,dzyj=?,qq=?,bz=? where yhm=?"));
+    if (!hash.isEmpty())
+        st.text(hash);
+    for (const QString& value : {d.PersonName, d.Unit, d.UnitAddress, d.UnitPhone, d.Phone, d.Email, d.Qq, d.Remark})
+        st.text(value);
+    return DbRun(conn(), st.text(user));
 }
 
 QList<DbCodeName> RegisteredCategories(const QString& user)
 {
-    return DbCodeNames(conn(),
-                       "select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and "
-                       "sfqy='Y' AND yhm='" + Q(user) + "'",
-                       "lbdm", "lbmc");
+    DbStatement query(QStringLiteral("select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm "
+                                     "and sfqy='Y' AND yhm=?"));
+    query.text(user);
+    return DbCodeNames(conn(), query.sql(conn()), QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
 bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode, ChosenDesignatedUnit* out)
 {
-    *out = ChosenDesignatedUnit();
-    DbRes* r = DbQuery(conn(),
-                       "select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,jsgg,jsrq,jsbmjz from "
-                       "wlh_bmxxb,wlh_mxjsdw,wlh_dddw where wlh_bmxxb.mxlb=wlh_mxjsdw.mxlb and "
-                       "wlh_bmxxb.dddw=wlh_mxjsdw.dddw and wlh_mxjsdw.dddw=wlh_dddw.dwmc and wlh_bmxxb.mxlb='"
-                           + Q(categoryCode) + "' AND wlh_bmxxb.yhm='" + Q(user) + "'");
-    if (!r)
-        return false;
-    const bool found = DbRowCount(r) > 0;
-    DbReadField(r, "dwmc", out->name);
-    DbReadField(r, "dwdz", out->address);
-    DbReadField(r, "xxfz", out->head);
-    DbReadField(r, "xxdh", out->headPhone);
-    DbReadField(r, "jsfz", out->contestHead);
-    DbReadField(r, "jsdh", out->contestPhone);
-    DbReadField(r, "xxjj", out->intro);
-    DbReadField(r, "szqy", out->region);
-    DbReadField(r, "jsgg", out->notice);
-    DbReadField(r, "jsrq", out->date);
-    DbReadField(r, "jsbmjz", out->deadline);
-    DbFreeResult(r);
-    return found;
+    const DbRows r = DbSelect(
+        conn(), DbStatement(QStringLiteral("select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,sfcy,jsgg,jsrq,jsbmjz,xxcjlr "
+                                           "from wlh_bmxxb,wlh_mxjsdw,wlh_dddw where wlh_bmxxb.mxlb=wlh_mxjsdw.mxlb and "
+                                           "wlh_bmxxb.dddw=wlh_mxjsdw.dddw and wlh_mxjsdw.dddw=wlh_dddw.dwmc and "
+                                           "wlh_bmxxb.mxlb=? AND wlh_bmxxb.yhm=?"))
+                    .text(categoryCode)
+                    .text(user));
+    out->unit = DesignatedUnitFromRow(r);
+    out->category = UnitCategorySettingsFromRow(r);
+    return !r.isEmpty();
 }
 
 bool ReadTeamSummary(const QString& user, const QString& categoryCode, QList<TeamSummaryRow>* out)
 {
     out->clear();
-    DbRes* r = DbQuery(
+    DbRows r = DbSelect(
         conn(),
-        "SELECT wlh_bmxxb.xx xx,wlh_bmxxb.zb zb,wlh_bmxxb.lxdh lxdh,wlh_bmxxb.ldxm ldxm,wlh_bmxxb.lddh lddh,"
-        "wlh_bmxxb.jlxm jlxm,wlh_bmxxb.jldh jldh,wlh_bmxxb.csrs csrs,count(*) csrx FROM wlh_bmxxb,wlh_xsbm "
-        "WHERE wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.zb=wlh_xsbm.zb and  mxlb='"
-            + Q(categoryCode) + "' and wlh_bmxxb.yhm='" + Q(user)
-            + "' GROUP BY wlh_bmxxb.xx,wlh_bmxxb.zb,wlh_bmxxb.lxdh,wlh_bmxxb.ldxm,wlh_bmxxb.lddh,wlh_bmxxb.jlxm,"
-              "wlh_bmxxb.jldh,wlh_bmxxb.csrs order by wlh_bmxxb.zb");
+        DbStatement(
+            QStringLiteral("SELECT wlh_bmxxb.xx xx,wlh_bmxxb.zb zb,wlh_bmxxb.lxdh lxdh,wlh_bmxxb.ldxm ldxm,"
+                           "wlh_bmxxb.lddh lddh,wlh_bmxxb.jlxm jlxm,wlh_bmxxb.jldh jldh,wlh_bmxxb.csrs csrs,count(*) csrx "
+                           "FROM wlh_bmxxb,wlh_xsbm WHERE wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
+                           "and wlh_bmxxb.zb=wlh_xsbm.zb and  mxlb=? and wlh_bmxxb.yhm=? GROUP BY wlh_bmxxb.xx,"
+                           "wlh_bmxxb.zb,wlh_bmxxb.lxdh,wlh_bmxxb.ldxm,wlh_bmxxb.lddh,wlh_bmxxb.jlxm,wlh_bmxxb.jldh,"
+                           "wlh_bmxxb.csrs order by wlh_bmxxb.zb"))
+            .text(categoryCode)
+            .text(user));
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    while (r.next()) {
         TeamSummaryRow row;
-        row.unit = DbText(r, "xx");
-        row.group = GroupNameOfCode(DbText(r, "zb"));
-        row.phone = DbText(r, "lxdh");
-        row.leader = DbText(r, "ldxm");
-        row.leaderPhone = DbText(r, "lddh");
-        row.coach = DbText(r, "jlxm");
-        row.coachPhone = DbText(r, "jldh");
-        row.athletes = DbInt(r, "csrs");
-        row.entries = DbInt(r, "csrx");
+        row.unit = r.text(QStringLiteral("xx"));
+        row.group = GroupNameOfCode(r.text(QStringLiteral("zb")));
+        row.phone = r.text(QStringLiteral("lxdh"));
+        row.leader = r.text(QStringLiteral("ldxm"));
+        row.leaderPhone = r.text(QStringLiteral("lddh"));
+        row.coach = r.text(QStringLiteral("jlxm"));
+        row.coachPhone = r.text(QStringLiteral("jldh"));
+        row.athletes = r.toInt(QStringLiteral("csrs"));
+        row.entries = r.toInt(QStringLiteral("csrx"));
         out->append(row);
     }
-    DbFreeResult(r);
     return true;
 }
 

@@ -4,33 +4,20 @@
 // chose and the summary of his teams there.
 
 #include "common/db/db_lists.h"
+#include "session/account_queries.h"
+#include "setup/designated_unit_queries.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-struct OwnAccount {
-    QString name;          // yhm
-    QString personName;    // xm
-    QString workUnit;      // gzdw
-    QString unitAddress;   // dwdz
-    QString unitPhone;     // dwdh
-    QString phone;         // lxdh
-    QString email;         // dzyj
-    QString qq;            // qq
-    QString remark;        // bz
-    QDateTime applied;     // sqrq
-    QDateTime lastLogin;   // dlrq
-};
+// The account row is read with ReadAccount (account_queries.h).
 
-// The account row of `user`; false when it cannot be read. The stored password
-// is never read back.
-bool ReadOwnAccount(const QString& user, OwnAccount* out);
-
-// Writes the editable fields of `user`'s row. An empty `newPassword` leaves the
-// password as it is; otherwise its argon2id hash replaces it. False when the
-// hash cannot be made or the server refuses the update.
-bool WriteOwnAccount(const QString& user, const OwnAccount& data, const QString& newPassword);
+// Writes the editable fields of `user`'s row (person, unit, telephones,
+// e-mail, qq, remark; not the type nor the approval). An empty `newPassword`
+// leaves the password as it is; otherwise its argon2id hash replaces it.
+// False when the hash cannot be made or the server refuses the update.
+bool WriteOwnAccount(const QString& user, const AccountRecord& data, const QString& newPassword);
 
 // The enabled categories in which `user` has a team registration.
 QList<DbCodeName> RegisteredCategories(const QString& user);
@@ -38,8 +25,8 @@ QList<DbCodeName> RegisteredCategories(const QString& user);
 // The designated unit that `user`'s registration in a category chose, with
 // that unit's competition data for the category.
 struct ChosenDesignatedUnit {
-    QString name, address, head, headPhone, contestHead, contestPhone, intro, region, notice;
-    QDateTime date, deadline;   // jsrq, jsbmjz
+    DesignatedUnitRecord unit;
+    UnitCategorySettings category;
 };
 bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode,
                               ChosenDesignatedUnit* out);

@@ -1,5 +1,6 @@
 #include "session/products.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "session/web_transfer.h"
@@ -14,22 +15,30 @@ QString ProductPriceText(const QString& typed, bool* ok)
 
 int CountProductsNumbered(const QString& number)
 {
-    DbRes* r = DbQuery(Session::DbConnection, "select count(*) from wlh_mxcglb where nocp='" + Q(number) + "'");
-    if (!r)
-        return -1;
-    const int n = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
-    return n;
+    const DbRows r = DbSelect(Session::DbConnection,
+                              DbStatement(QStringLiteral("select count(*) from wlh_mxcglb where nocp=?")).text(number));
+    return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 
 bool InsertProduct(const NewProduct& p)
 {
+    // A product is never stored without a price.
+    if (p.price.trimmed().isEmpty())
+        return false;
     Session::RefreshServerNow();
-    return DbExecute(Session::DbConnection,
-                     "insert into wlh_mxcglb (nocp,cptp,cplj,cpmc,cpcs,cpgg,cpsm,cpdj,sxf,sxrq) values ('" + Q(p.number)
-                         + "','" + Q(p.pictureAddress) + "','" + Q(p.link) + "','" + Q(p.name) + "','" + Q(p.maker)
-                         + "','" + Q(p.specs) + "','" + Q(p.text) + "'," + p.price + ",'" + Q(p.online) + "','"
-                         + DbDateText(Session::ServerNow, 12) + "')");
+    return DbRun(Session::DbConnection,
+                 DbStatement(QStringLiteral("insert into wlh_mxcglb (nocp,cptp,cplj,cpmc,cpcs,cpgg,cpsm,cpdj,sxf,sxrq) "
+                                            "values (?,?,?,?,?,?,?,?,?,?)"))
+                     .text(p.number)
+                     .text(p.pictureAddress)
+                     .text(p.link)
+                     .text(p.name)
+                     .text(p.maker)
+                     .text(p.specs)
+                     .text(p.text)
+                     .number(p.price)
+                     .text(p.online)
+                     .date(Session::ServerNow, 12));
 }
 
 QString ProductFieldNotStorable(const NewProduct& p)

@@ -1,66 +1,56 @@
 #include "session/referee_assignments.h"
 
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/db/session.h"
+#include "session/account_queries.h"
 
 namespace {
 DbConn* conn() { return Session::DbConnection; }
-
-QString dateValue(const QDate& d)
-{
-    return d.isValid() ? QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'')
-                       : QStringLiteral("NULL");
-}
 }
 
 bool ReadRefereeContact(const QString& account, RefereeContact* out)
 {
     *out = RefereeContact();
-    DbRes* r = DbQuery(conn(), "select yhm,xm,lxdh,gzdw from wlh_yhb where yhm='" + Q(account) + "'");
-    if (!r)
+    AccountRecord a;
+    if (!ReadAccount(account, &a))
         return false;
-    const bool found = DbRowCount(r) > 0;
-    DbReadField(r, "xm", out->name);
-    DbReadField(r, "gzdw", out->workUnit);
-    DbReadField(r, "lxdh", out->phone);
-    DbFreeResult(r);
-    return found;
+    *out = {a.PersonName, a.Unit, a.Phone};
+    return true;
 }
 
 QList<RefereeCategory> RefereeCategories()
 {
     QList<RefereeCategory> out;
-    DbRes* r = DbQuery(conn(), QStringLiteral("select lbdm,lbmc,sfqy from wlh_mxlb order by sfqy desc,lbdm"));
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out.append({DbText(r, "lbdm"), DbText(r, "lbmc"), DbText(r, "sfqy")});
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(conn(), QStringLiteral("select lbdm,lbmc,sfqy from wlh_mxlb order by sfqy desc,lbdm"));
+    while (r.next())
+        out.append({r.text(QStringLiteral("lbdm")), r.text(QStringLiteral("lbmc")), r.text(QStringLiteral("sfqy"))});
     return out;
 }
 
 bool ReadRefereeAssignments(const QString& account, const QString& categoryCode, QList<RefereeAssignmentRow>* out)
 {
     out->clear();
-    DbRes* r = DbQuery(conn(),
-                       "select qyf,dddw,zcfw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq from wlh_mxjsdw left join wlh_cpzc on "
-                       "mxlb=zclb and dddw=zcdw and wlh_cpzc.yhm='" + Q(account) + "' where mxlb='" + Q(categoryCode)
-                           + "' and (qzcs='Y' OR  (qzcs='N' AND sfcy='Y')) ");
+    DbRows r = DbSelect(conn(), DbStatement(QStringLiteral(
+                                                "select qyf,dddw,zcfw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq from wlh_mxjsdw "
+                                                "left join wlh_cpzc on mxlb=zclb and dddw=zcdw and wlh_cpzc.yhm=? "
+                                                "where mxlb=? and (qzcs='Y' OR  (qzcs='N' AND sfcy='Y')) "))
+                                    .text(account)
+                                    .text(categoryCode));
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    while (r.next()) {
         RefereeAssignmentRow row;
-        row.ticked = DbText(r, "qyf") == QLatin1String("Y");
-        row.unit = DbText(r, "dddw");
-        row.scope = DbText(r, "zcfw");
-        row.coReferee1 = DbText(r, "hzcp1");
-        row.coReferee2 = DbText(r, "hzcp2");
-        row.coReferee3 = DbText(r, "hzcp3");
-        row.from = DbDateTime(r, "zcqsrq").date();
-        row.to = DbDateTime(r, "zcjsrq").date();
+        row.ticked = r.text(QStringLiteral("qyf")) == QLatin1String("Y");
+        row.unit = r.text(QStringLiteral("dddw"));
+        row.scope = r.text(QStringLiteral("zcfw"));
+        row.coReferee1 = r.text(QStringLiteral("hzcp1"));
+        row.coReferee2 = r.text(QStringLiteral("hzcp2"));
+        row.coReferee3 = r.text(QStringLiteral("hzcp3"));
+        row.from = r.toDateTime(QStringLiteral("zcqsrq")).date();
+        row.to = r.toDateTime(QStringLiteral("zcjsrq")).date();
         out->append(row);
     }
-    DbFreeResult(r);
     return true;
 }
 
@@ -68,26 +58,43 @@ bool SaveRefereeAssignmentRows(const QString& account, const RefereeContact& con
                                const QList<RefereeAssignmentRow>& rows)
 {
     DbConn* c = conn();
-    if (!DbBegin(c))
+    DbTransaction tx(c);
+    if (!tx.begun()
+        || !DbRun(c, DbStatement(QStringLiteral("update wlh_yhb set xm=?,gzdw=?,lxdh=? where yhm=?"))
+                         .text(contact.name)
+                         .text(contact.workUnit)
+                         .text(contact.phone)
+                         .text(account))
+        || !DbRun(c, DbStatement(QStringLiteral("delete from wlh_cpzc where yhm=? and zclb=?"))
+                         .text(account)
+                         .text(categoryCode)))
         return false;
-    bool ok = DbExecute(c, "update wlh_yhb set xm='" + Q(contact.name) + "',gzdw='" + Q(contact.workUnit) + "',lxdh='"
-                               + Q(contact.phone) + "' where yhm='" + Q(account) + "'")
-              && DbExecute(c, "delete from wlh_cpzc where yhm='" + Q(account) + "' and zclb='" + Q(categoryCode) + "'");
-    QStringList values;
+    // All ticked rows in one statement; a row without a date stores NULL there.
+    QStringList marks;
+    QList<const RefereeAssignmentRow*> ticked;
     for (const RefereeAssignmentRow& row : rows) {
         if (!row.ticked)
             continue;
-        values << "('" + Q(account) + "','" + Q(contact.name) + "','" + Q(categoryCode) + "','" + Q(row.scope) + "','"
-                      + Q(row.unit) + "','" + Q(row.coReferee1) + "','" + Q(row.coReferee2) + "','"
-                      + Q(row.coReferee3) + "'," + dateValue(row.from) + "," + dateValue(row.to) + ",'Y')";
+        ticked << &row;
+        marks << QStringLiteral("(?,?,?,?,?,?,?,?,%1,%2,'Y')")
+                     .arg(row.from.isValid() ? QStringLiteral("?") : QStringLiteral("NULL"),
+                          row.to.isValid() ? QStringLiteral("?") : QStringLiteral("NULL"));
     }
-    if (ok && !values.isEmpty())
-        ok = DbExecute(c, "insert into wlh_cpzc (yhm,xm,zclb,zcfw,zcdw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq,qyf) values "
-                              + values.join(QLatin1Char(',')));
-    ok = ok && DbCommit(c);
-    if (!ok)
-        DbRollback(c);
-    return ok;
+    if (!ticked.isEmpty()) {
+        DbStatement insert(QStringLiteral("insert into wlh_cpzc (yhm,xm,zclb,zcfw,zcdw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq,qyf) "
+                                          "values ")
+                           + marks.join(QLatin1Char(',')));
+        for (const RefereeAssignmentRow* row : ticked) {
+            insert.text(account).text(contact.name).text(categoryCode).text(row->scope).text(row->unit);
+            insert.text(row->coReferee1).text(row->coReferee2).text(row->coReferee3);
+            for (const QDate& d : {row->from, row->to})
+                if (d.isValid())
+                    insert.date(QDateTime(d, QTime(0, 0)), 10);
+        }
+        if (!DbRun(c, insert))
+            return false;
+    }
+    return tx.commit();
 }
 
 QString RefereeDateText(const QDate& date)

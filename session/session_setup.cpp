@@ -5,33 +5,23 @@
 
 void RecountWebCategories()
 {
-    if (!DbExecute(Session::DbConnection,
-                   QStringLiteral("select mxlb from cms_mxlb where sfxs='Y'")))
-        return;
-    Session::WebStatsResult = DbFetchResult(Session::DbConnection);
-    for (qint64 i = 0; i < DbRowCount(Session::WebStatsResult); ++i) {
-        DbSeekRow(Session::WebStatsResult, i);
-        const QString category = DbText(Session::WebStatsResult, QStringLiteral("mxlb"));
-        int count = 0, athletes = 0, entries = 0;
+    DbConn* conn = Session::DbConnection;
+    DbRows shown = DbSelect(conn, QStringLiteral("select mxlb from cms_mxlb where sfxs='Y'"));
+    while (shown.next()) {
+        const QString category = shown.text(QStringLiteral("mxlb"));
+        const DbRows sums = DbSelect(
+            conn, DbStatement(QStringLiteral("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb=?"))
+                      .text(category));
         // A count that could not be made leaves the web site's figures as they are.
-        if (!DbExecute(Session::DbConnection,
-                       QStringLiteral("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='")
-                           + Q(category) + QStringLiteral("'")))
+        if (!sums)
             continue;
-        Session::DbResult = DbFetchResult(Session::DbConnection);
         // The sums of a category without registrations are NULL and read as 0.
-        DbReadField(Session::DbResult, QStringLiteral("count(*)"), count);
-        DbReadField(Session::DbResult, QStringLiteral("sum(csrs)"), athletes);
-        DbReadField(Session::DbResult, QStringLiteral("sum(user6)"), entries);
-        DbFreeResult(Session::DbResult);
-        DbExecute(Session::DbConnection,
-                  QStringLiteral("update cms_mxlb set zcsxx=%1,zcsrs=%2,zcsxs=%3 where mxlb='")
-                          .arg(count)
-                          .arg(athletes)
-                          .arg(entries)
-                      + Q(category) + QStringLiteral("'"));
+        DbRun(conn, DbStatement(QStringLiteral("update cms_mxlb set zcsxx=?,zcsrs=?,zcsxs=? where mxlb=?"))
+                        .integer(sums.toInt(QStringLiteral("count(*)")))
+                        .integer(sums.toInt(QStringLiteral("sum(csrs)")))
+                        .integer(sums.toInt(QStringLiteral("sum(user6)")))
+                        .text(category));
     }
-    DbFreeResult(Session::WebStatsResult);
 }
 
 void LookUpDesignatedUnit()

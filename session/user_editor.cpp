@@ -6,7 +6,7 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
-#include "session/account_queries.h"
+#include "session/account_boxes.h"
 
 #include <QDate>
 
@@ -14,6 +14,12 @@ namespace {
 void showMessage(const char* text, Dialogs::Icon icon = Dialogs::Icon::Warning)
 {
     Dialogs::Message(QString::fromUtf8(text), icon);
+}
+
+AccountDetailBoxes detailBoxes(const Ui::UserEditor* ui)
+{
+    return {ui->姓名_编辑框4, ui->学校_编辑框5, ui->学校地址_编辑框6, ui->学校电话_编辑框7,
+            ui->个人电话_编辑框8, ui->电子邮件_编辑框9, ui->QQ号码_编辑框10, ui->备注_编辑框11};
 }
 }
 
@@ -70,14 +76,7 @@ void UserEditor::LoadUserEditor()
     bool typeOk = false;
     const int type = a.Type.toInt(&typeOk);
     ui->组合框1->setCurrentIndex(typeOk && type >= 1 && type <= ui->组合框1->count() ? type - 1 : -1);
-    ui->姓名_编辑框4->setText(a.PersonName);
-    ui->学校_编辑框5->setText(a.Unit);
-    ui->学校地址_编辑框6->setText(a.UnitAddress);
-    ui->学校电话_编辑框7->setText(a.UnitPhone);
-    ui->个人电话_编辑框8->setText(a.Phone);
-    ui->电子邮件_编辑框9->setText(a.Email);
-    ui->QQ号码_编辑框10->setText(a.Qq);
-    ui->备注_编辑框11->setPlainText(a.Remark);
+    ShowAccountDetails(detailBoxes(ui), a);
     ui->申请日期_编辑框2->setText(DbDateText(a.AppliedAt, 10));
     // Checking one radio unchecks the other; any other stored value leaves
     // both as they are and is written back unchanged.
@@ -118,14 +117,7 @@ void UserEditor::SaveUserAccount()
     }
 
     AccountRecord a;
-    a.PersonName = ui->姓名_编辑框4->text();
-    a.Unit = ui->学校_编辑框5->text();
-    a.UnitAddress = ui->学校地址_编辑框6->text();
-    a.UnitPhone = ui->学校电话_编辑框7->text();
-    a.Phone = ui->个人电话_编辑框8->text();
-    a.Email = ui->电子邮件_编辑框9->text();
-    a.Qq = ui->QQ号码_编辑框10->text();
-    a.Remark = ui->备注_编辑框11->toPlainText();
+    TakeAccountDetails(detailBoxes(ui), &a);
     a.Reviewed = m_editedUserReviewed;
 
     if (m_mode == AddMode) {

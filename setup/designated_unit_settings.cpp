@@ -2,6 +2,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "setup/team_grid.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace {
@@ -20,70 +22,58 @@ QString chosenCategory(const DesignatedUnitSettingsForm& f)
     return item && item->isSelected() ? item->text(0) : QString();
 }
 
-void showDate(QDateTimeEdit* box, const QDateTime& value)
-{
-    box->setDateTime(value.isValid() ? value : NoDateShown());
-}
+// The boxes and the fields they show, in one order.
+struct UnitField {
+    QLineEdit* DesignatedUnitBoxes::*box;
+    QString DesignatedUnitRecord::*field;
+};
+constexpr UnitField kUnitFields[] = {
+    {&DesignatedUnitBoxes::name, &DesignatedUnitRecord::name},
+    {&DesignatedUnitBoxes::address, &DesignatedUnitRecord::address},
+    {&DesignatedUnitBoxes::region, &DesignatedUnitRecord::region},
+    {&DesignatedUnitBoxes::head, &DesignatedUnitRecord::head},
+    {&DesignatedUnitBoxes::headPhone, &DesignatedUnitRecord::headPhone},
+    {&DesignatedUnitBoxes::contestHead, &DesignatedUnitRecord::contestHead},
+    {&DesignatedUnitBoxes::contestPhone, &DesignatedUnitRecord::contestPhone},
+    {&DesignatedUnitBoxes::intro, &DesignatedUnitRecord::intro},
+};
 }
 
 QDateTime NoDateShown() { return QDateTime(QDate(1900, 12, 31), QTime(0, 0)); }
 
-bool ReadDesignatedUnit(const QString& unit, DesignatedUnitRecord* out)
+void ShowDateOrNone(QDateTimeEdit* box, const QDateTime& value)
 {
-    *out = DesignatedUnitRecord();
-    DbRes* r = DbQuery(conn(), "select * from wlh_dddw where dwmc='" + Q(unit) + "'");
-    if (!r)
-        return false;
-    const bool found = DbRowCount(r) > 0;
-    DbReadField(r, "dwmc", out->name);
-    DbReadField(r, "dwdz", out->address);
-    DbReadField(r, "szqy", out->region);
-    DbReadField(r, "xxfz", out->head);
-    DbReadField(r, "xxdh", out->headPhone);
-    DbReadField(r, "jsfz", out->contestHead);
-    DbReadField(r, "jsdh", out->contestPhone);
-    DbReadField(r, "xxjj", out->intro);
-    DbFreeResult(r);
-    return found;
+    box->setDateTime(value.isValid() ? value : NoDateShown());
 }
 
-bool ReadUnitCategorySettings(const QString& unit, const QString& categoryCode, UnitCategorySettings* out)
+void ShowDesignatedUnit(const DesignatedUnitBoxes& boxes, const DesignatedUnitRecord& unit)
 {
-    *out = UnitCategorySettings();
-    DbRes* r = DbQuery(conn(), "select sfcy,jsgg,jsrq,jsbmjz,xxcjlr from wlh_mxjsdw where mxlb='" + Q(categoryCode)
-                                   + "' and dddw='" + Q(unit) + "'");
-    if (!r)
-        return false;
-    out->takesPart = DbText(r, "sfcy") == QLatin1String("Y");
-    out->selfEntry = DbText(r, "xxcjlr") == QLatin1String("Y");
-    DbReadField(r, "jsgg", out->notice);
-    DbReadField(r, "jsrq", out->date);
-    DbReadField(r, "jsbmjz", out->deadline);
-    DbFreeResult(r);
-    return true;
+    for (const UnitField& f : kUnitFields)
+        (boxes.*f.box)->setText(unit.*f.field);
 }
 
-bool WriteDesignatedUnitSettings(const DesignatedUnitRecord& u, const QString& categoryCode,
-                                 const UnitCategorySettings& s)
+DesignatedUnitRecord TakeDesignatedUnit(const DesignatedUnitBoxes& boxes)
 {
-    DbConn* c = conn();
-    if (!DbBegin(c))
-        return false;
-    const QString sfcy = s.takesPart ? QStringLiteral("Y") : QStringLiteral("N");
-    const QString values = "sfcy='" + sfcy + "',jsgg='" + Q(s.notice) + "',jsrq='" + DbDateText(s.date, 12)
-                           + "',jsbmjz='" + DbDateText(s.deadline, 12) + "',xxcjlr=''";
-    const bool ok =
-        DbUpdateRows(c, "wlh_dddw",
-                     "dwdz='" + Q(u.address) + "',szqy='" + Q(u.region) + "',xxfz='" + Q(u.head) + "',xxdh='"
-                         + Q(u.headPhone) + "',jsfz='" + Q(u.contestHead) + "',jsdh='" + Q(u.contestPhone)
-                         + "',xxjj='" + Q(u.intro) + "'",
-                     "dwmc='" + Q(u.name) + "'")
-        && DbExecute(c, "insert into wlh_mxjsdw set mxlb='" + Q(categoryCode) + "',dddw='" + Q(u.name) + "',"
-                            + values + " on duplicate key update " + values)
-        && DbCommit(c);
-    if (!ok)
-        DbRollback(c);
-    return ok;
+    DesignatedUnitRecord unit;
+    for (const UnitField& f : kUnitFields)
+        unit.*f.field = (boxes.*f.box)->text();
+    return unit;
+}
+
+void EnterDesignatedUnitSettings(const DesignatedUnitSettingsForm& f)
+{
+    {
+        const QSignalBlocker block(f.categories);
+        f.categories->clear();
+    }
+    for (const DbCodeName& c : DesignatedUnitCategories(conn()))
+        AddListRow(f.categories, {c.code, c.name});
+    DesignatedUnitRecord u;
+    if (ReadDesignatedUnit(conn(), Session::CurrentDesignatedUnit, &u))
+        ShowDesignatedUnit(f.unit, u);
+    // The name is the unit's key and is not changed here.
+    f.unit.name->setEnabled(false);
+    SetupTeamGrid(f.teams);
 }
 
 void LoadDesignatedUnitCategory(const DesignatedUnitSettingsForm& f)
@@ -92,10 +82,10 @@ void LoadDesignatedUnitCategory(const DesignatedUnitSettingsForm& f)
     if (code.isEmpty())
         return;
     UnitCategorySettings s;
-    ReadUnitCategorySettings(Session::CurrentDesignatedUnit, code, &s);
+    ReadUnitCategorySettings(conn(), Session::CurrentDesignatedUnit, code, &s);
     f.notice->setPlainText(s.notice);
-    showDate(f.date, s.date);
-    showDate(f.deadline, s.deadline);
+    ShowDateOrNone(f.date, s.date);
+    ShowDateOrNone(f.deadline, s.deadline);
     f.takesPart->setChecked(s.takesPart);
     f.staysOut->setChecked(!s.takesPart);
     f.selfEntry->setChecked(s.selfEntry);
@@ -109,21 +99,14 @@ void SaveDesignatedUnitSettings(const DesignatedUnitSettingsForm& f)
         Dialogs::Message(QStringLiteral("请先选择模型类别！"), Dialogs::Icon::Warning);
         return;
     }
-    DesignatedUnitRecord u;
+    DesignatedUnitRecord u = TakeDesignatedUnit(f.unit);
     // The name is the unit's key: the row of the logged-in account's unit is written.
     u.name = Session::CurrentDesignatedUnit;
-    u.address = f.address->text();
-    u.region = f.region->text();
-    u.head = f.head->text();
-    u.headPhone = f.headPhone->text();
-    u.contestHead = f.contestHead->text();
-    u.contestPhone = f.contestPhone->text();
-    u.intro = f.intro->text();
     UnitCategorySettings s;
     s.takesPart = f.takesPart->isChecked();
     s.notice = f.notice->toPlainText();
     s.date = f.date->dateTime();
     s.deadline = f.deadline->dateTime();
-    Dialogs::Message(WriteDesignatedUnitSettings(u, code, s) ? QStringLiteral("修改成功!")
-                                                             : QStringLiteral("修改失败!"));
+    Dialogs::Message(WriteDesignatedUnitSettings(conn(), u, code, s) ? QStringLiteral("修改成功!")
+                                                                     : QStringLiteral("修改失败!"));
 }

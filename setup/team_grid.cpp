@@ -1,8 +1,8 @@
 #include "setup/team_grid.h"
 
 #include "common/db/session.h"
-#include "common/groups/groups.h"
 #include "common/ui/headed_grid.h"
+#include "setup/designated_unit_queries.h"
 
 #include <QTableWidget>
 
@@ -15,19 +15,15 @@ void SetupTeamGrid(QTableWidget* grid)
 void FillTeamGrid(QTableWidget* grid, const QString& unit, const QString& categoryCode)
 {
     SetupTeamGrid(grid);
-    DbRes* r = DbQuery(Session::DbConnection,
-                       "select xx," + GroupNameCaseSql("zb") + " zbmc,lxdh,ldxm,lddh,jlxm,jldh,csrs from wlh_bmxxb "
-                       "where dddw='" + Q(unit) + "' and mxlb='" + Q(categoryCode) + "' order by zb,xx");
-    if (!r)
+    QList<UnitTeamRow> teams;
+    if (!ReadUnitTeams(Session::DbConnection, unit, categoryCode, &teams))
         return;
-    const qint64 n = DbRowCount(r);
-    grid->setRowCount(int(n));
-    static const char* const fields[] = {"xx", "zbmc", "lxdh", "ldxm", "lddh", "jlxm", "jldh", "csrs"};
-    for (qint64 i = 0; i < n; ++i) {
-        DbSeekRow(r, i);
-        grid->setItem(int(i), 0, new QTableWidgetItem(QString::number(i + 1)));
-        for (int c = 0; c < 8; ++c)
-            grid->setItem(int(i), c + 1, new QTableWidgetItem(DbText(r, QString::fromLatin1(fields[c]))));
+    grid->setRowCount(int(teams.size()));
+    for (int i = 0; i < teams.size(); ++i) {
+        const UnitTeamRow& t = teams[i];
+        const QString cells[] = {QString::number(i + 1), t.unit,  t.group,      t.phone,   t.leader,
+                                 t.leaderPhone,          t.coach, t.coachPhone, t.athletes};
+        for (int c = 0; c < 9; ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    DbFreeResult(r);
 }

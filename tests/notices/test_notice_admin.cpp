@@ -210,13 +210,34 @@ private slots:
         QCOMPARE(TestDb::Scalar(QStringLiteral("select nr from wlh_xxb where xh=1")), body + QStringLiteral("\\"));
     }
 
+    void textGbkCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("emoji in the body") << QStringLiteral("通知") << QStringLiteral("表情 😀")
+                                           << QStringLiteral("2026-12-01")
+                                           << QStringLiteral("正文中有无法保存的字符，请修改后再发布！");
+        // The euro sign has a code in Windows' Chinese code page, not in GBK.
+        QTest::newRow("euro in the title") << QStringLiteral("报名费100€") << QStringLiteral("正文")
+                                           << QStringLiteral("2026-12-01")
+                                           << QStringLiteral("标题中有无法保存的字符，请修改后再发布！");
+        QTest::newRow("Korean in the date") << QStringLiteral("通知") << QStringLiteral("正文")
+                                            << QStringLiteral("12월 1일")
+                                            << QStringLiteral("日期中有无法保存的字符，请修改后再发布！");
+    }
     void textGbkCannotHoldIsRefused()
     {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
         page->Enter();
         click("发布新通知");
-        fill(editor(), QStringLiteral("通知"), QStringLiteral("表情 😀"), QStringLiteral("2026-12-01"));
+        fill(editor(), title, body, date);
         boxes(editor()).publish->click();
-        QCOMPARE((*answers)->messages(), QStringList{QStringLiteral("正文中有无法保存的字符，请修改后再发布！")});
+        QCOMPARE((*answers)->messages(), QStringList{message});
         QVERIFY(rows().isEmpty());
     }
 
