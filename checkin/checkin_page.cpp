@@ -6,6 +6,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/athlete_list_panel.h"
@@ -87,23 +88,9 @@ CheckinViewer CheckinPage::viewer() const
     return CheckinViewer{Session::CurrentUserType, Session::CurrentDesignatedUnit};
 }
 
-QTreeWidgetItem* CheckinPage::selectedCategory() const
-{
-    const QList<QTreeWidgetItem*> items = ui->模型类别_超级列表框5->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-QString CheckinPage::selectedCategoryCode() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(0) : QString();
-}
-
-QString CheckinPage::selectedCategoryName() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(1) : QString();
-}
+QTreeWidgetItem* CheckinPage::selectedCategory() const { return SelectedListRow(ui->模型类别_超级列表框5); }
+QString CheckinPage::selectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框5, 0); }
+QString CheckinPage::selectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框5, 1); }
 
 QString CheckinPage::ChosenSchoolAccount() const
 {
@@ -478,13 +465,8 @@ void CheckinPage::PrintCheckinSheet()
 {
     if (!categoryChosen())
         return;
-    EntryFormPrint form;
-    form.Title = selectedCategoryName() + QStringLiteral("——报到审核");
-    form.DateText = DbDateText(Session::ServerNow, 10);
-    form.PageText = ui->页数_编辑框1->text();
-    form.PageCountText = ui->总页数_编辑框1->text();
+    EntryFormPrint form = m_athletes->PrintedPage(selectedCategoryName() + QStringLiteral("——报到审核"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
-    form.Grid = EntryGridTexts(ui->高级表格5);
     const QList<EventItem> events = GroupEventNotes(selectedCategoryCode(), TeamGroupCode);
     form.Notes = QStringLiteral("项目说明： \r\n") + EventNoteLines(events)
                  + QStringLiteral("报到流程：1、人员核准：      → 2、收费(会员费/参赛费)：       →3、发放参赛证：      "

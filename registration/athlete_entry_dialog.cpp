@@ -208,29 +208,17 @@ void AthleteEntryDialog::LoadAthleteEntryDialog()
     m_loading = false;
 }
 
-void AthleteEntryDialog::EntryNumberChanged(const QString& text)
+void AthleteEntryDialog::KeepTyped(QString& field, const QString& text)
 {
+    // Only a change compares what is typed with what was loaded.
     if (IsModify())
-        m_state.CurrentNumber = RemoveSpaces(text);
+        field = RemoveSpaces(text);
 }
 
-void AthleteEntryDialog::EntryMemberNumberChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentMember = RemoveSpaces(text);
-}
-
-void AthleteEntryDialog::EntryNameChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentName = RemoveSpaces(text);
-}
-
-void AthleteEntryDialog::EntryCoachChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentCoach = RemoveSpaces(text);
-}
+void AthleteEntryDialog::EntryNumberChanged(const QString& text) { KeepTyped(m_state.CurrentNumber, text); }
+void AthleteEntryDialog::EntryMemberNumberChanged(const QString& text) { KeepTyped(m_state.CurrentMember, text); }
+void AthleteEntryDialog::EntryNameChanged(const QString& text) { KeepTyped(m_state.CurrentName, text); }
+void AthleteEntryDialog::EntryCoachChanged(const QString& text) { KeepTyped(m_state.CurrentCoach, text); }
 
 void AthleteEntryDialog::EntrySexMale(bool checked)
 {

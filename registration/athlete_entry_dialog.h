@@ -59,6 +59,8 @@ private:
     Ui::AthleteEntryDialog* ui;
 
     bool IsModify() const;
+    // A box's text kept (spaces removed) as the field's current value in the modify modes.
+    void KeepTyped(QString& field, const QString& text);
     void HideMemberRow();
     void LayOutEventGrid(int rows);
     void FillEventRow(int row, const QString& code, const QString& name, const QString& remark,

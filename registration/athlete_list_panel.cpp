@@ -1,9 +1,11 @@
 #include "registration/athlete_list_panel.h"
 
+#include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "registration/athlete_list.h"
 #include "registration/entry_grid.h"
 
+#include <QLineEdit>
 #include <QTableWidget>
 
 AthleteListPanel::AthleteListPanel(const Controls& controls, std::function<EntryOpenerTeam()> team,
@@ -111,4 +113,15 @@ void AthleteListPanel::ShowUnitName(const QString& unit)
     for (int row = 1; row < grid->rowCount(); ++row)
         if (QTableWidgetItem* cell = grid->item(row, 4))
             cell->setText(unit);
+}
+
+EntryFormPrint AthleteListPanel::PrintedPage(const QString& title) const
+{
+    EntryFormPrint form;
+    form.Title = title;
+    form.DateText = DbDateText(Session::ServerNow, 10);
+    form.PageText = m_controls.PageBox->text();
+    form.PageCountText = m_controls.PageCountBox->text();
+    form.Grid = EntryGridTexts(m_controls.Grid);
+    return form;
 }

@@ -6,6 +6,7 @@
 // their checks and then call in.
 
 #include "registration/entry_context.h"
+#include "registration/entry_form_print.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
 
@@ -60,6 +61,9 @@ public:
     void ShowSaved(const SavedAthlete& saved);
     // The unit name shown on every athlete row.
     void ShowUnitName(const QString& unit);
+    // The printed form of the page shown: title, print date, page texts and
+    // the grid's rows; the page adds the team form and its notes.
+    EntryFormPrint PrintedPage(const QString& title) const;
 
     int PageNumber() const { return m_pageNumber; }
     int PageCount() const { return m_pageCount; }

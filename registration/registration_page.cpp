@@ -6,6 +6,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
 #include "registration/member_dues_window.h"
 #include "registration/athlete_entry_dialog.h"
@@ -96,23 +97,9 @@ bool RegistrationPage::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- helpers
 
-QTreeWidgetItem* RegistrationPage::selectedCategory() const
-{
-    const QList<QTreeWidgetItem*> items = ui->模型类别_超级列表框2->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-QString RegistrationPage::SelectedCategoryCode() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(0) : QString();
-}
-
-QString RegistrationPage::SelectedCategoryName() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(1) : QString();
-}
+QTreeWidgetItem* RegistrationPage::selectedCategory() const { return SelectedListRow(ui->模型类别_超级列表框2); }
+QString RegistrationPage::SelectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框2, 0); }
+QString RegistrationPage::SelectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框2, 1); }
 
 QList<QRadioButton*> RegistrationPage::schoolSet() const
 {
@@ -497,14 +484,9 @@ void RegistrationPage::PrintRegistrationForm()
 {
     if (!categoryChosen())
         return;
-    EntryFormPrint form;
-    form.Title = SelectedCategoryName() + QStringLiteral("——报名表");
-    form.DateText = DbDateText(Session::ServerNow, 10);
-    form.PageText = ui->页数_编辑框23->text();
-    form.PageCountText = ui->总页数_编辑框24->text();
+    EntryFormPrint form = m_athletes->PrintedPage(SelectedCategoryName() + QStringLiteral("——报名表"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
     form.Form[0][1] += QStringLiteral("(盖章有效)");
-    form.Grid = EntryGridTexts(ui->高级表格1);
     bool ok = false;
     const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);
     form.Notes = QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")
