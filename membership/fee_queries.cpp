@@ -1,60 +1,56 @@
 #include "membership/fee_queries.h"
 
+#include "common/db/db_lists.h"
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 
 namespace {
 
 DbConn* db() { return Session::DbConnection; }
 
-QString quoted(const QString& text) { return "'" + Q(text) + "'"; }
-
-FeeStandard standardAt(DbRes* r)
+FeeStandard standardAt(const DbRows& r)
 {
-    return FeeStandard{DbText(r, QStringLiteral("hyxz")), DbText(r, QStringLiteral("hylx")),
-                       DbShowReal(DbFloat(r, QStringLiteral("hfbz"))), DbText(r, QStringLiteral("bztj"))};
+    return FeeStandard{r.text(QStringLiteral("hyxz")), r.text(QStringLiteral("hylx")),
+                       DbShowReal(r.toFloat(QStringLiteral("hfbz"))), r.text(QStringLiteral("bztj"))};
 }
 
 // Runs `statements` in one transaction; false (everything undone) when one fails.
-bool runTogether(const QStringList& statements)
+bool runTogether(const QList<DbStatement>& statements)
 {
-    if (!DbBegin(db()))
+    DbTransaction tx(db());
+    if (!tx.begun())
         return false;
-    for (const QString& sql : statements)
-        if (!DbExecute(db(), sql)) {
-            DbRollback(db());
+    for (const DbStatement& st : statements)
+        if (!DbRun(db(), st))
             return false;
-        }
-    if (DbCommit(db()))
-        return true;
-    DbRollback(db());
-    return false;
+    return tx.commit();
 }
 
-QString deleteFees(const QString& code) { return "delete from wlh_hyxmsf where sflb=" + quoted(code); }
+DbStatement deleteFees(const QString& code)
+{
+    DbStatement st(QStringLiteral("delete from wlh_hyxmsf where sflb=?"));
+    st.text(code);
+    return st;
+}
 
 }
 
 QList<FeeStandard> FeeStandards()
 {
     QList<FeeStandard> out;
-    DbRes* r = DbQuery(db(), QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1"));
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    DbRows r = DbSelect(db(), QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1"));
+    while (r.next())
         out << standardAt(r);
-    }
-    DbFreeResult(r);
     return out;
 }
 
 FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx)
 {
-    FeeStandard s;
-    DbRes* r = DbQuery(db(), "select hyxz,hylx,hfbz,bztj from wlh_hysfbz where hyxz=" + quoted(hyxz)
-                                 + " and hylx=" + quoted(hylx));
-    if (r && DbRowCount(r) > 0)
-        s = standardAt(r);
-    DbFreeResult(r);
-    return s;
+    DbStatement st(QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where hyxz=? and hylx=?"));
+    st.text(hyxz).text(hylx);
+    DbRows r = DbSelect(db(), st);
+    return r.next() ? standardAt(r) : FeeStandard{};
 }
 
 bool FeeNumber(const QString& typed, QString* number)
@@ -66,107 +62,94 @@ bool FeeNumber(const QString& typed, QString* number)
 
 bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& s)
 {
-    QString fee;
-    if (!FeeNumber(s.hfbz, &fee))
-        return false;
-    return DbExecute(db(), "update wlh_hysfbz set hyxz=" + quoted(s.hyxz) + ",hylx=" + quoted(s.hylx)
-                               + ",hfbz=" + fee + ",bztj=" + quoted(s.bztj) + " where  hyxz=" + quoted(oldNature)
-                               + " and hylx=" + quoted(oldType));
+    DbStatement st(QStringLiteral("update wlh_hysfbz set hyxz=?,hylx=?,hfbz=?,bztj=? where hyxz=? and hylx=?"));
+    st.text(s.hyxz).text(s.hylx).number(s.hfbz.trimmed()).text(s.bztj).text(oldNature).text(oldType);
+    return DbRun(db(), st);
 }
 
 bool DeleteFeeStandard(const QString& hyxz, const QString& hylx)
 {
-    return DbExecute(db(), "delete from wlh_hysfbz where hyxz=" + quoted(hyxz) + " and hylx=" + quoted(hylx));
+    DbStatement st(QStringLiteral("delete from wlh_hysfbz where hyxz=? and hylx=?"));
+    return DbRun(db(), st.text(hyxz).text(hylx));
 }
 
 QList<CompetitionFeeLine> CompetitionFeeLines()
 {
     QList<CompetitionFeeLine> out;
-    DbRes* r = DbQuery(db(), QStringLiteral(
+    DbRows r = DbSelect(db(), QStringLiteral(
         "SELECT sflb, lbmc, GROUP_CONCAT( sfxm ORDER BY sfxm ) AS xm,sffs, max( sfje) sfje FROM wlh_hyxmsf,wlh_mxxm "
         "WHERE sflb = lbdm AND sfxm = mxxm and sffs=2  GROUP BY SFLB, lbmc union all SELECT sflb, lbmc,'',sffs,sfje "
         "from wlh_hyxmsf,wlh_mxlb  where sflb = lbdm and sffs=1 order by sflb"));
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    while (r.next()) {
         CompetitionFeeLine l;
-        l.sflb = DbText(r, QStringLiteral("sflb"));
-        l.lbmc = DbText(r, QStringLiteral("lbmc"));
-        l.events = DbText(r, QStringLiteral("xm"));
-        l.mode = DbInt(r, QStringLiteral("sffs")) == 1 ? QStringLiteral("1.按类别收费") : QStringLiteral("2.按项目收费");
-        l.sfje = DbShowReal(DbFloat(r, QStringLiteral("sfje")));
+        l.sflb = r.text(QStringLiteral("sflb"));
+        l.lbmc = r.text(QStringLiteral("lbmc"));
+        l.events = r.text(QStringLiteral("xm"));
+        l.mode = r.toInt(QStringLiteral("sffs")) == 1 ? QStringLiteral("1.按类别收费") : QStringLiteral("2.按项目收费");
+        l.sfje = DbShowReal(r.toFloat(QStringLiteral("sfje")));
         out << l;
     }
-    DbFreeResult(r);
     return out;
 }
 
-bool DeleteCompetitionFees(const QString& categoryCode) { return DbExecute(db(), deleteFees(categoryCode)); }
+bool DeleteCompetitionFees(const QString& categoryCode) { return DbRun(db(), deleteFees(categoryCode)); }
 
 QList<FeeCategory> FeeCategories()
 {
     QList<FeeCategory> out;
-    DbRes* r = DbQuery(db(), QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 "));
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << FeeCategory{DbText(r, QStringLiteral("lbdm")), DbText(r, QStringLiteral("lbmc"))};
-    }
-    DbFreeResult(r);
+    for (const DbCodeName& c : DbCodeNames(db(), QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 "),
+                                           QStringLiteral("lbdm"), QStringLiteral("lbmc")))
+        out << FeeCategory{c.code, c.name};
     return out;
 }
 
 QList<FeeEventRow> FeeEventRows(const QString& categoryCode)
 {
     QList<FeeEventRow> out;
-    DbRes* r = DbQuery(db(), "select mxxm,xmmc,sfxm,sfje from wlh_mxxm left join wlh_hyxmsf on lbdm=sflb and "
-                             "mxxm=sfxm where lbdm=" + quoted(categoryCode) + " order by mxxm");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    DbStatement st(QStringLiteral("select mxxm,xmmc,sfxm,sfje from wlh_mxxm left join wlh_hyxmsf on lbdm=sflb and "
+                                  "mxxm=sfxm where lbdm=? order by mxxm"));
+    DbRows r = DbSelect(db(), st.text(categoryCode));
+    while (r.next()) {
         FeeEventRow e;
-        e.Code = DbText(r, QStringLiteral("mxxm"));
-        e.Name = DbText(r, QStringLiteral("xmmc"));
-        e.Charged = !DbText(r, QStringLiteral("sfxm")).isEmpty();
+        e.Code = r.text(QStringLiteral("mxxm"));
+        e.Name = r.text(QStringLiteral("xmmc"));
+        e.Charged = !r.text(QStringLiteral("sfxm")).isEmpty();
         if (e.Charged)
-            e.Fee = DbShowReal(DbFloat(r, QStringLiteral("sfje")));
+            e.Fee = DbShowReal(r.toFloat(QStringLiteral("sfje")));
         out << e;
     }
-    DbFreeResult(r);
     return out;
 }
 
 int CategoryFeeMode(const QString& categoryCode, QString* fee)
 {
     fee->clear();
-    DbRes* r = DbQuery(db(), "select sffs,max(sfje) as sfje from wlh_hyxmsf where sflb=" + quoted(categoryCode)
-                                 + " group by sffs");
-    int mode = 0;
-    if (r && DbRowCount(r) > 0) {
-        mode = DbInt(r, QStringLiteral("sffs"));
-        *fee = DbShowReal(DbFloat(r, QStringLiteral("sfje")));
-    }
-    DbFreeResult(r);
-    return mode;
+    DbStatement st(QStringLiteral("select sffs,max(sfje) as sfje from wlh_hyxmsf where sflb=? group by sffs"));
+    DbRows r = DbSelect(db(), st.text(categoryCode));
+    if (!r.next())
+        return 0;
+    *fee = DbShowReal(r.toFloat(QStringLiteral("sfje")));
+    return r.toInt(QStringLiteral("sffs"));
 }
 
 FeeSaveResult SaveCategoryFee(const QString& categoryCode, const QString& fee)
 {
-    QString number;
-    if (!FeeNumber(fee, &number))
+    DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sffs,sfje) values (?,1,?)"));
+    insert.text(categoryCode).number(fee.trimmed());
+    if (!insert.ok())
         return FeeSaveResult::NotANumber;
-    return runTogether({deleteFees(categoryCode),
-                        "insert into wlh_hyxmsf (sflb,sffs,sfje) values (" + quoted(categoryCode) + ",1," + number + ")"})
-               ? FeeSaveResult::Saved
-               : FeeSaveResult::Failed;
+    return runTogether({deleteFees(categoryCode), insert}) ? FeeSaveResult::Saved : FeeSaveResult::Failed;
 }
 
 FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees)
 {
-    QStringList statements{deleteFees(categoryCode)};
+    QList<DbStatement> statements{deleteFees(categoryCode)};
     for (const auto& [event, fee] : eventFees) {
-        QString number;
-        if (!FeeNumber(fee, &number))
+        DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (?,?,2,?)"));
+        insert.text(categoryCode).text(event).number(fee.trimmed());
+        if (!insert.ok())
             return FeeSaveResult::NotANumber;
-        statements << "insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (" + quoted(categoryCode) + ","
-                          + quoted(event) + ",2," + number + ")";
+        statements << insert;
     }
     if (!runTogether(statements))
         return FeeSaveResult::Failed;

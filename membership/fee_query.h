@@ -8,6 +8,8 @@
 //   F the competition fee (the category's fee, or the fees of the member's
 //     charged events), R = S - (P - H) the room left by other categories.
 
+#include "registration/member_dues.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,22 +25,20 @@ struct FeeQueryCategory {
 QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer);
 // The designated units the category's teams registered with, by name.
 QStringList FeeQueryDesignatedUnits(const QString& categoryCode);
-// How the category charges: 1 per category, 2 per event, 0 without fees.
-int CategoryFeeModeOf(const QString& categoryCode);
 
-struct FeeQueryMember {
+// The member's amounts (hyh, name, sex, events, S, P, F) come with the base.
+struct FeeQueryMember : MemberFeeAmounts {
     // The team registration.
     QString Account, School, Address, Phone, Category, DesignatedUnit;
     QString Leader, LeaderPhone, Coach, CoachPhone;
     int TeamGroup = 0, Csrs = 0, User6 = 0;
-    // The member.
-    QString hyh, Name, Sex, Events;   // events: codes joined by commas
+    // The member's group and its payments for this category in that year.
     int Group = 0;
-    double S = 0, P = 0, H = 0, F = 0;
+    double H = 0;
 
     double R() const { return S - (P - H); }
     // 本期应缴 of the member grid: F when R >= F, otherwise S - P.
-    double DueNow() const { return R() >= F ? F : S - P; }
+    double DueNow() const { return DueGiven(H); }
     // What the member adds to its team's due amount: F when R >= F, else R.
     double TeamDue() const { return R() >= F ? F : R(); }
 };

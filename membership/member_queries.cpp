@@ -1,5 +1,7 @@
 #include "membership/member_queries.h"
 
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
 #include "common/db/session.h"
 #include "registration/entry_save.h"
@@ -10,14 +12,30 @@ namespace {
 
 DbConn* db() { return Session::DbConnection; }
 
-QString quoted(const QString& text) { return "'" + Q(text) + "'"; }
-
-QString valueList(const QStringList& values)
+// The rows of a query, each made by `read` from the current row; none when
+// the query fails.
+template <typename Read>
+auto rowsOf(const DbStatement& statement, Read read)
 {
-    QStringList out;
-    for (const QString& v : values)
-        out << quoted(v);
-    return "(" + out.join(QLatin1Char(',')) + ")";
+    QList<decltype(read(std::declval<const DbRows&>()))> out;
+    DbRows r = DbSelect(db(), statement);
+    while (r.next())
+        out << read(r);
+    return out;
+}
+
+// `count` placeholders for an "in (...)" list.
+QString placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
+// The values of a new member's row in the order hyh, hyxz (`nature`), sfzh
+// (the number again), xm, xb, jg, dw, lxdh, dzyj, qq, zfb.
+DbStatement& bindMember(DbStatement& st, const NewMember& m, const QString& nature)
+{
+    return st.text(m.hyh).text(nature).text(m.hyh).text(m.xm).text(m.xb).text(m.jg).text(m.dw).text(m.lxdh)
+        .text(m.dzyj).text(m.qq).text(m.zfb);
 }
 
 // Member numbers compare as the server's collation does: the final check
@@ -28,101 +46,71 @@ QString numberKey(const QString& hyh) { return hyh.toUpper(); }
 
 QList<MemberUnit> MemberUnits(const MemberViewer& viewer)
 {
-    const QString condition = viewer.SeesAll() ? QStringLiteral(" 1=1 ")
-                                               : " yhm=" + quoted(viewer.UserName);
-    QList<MemberUnit> out;
-    DbRes* r = DbQuery(db(), "select distinct gzdw,yhm from wlh_hyb,wlh_yhb where " + condition
-                                 + " and user3=yhm order by gzdw");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << MemberUnit{DbText(r, QStringLiteral("gzdw")), DbText(r, QStringLiteral("yhm"))};
-    }
-    DbFreeResult(r);
-    return out;
+    DbStatement st(QStringLiteral("select distinct gzdw,yhm from wlh_hyb,wlh_yhb where ")
+                   + (viewer.SeesAll() ? QStringLiteral("1=1") : QStringLiteral("yhm=?"))
+                   + QStringLiteral(" and user3=yhm order by gzdw"));
+    if (!viewer.SeesAll())
+        st.text(viewer.UserName);
+    return rowsOf(st, [](const DbRows& r) {
+        return MemberUnit{r.text(QStringLiteral("gzdw")), r.text(QStringLiteral("yhm"))};
+    });
 }
 
 bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows)
 {
     rows->clear();
     QString sql = QStringLiteral("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
-    sql += filter.All ? QStringLiteral(" 1=1 ") : " user3=" + quoted(filter.Account);
+    sql += filter.All ? QStringLiteral(" 1=1 ") : QStringLiteral(" user3=?");
     if (!search.isEmpty())
-        sql += " and (hyh=" + quoted(search) + " or xm like '%" + Q(search) + "%')";
+        sql += QStringLiteral(" and (hyh=? or xm like ?)");
     sql += QStringLiteral(" order by user3 ");
-    DbRes* r = DbQuery(db(), sql);
+    DbStatement st(sql);
+    if (!filter.All)
+        st.text(filter.Account);
+    if (!search.isEmpty())
+        st.text(search).text(QLatin1Char('%') + search + QLatin1Char('%'));
+    DbRows r = DbSelect(db(), st);
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        MemberRow m;
-        m.hyh = DbText(r, QStringLiteral("hyh"));
-        m.hyxz = DbText(r, QStringLiteral("hyxz"));
-        m.xm = DbText(r, QStringLiteral("xm"));
-        m.xb = DbText(r, QStringLiteral("xb"));
-        m.jg = DbText(r, QStringLiteral("jg"));
-        m.dw = DbText(r, QStringLiteral("dw"));
-        m.lxdh = DbText(r, QStringLiteral("lxdh"));
-        m.dzyj = DbText(r, QStringLiteral("dzyj"));
-        m.qq = DbText(r, QStringLiteral("qq"));
-        m.zfb = DbText(r, QStringLiteral("zfb"));
-        m.rhrq = DbShowDateTime(DbDateTime(r, QStringLiteral("rhrq")));
-        *rows << m;
-    }
-    DbFreeResult(r);
+    // The row's fields bear the names of their columns.
+    auto text = [&r](const char* column) { return r.text(QLatin1String(column)); };
+    while (r.next())
+        *rows << MemberRow{text("hyh"), text("hyxz"), text("xm"),   text("xb"), text("jg"),
+                           text("dw"),  text("lxdh"), text("dzyj"), text("qq"), text("zfb"),
+                           DbShowDateTime(r.toDateTime(QStringLiteral("rhrq")))};
     return true;
 }
 
 QList<MemberDuesRow> MemberDues(const QString& hyh)
 {
-    QList<MemberDuesRow> out;
-    DbRes* r = DbQuery(db(), "select wlh_hyjf.hyh,xm,jfnd,jfbz,jfcs,jfje from wlh_hyb,wlh_hyjf where "
-                             "wlh_hyb.hyh=wlh_hyjf.hyh and wlh_hyb.hyh=" + quoted(hyh)
-                                 + " order by jfnd desc");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        MemberDuesRow d;
-        d.jfnd = QString::number(DbInt(r, QStringLiteral("jfnd")));
-        d.hyh = DbText(r, QStringLiteral("hyh"));
-        d.xm = DbText(r, QStringLiteral("xm"));
-        d.jfbz = DbShowReal(DbFloat(r, QStringLiteral("jfbz")));
-        d.jfcs = QString::number(DbInt(r, QStringLiteral("jfcs")));
-        d.jfje = DbShowReal(DbFloat(r, QStringLiteral("jfje")));
-        out << d;
-    }
-    DbFreeResult(r);
-    return out;
+    DbStatement st(QStringLiteral("select wlh_hyjf.hyh,xm,jfnd,jfbz,jfcs,jfje from wlh_hyb,wlh_hyjf where "
+                                  "wlh_hyb.hyh=wlh_hyjf.hyh and wlh_hyb.hyh=? order by jfnd desc"));
+    return rowsOf(st.text(hyh), [](const DbRows& r) {
+        return MemberDuesRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
+                             r.text(QStringLiteral("xm")), DbShowReal(r.toFloat(QStringLiteral("jfbz"))),
+                             QString::number(r.toInt(QStringLiteral("jfcs"))),
+                             DbShowReal(r.toFloat(QStringLiteral("jfje")))};
+    });
 }
 
 QList<MemberPaymentRow> MemberPayments(const QString& hyh)
 {
-    QList<MemberPaymentRow> out;
-    DbRes* r = DbQuery(db(), "select jfnd,wlh_hyjfmx.hyh,xm,jflb,jfxm,jfje,jfrq from wlh_hyjfmx,wlh_hyb where "
-                             "wlh_hyjfmx.hyh=wlh_hyb.hyh and wlh_hyjfmx.hyh=" + quoted(hyh)
-                                 + " order by jflb desc,jfrq desc");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        MemberPaymentRow p;
-        p.jfnd = QString::number(DbInt(r, QStringLiteral("jfnd")));
-        p.hyh = DbText(r, QStringLiteral("hyh"));
-        p.xm = DbText(r, QStringLiteral("xm"));
-        p.jflb = DbText(r, QStringLiteral("jflb"));
-        p.jfxm = DbText(r, QStringLiteral("jfxm"));
-        p.jfje = DbShowReal(DbFloat(r, QStringLiteral("jfje")));
-        p.jfrq = DbDateText(DbDateTime(r, QStringLiteral("jfrq")), 12);
-        out << p;
-    }
-    DbFreeResult(r);
-    return out;
+    DbStatement st(QStringLiteral("select jfnd,wlh_hyjfmx.hyh,xm,jflb,jfxm,jfje,jfrq from wlh_hyjfmx,wlh_hyb where "
+                                  "wlh_hyjfmx.hyh=wlh_hyb.hyh and wlh_hyjfmx.hyh=? order by jflb desc,jfrq desc"));
+    return rowsOf(st.text(hyh), [](const DbRows& r) {
+        return MemberPaymentRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
+                                r.text(QStringLiteral("xm")), r.text(QStringLiteral("jflb")),
+                                r.text(QStringLiteral("jfxm")), DbShowReal(r.toFloat(QStringLiteral("jfje"))),
+                                DbDateText(r.toDateTime(QStringLiteral("jfrq")), 12)};
+    });
 }
 
 QString CheckNewMember(const NewMember& m, int currentYear)
 {
     if (!MemberNumberValid(m.hyh, currentYear))
         return QStringLiteral("会员号（身份证号）输入有误！");
-    DbRes* r = DbQuery(db(), "select count(*) from wlh_hyb where hyh=" + quoted(m.hyh));
-    const int present = r ? DbTextAt(r, 0).toInt() : 0;
-    DbFreeResult(r);
-    if (present > 0)
+    DbStatement st(QStringLiteral("select count(*) from wlh_hyb where hyh=?"));
+    if (DbSelect(db(), st.text(m.hyh)).textAt(0).toInt() > 0)
         return QStringLiteral("此会员号已存在！");
     if (m.xm.isEmpty() || m.dw.isEmpty() || m.lxdh.isEmpty() || m.xb.isEmpty())
         return QStringLiteral("带*必须完整输入！");
@@ -131,28 +119,26 @@ QString CheckNewMember(const NewMember& m, int currentYear)
 
 bool InsertMember(const NewMember& m, const QDateTime& now, const QString& owner)
 {
-    const QStringList values{m.hyh, QStringLiteral("个人会员"), m.hyh, m.xm, m.xb, m.jg, m.dw, m.lxdh,
-                             m.dzyj, m.qq, m.zfb, DbDateText(now, 12), owner};
-    return DbExecute(db(), "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,QQ,zfb,rhrq,user3) values "
-                               + valueList(values));
+    DbStatement st(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,QQ,zfb,rhrq,user3) values "
+                                  "(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    bindMember(st, m, QStringLiteral("个人会员")).date(now, 12).text(owner);
+    return DbRun(db(), st);
 }
 
 MemberDeleteResult DeleteMemberRows(const QString& hyh)
 {
-    DbRes* r = DbQuery(db(), "select count(*) from wlh_hyjfmx where hyh=" + quoted(hyh));
+    DbStatement count(QStringLiteral("select count(*) from wlh_hyjfmx where hyh=?"));
+    DbRows r = DbSelect(db(), count.text(hyh));
     if (!r)
         return MemberDeleteResult::Failed;
-    const int payments = DbTextAt(r, 0).toInt();
-    DbFreeResult(r);
-    if (payments > 0)
+    if (r.textAt(0).toInt() > 0)
         return MemberDeleteResult::HasPayments;
     // The member and its dues go together or not at all.
-    if (!DbBegin(db()))
-        return MemberDeleteResult::Failed;
-    if (DbExecute(db(), "delete from wlh_hyb where hyh=" + quoted(hyh))
-        && DbExecute(db(), "delete from wlh_hyjf where hyh=" + quoted(hyh)) && DbCommit(db()))
+    DbStatement member(QStringLiteral("delete from wlh_hyb where hyh=?"));
+    DbStatement dues(QStringLiteral("delete from wlh_hyjf where hyh=?"));
+    DbTransaction tx(db());
+    if (tx.begun() && DbRun(db(), member.text(hyh)) && DbRun(db(), dues.text(hyh)) && tx.commit())
         return MemberDeleteResult::Deleted;
-    DbRollback(db());
     return MemberDeleteResult::Failed;
 }
 
@@ -167,20 +153,20 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     QStringList numbers;
     for (const NewMember& m : records)
         if (MemberRecordTaken(m))
-            numbers << quoted(m.hyh);
+            numbers << m.hyh;
     if (numbers.isEmpty())
         return count;
 
     // One look-up for the numbers already recorded instead of one per record.
-    QSet<QString> recorded;
-    DbRes* r = DbQuery(db(), "select hyh from wlh_hyb where hyh in (" + numbers.join(QLatin1Char(',')) + ")");
+    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")");
+    for (const QString& hyh : numbers)
+        lookUp.text(hyh);
+    DbRows r = DbSelect(db(), lookUp);
     if (!r)
         return count;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        recorded.insert(numberKey(DbText(r, QStringLiteral("hyh"))));
-    }
-    DbFreeResult(r);
+    QSet<QString> recorded;
+    while (r.next())
+        recorded.insert(numberKey(r.text(QStringLiteral("hyh"))));
 
     for (const NewMember& m : records) {
         if (!MemberRecordTaken(m))
@@ -189,10 +175,9 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
             ++count.Present;   // existing members are never changed
             continue;
         }
-        const QStringList values{m.hyh, QStringLiteral("1"), m.hyh, m.xm, m.xb, m.jg, m.dw, m.lxdh,
-                                 m.dzyj, m.qq, m.zfb};
-        if (DbExecute(db(), "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values "
-                                + valueList(values))) {
+        DbStatement st(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values "
+                                      "(?,?,?,?,?,?,?,?,?,?,?)"));
+        if (DbRun(db(), bindMember(st, m, QStringLiteral("1")))) {
             ++count.Imported;
             recorded.insert(numberKey(m.hyh));
         }

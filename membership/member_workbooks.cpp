@@ -3,10 +3,17 @@
 #include "common/export/sheet_reader.h"
 #include "common/ui/dialogs.h"
 
+#include <iterator>
+
 namespace {
 
 // The member grid's column under each heading.
 const int kGridColumns[] = {1, 3, 4, 5, 6, 7, 8, 9, 10};
+// The field of a member under each heading.
+QString NewMember::* const kFields[] = {&NewMember::hyh, &NewMember::xm,   &NewMember::xb,
+                                        &NewMember::jg,  &NewMember::dw,   &NewMember::lxdh,
+                                        &NewMember::dzyj, &NewMember::qq,  &NewMember::zfb};
+static_assert(std::size(kFields) == std::size(kGridColumns));
 
 }
 
@@ -56,21 +63,14 @@ MemberSheetRead ReadMemberWorkbook(const QString& path, QList<NewMember>* record
     case SheetReader::Opened::Ok:
         break;
     }
-    auto text = [&sheet](int record, const char* heading) {
-        const SheetReader::Cell cell = sheet.CellAt(record, QString::fromUtf8(heading));
-        return cell.kind == SheetReader::Cell::Kind::Text ? cell.text : QString();
-    };
+    const QStringList& headings = MemberSheetHeadings();
     for (int k = 0; k < sheet.RecordCount(); ++k) {
         NewMember m;
-        m.hyh = text(k, "会员号");
-        m.xm = text(k, "姓名");
-        m.xb = text(k, "性别");
-        m.jg = text(k, "籍贯");
-        m.dw = text(k, "单位");
-        m.lxdh = text(k, "联系电话");
-        m.dzyj = text(k, "电子邮件");
-        m.qq = text(k, "QQ");
-        m.zfb = text(k, "支付宝");
+        for (int f = 0; f < headings.size(); ++f) {
+            const SheetReader::Cell cell = sheet.CellAt(k, headings.at(f));
+            if (cell.kind == SheetReader::Cell::Kind::Text)
+                m.*kFields[f] = cell.text;
+        }
         *records << m;
     }
     return MemberSheetRead::Ok;

@@ -3,6 +3,8 @@
 // the category's year and the competition fee due, paid and still to pay;
 // and the payments recorded for them.
 
+#include "common/db/db_rows.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -14,17 +16,34 @@ struct MemberDuesContext {
     QString UnitName;
 };
 
-struct DuesWindowRow {
-    QString Year, Number, hyh, Name, Sex, Category, Events;
-    double S = 0, P = 0, F = 0, Y = 0;   // standard, paid dues, fee, paid for the category (all years)
+// A member entered in a category with what it owes there: S the yearly
+// standard and P the paid dues of the category's year (0 without a dues
+// row), F the competition fee (the category's fee, or the fees of the
+// member's charged events).
+struct MemberFeeAmounts {
+    QString hyh, Name, Sex, Events;   // events: codes joined by commas
+    double S = 0, P = 0, F = 0;
+
+    // 本期应缴, given what the member already paid for this category: F while
+    // the room S - (P - paid) left by other categories covers it, else S - P.
+    double DueGiven(double paidForCategory) const { return S - (P - paidForCategory) >= F ? F : S - P; }
+};
+// The amounts in the current row of a fee statement: its columns hyh, xsxm,
+// xb, xm (the events), jfbz, jfje and sfje.
+MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& rows);
+
+// sffs of the category's fees: 1 per category, 2 per event, 0 none.
+int CategoryFeeModeOf(const QString& categoryCode);
+
+struct DuesWindowRow : MemberFeeAmounts {
+    QString Year, Number, Category;
+    double Y = 0;   // paid for the category (all years)
     // 本期应缴: F when S - (P - Y) >= F, otherwise S - P.
-    double Due() const { return S - (P - Y) >= F ? F : S - P; }
+    double Due() const { return DueGiven(Y); }
     // 本期需缴: F - Y when (S - P) - (F - Y) >= 0, otherwise S - P.
     double ToPay() const { return (S - P) - (F - Y) >= 0 ? F - Y : S - P; }
 };
 
-// sffs of the category's fees: 1 per category, 2 per event, 0 none.
-int MemberDuesFeeMode(const QString& categoryCode);
 // One row per athlete of the account in the category, in entry order; in fee
 // mode 2 only the events that have a fee row count (an athlete with none is
 // left out). Nothing for another fee mode. False when the statement fails.

@@ -93,7 +93,7 @@ void MemberDuesWindow::LoadMemberDuesWindow()
         g->setColumnWidth(c, kColumns[c].width);
     }
     g->setColumnHidden(kCategoryColumn, true);
-    MemberDuesFeeMode = ::MemberDuesFeeMode(m_context.CategoryCode);
+    MemberDuesFeeMode = CategoryFeeModeOf(m_context.CategoryCode);
     FillMemberDuesWindowGrid();
 }
 

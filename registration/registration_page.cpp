@@ -43,8 +43,10 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     ui->分组框8->setStyleSheet(QStringLiteral(
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
-    ui->模型类别_超级列表框2->setColumnWidth(0, 56);
-    ui->模型类别_超级列表框2->setColumnWidth(1, 84);
+    // Code and name columns as wide as their headings, so the 报名日期
+    // heading fits beside them.
+    ui->模型类别_超级列表框2->resizeColumnToContents(0);
+    ui->模型类别_超级列表框2->resizeColumnToContents(1);
     ui->模型类别_超级列表框3->setColumnWidth(0, 50);
     // Headings and a full page of 20 athletes fit the grid without scrolling.
     ui->高级表格1->verticalHeader()->setMinimumSectionSize(16);

@@ -6,7 +6,6 @@
 #include "common/export/export_job.h"
 #include "common/ui/page.h"
 #include "common/ui/dialogs.h"
-#include "ranking/results_selection.h"
 #include "reports/participation_window.h"
 #include "reports/report_exports.h"
 #include "reports/report_widgets.h"
@@ -18,7 +17,6 @@ using namespace ReportWidgets;
 
 namespace {
 
-const QString kAll = QStringLiteral(" 1=1 ");
 const QString kAllText = QStringLiteral("全部");
 
 }   // namespace
@@ -62,10 +60,8 @@ bool DataStatsPage::FixedDesignatedUnit() const
 void DataStatsPage::EmptyAthleteGrid()
 {
     SetUpGrid(ui->高级表格6,
-              {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("定点单位"), QStringLiteral("模型类别"),
-               QStringLiteral("项目"), QStringLiteral("备注"), QStringLiteral("同组"), QStringLiteral("辅导员")},
-              {30, 140, 50, 32, 170, 40, 170, 60, 40, 40, 60, 50});
+              {{"序号", 30}, {"参赛编号", 140}, {"姓名", 50}, {"性别", 32}, {"单位", 170}, {"组别", 40},
+               {"定点单位", 170}, {"模型类别", 60}, {"项目", 40}, {"备注", 40}, {"同组", 60}, {"辅导员", 50}});
 }
 
 void DataStatsPage::InitDataStatisticsPage()
@@ -74,24 +70,23 @@ void DataStatsPage::InitDataStatisticsPage()
     {
         const QSignalBlocker block(categories);
         categories->clear();
-        AddListItem(categories, {kAllText, kAllText});
+        AddListRow(categories, {kAllText, kAllText});
         // A unit account works with the enabled categories; referees and super users see every one.
         for (const CodeName& c : ListStatisticsCategories(Session::CurrentUserType == QStringLiteral("1")))
-            AddListItem(categories, {c.code, c.name});
+            AddListRow(categories, {c.code, c.name});
     }
     ui->定点单位_数据统计_组合框2->setEnabled(true);
     m_exportQuery.clear();
-    m_participation.groupFilter = kAll;
 
     QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
     {
         const QSignalBlocker block(groups);
         groups->clear();
-        AddListItem(groups, {kAllText, kAllText});
+        AddListRow(groups, {kAllText, kAllText});
         for (const QString& code : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
                                     QStringLiteral("16"), QStringLiteral("32"), QStringLiteral("64"),
                                     QStringLiteral("128"), QStringLiteral("256")})
-            AddListItem(groups, {code, GroupName(code.toInt())});
+            AddListRow(groups, {code, GroupName(code.toInt())});
     }
     {
         const QSignalBlocker block(ui->超级列表框3);
@@ -109,54 +104,41 @@ void DataStatsPage::DataStatsCategorySelected()
     m_noCategoryYet = false;
     const bool all = ui->模型类别_超级列表框6->indexOfTopLevelItem(category) == 0;
     const QString code = category->text(0);
-    if (all) {
-        // The participation window needs a category: its conditions keep the last one.
-        m_conditions.categoryFilter = kAll;
-    } else {
-        m_conditions.categoryFilter = StatsCategoryCondition(code);
-        m_participation.eventCategoryFilter = StatsEventCategoryCondition(code);
-        m_participation.categoryFilter = StatsCategoryCondition(code);
-    }
+    // 全部 lists the registrations of every category.
+    SelectionConditions& chosen = m_conditions.chosen;
+    if (all)
+        chosen.categoryCode.reset();
+    else
+        chosen.categoryCode = code;
 
     QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
     QTreeWidget* events = ui->模型项目_数据统计_超级列表框2;
     {
         const QSignalBlocker b1(groups), b2(events);
         groups->clear();
-        AddListItem(groups, {kAllText, kAllText});
+        AddListRow(groups, {kAllText, kAllText});
         events->clear();
-        AddListItem(events, {kAllText, kAllText});
+        AddListRow(events, {kAllText, kAllText});
         if (!all) {
             for (int g : ListRegisteredGroups(code))
-                AddListItem(groups, {QString::number(g), GroupName(g)});
+                AddListRow(groups, {QString::number(g), GroupName(g)});
             for (const CodeName& e : ListCategoryEvents(code))
-                AddListItem(events, {e.code, e.name});
+                AddListRow(events, {e.code, e.name});
         }
         events->setCurrentItem(events->topLevelItem(0));
         groups->setCurrentItem(groups->topLevelItem(0));
     }
-    m_conditions.groupFilter = kAll;
-    m_participation.groupFilter = kAll;
-    m_conditions.eventFilter = kAll;
+    chosen.groupCode.reset();
+    chosen.eventCode.reset();
 
     FillStatisticsDesignatedUnits();
 
     ui->数据统计_单选框3->setChecked(true);
-    m_conditions.sexFilter = kAll;
+    chosen.sex.reset();
     ui->数据统计_单选框6->setChecked(true);
-    m_conditions.checkinFilter = kAll;
+    chosen.teamCheckedIn.reset();
 
-    m_conditions.unitFilter = kAll;
-    m_participation.unitFilter = kAll;
-    m_conditions.fixedFilter = kAll;
-
-    {
-        const QSignalBlocker block(ui->超级列表框3);
-        ui->超级列表框3->clear();
-    }
-    EmptyAthleteGrid();
-    FillStatisticsUnitList();
-    FillStatisticsAthleteGrid();
+    ResetUnitChoice();
     DataStatsBusy = 0;
 }
 
@@ -169,24 +151,23 @@ void DataStatsPage::FillStatisticsDesignatedUnits()
         box->clear();
         box->addItem(Session::CurrentDesignatedUnit);
         box->setCurrentIndex(0);
-        m_conditions.designatedUnitFilter = ResultsDesignatedUnitCondition(Session::CurrentDesignatedUnit);
-        m_participation.designatedUnitFilter = m_conditions.designatedUnitFilter;
+        m_conditions.chosen.designatedUnit = Session::CurrentDesignatedUnit;
+        m_conditions.designatedUnitSettled = true;
     } else if (Session::CurrentUserType == QStringLiteral("2") || Session::CurrentUserType == QStringLiteral("3")) {
         box->setEnabled(true);
         box->clear();
         box->addItem(kAllText);
-        box->addItems(ListDesignatedUnits(m_conditions.categoryFilter));
+        box->addItems(ListDesignatedUnits(m_conditions.chosen.categoryCode));
         box->setCurrentIndex(0);
-        m_conditions.designatedUnitFilter = kAll;
-        m_participation.designatedUnitFilter = kAll;
+        m_conditions.chosen.designatedUnit.reset();
+        m_conditions.designatedUnitSettled = true;
     }
     // Any other account keeps the list and the conditions it has (nothing, at first).
 }
 
 void DataStatsPage::ResetUnitChoice()
 {
-    m_conditions.unitFilter = kAll;
-    m_participation.unitFilter = kAll;
+    m_conditions.chosen.teamRegistration.reset();
     {
         const QSignalBlocker block(ui->超级列表框3);
         ui->超级列表框3->clear();
@@ -203,10 +184,9 @@ void DataStatsPage::DataStatsGroupSelected()
     if (DataStatsBusy == 1 || !group)
         return;
     if (groups->indexOfTopLevelItem(group) == 0)
-        m_conditions.groupFilter = kAll;
+        m_conditions.chosen.groupCode.reset();
     else
-        m_conditions.groupFilter = ResultsGroupCondition(group->text(0));
-    m_participation.groupFilter = m_conditions.groupFilter;
+        m_conditions.chosen.groupCode = group->text(0);
     ResetUnitChoice();
 }
 
@@ -216,10 +196,10 @@ void DataStatsPage::DataStatsDesignatedUnitSelected()
     if (DataStatsBusy == 1 || box->currentIndex() < 0)
         return;
     if (box->currentIndex() == 0)
-        m_conditions.designatedUnitFilter = QStringLiteral("1=1");
+        m_conditions.chosen.designatedUnit.reset();
     else
-        m_conditions.designatedUnitFilter = ResultsDesignatedUnitCondition(box->currentText());
-    m_participation.designatedUnitFilter = m_conditions.designatedUnitFilter;
+        m_conditions.chosen.designatedUnit = box->currentText();
+    m_conditions.designatedUnitSettled = true;
     ResetUnitChoice();
 }
 
@@ -229,10 +209,8 @@ void DataStatsPage::DataStatsUnitSelected()
     if (DataStatsBusy == 1 || !unit)
         return;
     // The group code is kept with its name, so a code without a name still selects its entries.
-    const int groupCode = unit->data(6, Qt::UserRole).toInt();
-    const QString account = unit->text(24);
-    m_conditions.unitFilter = StatsUnitCondition(account, unit->text(5), groupCode);
-    m_participation.unitFilter = StatsUnitAccountCondition(account);
+    m_conditions.chosen.teamRegistration =
+        TeamRegistrationKey{unit->text(24), unit->text(5), unit->data(6, Qt::UserRole).toInt()};
     EmptyAthleteGrid();
     FillStatisticsAthleteGrid();
 }
@@ -243,8 +221,10 @@ void DataStatsPage::DataStatsEventSelected()
     QTreeWidgetItem* event = events->currentItem();
     if (DataStatsBusy == 1 || !event)
         return;
-    m_conditions.eventFilter =
-        events->indexOfTopLevelItem(event) == 0 ? QStringLiteral("1=1") : ResultsEventCondition(event->text(0));
+    if (events->indexOfTopLevelItem(event) == 0)
+        m_conditions.chosen.eventCode.reset();
+    else
+        m_conditions.chosen.eventCode = event->text(0);
     EmptyAthleteGrid();
     FillStatisticsAthleteGrid();
 }
@@ -255,16 +235,16 @@ void DataStatsPage::SexChosen(QRadioButton* button, const QString& sex)
     // settled: nothing is listed.
     if (!button->isChecked() || m_noCategoryYet)
         return;
-    m_conditions.sexFilter = SexFilter(sex);
+    m_conditions.chosen.sex = ChosenSex(sex);
     EmptyAthleteGrid();
     FillStatisticsAthleteGrid();
 }
 
-void DataStatsPage::CheckinChosen(QRadioButton* button, int choice)
+void DataStatsPage::CheckinChosen(QRadioButton* button, std::optional<bool> checkedIn)
 {
     if (!button->isChecked() || m_noCategoryYet)
         return;
-    m_conditions.checkinFilter = StatsCheckinCondition(choice);
+    m_conditions.chosen.teamCheckedIn = checkedIn;
     EmptyAthleteGrid();
     FillStatisticsAthleteGrid();
 }
@@ -272,9 +252,9 @@ void DataStatsPage::CheckinChosen(QRadioButton* button, int choice)
 void DataStatsPage::DataStatsSexAll() { SexChosen(ui->数据统计_单选框3, kAllText); }
 void DataStatsPage::DataStatsSexMale() { SexChosen(ui->数据统计_单选框2, QStringLiteral("男")); }
 void DataStatsPage::DataStatsSexFemale() { SexChosen(ui->数据统计_单选框1, QStringLiteral("女")); }
-void DataStatsPage::DataStatsCheckinAll() { CheckinChosen(ui->数据统计_单选框6, 0); }
-void DataStatsPage::DataStatsCheckinYes() { CheckinChosen(ui->数据统计_单选框5, 1); }
-void DataStatsPage::DataStatsCheckinNo() { CheckinChosen(ui->数据统计_单选框4, 2); }
+void DataStatsPage::DataStatsCheckinAll() { CheckinChosen(ui->数据统计_单选框6, std::nullopt); }
+void DataStatsPage::DataStatsCheckinYes() { CheckinChosen(ui->数据统计_单选框5, true); }
+void DataStatsPage::DataStatsCheckinNo() { CheckinChosen(ui->数据统计_单选框4, false); }
 
 void DataStatsPage::FillStatisticsUnitList()
 {
@@ -292,7 +272,7 @@ void DataStatsPage::FillStatisticsUnitList()
         for (int k = 0; k < 8; ++k)
             texts << QString::number(t.lodging[k]);
         texts << t.checkedIn << t.account;
-        QTreeWidgetItem* item = AddListItem(list, texts);
+        QTreeWidgetItem* item = AddListRow(list, texts);
         item->setData(6, Qt::UserRole, t.groupCode);
     }
 }
@@ -321,7 +301,7 @@ ParticipationChoice DataStatsPage::ParticipationChoiceNow() const
     QTreeWidgetItem* category = ui->模型类别_超级列表框6->currentItem();
     choice.categoryCode = category ? category->text(0) : QString();
     choice.categoryName = category ? category->text(1) : QString();
-    choice.conditions = m_participation;
+    choice.conditions = m_conditions;
     const QTreeWidgetItem* group = ui->组别_数据统计_超级列表框2->currentItem();
     choice.groupCode = group ? group->text(0).toInt() : 0;
     choice.designatedUnit = ui->定点单位_数据统计_组合框2->currentText();

@@ -10,6 +10,7 @@
 #include "reports/participation_window.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace Ui { class DataStatsPage; }
 class QRadioButton;
@@ -49,7 +50,6 @@ public:
     // What the participation window would be opened with now.
     ParticipationChoice ParticipationChoiceNow() const;
     DataStatsConditions Conditions() const { return m_conditions; }
-    ParticipationConditions ParticipationFilters() const { return m_participation; }
     // The athlete query with event names, for the athlete registration export.
     QString DataStatsExportQuery() const { return m_exportQuery; }
 
@@ -59,7 +59,8 @@ signals:
 
 private:
     void SexChosen(QRadioButton* button, const QString& sex);
-    void CheckinChosen(QRadioButton* button, int choice);
+    // Unset: every team; true: those checked in; false: the others.
+    void CheckinChosen(QRadioButton* button, std::optional<bool> checkedIn);
     void ResetUnitChoice();
     void EmptyAthleteGrid();
     // True for an account that runs a designated unit: its registrations only.
@@ -67,7 +68,6 @@ private:
 
     Ui::DataStatsPage* ui;
     DataStatsConditions m_conditions;
-    ParticipationConditions m_participation;
     QString m_exportQuery;
     // 1 while the category choice rebuilds the page: the other handlers wait.
     int DataStatsBusy = 0;

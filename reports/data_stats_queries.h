@@ -1,56 +1,38 @@
 #pragma once
 // The statements of the sub-page 数据统计 and of the window 参赛统计: the
-// condition texts the page's choices set, the team registrations and athlete
-// entries they narrow, and the participation counts. Every value goes through
-// the quoting routine; results come back as plain structs.
+// team registrations and athlete entries the page's choices narrow, and the
+// participation counts. Every value goes through the quoting routine; results
+// come back as plain structs.
 //
 // The conditions are the page's own: choosing here changes nothing that
 // another page (the score statistics page's filtered delete) applies.
 
+#include "common/competition/selection_conditions.h"
 #include "reports/report_queries.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-// The conditions of the athlete grid and the unit list, each a complete SQL
-// condition (" 1=1 " when unrestricted). Until the designated unit is known
-// the designated-unit condition lists nothing.
+// The choices of the athlete grid, the unit list and the participation
+// window: category, group, event, designated unit, sex, check-in state and a
+// team registration (the chosen unit). The participation counts look at the
+// group, the designated unit and the team's account only. Until the
+// designated unit is settled nothing is listed.
 struct DataStatsConditions {
-    QString categoryFilter = QStringLiteral(" 1=1 ");
-    QString groupFilter = QStringLiteral(" 1=1 ");
-    QString eventFilter = QStringLiteral(" 1=1 ");
-    QString designatedUnitFilter = QStringLiteral(" 1=0 ");
-    QString sexFilter = QStringLiteral(" 1=1 ");
-    QString checkinFilter = QStringLiteral(" 1=1 ");
-    QString unitFilter = QStringLiteral(" 1=1 ");
-    QString fixedFilter = QStringLiteral(" 1=1 ");
+    SelectionConditions chosen;
+    bool designatedUnitSettled = false;
 };
-
-// The conditions the participation window counts under.
-struct ParticipationConditions {
-    QString categoryFilter = QStringLiteral(" 1=1 ");
-    QString eventCategoryFilter = QStringLiteral(" 1=1 ");
-    QString groupFilter = QStringLiteral(" 1=1 ");
-    QString designatedUnitFilter = QStringLiteral(" 1=0 ");
-    QString unitFilter = QStringLiteral(" 1=1 ");
-};
-
-// Condition texts of the choices (values quoted).
-QString StatsCategoryCondition(const QString& categoryCode);        // wlh_bmxxb.mxlb
-QString StatsEventCategoryCondition(const QString& categoryCode);   // wlh_mxxm.lbdm
-QString StatsCheckinCondition(int choice);   // 0 all, 1 checked in, 2 not checked in
-// The athlete-grid condition of one team registration: its account, category and group.
-QString StatsUnitCondition(const QString& account, const QString& categoryCode, int groupCode);
-QString StatsUnitAccountCondition(const QString& account);
 
 // Categories of the page: a unit account sees the enabled ones, referees and
 // super users every category; in their order.
 QList<CodeName> ListStatisticsCategories(bool enabledOnly);
 // The distinct group codes registered in a category, ascending.
 QList<int> ListRegisteredGroups(const QString& categoryCode);
-// The distinct designated units of the registrations under a category condition.
-QStringList ListDesignatedUnits(const QString& categoryFilter);
+// The distinct designated units of the registrations in a category (every
+// category when unset).
+QStringList ListDesignatedUnits(const std::optional<QString>& categoryCode);
 
 // One team registration of the unit list.
 struct TeamRegistrationRow {
@@ -64,7 +46,7 @@ struct TeamRegistrationRow {
 };
 bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows);
 
-// The eight conditions joined, in the order the athlete queries apply them.
+// The conditions joined, in the order the athlete queries apply them.
 QString StatsAthleteConditions(const DataStatsConditions& c);
 // The athlete query with the event names that the athlete registration export runs.
 QString StatsExportQuery(const DataStatsConditions& c);
@@ -93,7 +75,7 @@ struct EventParticipation {
 };
 // Each event of the category with its counts, and the counts over the whole
 // category. False when the event list cannot be read.
-bool ParticipationByEvent(const QString& categoryCode, const ParticipationConditions& c,
+bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions& c,
                           QList<EventParticipation>* events, ParticipationCounts* total);
 
 struct UnitParticipation {
@@ -106,7 +88,8 @@ struct UnitParticipationTotal {
     qint64 entrants = 0, entries = 0;
     int malePersons = 0, femalePersons = 0, maleEntries = 0, femaleEntries = 0;
 };
-// One row per team registration with entries under the conditions, by
-// designated unit and unit name, and the total. False when the list cannot be read.
-bool ParticipationByUnit(const ParticipationConditions& c, QList<UnitParticipation>* units,
+// One row per team registration of the category with entries under the
+// conditions, by designated unit and unit name, and the total. False when the
+// list cannot be read.
+bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions& c, QList<UnitParticipation>* units,
                          UnitParticipationTotal* total);

@@ -1,102 +1,95 @@
 #include "reports/order_book_queries.h"
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 
 #include <QHash>
 
 namespace {
-QList<OrderBookListRow> twoColumns(DbConn* conn, const QString& sql)
+QList<OrderBookListRow> twoColumns(DbConn* conn, const DbStatement& statement)
 {
     QList<OrderBookListRow> rows;
-    DbRes* r = DbQuery(conn, sql);
-    if (!r)
-        return rows;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        rows.append({DbTextAt(r, 0), DbTextAt(r, 1)});
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(conn, statement);
+    while (r.next())
+        rows.append({r.textAt(0), r.textAt(1)});
     return rows;
 }
 
-// The registrations' condition: the category, the chosen unit (or every
-// unit) and the designated unit, every value quoted.
-QString registrationCondition(DbConn* conn, const OrderBookJob& job, const QString& table)
+// The registrations' condition over the table named by `table` ("" or "b."):
+// the category, the chosen unit (or every unit) and the designated unit.
+DbStatement registrationStatement(const QString& head, const OrderBookJob& job, const QString& table,
+                                  const QString& tail)
 {
-    QString c = table + QStringLiteral("mxlb='") + DbQuote(job.categoryCode, conn) + QLatin1Char('\'');
+    QString condition = table + QStringLiteral("mxlb=?");
     if (!job.allUnits)
-        c += QStringLiteral(" and ") + table + QStringLiteral("yhm='") + DbQuote(job.unitAccount, conn)
-             + QLatin1Char('\'');
-    return c + QStringLiteral(" and ") + table + QStringLiteral("dddw='")
-           + DbQuote(job.designatedUnit, conn) + QLatin1Char('\'');
+        condition += QStringLiteral(" and ") + table + QStringLiteral("yhm=?");
+    condition += QStringLiteral(" and ") + table + QStringLiteral("dddw=?");
+    DbStatement statement(head + condition + tail);
+    statement.text(job.categoryCode);
+    if (!job.allUnits)
+        statement.text(job.unitAccount);
+    statement.text(job.designatedUnit);
+    return statement;
 }
 }
 
 QList<OrderBookListRow> OrderBookNoticeRows(DbConn* conn)
 {
-    return twoColumns(conn, QStringLiteral("select xh,bt from wlh_xxb order by xh"));
+    return twoColumns(conn, DbStatement(QStringLiteral("select xh,bt from wlh_xxb order by xh")));
 }
 
 QList<OrderBookListRow> OrderBookCategoryRows(DbConn* conn)
 {
-    return twoColumns(conn, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"));
+    return twoColumns(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'")));
 }
 
 QList<OrderBookListRow> OrderBookUnitRows(DbConn* conn, const QString& designatedUnit,
                                           const QString& categoryCode)
 {
-    return twoColumns(conn, QStringLiteral("select xx,yhm from wlh_bmxxb where dddw='")
-                                + DbQuote(designatedUnit, conn) + QStringLiteral("' and mxlb='")
-                                + DbQuote(categoryCode, conn) + QLatin1Char('\''));
+    return twoColumns(conn, DbStatement(QStringLiteral("select xx,yhm from wlh_bmxxb where dddw=? and mxlb=?"))
+                                .text(designatedUnit)
+                                .text(categoryCode));
 }
 
 QList<OrderBookNotice> OrderBookNotices(DbConn* conn, const QString& number)
 {
     QList<OrderBookNotice> notices;
-    QString condition = QStringLiteral("1=1");
+    DbStatement statement(QStringLiteral("select bt,nr,sq from wlh_xxb where ")
+                          + (number.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("xh=?"))
+                          + QStringLiteral(" order by xh "));
     if (!number.isEmpty()) {
         bool ok = false;
         const int n = number.toInt(&ok);
         if (!ok)
             return notices;
-        condition = QStringLiteral("xh=") + QString::number(n);
+        statement.integer(n);
     }
-    DbRes* r = DbQuery(conn, QStringLiteral("select bt,nr,sq from wlh_xxb where ") + condition
-                                 + QStringLiteral(" order by xh "));
-    if (!r)
-        return notices;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        notices.append({DbText(r, QStringLiteral("bt")), DbText(r, QStringLiteral("nr")),
-                        DbText(r, QStringLiteral("sq"))});
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(conn, statement);
+    while (r.next())
+        notices.append({r.text(QStringLiteral("bt")), r.text(QStringLiteral("nr")), r.text(QStringLiteral("sq"))});
     return notices;
 }
 
 OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJob& job)
 {
     OrderBookRegistrations out;
-    DbRes* r = DbQuery(conn, QStringLiteral("select yhm,mxlb,zb,xx,ldxm,jlxm,csrs from wlh_bmxxb where ")
-                                 + registrationCondition(conn, job, QString())
-                                 + QStringLiteral(" order by zb,xx,yhm"));
+    DbRows r = DbSelect(conn, registrationStatement(
+                                  QStringLiteral("select yhm,mxlb,zb,xx,ldxm,jlxm,csrs from wlh_bmxxb where "), job,
+                                  QString(), QStringLiteral(" order by zb,xx,yhm")));
     if (!r)
         return out;
     out.read = true;
     QHash<QString, int> byAccount;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    while (r.next()) {
         OrderBookRegistration reg;
-        reg.account = DbText(r, QStringLiteral("yhm"));
-        reg.unitName = DbText(r, QStringLiteral("xx"));
-        reg.group = DbInt(r, QStringLiteral("zb"));
-        reg.entrants = DbInt(r, QStringLiteral("csrs"));
-        reg.leader = DbText(r, QStringLiteral("ldxm"));
-        reg.coach = DbText(r, QStringLiteral("jlxm"));
+        reg.account = r.text(QStringLiteral("yhm"));
+        reg.unitName = r.text(QStringLiteral("xx"));
+        reg.group = r.toInt(QStringLiteral("zb"));
+        reg.entrants = r.toInt(QStringLiteral("csrs"));
+        reg.leader = r.text(QStringLiteral("ldxm"));
+        reg.coach = r.text(QStringLiteral("jlxm"));
         byAccount.insert(reg.account, int(out.rows.size()));
         out.rows.append(reg);
     }
-    DbFreeResult(r);
     if (out.rows.isEmpty())
         return out;
 
@@ -104,21 +97,17 @@ OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJ
     // its account, category and group, each once however many events they
     // entered, by sex and then by entry order. A failed statement leaves the
     // registrations without athletes.
-    DbRes* a = DbQuery(
-        conn, QStringLiteral("select b.yhm yhm,x.sfzh sfzh,x.xsxm xsxm,x.xb xb,min(x.user3) px "
-                             "from wlh_xsbm x,wlh_bmxxb b where x.yhm=b.yhm and x.lbdm=b.mxlb "
-                             "and x.zb=b.zb and ")
-                  + registrationCondition(conn, job, QStringLiteral("b."))
-                  + QStringLiteral(" group by b.yhm,x.sfzh,x.xsxm,x.xb order by b.yhm,x.xb asc,px,x.sfzh"));
-    if (!a)
-        return out;
-    for (qint64 i = 0; i < DbRowCount(a); ++i) {
-        DbSeekRow(a, i);
-        const auto at = byAccount.constFind(DbText(a, QStringLiteral("yhm")));
+    DbRows a = DbSelect(
+        conn, registrationStatement(QStringLiteral("select b.yhm yhm,x.sfzh sfzh,x.xsxm xsxm,x.xb xb,min(x.user3) px "
+                                                   "from wlh_xsbm x,wlh_bmxxb b where x.yhm=b.yhm and x.lbdm=b.mxlb "
+                                                   "and x.zb=b.zb and "),
+                                    job, QStringLiteral("b."),
+                                    QStringLiteral(" group by b.yhm,x.sfzh,x.xsxm,x.xb order by b.yhm,x.xb asc,px,x.sfzh")));
+    while (a.next()) {
+        const auto at = byAccount.constFind(a.text(QStringLiteral("yhm")));
         if (at != byAccount.constEnd())
-            out.rows[*at].athletes.append({DbText(a, QStringLiteral("xsxm")), DbText(a, QStringLiteral("xb"))});
+            out.rows[*at].athletes.append({a.text(QStringLiteral("xsxm")), a.text(QStringLiteral("xb"))});
     }
-    DbFreeResult(a);
     return out;
 }
 

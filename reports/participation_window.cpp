@@ -20,7 +20,7 @@ const QColor kTotalColour(255, 255, 0);
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align)
 {
-    QTableWidgetItem* item = FixedItem(text);
+    QTableWidgetItem* item = ReadOnlyItem(text);
     item->setTextAlignment(int(align | Qt::AlignVCenter));
     return item;
 }
@@ -36,15 +36,15 @@ void PaintTotalRow(QTableWidget* grid, int row)
 {
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (!grid->item(row, c))
-            grid->setItem(row, c, FixedItem(QString()));
+            grid->setItem(row, c, ReadOnlyItem(QString()));
         grid->item(row, c)->setBackground(QBrush(kTotalColour));
     }
 }
 
 // A grid with its heading row (one fixed row) and the first column's heading centred.
-void LayOut(QTableWidget* grid, const QStringList& headings, const QList<int>& widths)
+void LayOut(QTableWidget* grid, std::initializer_list<GridColumn> columns)
 {
-    SetUpGrid(grid, headings, widths);
+    SetUpGrid(grid, columns);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
 }
@@ -106,10 +106,8 @@ void ParticipationWindow::ParticipationStatsByEvent()
 {
     QTableWidget* grid = ui->高级表格1;
     LayOut(grid,
-           {QStringLiteral("模型项目"), QStringLiteral("单位总数"), QStringLiteral("总参赛人数"), QStringLiteral("男单位数"),
-            QStringLiteral("男总人数"), QStringLiteral("女单位数"), QStringLiteral("女总人数"), QStringLiteral("总人次项"),
-            QStringLiteral("男总人项"), QStringLiteral("女总人项")},
-           {200, 58, 65, 58, 58, 58, 58, 58, 58, 58});
+           {{"模型项目", 200}, {"单位总数", 58}, {"总参赛人数", 65}, {"男单位数", 58}, {"男总人数", 58},
+            {"女单位数", 58}, {"女总人数", 58}, {"总人次项", 58}, {"男总人项", 58}, {"女总人项", 58}});
     QList<EventParticipation> events;
     ParticipationCounts total;
     if (!ParticipationByEvent(m_choice.categoryCode, m_choice.conditions, &events, &total))
@@ -143,12 +141,11 @@ void ParticipationWindow::ParticipationStatsByDesignatedUnit()
 {
     QTableWidget* grid = ui->高级表格2;
     LayOut(grid,
-           {QStringLiteral("定点单位"), QStringLiteral("参赛单位"), QStringLiteral("参赛人数"), QStringLiteral("参赛人项"),
-            QStringLiteral("男总人数"), QStringLiteral("女总人数"), QStringLiteral("男总人项"), QStringLiteral("女总人项")},
-           {198, 198, 56, 56, 56, 56, 56, 56});
+           {{"定点单位", 198}, {"参赛单位", 198}, {"参赛人数", 56}, {"参赛人项", 56}, {"男总人数", 56},
+            {"女总人数", 56}, {"男总人项", 56}, {"女总人项", 56}});
     QList<UnitParticipation> units;
     UnitParticipationTotal total;
-    if (!ParticipationByUnit(m_choice.conditions, &units, &total))
+    if (!ParticipationByUnit(m_choice.categoryCode, m_choice.conditions, &units, &total))
         return;
     grid->setRowCount(int(units.size()) + 1);
     for (int i = 0; i < units.size(); ++i) {

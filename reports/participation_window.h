@@ -18,7 +18,7 @@ struct ParticipationChoice {
     int groupCode = 0;          // 0: every group
     QString designatedUnit;     // the text the page's designated-unit list shows
     QString unit;               // the chosen unit's name, "" for none
-    ParticipationConditions conditions;
+    DataStatsConditions conditions;
 };
 
 class ParticipationWindow : public QDialog {

@@ -1,6 +1,6 @@
 #include "reports/report_exports.h"
 
-#include "common/db/db.h"
+#include "common/db/db_rows.h"
 #include "common/export/grid_sheet_export.h"
 #include "common/export/job_slot.h"
 #include "reports/report_widgets.h"
@@ -51,27 +51,23 @@ ExportOutcome ExportStudentEntriesWorker(DbConn* conn, const StudentEntriesInput
     SheetExport out;
     if (!out.Open(input.path, WorkbookTemplate::Load(QStringLiteral("EntryListExportTemplate"))))
         return ExportOutcome::CannotOpen;
-    DbRes* r = DbQuery(conn, input.query);
+    DbRows r = DbSelect(conn, input.query);
     if (!r)
         return out.Abandon();
-    for (qint64 k = 1; k <= DbRowCount(r); ++k) {
-        DbSeekRow(r, k - 1);
+    for (qint64 k = 1; r.next(); ++k) {
         SheetRow row{SheetValue::Number(double(k))};
         for (const char* field : {"sfzh", "xsxm", "xb", "xx"})
-            row << SheetValue::Text(DbText(r, QString::fromLatin1(field)));
-        row << SheetValue::Text(ReportWidgets::GroupName(DbInt(r, QStringLiteral("zb"))));
+            row << SheetValue::Text(r.text(QString::fromLatin1(field)));
+        row << SheetValue::Text(ReportWidgets::GroupName(r.toInt(QStringLiteral("zb"))));
         for (const char* field : {"fdy", "dddw", "lbdm", "mxxm", "xmmc", "xmpl", "tzbz"})
-            row << SheetValue::Text(DbText(r, QString::fromLatin1(field)));
-        if (!out.Insert(headings, row)) {
-            DbFreeResult(r);
+            row << SheetValue::Text(r.text(QString::fromLatin1(field)));
+        if (!out.Insert(headings, row))
             return out.Abandon();
-        }
     }
-    DbFreeResult(r);
     return out.Close();
 }
 
-ExportOutcome ExportScoreRecordWorker(const ScoreRecordInput& input)
+ExportOutcome ExportScoreRecordWorker(DbConn* conn, const ScoreRecordInput& input)
 {
     static const QStringList headings = {"序号", "参赛编号", "姓名", "性别", "学校",
                                          "组别", "模型类别", "项目", "项目名称"};
@@ -79,10 +75,11 @@ ExportOutcome ExportScoreRecordWorker(const ScoreRecordInput& input)
     if (!out.Open(input.path, WorkbookTemplate::Load(QStringLiteral("ResultsExportTemplate"))))
         return ExportOutcome::CannotOpen;
     // The event chosen in the lists names every row.
+    const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
     for (const QStringList& cells : input.rows) {
         SheetRow row{RowNumber(cells.value(0))};
-        row << Texts(cells, 1, 5) << SheetValue::Text(input.event.categoryCode)
-            << SheetValue::Text(input.event.eventCode) << SheetValue::Text(input.event.eventName);
+        row << Texts(cells, 1, 5) << SheetValue::Text(event.categoryCode) << SheetValue::Text(event.eventCode)
+            << SheetValue::Text(event.eventName);
         if (!out.Insert(headings, row))
             return out.Abandon();
     }

@@ -7,7 +7,6 @@
 // widget.
 
 #include "common/export/sheet_export.h"
-#include "reports/report_queries.h"
 
 #include <QList>
 #include <QString>
@@ -33,13 +32,16 @@ struct StudentEntriesInput {
 ExportOutcome ExportStudentEntriesWorker(DbConn* conn, const StudentEntriesInput& input);
 
 // Columns 0 to 5 of the record sheet grid (序号, 参赛编号, 姓名, 性别, 单位, 组别)
-// and the category code, code and name of the event chosen in the lists.
+// and the codes of the event chosen in the lists.
 struct ScoreRecordInput {
     QString path;
-    EventIdentity event;
+    QString categoryCode;
+    QString eventCode;
     QList<QStringList> rows;
 };
-ExportOutcome ExportScoreRecordWorker(const ScoreRecordInput& input);
+// Every row names the event (category code, code and name) as read on the
+// worker's connection; empty names when it cannot be read.
+ExportOutcome ExportScoreRecordWorker(DbConn* conn, const ScoreRecordInput& input);
 
 // Columns 0 to 8 of the roll-call grid, the typed remarks and custom order included.
 struct RollCallInput {

@@ -1,9 +1,8 @@
 #include "reports/report_queries.h"
 
-#include "common/db/db.h"
+#include "common/competition/event_definition.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
-#include "common/export/grid_sheet_export.h"
-#include "ranking/results_selection.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
@@ -13,45 +12,46 @@
 
 namespace {
 
-const QString kAll = QStringLiteral(" 1=1 ");
-
 // The entries of a selection: only enabled categories, only the designated unit.
 const QString kEntryTables = QStringLiteral(
     " from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
     "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
     "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ");
 
-QList<CodeName> CodeNames(const QString& sql, const QString& codeColumn, const QString& nameColumn)
+QList<CodeName> CodeNames(const DbStatement& statement, const QString& codeColumn, const QString& nameColumn)
 {
     QList<CodeName> out;
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out.append({DbText(r, codeColumn), DbText(r, nameColumn)});
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(Session::DbConnection, statement);
+    while (r.next())
+        out.append({r.text(codeColumn), r.text(nameColumn)});
     return out;
 }
 
-QStringList Texts(const QString& sql, const QString& column)
+// One column of every row.
+QStringList Texts(const DbStatement& statement, const QString& column)
 {
     QStringList out;
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << DbText(r, column);
-    }
-    DbFreeResult(r);
+    DbRows r = DbSelect(Session::DbConnection, statement);
+    while (r.next())
+        out << r.text(column);
     return out;
 }
 
-// The joined registration and entry rows of one event at the designated unit.
-QString EventEntriesAtUnit(const QString& categoryCode, const QString& eventCode, const QString& unit)
+// The distinct values of `column` over the joined registration and entry
+// rows of one event at the designated unit, ordered by it.
+QStringList EventEntryValues(const QString& column, const QString& categoryCode, const QString& eventCode,
+                             const QString& unit)
 {
-    return QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-                          "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw='")
-           + Q(unit) + QStringLiteral("' and wlh_xsbm.lbdm='") + Q(categoryCode)
-           + QStringLiteral("' and wlh_xsbm.mxxm='") + Q(eventCode) + QStringLiteral("'");
+    const QString name = column.section(QLatin1Char('.'), 1);
+    return Texts(DbStatement(QStringLiteral("select  distinct ") + column + QLatin1Char(' ') + name
+                             + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                                              "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? and "
+                                              "wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? order by ")
+                             + column)
+                     .text(unit)
+                     .text(categoryCode)
+                     .text(eventCode),
+                 name);
 }
 
 QString EntryKey(const QString& account, const QString& sfzh)
@@ -61,120 +61,98 @@ QString EntryKey(const QString& account, const QString& sfzh)
 
 }   // namespace
 
-QString SexFilter(const QString& sex)
+std::optional<QString> ChosenSex(const QString& choice)
 {
-    if (sex == QStringLiteral("男") || sex == QStringLiteral("女"))
-        return ResultsSexCondition(sex);
-    return kAll;
+    if (choice == QStringLiteral("男") || choice == QStringLiteral("女"))
+        return choice;
+    return std::nullopt;
 }
 
-QString EntrySelectionConditions(const EntrySelection& s, const QString& designatedUnit)
+QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit)
 {
-    return s.categoryFilter + QStringLiteral("and") + s.eventFilter + QStringLiteral("and")
-           + s.groupOrSchoolFilter + QStringLiteral("and") + s.sexFilter
-           + QStringLiteral(" AND wlh_bmxxb.dddw='") + Q(designatedUnit) + QStringLiteral("' ");
+    SelectionConditions atUnit = selection.chosen;
+    atUnit.designatedUnit = designatedUnit;
+    return atUnit.Where();
 }
 
 QList<CodeName> ListEnabledCategories()
 {
-    return CodeNames(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
+    return CodeNames(DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")),
                      QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
 QList<CodeName> ListCategoryEvents(const QString& categoryCode)
 {
-    return CodeNames(QStringLiteral("select mxxm,xmmc from wlh_mxxm where lbdm='") + Q(categoryCode)
-                         + QStringLiteral("' order by mxxm"),
-                     QStringLiteral("mxxm"), QStringLiteral("xmmc"));
+    QList<CodeName> out;
+    for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
+        out.append({e.eventCode, e.eventName});
+    return out;
 }
 
 QStringList ListEventGroups(const QString& categoryCode, const QString& eventCode, const QString& designatedUnit)
 {
-    return Texts(QStringLiteral("select  distinct wlh_xsbm.zb zb")
-                     + EventEntriesAtUnit(categoryCode, eventCode, designatedUnit)
-                     + QStringLiteral(" order by wlh_xsbm.zb"),
-                 QStringLiteral("zb"));
+    return EventEntryValues(QStringLiteral("wlh_xsbm.zb"), categoryCode, eventCode, designatedUnit);
 }
 
 QStringList ListEventSchools(const QString& categoryCode, const QString& eventCode, const QString& designatedUnit)
 {
-    return Texts(QStringLiteral("select  distinct wlh_bmxxb.xx xx")
-                     + EventEntriesAtUnit(categoryCode, eventCode, designatedUnit)
-                     + QStringLiteral(" order by wlh_bmxxb.xx"),
-                 QStringLiteral("xx"));
+    return EventEntryValues(QStringLiteral("wlh_bmxxb.xx"), categoryCode, eventCode, designatedUnit);
 }
 
 int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit)
 {
-    DbRes* r = DbQuery(Session::DbConnection,
-                       CountWithoutCustomOrderSql(EntrySelectionConditions(selection, designatedUnit)));
+    DbRows r = DbSelect(Session::DbConnection,
+                        CountWithoutCustomOrderSql(EntrySelectionConditions(selection, designatedUnit)));
     if (!r)
         return -1;
-    const int count = DbInt(r, QStringLiteral("count(*)"));
-    DbFreeResult(r);
-    return count;
+    return r.toInt(QStringLiteral("count(*)"));
 }
 
 bool ListSelectedEntries(const EntrySelection& selection, const QString& designatedUnit,
                          QList<SelectedEntry>* entries)
 {
     entries->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
-                                      "wlh_bmxxb.xx xx,wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,"
-                                      "wlh_xsbm.user4 user4,wlh_xsbm.yhm yhm")
-                           + kEntryTables + EntrySelectionConditions(selection, designatedUnit)
-                           + selection.orderBy);
+    DbRows r = DbSelect(Session::DbConnection,
+                        QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+                                       "wlh_bmxxb.xx xx,wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,"
+                                       "wlh_xsbm.user4 user4,wlh_xsbm.yhm yhm")
+                            + kEntryTables + EntrySelectionConditions(selection, designatedUnit)
+                            + selection.orderBy);
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
+    while (r.next()) {
         SelectedEntry e;
-        e.sfzh = DbText(r, QStringLiteral("sfzh"));
-        e.name = DbText(r, QStringLiteral("xsxm"));
-        e.sex = DbText(r, QStringLiteral("xb"));
-        e.unit = DbText(r, QStringLiteral("xx"));
-        e.groupCode = DbInt(r, QStringLiteral("zb"));
-        e.eventCode = DbText(r, QStringLiteral("mxxm"));
-        e.eventName = DbText(r, QStringLiteral("xmmc"));
-        e.customOrder = DbInt(r, QStringLiteral("user4"));
-        e.account = DbText(r, QStringLiteral("yhm"));
+        e.sfzh = r.text(QStringLiteral("sfzh"));
+        e.name = r.text(QStringLiteral("xsxm"));
+        e.sex = r.text(QStringLiteral("xb"));
+        e.unit = r.text(QStringLiteral("xx"));
+        e.groupCode = r.toInt(QStringLiteral("zb"));
+        e.eventCode = r.text(QStringLiteral("mxxm"));
+        e.eventName = r.text(QStringLiteral("xmmc"));
+        e.customOrder = r.toInt(QStringLiteral("user4"));
+        e.account = r.text(QStringLiteral("yhm"));
         entries->append(e);
     }
-    DbFreeResult(r);
     return true;
 }
 
 EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode)
 {
+    const EventDefinition definition = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
     EventScoring e;
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select cjs,cjbt from wlh_mxxm where lbdm='") + Q(categoryCode)
-                           + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'"));
-    if (!r)
-        return e;
-    QString cjbt;
-    DbReadField(r, QStringLiteral("cjs"), e.scoreCount);
-    DbReadField(r, QStringLiteral("cjbt"), cjbt);
-    DbFreeResult(r);
     // An event holds at most ten raw scores; a negative count is no score at all.
-    e.scoreCount = qBound(0, e.scoreCount, 10);
-    e.headings = ScoreTitlesFromCjbt(cjbt).mid(0, e.scoreCount);
+    e.scoreCount = qBound(0, definition.rawScoreCount, 10);
+    e.headings = ScoreTitlesFromCjbt(definition.scoreTitles).mid(0, e.scoreCount);
     return e;
-}
-
-EventIdentity LoadEventIdentity(const QString& categoryCode, const QString& eventCode)
-{
-    const SheetEvent read = ReadSheetEvent(Session::DbConnection, categoryCode, eventCode);
-    return EventIdentity{read.categoryCode, read.eventCode, read.eventName};
 }
 
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)
 {
-    return CodeNames(QStringLiteral("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,wlh_xsbm "
-                                    "where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.dddw='")
-                         + Q(designatedUnit) + QStringLiteral("' and wlh_bmxxb.mxlb='") + Q(categoryCode)
-                         + QStringLiteral("' order by wlh_bmxxb.xx"),
+    return CodeNames(DbStatement(QStringLiteral("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
+                                                "wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.dddw=? and "
+                                                "wlh_bmxxb.mxlb=? order by wlh_bmxxb.xx"))
+                         .text(designatedUnit)
+                         .text(categoryCode),
                      QStringLiteral("yhm"), QStringLiteral("xx"));
 }
 
@@ -182,42 +160,33 @@ bool ListPassAthletes(const QString& unitName, const QString& account, const QSt
                       QList<PassAthlete>* athletes)
 {
     athletes->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select distinct wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
-                                      "wlh_bmxxb.xx xx,wlh_xsbm.zb zb from wlh_xsbm,wlh_bmxxb where "
-                                      "wlh_xsbm.yhm=wlh_bmxxb.yhm  and wlh_xsbm.lbdm=wlh_bmxxb.mxlb and "
-                                      "wlh_bmxxb.xx='")
-                           + Q(unitName) + QStringLiteral("' and wlh_bmxxb.yhm='") + Q(account)
-                           + QStringLiteral("' and wlh_bmxxb.mxlb='") + Q(categoryCode)
-                           + QStringLiteral("' order by wlh_bmxxb.xx,wlh_xsbm.xb desc,wlh_xsbm.user3"));
+    DbRows r = DbSelect(Session::DbConnection,
+                        DbStatement(QStringLiteral("select distinct wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+                                                   "wlh_bmxxb.xx xx,wlh_xsbm.zb zb from wlh_xsbm,wlh_bmxxb where "
+                                                   "wlh_xsbm.yhm=wlh_bmxxb.yhm  and wlh_xsbm.lbdm=wlh_bmxxb.mxlb and "
+                                                   "wlh_bmxxb.xx=? and wlh_bmxxb.yhm=? and wlh_bmxxb.mxlb=? "
+                                                   "order by wlh_bmxxb.xx,wlh_xsbm.xb desc,wlh_xsbm.user3"))
+                            .text(unitName)
+                            .text(account)
+                            .text(categoryCode));
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        PassAthlete a;
-        a.sfzh = DbText(r, QStringLiteral("sfzh"));
-        a.name = DbText(r, QStringLiteral("xsxm"));
-        a.sex = DbText(r, QStringLiteral("xb"));
-        a.unit = DbText(r, QStringLiteral("xx"));
-        a.groupCode = DbInt(r, QStringLiteral("zb"));
-        athletes->append(a);
-    }
-    DbFreeResult(r);
+    while (r.next())
+        athletes->append({r.text(QStringLiteral("sfzh")), r.text(QStringLiteral("xsxm")), r.text(QStringLiteral("xb")),
+                          r.text(QStringLiteral("xx")), r.toInt(QStringLiteral("zb")), QString()});
 
     // The events of every athlete of the unit name in one statement, in code order.
-    r = DbQuery(Session::DbConnection,
-                QStringLiteral("select sfzh,mxxm from wlh_xsbm,wlh_bmxxb where wlh_xsbm.yhm=wlh_bmxxb.yhm and "
-                               "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.xx='")
-                    + Q(unitName) + QStringLiteral("' and wlh_bmxxb.mxlb='") + Q(categoryCode)
-                    + QStringLiteral("' order by sfzh,mxxm"));
-    QHash<QString, QString> events;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        events[DbText(r, QStringLiteral("sfzh"))] += DbText(r, QStringLiteral("mxxm")) + QLatin1Char(' ');
-    }
-    DbFreeResult(r);
+    DbRows events = DbSelect(Session::DbConnection,
+                             DbStatement(QStringLiteral("select sfzh,mxxm from wlh_xsbm,wlh_bmxxb where "
+                                                        "wlh_xsbm.yhm=wlh_bmxxb.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
+                                                        "and wlh_bmxxb.xx=? and wlh_bmxxb.mxlb=? order by sfzh,mxxm"))
+                                 .text(unitName)
+                                 .text(categoryCode));
+    QHash<QString, QString> bySfzh;
+    while (events.next())
+        bySfzh[events.text(QStringLiteral("sfzh"))] += events.text(QStringLiteral("mxxm")) + QLatin1Char(' ');
     for (PassAthlete& a : *athletes)
-        a.events = events.value(a.sfzh);
+        a.events = bySfzh.value(a.sfzh);
     return true;
 }
 
@@ -235,24 +204,24 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
                                           const QList<CustomOrderRow>& rows)
 {
     CustomOrderSaveResult result;
-    const QString eventCondition = QStringLiteral(" where lbdm='") + Q(categoryCode)
-                                   + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'");
+    DbConn* conn = Session::DbConnection;
     // Which rows name an entry of the event: only those count as stored.
     QSet<QString> existing;
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select yhm,sfzh from wlh_xsbm") + eventCondition);
+    DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select yhm,sfzh from wlh_xsbm where lbdm=? and mxxm=?"))
+                                  .text(categoryCode)
+                                  .text(eventCode));
     if (!r) {
         result.failed = true;
         result.skipped = int(rows.size());
         return result;
     }
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        existing.insert(EntryKey(DbText(r, QStringLiteral("yhm")), DbText(r, QStringLiteral("sfzh"))));
-    }
-    DbFreeResult(r);
+    while (r.next())
+        existing.insert(EntryKey(r.text(QStringLiteral("yhm")), r.text(QStringLiteral("sfzh"))));
 
+    // One statement: the whole order is written or none of it.
     QString cases, keys;
-    int writing = 0;
+    QList<const CustomOrderRow*> writing;
+    QList<int> numbers;
     for (const CustomOrderRow& row : rows) {
         bool ok = false;
         const int number = CustomOrderNumber(row.typed, &ok);
@@ -260,23 +229,27 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
             ++result.skipped;
             continue;
         }
-        const QString key = QStringLiteral("(yhm='") + Q(row.account) + QStringLiteral("' and sfzh='")
-                            + Q(row.sfzh) + QStringLiteral("')");
-        cases += QStringLiteral(" when ") + key + QStringLiteral(" then ") + QString::number(number);
-        keys += (keys.isEmpty() ? QString() : QStringLiteral(" or ")) + key;
-        ++writing;
+        cases += QStringLiteral(" when (yhm=? and sfzh=?) then ?");
+        keys += (keys.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("(yhm=? and sfzh=?)");
+        writing << &row;
+        numbers << number;
     }
-    if (writing == 0)
+    if (writing.isEmpty())
         return result;
-    // One statement: the whole order is written or none of it.
-    if (!DbExecute(Session::DbConnection,
-                   QStringLiteral("update wlh_xsbm set user4=case") + cases + QStringLiteral(" else user4 end")
-                       + eventCondition + QStringLiteral(" and (") + keys + QStringLiteral(")"))) {
+    DbStatement update(QStringLiteral("update wlh_xsbm set user4=case") + cases
+                       + QStringLiteral(" else user4 end where lbdm=? and mxxm=? and (") + keys
+                       + QStringLiteral(")"));
+    for (int i = 0; i < writing.size(); ++i)
+        update.text(writing[i]->account).text(writing[i]->sfzh).integer(numbers[i]);
+    update.text(categoryCode).text(eventCode);
+    for (const CustomOrderRow* row : writing)
+        update.text(row->account).text(row->sfzh);
+    if (!DbRun(conn, update)) {
         result.failed = true;
-        result.skipped += writing;
+        result.skipped += int(writing.size());
         return result;
     }
-    result.stored = writing;
+    result.stored = int(writing.size());
     return result;
 }
 
@@ -284,18 +257,16 @@ bool ListStaffRegistrations(const QString& categoryCode, const QString& designat
                             QList<StaffRegistration>* registrations)
 {
     registrations->clear();
-    DbRes* r = DbQuery(Session::DbConnection,
-                       QStringLiteral("select xx,csrs,ldxm,lddh,jlxm,jldh from wlh_bmxxb where dddw='")
-                           + Q(designatedUnit) + QStringLiteral("' and mxlb='") + Q(categoryCode)
-                           + QStringLiteral("'"));
+    DbRows r = DbSelect(Session::DbConnection,
+                        DbStatement(QStringLiteral("select xx,csrs,ldxm,lddh,jlxm,jldh from wlh_bmxxb where dddw=? "
+                                                   "and mxlb=?"))
+                            .text(designatedUnit)
+                            .text(categoryCode));
     if (!r)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        registrations->append({DbText(r, QStringLiteral("xx")), DbText(r, QStringLiteral("csrs")),
-                               DbText(r, QStringLiteral("ldxm")), DbText(r, QStringLiteral("lddh")),
-                               DbText(r, QStringLiteral("jlxm")), DbText(r, QStringLiteral("jldh"))});
-    }
-    DbFreeResult(r);
+    while (r.next())
+        registrations->append({r.text(QStringLiteral("xx")), r.text(QStringLiteral("csrs")),
+                               r.text(QStringLiteral("ldxm")), r.text(QStringLiteral("lddh")),
+                               r.text(QStringLiteral("jlxm")), r.text(QStringLiteral("jldh"))});
     return true;
 }

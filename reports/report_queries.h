@@ -4,29 +4,30 @@
 // athletes, the custom order and the team leaders and coaches. Every value
 // goes through the quoting routine; results come back as plain structs.
 
+#include "common/competition/selection_conditions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct CodeName {
     QString code;
     QString name;
 };
 
-// The selection of the roll-call page and of the record sheet page: each
-// filter a complete condition with its own blanks (" 1=1 " unrestricted).
+// The selection of the roll-call page and of the record sheet page: the
+// category, the event, a group or a school (one replaces the other: the later
+// choice applies) and the sex. The designated unit is the user's, added when
+// the entries are read.
 struct EntrySelection {
-    QString categoryFilter = QStringLiteral(" 1=1 ");
-    QString eventFilter = QStringLiteral(" 1=1 ");
-    QString groupOrSchoolFilter = QStringLiteral(" 1=1 ");
-    QString sexFilter = QStringLiteral(" 1=1 ");
+    SelectionConditions chosen;
     QString orderBy;   // "" before the first event is chosen
 };
 
-// The filter of a sex choice: "男" or "女"; anything else is unrestricted.
-// (The other filters are the results page's condition texts, results_selection.h.)
-QString SexFilter(const QString& sex);
-// The four filters joined by "and", limited to the designated unit.
+// The condition of a sex choice: "男" or "女"; anything else is unrestricted.
+std::optional<QString> ChosenSex(const QString& choice);
+// The chosen conditions, limited to the designated unit.
 QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
 
 // Enabled categories in their order (code, name).
@@ -66,15 +67,6 @@ struct EventScoring {
     QStringList headings;
 };
 EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode);
-
-// An event's category code, code and name as stored; all empty when the
-// event cannot be read.
-struct EventIdentity {
-    QString categoryCode;
-    QString eventCode;
-    QString eventName;
-};
-EventIdentity LoadEventIdentity(const QString& categoryCode, const QString& eventCode);
 
 // The units registered in a category with the designated unit whose account
 // has athlete entries (code = account, name = unit name), by name.

@@ -9,25 +9,10 @@
 
 namespace ReportWidgets {
 
-QTreeWidgetItem* AddListItem(QTreeWidget* list, const QStringList& texts)
-{
-    auto* item = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size(); ++c)
-        item->setText(c, texts[c]);
-    return item;
-}
-
 QString CurrentText(const QTreeWidget* list, int column)
 {
     const QTreeWidgetItem* item = list->currentItem();
     return item ? item->text(column) : QString();
-}
-
-QTableWidgetItem* FixedItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
 }
 
 QString GroupName(int code)
@@ -49,6 +34,17 @@ void SetUpGrid(QTableWidget* grid, const QStringList& headings, const QList<int>
             grid->setColumnWidth(c, widths[c]);
     }
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void SetUpGrid(QTableWidget* grid, std::initializer_list<GridColumn> columns)
+{
+    QStringList headings;
+    QList<int> widths;
+    for (const GridColumn& c : columns) {
+        headings << QString::fromUtf8(c.title);
+        widths << c.width;
+    }
+    SetUpGrid(grid, headings, widths);
 }
 
 void SetListWidths(QTreeWidget* list, const QList<int>& widths)

@@ -12,7 +12,6 @@
 #include "reports/data_stats_page.h"
 #include "reports/report_exports.h"
 #include "reports/report_widgets.h"
-#include "ranking/results_selection.h"
 #include "scoring/sort_orders.h"
 
 #include <QHeaderView>
@@ -24,14 +23,12 @@ using namespace ReportWidgets;
 
 namespace {
 
-const QString kAll = QStringLiteral(" 1=1 ");
-
 void FillCategoryList(QTreeWidget* list)
 {
     const QSignalBlocker block(list);
     list->clear();
     for (const CodeName& c : ListEnabledCategories())
-        AddListItem(list, {c.code, c.name});
+        AddListRow(list, {c.code, c.name});
 }
 
 QString PrintDate()
@@ -163,9 +160,8 @@ void ReportsPage::ReportTabSwitch(int index)
 void ReportsPage::SetupEntryPassGrid()
 {
     SetUpGrid(ui->高级表格4,
-              {QStringLiteral("序号"), QStringLiteral("参赛证号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("参赛项目")},
-              {40, 80, 60, 40, 250, 50, 300});
+              {{"序号", 40}, {"参赛证号", 80}, {"姓名", 60}, {"性别", 40}, {"单位", 250}, {"组别", 50},
+               {"参赛项目", 300}});
 }
 
 void ReportsPage::InitEntryPassPage()
@@ -187,7 +183,7 @@ void ReportsPage::EntryPassCategorySelected()
     const QSignalBlocker block(units);
     units->clear();
     for (const CodeName& u : ListEntryPassUnits(category->text(0), Session::CurrentDesignatedUnit))
-        AddListItem(units, {u.name, u.code});
+        AddListRow(units, {u.name, u.code});
 }
 
 void ReportsPage::EntryPassUnitSelected()
@@ -236,8 +232,7 @@ ReportsPage::SheetState& ReportsPage::StateOf(Sheet sheet)
 void ReportsPage::ResetSheetPage(Sheet sheet)
 {
     SheetControls& c = ControlsOf(sheet);
-    EntrySelection& s = StateOf(sheet).selection;
-    s.categoryFilter = s.eventFilter = s.groupOrSchoolFilter = s.sexFilter = kAll;
+    StateOf(sheet).selection.chosen.Clear();
     const QSignalBlocker b1(c.categories), b2(c.events), b3(c.groups), b4(c.schools), b5(c.sorts);
     c.categories->clear();
     c.events->clear();
@@ -271,10 +266,10 @@ void ReportsPage::SheetCategorySelected(Sheet sheet)
     c.all->setChecked(true);
     if (sheet == Sheet::RollCall)
         ui->标签54->clear();
-    state.selection.categoryFilter = ResultsCategoryCondition(category->text(0));
+    state.selection.chosen.categoryCode = category->text(0);
     state.title = category->text(1);
     for (const CodeName& e : ListCategoryEvents(category->text(0)))
-        AddListItem(c.events, {e.code, e.name});
+        AddListRow(c.events, {e.code, e.name});
 }
 
 void ReportsPage::SheetEventSelected(Sheet sheet)
@@ -290,16 +285,18 @@ void ReportsPage::SheetEventSelected(Sheet sheet)
     const QSignalBlocker b1(c.groups), b2(c.schools), b3(c.sorts);
     c.groups->clear();
     c.sorts->clear();
-    state.selection.groupOrSchoolFilter = kAll;
-    state.selection.sexFilter = kAll;
+    SelectionConditions& chosen = state.selection.chosen;
+    chosen.groupCode.reset();
+    chosen.school.reset();
+    chosen.sex.reset();
     state.sexLabel = QStringLiteral("全部");
-    state.selection.eventFilter = ResultsEventCondition(eventCode);
+    chosen.eventCode = eventCode;
     state.eventLabel = eventCode + QStringLiteral("、") + event->text(1);
 
     c.schools->clear();
-    AddListItem(c.groups, {QStringLiteral("0"), QStringLiteral("全部")});
+    AddListRow(c.groups, {QStringLiteral("0"), QStringLiteral("全部")});
     for (const QString& code : ListEventGroups(category, eventCode, Session::CurrentDesignatedUnit))
-        AddListItem(c.groups, {code, GroupName(code.toInt())});
+        AddListRow(c.groups, {code, GroupName(code.toInt())});
     c.groups->setCurrentItem(c.groups->topLevelItem(0));
 
     c.schools->addItem(QStringLiteral("全部"));
@@ -319,9 +316,8 @@ void ReportsPage::SheetGroupSelected(Sheet sheet)
     QTreeWidgetItem* group = c.groups->currentItem();
     if (!group)
         return;
-    StateOf(sheet).selection.groupOrSchoolFilter =
-        c.groups->indexOfTopLevelItem(group) == 0 ? kAll : ResultsGroupCondition(group->text(0));
-    FillSheetGrid(sheet);
+    const bool all = c.groups->indexOfTopLevelItem(group) == 0;
+    ChooseGroupOrSchool(sheet, all ? std::nullopt : std::optional<QString>(group->text(0)), std::nullopt);
 }
 
 void ReportsPage::SheetSchoolSelected(Sheet sheet)
@@ -330,7 +326,17 @@ void ReportsPage::SheetSchoolSelected(Sheet sheet)
     const int index = c.schools->currentIndex();
     if (index < 0)
         return;
-    StateOf(sheet).selection.groupOrSchoolFilter = index == 0 ? kAll : ResultsSchoolCondition(c.schools->currentText());
+    ChooseGroupOrSchool(sheet, std::nullopt,
+                        index == 0 ? std::nullopt : std::optional<QString>(c.schools->currentText()));
+}
+
+void ReportsPage::ChooseGroupOrSchool(Sheet sheet, const std::optional<QString>& groupCode,
+                                      const std::optional<QString>& school)
+{
+    // One condition serves both lists: the later choice replaces the other.
+    SelectionConditions& chosen = StateOf(sheet).selection.chosen;
+    chosen.groupCode = groupCode;
+    chosen.school = school;
     FillSheetGrid(sheet);
 }
 
@@ -339,7 +345,7 @@ void ReportsPage::SheetSexChosen(Sheet sheet, QRadioButton* button, const QStrin
     if (!button->isChecked())
         return;
     SheetState& state = StateOf(sheet);
-    state.selection.sexFilter = SexFilter(sex);
+    state.selection.chosen.sex = ChosenSex(sex);
     state.sexLabel = sex;
     FillSheetGrid(sheet);
 }
@@ -412,10 +418,8 @@ void ReportsPage::FillRollCallGrid()
     ui->标签54->clear();
     QTableWidget* grid = ui->检录单_高级表格5;
     SetUpGrid(grid,
-              {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-               QStringLiteral("单位"), QStringLiteral("组别"), QStringLiteral("项目"), QStringLiteral("备注"),
-               QStringLiteral("自定义序"), QStringLiteral("yh")},
-              {40, 100, 60, 40, 180, 40, 160, 50, 60, 0});
+              {{"序号", 40}, {"参赛编号", 100}, {"姓名", 60}, {"性别", 40}, {"单位", 180}, {"组别", 40},
+               {"项目", 160}, {"备注", 50}, {"自定义序", 60}, {"yh", 0}});
     QList<SelectedEntry> entries;
     ListSelectedEntries(m_rollCall.selection, Session::CurrentDesignatedUnit, &entries);
     const QSignalBlocker block(grid);
@@ -425,10 +429,10 @@ void ReportsPage::FillRollCallGrid()
         const QStringList fixed = {QString::number(i + 1), e.sfzh, e.name, e.sex, e.unit, GroupName(e.groupCode),
                                    e.eventCode + QStringLiteral("、") + e.eventName};
         for (int c = 0; c < fixed.size(); ++c)
-            grid->setItem(i, c, FixedItem(fixed[c]));
+            grid->setItem(i, c, ReadOnlyItem(fixed[c]));
         grid->setItem(i, 7, new QTableWidgetItem);
         grid->setItem(i, 8, new QTableWidgetItem(e.customOrder != 0 ? QString::number(e.customOrder) : QString()));
-        grid->setItem(i, 9, FixedItem(e.account));
+        grid->setItem(i, 9, ReadOnlyItem(e.account));
     }
 }
 
@@ -584,10 +588,8 @@ bool ReportsPage::StartScoreRecordExport()
         return false;
     }
     return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
-        ScoreRecordInput input{path,
-                               LoadEventIdentity(CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
-                                                 CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0)),
-                               {}};
+        ScoreRecordInput input{path, CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                               CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0), {}};
         const QTableWidget* grid = ui->成绩记录表__高级表格1;
         for (int r = 0; r < grid->rowCount(); ++r) {
             QStringList cells;
@@ -595,7 +597,7 @@ bool ReportsPage::StartScoreRecordExport()
                 cells << CellText(grid, r, c);
             input.rows << cells;
         }
-        return ExportWork([input](JobContext&) { return ExportScoreRecordWorker(input); });
+        return ExportWork([input](JobContext& job) { return ExportScoreRecordWorker(job.Db(), input); });
     });
 }
 
@@ -612,7 +614,7 @@ void ReportsPage::ListLeadersAndCoaches()
         return;
     for (int i = 0; i < registrations.size(); ++i) {
         const StaffRegistration& r = registrations[i];
-        AddListItem(list, {QString::number(i + 1), r.unit, r.entrants, r.leaders, r.leaderPhone, r.coaches,
+        AddListRow(list, {QString::number(i + 1), r.unit, r.entrants, r.leaders, r.leaderPhone, r.coaches,
                            r.coachPhone});
     }
 }

@@ -110,6 +110,9 @@ private:
     void SheetEventSelected(Sheet sheet);
     void SheetGroupSelected(Sheet sheet);
     void SheetSchoolSelected(Sheet sheet);
+    // A group (or 全部) or a school (or 全部) chosen: it replaces the former one.
+    void ChooseGroupOrSchool(Sheet sheet, const std::optional<QString>& groupCode,
+                             const std::optional<QString>& school);
     void SheetSexChosen(Sheet sheet, QRadioButton* button, const QString& sex);
     void SheetSortChanged(Sheet sheet);
     void FillSheetGrid(Sheet sheet);

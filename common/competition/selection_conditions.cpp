@@ -21,6 +21,28 @@ QString SelectionConditions::DesignatedUnitCondition() const { return condition(
 QString SelectionConditions::SchoolCondition() const { return condition(" wlh_bmxxb.xx='", school); }
 QString SelectionConditions::SexCondition() const { return condition(" wlh_xsbm.xb='", sex); }
 
+QString SelectionConditions::CheckinCondition() const
+{
+    if (!teamCheckedIn)
+        return kAll;
+    return *teamCheckedIn ? QStringLiteral(" wlh_bmxxb.user5='Y' ") : QStringLiteral(" wlh_bmxxb.user5<>'Y' ");
+}
+
+QString SelectionConditions::TeamRegistrationCondition() const
+{
+    if (!teamRegistration)
+        return kAll;
+    return TeamAccountCondition() + condition(" and wlh_xsbm.lbdm='", teamRegistration->categoryCode, "'")
+           + QStringLiteral(" and wlh_xsbm.zb=") + QString::number(teamRegistration->groupCode);
+}
+
+QString SelectionConditions::TeamAccountCondition() const
+{
+    if (!teamRegistration)
+        return kAll;
+    return condition(" wlh_xsbm.yhm='", teamRegistration->account, "'");
+}
+
 QString SelectionConditions::Where() const
 {
     return CategoryCondition() + QStringLiteral("and") + EventCondition() + QStringLiteral("and") + GroupCondition()

@@ -8,6 +8,21 @@
 
 #include <QTest>
 
+namespace {
+// The entry numbers (sfzh) of the joined registration and entry rows under a condition.
+QStringList EntryNumbers(const QString& condition)
+{
+    QStringList out;
+    DbRows r = DbSelect(Session::DbConnection,
+                        "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
+                        "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
+                            + condition + " order by wlh_xsbm.sfzh");
+    while (r.next())
+        out << r.text("sfzh");
+    return out;
+}
+}
+
 class TestCompetition : public QObject {
     Q_OBJECT
 private slots:
@@ -101,16 +116,7 @@ private slots:
             "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES ('u1','一中','A1',2,'城东'),('u2','O''Hara 乗圽','A1',2,'城东');"
             "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',2),"
             "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2);"));
-        const auto numbers = [](const SelectionConditions& c) {
-            QStringList out;
-            DbRows r = DbSelect(Session::DbConnection,
-                                "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
-                                "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
-                                    + c.Where() + " order by wlh_xsbm.sfzh");
-            while (r.next())
-                out << r.text("sfzh");
-            return out;
-        };
+        const auto numbers = [](const SelectionConditions& c) { return EntryNumbers(c.Where()); };
         SelectionConditions c;
         QCOMPARE(numbers(c), QStringList({"001", "002", "003"}));
         c.school = "O'Hara 乗圽";
@@ -122,6 +128,39 @@ private slots:
         QCOMPARE(numbers(c), QStringList({"001"}));
         c.designatedUnit = "";
         QCOMPARE(numbers(c), QStringList());
+    }
+
+    // The registration lists' conditions: a team's check-in state, and one
+    // team registration's entries (its account and group) or every entry of
+    // its account.
+    void teamConditionsNarrowRowsOnTheServer()
+    {
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,user5) VALUES ('t1','一中','B1',2,'Y'),('O''Hara','二中','B1',1,'');"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('t1','B1','101','X1','甲','男',2),"
+            "('t1','B1','102','X1','乙','男',4),('O''Hara','B1','201','X1','丙','女',1);"));
+        // The entries of category B1 under one more condition.
+        const auto numbers = [](const QString& condition) {
+            return EntryNumbers(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
+        };
+        SelectionConditions c;
+        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"101", "102", "201"}));
+        c.teamCheckedIn = true;
+        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"101", "102"}));
+        c.teamCheckedIn = false;
+        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"201"}));
+
+        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"101", "102", "201"}));
+        c.teamRegistration = TeamRegistrationKey{"t1", "B1", 2};
+        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"101"}));   // 102 is in another group
+        QCOMPARE(numbers(c.TeamAccountCondition()), QStringList({"101", "102"}));
+        c.teamRegistration = TeamRegistrationKey{"O'Hara", "B1", 1};
+        QCOMPARE(c.TeamRegistrationCondition(),
+                 QStringLiteral(" wlh_xsbm.yhm='O\\'Hara' and wlh_xsbm.lbdm='B1' and wlh_xsbm.zb=1"));
+        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"201"}));
+        c.Clear();
+        QCOMPARE(c.CheckinCondition() + c.TeamRegistrationCondition() + c.TeamAccountCondition(),
+                 QStringLiteral(" 1=1  1=1  1=1 "));
     }
 };
 

@@ -224,6 +224,32 @@ private slots:
         QCOMPARE(names().size(), 3);
     }
 
+    // Quotes and question marks in the search box are searched for as they
+    // stand, never read as part of the statement.
+    void searchTextIsTakenLiterally_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("quote") << "O'N" << QStringList{"O'Neil"};
+        QTest::newRow("question mark") << "?" << QStringList{"问?号"};
+        QTest::newRow("quote that would widen the condition") << "' or '1'='1" << QStringList{};
+        QTest::newRow("number with a quote") << "110101201001011111'" << QStringList{};
+    }
+    void searchTextIsTakenLiterally()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_hyb (hyh, hyxz, sfzh, xm, xb, dw, lxdh, user3) VALUES "
+            "('110101201001011121','个人会员','110101201001011121','O''Neil','男','第一中学','1','m1'),"
+            "('110101201001011123','个人会员','110101201001011123','问?号','女','第一中学','1','m1');")));
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        QCOMPARE(names().size(), 5);
+        search(text);
+        QCOMPARE(names(), found);
+    }
+
     void duesAndPaymentsOfTheMemberUnderTheCursor()
     {
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));

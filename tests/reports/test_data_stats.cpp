@@ -94,10 +94,7 @@ class TestDataStats : public QObject {
     template <typename T>
     T* Get(const char* name)
     {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return Widgets::Child<T>(page, name);
     }
     QTreeWidget* Categories() { return Get<QTreeWidget>("模型类别_超级列表框6"); }
     QTreeWidget* Groups() { return Get<QTreeWidget>("组别_数据统计_超级列表框2"); }
@@ -200,11 +197,11 @@ private slots:
         QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("全部")));
         Click("数据统计_单选框2");   // 男
         QCOMPARE(Widgets::Column(Athletes(), 1), (QStringList{"B002"}));
-        QCOMPARE(page->ParticipationFilters().unitFilter, QStringLiteral(" wlh_xsbm.yhm='u2'"));
+        QCOMPARE(page->Conditions().chosen.TeamAccountCondition(), QStringLiteral(" wlh_xsbm.yhm='u2'"));
 
         QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         QVERIFY(!Units()->currentItem());
-        QCOMPARE(page->ParticipationFilters().unitFilter, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Conditions().chosen.TeamAccountCondition(), QStringLiteral(" 1=1 "));
         QCOMPARE(Sorted(UnitNames(Units())), (QStringList{"三中", "圣'玛丽学校"}));
         // Group 小学, still male only, every unit.
         QCOMPARE(Sorted(Widgets::Column(Athletes(), 1)), (QStringList{"B002", "X001"}));

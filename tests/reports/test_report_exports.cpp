@@ -69,10 +69,7 @@ class TestReportExports : public QObject {
     template <typename T>
     T* Get(QWidget* in, const char* name)
     {
-        T* w = in->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return Widgets::Child<T>(in, name);
     }
     QTabWidget* Tabs() { return Get<QTabWidget>(page, "高级选择夹2"); }
     QString File(const char* name) { return dir_.filePath(QString::fromUtf8(name)); }

@@ -97,10 +97,7 @@ class TestReportsPage : public QObject {
     template <typename T>
     T* Get(const char* name)
     {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return Widgets::Child<T>(page, name);
     }
     QTabWidget* Tabs() { return Get<QTabWidget>("高级选择夹2"); }
 
@@ -215,7 +212,8 @@ private slots:
         QCOMPARE(schools->currentText(), QStringLiteral("一中"));
         schools->setCurrentIndex(schools->findText(QStringLiteral("圣'玛丽学校")));   // a name with a quote
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), group1);
-        QCOMPARE(page->RollCallSelection().groupOrSchoolFilter, QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
+        QCOMPARE(page->RollCallSelection().chosen.SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
+        QVERIFY(!page->RollCallSelection().chosen.groupCode);
         // The record sheet page is the twin.
         OpenSheet(3, QStringLiteral("E1"));
         QComboBox* recordSchools = Get<QComboBox>("学校_成绩记录表_组合框1");
