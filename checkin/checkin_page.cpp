@@ -6,8 +6,10 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
+#include "registration/athlete_list_panel.h"
 #include "registration/entry_form_print.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_opener_grid.h"
@@ -37,6 +39,9 @@ void deselect(const QList<QRadioButton*>& buttons)
 CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage)
 {
     ui->setupUi(this);
+    m_athletes = std::make_unique<AthleteListPanel>(
+        AthleteListPanel::Controls{ui->高级表格5, ui->页数_编辑框1, ui->总页数_编辑框1, ui->编辑框31},
+        [this] { return entryTeam(); }, [this] { FillCheckinGrid(); });
     ui->分组框12->setStyleSheet(QStringLiteral(
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签40->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -83,23 +88,9 @@ CheckinViewer CheckinPage::viewer() const
     return CheckinViewer{Session::CurrentUserType, Session::CurrentDesignatedUnit};
 }
 
-QTreeWidgetItem* CheckinPage::selectedCategory() const
-{
-    const QList<QTreeWidgetItem*> items = ui->模型类别_超级列表框5->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-QString CheckinPage::selectedCategoryCode() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(0) : QString();
-}
-
-QString CheckinPage::selectedCategoryName() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(1) : QString();
-}
+QTreeWidgetItem* CheckinPage::selectedCategory() const { return SelectedListRow(ui->模型类别_超级列表框5); }
+QString CheckinPage::selectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框5, 0); }
+QString CheckinPage::selectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框5, 1); }
 
 QString CheckinPage::ChosenSchoolAccount() const
 {
@@ -177,10 +168,7 @@ void CheckinPage::resetForm(bool radioVisibility)
         b->setEnabled(false);
     ui->标签40->clear();
     TeamRecordState = 0;
-    Maps.clear();
-    ui->高级表格5->clear();
-    ui->高级表格5->setColumnCount(0);
-    ui->高级表格5->setRowCount(1);
+    m_athletes->ClearGrid(1);
 }
 
 bool CheckinPage::categoryChosen()
@@ -202,7 +190,7 @@ void CheckinPage::EnterCheckinPage()
         ui->模型类别_超级列表框5->clear();
     }
     ui->模型类别_超级列表框4->clear();
-    CheckinGridRow = 0;
+    m_athletes->ForgetRow();
     UnitAccountList.clear();
     CompetitionCategoryCodes.clear();
     resetForm(true);
@@ -225,7 +213,7 @@ void CheckinPage::CheckinCompetitionSelected()
         ui->模型类别_超级列表框5->clear();
     }
     ui->模型类别_超级列表框4->clear();
-    CheckinGridRow = 0;
+    m_athletes->ForgetRow();
     UnitAccountList.clear();
     resetForm(true);
 
@@ -269,12 +257,9 @@ void CheckinPage::LoadCheckinRegistration()
     ClearTeamForm(formBoxes(), QStringLiteral("0"));
     deselect(schoolSet() + ageSet());
     ui->组合框2->clear();
-    Maps.clear();
-    CheckinGridRow = 0;
+    m_athletes->ForgetRow();
     TeamRecordState = 0;
-    ui->高级表格5->clear();
-    ui->高级表格5->setRowCount(0);
-    ui->高级表格5->setColumnCount(0);
+    m_athletes->ClearGrid(0);
 
     QTreeWidgetItem* item = selectedCategory();
     if (!item)
@@ -320,7 +305,7 @@ void CheckinPage::LoadCheckinRegistration()
         if (codes.at(i) == record.Group)
             buttons.at(i)->setChecked(true);
 
-    StartListPages(record.Csrs, ListPageNumber, ListPageCount, ui->页数_编辑框1, ui->总页数_编辑框1);
+    m_athletes->StartPages(record.Csrs);
 
     const bool checkedIn = record.CheckedIn == QLatin1String("Y");
     ui->选择框10->setChecked(checkedIn);
@@ -333,7 +318,7 @@ void CheckinPage::LoadCheckinRegistration()
 
     ui->标签40->clear();
     setAthleteButtonsEnabled(true);
-    if (!BuildEntryGridHeader(ui->高级表格5, code, TeamGroupCode, &Maps))
+    if (!m_athletes->BuildHeader(code, TeamGroupCode))
         return;
     FillCheckinGrid();
 }
@@ -380,10 +365,7 @@ void CheckinPage::SaveCheckinTeamRecord()
         break;
     }
     CurrentUnitName = form.Unit;
-    QTableWidget* grid = ui->高级表格5;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        if (QTableWidgetItem* cell = grid->item(row, 4))
-            cell->setText(CurrentUnitName);
+    m_athletes->ShowUnitName(CurrentUnitName);
     Dialogs::Message(QStringLiteral("修改成功"), Dialogs::Icon::Information);
     ui->参赛学校_按钮1->setEnabled(CheckedInFlag == QLatin1String("Y"));
 }
@@ -392,25 +374,8 @@ void CheckinPage::CheckinDeleteTeamRecord()
 {
     if (!categoryChosen())
         return;
-    const QString account = ChosenSchoolAccount();
-    const QString code = selectedCategoryCode();
-    const QString failed = QStringLiteral("删除失败，报名信息表未删除！");
-    const int entries = TeamEntryCount(account, code);
-    if (entries < 0) {
-        Dialogs::Message(failed, Dialogs::Icon::Warning);
+    if (!DeleteTeamRecordChecked(ChosenSchoolAccount(), selectedCategoryCode(), selectedCategoryName()))
         return;
-    }
-    if (entries > 0) {
-        Dialogs::Message(QStringLiteral("当前") + selectedCategoryName()
-                             + QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"),
-                         Dialogs::Icon::Warning);
-        return;
-    }
-    if (!DeleteTeamRecordRow(account, code)) {
-        Dialogs::Message(failed, Dialogs::Icon::Warning);
-        return;
-    }
-    Dialogs::Message(QStringLiteral("删除报名信息表成功！"), Dialogs::Icon::Information);
     const TeamFormBoxes boxes = formBoxes();
     for (QLineEdit* e : {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone, boxes.Expected,
                          boxes.Leader, boxes.LeaderPhone, boxes.Coach, boxes.CoachPhone})
@@ -431,42 +396,29 @@ void CheckinPage::CheckinDeleteTeamRecord()
 
 void CheckinPage::FillCheckinGrid()
 {
-    if (!categoryChosen())
-        return;
-    FillEntryGrid(ui->高级表格5, ChosenSchoolAccount(), selectedCategoryCode(), ListPageNumber, Maps);
+    if (categoryChosen())
+        m_athletes->FillPage();
 }
 
-void CheckinPage::CheckinPreviousPage()
-{
-    if (PreviousListPage(ListPageNumber, ui->页数_编辑框1))
-        FillCheckinGrid();
-}
+void CheckinPage::CheckinPreviousPage() { m_athletes->PreviousPage(); }
+void CheckinPage::CheckinNextPage() { m_athletes->NextPage(); }
+void CheckinPage::CheckinGoToPage() { m_athletes->GoToTypedPage(); }
+void CheckinPage::CheckinGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
 
-void CheckinPage::CheckinNextPage()
-{
-    if (NextListPage(ListPageNumber, ListPageCount, ui->页数_编辑框1))
-        FillCheckinGrid();
-}
+int CheckinPage::GridRow() const { return m_athletes->ChosenRow(); }
+int CheckinPage::PageNumber() const { return m_athletes->PageNumber(); }
+int CheckinPage::PageCount() const { return m_athletes->PageCount(); }
 
-void CheckinPage::CheckinGoToPage()
-{
-    if (GoToTypedListPage(ListPageNumber, ListPageCount, ui->页数_编辑框1))
-        FillCheckinGrid();
-}
-
-void CheckinPage::CheckinGridCursorMoved(int row) { CheckinGridRow = row > 0 ? row : 0; }
-
-EntryDialogContext CheckinPage::entryContext(int mode) const
+EntryOpenerTeam CheckinPage::entryTeam() const
 {
     // The athletes belong to the school being checked in, not to the user.
-    const EntryOpenerTeam team{selectedCategoryCode(), selectedCategoryName(), TeamGroupCode, CurrentUnitName,
-                               CategoryMembersOnly, CategoryMaxEvents, ChosenSchoolAccount()};
-    return MakeEntryDialogContext(mode, team, ui->高级表格5, CheckinGridRow, Maps);
+    return EntryOpenerTeam{selectedCategoryCode(), selectedCategoryName(), TeamGroupCode, CurrentUnitName,
+                           CategoryMembersOnly, CategoryMaxEvents, ChosenSchoolAccount()};
 }
 
 void CheckinPage::openEntryDialog(int mode)
 {
-    AthleteEntryDialog dialog(entryContext(mode), window());
+    AthleteEntryDialog dialog(m_athletes->DialogContext(mode), window());
     connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &CheckinPage::ShowSavedAthlete);
     if (EntryDialogHook) {
         EntryDialogHook(&dialog);
@@ -475,56 +427,36 @@ void CheckinPage::openEntryDialog(int mode)
     dialog.exec();
 }
 
-void CheckinPage::ShowSavedAthlete(const SavedAthlete& saved)
-{
-    ApplySavedAthlete(ui->高级表格5, ui->编辑框31, Maps, saved);
-}
+void CheckinPage::ShowSavedAthlete(const SavedAthlete& saved) { m_athletes->ShowSaved(saved); }
 
 void CheckinPage::CheckinAddAthlete()
 {
-    if (!categoryChosen() || !AthleteAddAllowed(ChosenSchoolAccount(), selectedCategoryCode()))
-        return;
-    openEntryDialog(3);
+    if (categoryChosen() && m_athletes->AddAllowed())
+        openEntryDialog(3);
 }
 
 void CheckinPage::CheckinModifyAthlete()
 {
-    if (CheckinGridRow == 0) {
-        Dialogs::Message(QStringLiteral("请选择需要修改的运动员！"), Dialogs::Icon::Warning);
-        return;
-    }
-    if (!categoryChosen())
-        return;
-    openEntryDialog(4);
+    if (m_athletes->RowChosenForChange() && categoryChosen())
+        openEntryDialog(4);
 }
 
 void CheckinPage::CheckinGridDoubleClick()
 {
-    if (!categoryChosen())
-        return;
-    // The headings row holds no athlete.
-    const int row = ui->高级表格5->currentRow();
-    if (row < 1)
-        return;
-    CheckinGridRow = row;
-    openEntryDialog(4);
+    if (categoryChosen() && m_athletes->ChooseCurrentRow())
+        openEntryDialog(4);
 }
 
 void CheckinPage::CheckinDeleteAthlete()
 {
-    if (!categoryChosen())
-        return;
-    if (DeleteListedAthlete(ChosenSchoolAccount(), selectedCategoryCode(), selectedCategoryName(),
-                            ui->高级表格5, CheckinGridRow, ui->编辑框31))
-        FillCheckinGrid();
+    if (categoryChosen())
+        m_athletes->DeleteChosenAthlete();
 }
 
 void CheckinPage::CheckinDeleteAllAthletes()
 {
-    if (!categoryChosen())
-        return;
-    DeleteAllListedAthletes(ChosenSchoolAccount(), selectedCategoryCode(), selectedCategoryName(),
-                            ui->高级表格5, ui->编辑框31);
+    if (categoryChosen())
+        m_athletes->DeleteAllAthletes();
 }
 
 // ---------------------------------------------------------------- print
@@ -533,13 +465,8 @@ void CheckinPage::PrintCheckinSheet()
 {
     if (!categoryChosen())
         return;
-    EntryFormPrint form;
-    form.Title = selectedCategoryName() + QStringLiteral("——报到审核");
-    form.DateText = DbDateText(Session::ServerNow, 10);
-    form.PageText = ui->页数_编辑框1->text();
-    form.PageCountText = ui->总页数_编辑框1->text();
+    EntryFormPrint form = m_athletes->PrintedPage(selectedCategoryName() + QStringLiteral("——报到审核"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
-    form.Grid = EntryGridTexts(ui->高级表格5);
     const QList<EventItem> events = GroupEventNotes(selectedCategoryCode(), TeamGroupCode);
     form.Notes = QStringLiteral("项目说明： \r\n") + EventNoteLines(events)
                  + QStringLiteral("报到流程：1、人员核准：      → 2、收费(会员费/参赛费)：       →3、发放参赛证：      "

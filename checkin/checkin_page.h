@@ -7,13 +7,16 @@
 #include "common/print/print_table.h"
 #include "common/ui/page.h"
 #include "registration/entry_context.h"
+#include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class AthleteEntryDialog;
+class AthleteListPanel;
 class QRadioButton;
 class QTreeWidgetItem;
 struct CheckinViewer;
@@ -60,10 +63,10 @@ public:
     QStringList UnitAccounts() const { return UnitAccountList; }
     // The account of the school chosen in 组合框3 ("" when none).
     QString ChosenSchoolAccount() const;
-    int GridRow() const { return CheckinGridRow; }
+    int GridRow() const;
     QString CheckedIn() const { return CheckedInFlag; }
-    int PageNumber() const { return ListPageNumber; }
-    int PageCount() const { return ListPageCount; }
+    int PageNumber() const;
+    int PageCount() const;
     const PrintTable& PrintedTable() const { return PrintData; }
     QString LastPrintPath() const { return m_lastPrintPath; }
 
@@ -79,14 +82,14 @@ private:
     void resetForm(bool radioVisibility);
     void setAthleteButtonsEnabled(bool enabled);
     bool categoryChosen();
-    EntryDialogContext entryContext(int mode) const;
+    // The school's team whose athletes the grid lists.
+    EntryOpenerTeam entryTeam() const;
     void openEntryDialog(int mode);
 
     Ui::CheckinPage* ui;
 
     QStringList CompetitionCategoryCodes;
     QStringList UnitAccountList;
-    int CheckinGridRow = 0;
     QString CheckedInFlag;
     // The loaded registration.
     QDateTime CategoryStartDate, CategoryEndDate;
@@ -95,9 +98,7 @@ private:
     QString CurrentUnitName;
     int TeamGroupCode = 0;
     int TeamRecordState = 0;   // 1 no record (or deleted), 2 a record is loaded
-    int ListPageCount = 0;
-    int ListPageNumber = 0;
-    EntryGridMaps Maps;
+    std::unique_ptr<AthleteListPanel> m_athletes;   // the athlete grid, its paging and chosen row
     PrintTable PrintData;      // the check-in list's print data source
     QString m_lastPrintPath;
 };

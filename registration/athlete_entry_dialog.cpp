@@ -3,6 +3,8 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
+#include "common/ui/grid_cells.h"
+#include "registration/athlete_entry_queries.h"
 #include "registration/entry_save.h"
 #include "registration/member_picker_dialog.h"
 
@@ -35,22 +37,8 @@ private:
     std::function<void(int, int)> m_onStart;
 };
 
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid ? grid->item(row, column) : nullptr;
-    return item ? item->text() : QString();
-}
-
 bool FlagOpen(const QString& flag) { return !(flag.isEmpty() || flag == QLatin1String("N")); }
 
-}
-
-QString EntryEventMaskCondition(int group)
-{
-    QStringList parts;
-    for (int mask : MasksOpenToGroup(group))
-        parts << QStringLiteral("xmdyzb=") + QString::number(mask);
-    return parts.isEmpty() ? QStringLiteral("1=2") : parts.join(QStringLiteral(" or "));
 }
 
 AthleteEntryDialog::AthleteEntryDialog(const EntryDialogContext& context, QWidget* parent)
@@ -99,11 +87,6 @@ void AthleteEntryDialog::HideMemberRow()
     resize(width(), height() - 28);
 }
 
-QString AthleteEntryDialog::EventsFrom() const
-{
-    return EntryEventMaskCondition(m_context.TeamGroupCode);
-}
-
 void AthleteEntryDialog::LayOutEventGrid(int rows)
 {
     QTableWidget* g = ui->高级表格1;
@@ -142,6 +125,29 @@ void AthleteEntryDialog::FillEventRow(int row, const QString& code, const QStrin
     g->setItem(row, 4, tick);
 }
 
+void AthleteEntryDialog::ShowEvents(const QList<EventDefinition>& events, const EnteredAthlete& athlete)
+{
+    LayOutEventGrid(int(events.size()));
+    for (int i = 0; i < events.size(); ++i) {
+        const EventDefinition& event = events.at(i);
+        EntryEventRow row;
+        row.Code = event.eventCode;
+        row.Name = event.eventName;
+        row.plqz = event.remarkRequired;
+        row.plqzts = event.remarkPrompt;
+        row.tzqz = event.sameGroupRequired;
+        row.tzqzts = event.sameGroupPrompt;
+        if (const AthleteEventEntry* entry = FindEventEntry(athlete, event.eventCode)) {
+            row.LoadedSelection = row.CurrentSelection = entry->eventCode;
+            row.LoadedRemark = row.CurrentRemark = entry->remark;
+            row.LoadedSameGroup = row.CurrentSameGroup = entry->sameGroup;
+        }
+        m_state.Rows << row;
+        FillEventRow(i, row.Code, row.Name, row.LoadedRemark, FlagOpen(event.remarkField), row.LoadedSameGroup,
+                     FlagOpen(event.sameGroupField), !row.LoadedSelection.isEmpty());
+    }
+}
+
 void AthleteEntryDialog::LoadAthleteEntryDialog()
 {
     m_loading = true;
@@ -151,141 +157,68 @@ void AthleteEntryDialog::LoadAthleteEntryDialog()
     if (m_context.CategoryMembersOnly == QLatin1String("N"))
         HideMemberRow();
 
-    const QString category = Q(m_context.SelectedCategoryCode);
     const QString groupName = GroupCodeNames(m_context.TeamGroupCode);
     QTableWidget* g = ui->高级表格1;
     DbConn* c = Session::DbConnection;
 
+    EnteredAthlete athlete;
     if (!IsModify()) {
         ui->按钮1->setText(QStringLiteral("报名"));
         m_state.ChosenSex = QStringLiteral("男");
         setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员报名"));
         ui->学校_编辑框4->setText(m_context.CurrentUnitName);
         ui->组别_编辑框5->setText(groupName);
+    } else {
+        ui->按钮1->setText(QStringLiteral("修改"));
+        setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员修改"));
+        m_state.AthleteKey = m_context.AthleteNumber;
+        ui->参赛者号_编辑框1->setText(m_state.AthleteKey);
+        ui->学校_编辑框4->setText(m_context.CurrentUnitName);
+        ui->组别_编辑框5->setText(groupName);
 
-        g->clear();
-        g->setRowCount(0);
-        g->setColumnCount(0);
-        DbRes* r = DbQuery(c, "select * from wlh_mxxm where lbdm='" + category + "' and ("
-                                  + EventsFrom() + ")  order by mxxm");
-        if (r) {
-            const int n = int(DbRowCount(r));
-            LayOutEventGrid(n);
-            for (int i = 0; i < n; ++i) {
-                DbSeekRow(r, i);
-                EntryEventRow row;
-                row.Code = DbText(r, "mxxm");
-                row.Name = DbText(r, "xmmc");
-                row.plqz = DbText(r, "plqz");
-                row.plqzts = DbText(r, "plqzts");
-                row.tzqz = DbText(r, "tzqz");
-                row.tzqzts = DbText(r, "tzqzts");
-                m_state.Rows << row;
-                FillEventRow(i, row.Code, row.Name, QString(), FlagOpen(DbText(r, "xmpl")), QString(),
-                             FlagOpen(DbText(r, "tzbz")), false);
-            }
-            DbFreeResult(r);
+        athlete = ReadEnteredAthlete(c, m_context.EntryAccount, m_context.SelectedCategoryCode, m_state.AthleteKey);
+        ui->会员编号_编辑框1->setText(athlete.memberNumber);
+        ui->姓名_编辑框2->setText(athlete.name);
+        if (athlete.sex == QStringLiteral("男")) {
+            ui->单选框1->setChecked(true);
+            ui->单选框2->setChecked(false);
+        } else if (athlete.sex == QStringLiteral("女")) {
+            ui->单选框2->setChecked(true);
+            ui->单选框1->setChecked(false);
         }
-        m_loading = false;
-        return;
+        ui->辅导员_编辑框3->setText(athlete.coach);
+
+        m_state.LoadedNumber = m_state.AthleteKey;
+        m_state.CurrentNumber = m_state.AthleteKey;
+        m_state.CurrentMember = athlete.memberNumber;
+        m_state.CurrentName = athlete.name;
+        m_state.ChosenSex = athlete.sex;
+        m_state.CurrentCoach = athlete.coach;
     }
-
-    ui->按钮1->setText(QStringLiteral("修改"));
-    setWindowTitle(m_context.SelectedCategoryName + QStringLiteral("运动员修改"));
-    m_state.AthleteKey = m_context.AthleteNumber;
-    ui->参赛者号_编辑框1->setText(m_state.AthleteKey);
-    ui->学校_编辑框4->setText(m_context.CurrentUnitName);
-    ui->组别_编辑框5->setText(groupName);
-
-    const QString account = Q(m_context.EntryAccount);
-    const QString key = Q(m_state.AthleteKey);
-    QString hyh, xsxm, xb, fdy;
-    DbRes* a = DbQuery(c, "select distinct hyh,xsxm,xb,fdy from wlh_xsbm where yhm='" + account
-                              + "' and lbdm='" + category + "' and sfzh='" + key + "'");
-    DbReadField(a, "hyh", hyh);
-    DbReadField(a, "xsxm", xsxm);
-    DbReadField(a, "xb", xb);
-    DbReadField(a, "fdy", fdy);
-    DbFreeResult(a);
-
-    ui->会员编号_编辑框1->setText(hyh);
-    ui->姓名_编辑框2->setText(xsxm);
-    if (xb == QStringLiteral("男")) {
-        ui->单选框1->setChecked(true);
-        ui->单选框2->setChecked(false);
-    } else if (xb == QStringLiteral("女")) {
-        ui->单选框2->setChecked(true);
-        ui->单选框1->setChecked(false);
-    }
-    ui->辅导员_编辑框3->setText(fdy);
-
-    m_state.LoadedNumber = m_state.AthleteKey;
-    m_state.CurrentNumber = m_state.AthleteKey;
-    m_state.CurrentMember = hyh;
-    m_state.CurrentName = xsxm;
-    m_state.ChosenSex = xb;
-    m_state.CurrentCoach = fdy;
 
     g->clear();
     g->setRowCount(0);
     g->setColumnCount(0);
-    DbRes* r = DbQuery(c,
-        "select wlh_mxxm.lbdm mxlbdm, wlh_mxxm.lbmc mxlbmc, wlh_mxxm.mxxm mxmxxm, wlh_mxxm.xmmc mxxmmc, "
-        "wlh_mxxm.xmpl mxxmpl,wlh_mxxm.plqz mxxmplqz,wlh_mxxm.plqzts mxxmplqzts, wlh_mxxm.tzbz mxtzbz,"
-        "wlh_mxxm.tzqz mxxmtzqz,wlh_mxxm.tzqzts mxxmtzqzts,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
-        "wlh_xsbm.sfzh sfzh,wlh_xsbm.zb zb,wlh_xsbm.lbdm xzlbdm,wlh_xsbm.mxxm xzmxxm,"
-        "wlh_xsbm.xmpl xzxmpl,wlh_xsbm.tzbz xztzbz,wlh_xsbm.fdy fdy  from wlh_mxxm left join wlh_xsbm "
-        "on wlh_mxxm.lbdm=wlh_xsbm.lbdm and  wlh_mxxm.mxxm=wlh_xsbm.mxxm  and wlh_xsbm.yhm='"
-        + account + "' and wlh_xsbm.sfzh='" + key + "'  where wlh_mxxm.lbdm='" + category
-        + "'  and (" + EventsFrom() + ")  order by wlh_mxxm.mxxm");
-    if (r) {
-        const int n = int(DbRowCount(r));
-        LayOutEventGrid(n);
-        for (int i = 0; i < n; ++i) {
-            DbSeekRow(r, i);
-            EntryEventRow row;
-            row.Code = DbText(r, "mxmxxm");
-            row.Name = DbText(r, "mxxmmc");
-            row.plqz = DbText(r, "mxxmplqz");
-            row.plqzts = DbText(r, "mxxmplqzts");
-            row.tzqz = DbText(r, "mxxmtzqz");
-            row.tzqzts = DbText(r, "mxxmtzqzts");
-            row.LoadedSelection = row.CurrentSelection = DbText(r, "xzmxxm");
-            row.LoadedRemark = row.CurrentRemark = DbText(r, "xzxmpl");
-            row.LoadedSameGroup = row.CurrentSameGroup = DbText(r, "xztzbz");
-            m_state.Rows << row;
-            FillEventRow(i, row.Code, row.Name, row.LoadedRemark, FlagOpen(DbText(r, "mxxmpl")),
-                         row.LoadedSameGroup, FlagOpen(DbText(r, "mxtzbz")),
-                         !row.LoadedSelection.isEmpty());
-        }
-        DbFreeResult(r);
-    }
+    bool read = false;
+    const QList<EventDefinition> events =
+        ReadOfferedEvents(c, m_context.SelectedCategoryCode, m_context.TeamGroupCode, &read);
+    // A failed read leaves the grid without columns, as a page without events to offer.
+    if (read)
+        ShowEvents(events, athlete);
     m_loading = false;
 }
 
-void AthleteEntryDialog::EntryNumberChanged(const QString& text)
+void AthleteEntryDialog::KeepTyped(QString& field, const QString& text)
 {
+    // Only a change compares what is typed with what was loaded.
     if (IsModify())
-        m_state.CurrentNumber = RemoveSpaces(text);
+        field = RemoveSpaces(text);
 }
 
-void AthleteEntryDialog::EntryMemberNumberChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentMember = RemoveSpaces(text);
-}
-
-void AthleteEntryDialog::EntryNameChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentName = RemoveSpaces(text);
-}
-
-void AthleteEntryDialog::EntryCoachChanged(const QString& text)
-{
-    if (IsModify())
-        m_state.CurrentCoach = RemoveSpaces(text);
-}
+void AthleteEntryDialog::EntryNumberChanged(const QString& text) { KeepTyped(m_state.CurrentNumber, text); }
+void AthleteEntryDialog::EntryMemberNumberChanged(const QString& text) { KeepTyped(m_state.CurrentMember, text); }
+void AthleteEntryDialog::EntryNameChanged(const QString& text) { KeepTyped(m_state.CurrentName, text); }
+void AthleteEntryDialog::EntryCoachChanged(const QString& text) { KeepTyped(m_state.CurrentCoach, text); }
 
 void AthleteEntryDialog::EntrySexMale(bool checked)
 {

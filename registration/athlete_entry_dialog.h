@@ -10,13 +10,10 @@
 #include <functional>
 
 class MemberPickerDialog;
+struct EnteredAthlete;
+struct EventDefinition;
 
 namespace Ui { class AthleteEntryDialog; }
-
-// "xmdyzb=32 or xmdyzb=96": the group masks under which a team of `group` is
-// offered an event, written out one by one ("1=2" for a code that is none of
-// the nine groups, which is then offered nothing).
-QString EntryEventMaskCondition(int group);
 
 class AthleteEntryDialog : public QDialog {
     Q_OBJECT
@@ -62,11 +59,14 @@ private:
     Ui::AthleteEntryDialog* ui;
 
     bool IsModify() const;
+    // A box's text kept (spaces removed) as the field's current value in the modify modes.
+    void KeepTyped(QString& field, const QString& text);
     void HideMemberRow();
     void LayOutEventGrid(int rows);
     void FillEventRow(int row, const QString& code, const QString& name, const QString& remark,
                       bool remarkOpen, const QString& sameGroup, bool sameGroupOpen, bool ticked);
-    QString EventsFrom() const;
+    // The event rows, ticked with the athlete's entries (none in the add modes).
+    void ShowEvents(const QList<EventDefinition>& events, const EnteredAthlete& athlete);
 
     EntryDialogContext m_context;
     EntryDialogState m_state;

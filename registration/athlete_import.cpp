@@ -1,24 +1,10 @@
 #include "registration/athlete_import.h"
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/export/job_slot.h"
 #include "common/export/sheet_reader.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-namespace {
-
-// A text the GBK tables cannot hold would reach the database with question
-// marks in place of its characters; such a record is refused instead.
-bool fitsGbk(const QString& text)
-{
-    QStringEncoder enc("GBK");
-    QStringDecoder dec("GBK");
-    return QString(dec.decode(enc.encode(text))) == text;
-}
-
-}
 
 const QStringList& AthleteImportHeadings()
 {
@@ -48,13 +34,10 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
         return result;
     }
 
-    auto q = [conn](const QString& text) { return DbQuote(text, conn); };
-    int base = 0;
-    if (DbRes* r = DbQuery(conn, "select max(user3) from wlh_xsbm where yhm='" + q(input.userName)
-                                     + "' and lbdm='" + q(input.categoryCode) + "'")) {
-        DbReadField(r, "max(user3)", base);
-        DbFreeResult(r);
-    }
+    int base = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
+                                  .text(input.userName)
+                                  .text(input.categoryCode))
+                   .toInt(QStringLiteral("max(user3)"));
 
     result.outcome = AthleteImportResult::Outcome::Imported;
     for (int k = 0; k < sheet.RecordCount(); ++k) {
@@ -68,14 +51,24 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
         const QString remark = sheet.Text(k, "频率");
         const QString sameGroup = sheet.Text(k, "同组备注");
         bool ok = true;
+        // A text the GBK tables cannot hold would reach the database with
+        // question marks in place of its characters; such a record is refused.
         for (const QString& v : {number, name, sex, memberNumber, coach, event, remark, sameGroup})
-            ok = ok && fitsGbk(v);
-        ok = ok && DbExecute(conn,
-            "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ('"
-            + q(input.userName) + "','" + q(name) + "','" + q(sex) + "','" + q(number) + "','"
-            + q(memberNumber) + "'," + QString::number(input.teamGroupCode) + ",'"
-            + q(input.categoryCode) + "','" + q(event) + "','" + q(remark) + "','" + q(sameGroup)
-            + "','" + q(coach) + "'," + QString::number(base) + ")");
+            ok = ok && DbFitsGbk(v);
+        ok = ok && DbRun(conn, DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
+                                           "values (?,?,?,?,?,?,?,?,?,?,?,?)")
+                                   .text(input.userName)
+                                   .text(name)
+                                   .text(sex)
+                                   .text(number)
+                                   .text(memberNumber)
+                                   .integer(input.teamGroupCode)
+                                   .text(input.categoryCode)
+                                   .text(event)
+                                   .text(remark)
+                                   .text(sameGroup)
+                                   .text(coach)
+                                   .integer(base));
         if (!ok) {
             result.outcome = AthleteImportResult::Outcome::RowFailed;
             result.failedRecord = k;

@@ -1,6 +1,7 @@
 #include "registration/entries_export.h"
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/export/export_job.h"
 #include "common/groups/groups.h"
@@ -23,30 +24,27 @@ ExportOutcome ExportEntriesWorker(DbConn* conn, const EntriesExportInput& input,
         return ExportOutcome::CannotOpen;
     // The values are quoted on the worker's own connection, never the session's.
     // Joining the event table leaves out entries whose event no longer exists.
-    DbRes* r = DbQuery(conn,
+    DbRows r = DbSelect(conn, DbStatement(
         "SELECT sfzh, xsxm, xb, wlh_bmxxb.xx xx, wlh_xsbm.zb zb,wlh_xsbm.fdy,wlh_bmxxb.dddw, "
         "wlh_xsbm.lbdm mxlb, wlh_xsbm.mxxm mxxm, xmmc xmsm, wlh_xsbm.xmpl xmpl, wlh_xsbm.tzbz tzbz "
         "FROM wlh_xsbm, wlh_bmxxb, wlh_mxxm WHERE wlh_bmxxb.yhm = wlh_xsbm.yhm AND "
         "wlh_bmxxb.mxlb = wlh_xsbm.lbdm AND wlh_mxxm.lbdm = wlh_xsbm.lbdm AND "
-        "wlh_xsbm.mxxm = wlh_mxxm.mxxm AND wlh_xsbm.yhm =  '" + DbQuote(input.userName, conn)
-        + "' and wlh_xsbm.lbdm='" + DbQuote(input.categoryCode, conn) + "' order by wlh_xsbm.mxxm");
-    if (!r)
+        "wlh_xsbm.mxxm = wlh_mxxm.mxxm AND wlh_xsbm.yhm = ? and wlh_xsbm.lbdm=? order by wlh_xsbm.mxxm")
+                                  .text(input.userName)
+                                  .text(input.categoryCode));
+    if (!r.ok())
         return ExportOutcome::QueryFailed;
-    for (qint64 k = 1; k <= DbRowCount(r); ++k) {
-        DbSeekRow(r, k - 1);
+    for (qint64 k = 1; r.next(); ++k) {
         SheetRow row{SheetValue::Number(double(k))};
         for (const QString& field : kFields) {
-            const QString value = DbText(r, field);
+            const QString value = r.text(field);
             row << SheetValue::Text(field == QLatin1String("zb") ? GroupCodeNames(value.toInt()) : value);
         }
-        if (!out.Insert(kColumns, row)) {
-            DbFreeResult(r);
+        if (!out.Insert(kColumns, row))
             return out.Abandon();
-        }
         if (job && k % 500 == 0)
             job->Report(QStringLiteral("已导出%1条").arg(k));
     }
-    DbFreeResult(r);
     return out.Close();
 }
 

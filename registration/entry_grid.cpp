@@ -1,7 +1,10 @@
 #include "registration/entry_grid.h"
 
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "registration/athlete_entry_queries.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -61,28 +64,23 @@ bool BuildEntryGridHeader(QTableWidget* grid, const QString& categoryCode, int g
     QList<Column> columns = {{QStringLiteral("序号"), 35},  {QStringLiteral("参赛证号"), 120},
                              {QStringLiteral("姓名"), 60},  {QStringLiteral("性别"), 40},
                              {QStringLiteral("单位"), 120}, {QStringLiteral("组别"), 50}};
-    DbRes* r = DbQuery(Session::DbConnection,
-                       "select * from wlh_mxxm where lbdm='" + Q(categoryCode) + "' order by mxxm");
-    if (!r)
+    bool read = false;
+    const QList<EventDefinition> events = ReadOfferedEvents(Session::DbConnection, categoryCode, groupCode, &read);
+    if (!read)
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        if (!EventEligibilityRule(DbInt(r, QStringLiteral("xmdyzb")), groupCode))
-            continue;
-        const QString code = DbText(r, QStringLiteral("mxxm"));
-        maps->EventCodes << code;
+    for (const EventDefinition& event : events) {
+        maps->EventCodes << event.eventCode;
         maps->EventColumns << int(columns.size());
-        columns << Column{code, 30};
-        const bool remark = DbText(r, QStringLiteral("xmpl")) == QLatin1String("Y");
+        columns << Column{event.eventCode, 30};
+        const bool remark = event.remarkField == QLatin1String("Y");
         maps->RemarkFlags << (remark ? QStringLiteral("Y") : QStringLiteral("N"));
         if (remark)
             columns << Column{QStringLiteral("备注"), 40};
-        const bool sameGroup = DbText(r, QStringLiteral("tzbz")) == QLatin1String("Y");
+        const bool sameGroup = event.sameGroupField == QLatin1String("Y");
         maps->SameGroupFlags << (sameGroup ? QStringLiteral("Y") : QStringLiteral("N"));
         if (sameGroup)
             columns << Column{QStringLiteral("同组"), 60};
     }
-    DbFreeResult(r);
 
     // The headings live in row 0 so that grid rows and athlete rows share numbers.
     grid->horizontalHeader()->hide();
@@ -101,67 +99,68 @@ bool FillEntryGrid(QTableWidget* grid, const QString& account, const QString& ca
 {
     ClearEntryGridRows(grid);
     const qint64 offset = qint64(pageNumber - 1) * kAthletesPerPage;
-    const QString who = Q(account);
-    const QString category = Q(categoryCode);
-    DbRes* r = DbQuery(Session::DbConnection,
-        "select distinct sfzh,xsxm,xb,xx,wlh_xsbm.zb from wlh_bmxxb,wlh_xsbm where "
-        "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.yhm='" + who + "' and wlh_xsbm.lbdm='" + category
-        + "' and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3 LIMIT "
-        + QString::number(qMax<qint64>(offset, 0)) + "," + QString::number(kAthletesPerPage));
-    if (!r)
+    DbConn* conn = Session::DbConnection;
+    DbRows r = DbSelect(conn, DbStatement("select distinct sfzh,xsxm,xb,xx,wlh_xsbm.zb from wlh_bmxxb,wlh_xsbm where "
+                                          "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.yhm=? and wlh_xsbm.lbdm=? "
+                                          "and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3 LIMIT ?,?")
+                                  .text(account)
+                                  .text(categoryCode)
+                                  .integer(qMax<qint64>(offset, 0))
+                                  .integer(kAthletesPerPage));
+    if (!r.ok())
         return false;
-    const int n = int(DbRowCount(r));
+    const int n = int(r.count());
     grid->setRowCount(1 + n);
     QStringList numbers;
-    for (int i = 1; i <= n; ++i) {
-        DbSeekRow(r, i - 1);
-        const QString sfzh = DbText(r, QStringLiteral("sfzh"));
-        numbers << "'" + Q(sfzh) + "'";
+    for (int i = 1; r.next(); ++i) {
+        const QString sfzh = r.text(QStringLiteral("sfzh"));
+        numbers << sfzh;
         setCell(grid, i, 0, QString::number(offset + i));
         setCell(grid, i, 1, sfzh);
-        setCell(grid, i, 2, DbText(r, QStringLiteral("xsxm")));
-        setCell(grid, i, 3, DbText(r, QStringLiteral("xb")));
-        setCell(grid, i, 4, DbText(r, QStringLiteral("xx")));
-        setCell(grid, i, 5, GroupCodeNames(DbInt(r, QStringLiteral("zb"))));
+        setCell(grid, i, 2, r.text(QStringLiteral("xsxm")));
+        setCell(grid, i, 3, r.text(QStringLiteral("xb")));
+        setCell(grid, i, 4, r.text(QStringLiteral("xx")));
+        setCell(grid, i, 5, GroupCodeNames(r.toInt(QStringLiteral("zb"))));
         for (int c = 6; c < grid->columnCount(); ++c)
             setCell(grid, i, c, QString());   // every cell exists for the entry dialog's write-back
     }
-    DbFreeResult(r);
     if (numbers.isEmpty())
         return true;
 
     // The event rows of the whole page in one statement (the server may be
-    // far away), handed to the athletes' rows by participant number. The
-    // server compares numbers without regard to case or trailing blanks, so
-    // the rows are matched the same way.
-    const auto numberKey = [](const QString& sfzh) {
-        QString key = sfzh.toCaseFolded();
-        while (key.endsWith(QLatin1Char(' ')))
-            key.chop(1);
-        return key;
+    // far away), handed to the athletes' rows by participant number as the
+    // server would match them.
+    QStringList marks;
+    for (int k = 0; k < numbers.size(); ++k)
+        marks << QStringLiteral("?");
+    DbStatement entriesOfPage("select sfzh,mxxm,xmpl,tzbz from wlh_xsbm where yhm=? and lbdm=? and sfzh in ("
+                              + marks.join(QLatin1Char(',')) + ") order by mxxm");
+    entriesOfPage.text(account).text(categoryCode);
+    for (const QString& number : numbers)
+        entriesOfPage.text(number);
+    DbRows entries = DbSelect(conn, entriesOfPage);
+    struct Entry {
+        QString numberKey, code, remark, sameGroup;
     };
-    DbRes* entries = DbQuery(Session::DbConnection,
-        "select sfzh,mxxm,xmpl,tzbz from wlh_xsbm where yhm='" + who + "' and lbdm='" + category
-        + "' and sfzh in (" + numbers.join(QLatin1Char(',')) + ") order by mxxm");
-    if (!entries)
-        return true;
+    QList<Entry> read;
+    while (entries.next())
+        read << Entry{ServerTextKey(entries.text(QStringLiteral("sfzh"))), entries.text(QStringLiteral("mxxm")),
+                      entries.text(QStringLiteral("xmpl")), entries.text(QStringLiteral("tzbz"))};
     for (int i = 1; i <= n; ++i) {
-        const QString key = numberKey(grid->item(i, 1)->text());
-        for (qint64 e = 0; e < DbRowCount(entries); ++e) {
-            DbSeekRow(entries, e);
-            if (numberKey(DbText(entries, QStringLiteral("sfzh"))) != key)
+        const QString key = ServerTextKey(numbers.at(i - 1));
+        for (const Entry& e : read) {
+            if (e.numberKey != key)
                 continue;
-            const int k = maps.EventCodes.indexOf(DbText(entries, QStringLiteral("mxxm")));
+            const int k = maps.EventCodes.indexOf(e.code);
             if (k < 0)
                 continue;
             int column = maps.EventColumns.value(k);
             setCell(grid, i, column, QStringLiteral("√"));
             if (maps.RemarkFlags.value(k) == QLatin1String("Y"))
-                setCell(grid, i, ++column, DbText(entries, QStringLiteral("xmpl")));
+                setCell(grid, i, ++column, e.remark);
             if (maps.SameGroupFlags.value(k) == QLatin1String("Y"))
-                setCell(grid, i, ++column, DbText(entries, QStringLiteral("tzbz")));
+                setCell(grid, i, ++column, e.sameGroup);
         }
     }
-    DbFreeResult(entries);
     return true;
 }

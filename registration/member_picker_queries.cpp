@@ -1,23 +1,25 @@
 #include "registration/member_picker_queries.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 bool PickerMembers(const QString& account, const QString& namePart, QList<PickerMember>* members)
 {
     members->clear();
     const QString part = namePart.trimmed();
-    const QString condition = part.isEmpty() ? QStringLiteral(" 1=1 ")
-                                             : " xm like '%" + Q(part) + "%'";
-    DbRes* r = DbQuery(Session::DbConnection,
-                       "select hyh,xm,xb,dw from wlh_hyb where user3='" + Q(account) + "' and " + condition);
-    if (!r)
+    // An empty part lists every member of the unit; "%" and "_" in a typed
+    // part keep their pattern meaning, as they always have.
+    DbStatement st(QStringLiteral("select hyh,xm,xb,dw from wlh_hyb where user3=? and ")
+                   + (part.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral(" xm like ?")));
+    st.text(account);
+    if (!part.isEmpty())
+        st.text(QStringLiteral("%") + part + QStringLiteral("%"));
+    DbRows r = DbSelect(Session::DbConnection, st);
+    if (!r.ok())
         return false;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        *members << PickerMember{DbText(r, QStringLiteral("hyh")), DbText(r, QStringLiteral("xm")),
-                                 DbText(r, QStringLiteral("xb")), DbText(r, QStringLiteral("dw"))};
-    }
-    DbFreeResult(r);
+    while (r.next())
+        *members << PickerMember{r.text(QStringLiteral("hyh")), r.text(QStringLiteral("xm")),
+                                 r.text(QStringLiteral("xb")), r.text(QStringLiteral("dw"))};
     return true;
 }
 

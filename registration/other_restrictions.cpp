@@ -1,5 +1,6 @@
 #include "registration/other_restrictions.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 #include <QStringList>
@@ -22,42 +23,35 @@ bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& c
         "xmpl VARCHAR(200),tzbz VARCHAR(200),fdy VARCHAR(100))"));
 
     // All pending rows in one statement: the server may be far away.
-    QStringList rows;
-    for (const PendingEntry& e : pending) {
-        rows << "('" + Q(e.yhm) + "','" + Q(e.xsxm) + "','" + Q(e.xb) + "','" + Q(e.sfzh) + "','"
-                    + Q(e.hyh) + "'," + QString::number(e.zb) + ",'" + Q(e.lbdm) + "','" + Q(e.mxxm)
-                    + "','" + Q(e.xmpl) + "','" + Q(e.tzbz) + "','" + Q(e.fdy) + "')";
+    if (!pending.isEmpty()) {
+        QStringList rows;
+        for (qsizetype k = 0; k < pending.size(); ++k)
+            rows << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)");
+        DbStatement insert("insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values "
+                           + rows.join(QLatin1Char(',')));
+        for (const PendingEntry& e : pending)
+            insert.text(e.yhm).text(e.xsxm).text(e.xb).text(e.sfzh).text(e.hyh).integer(e.zb).text(e.lbdm)
+                .text(e.mxxm).text(e.xmpl).text(e.tzbz).text(e.fdy);
+        DbRun(c, insert);
     }
-    if (!rows.isEmpty())
-        DbExecute(c, "insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values "
-                         + rows.join(QLatin1Char(',')));
 
-    DbRes* rules = DbQuery(c, "SELECT tjxx,tjjg,message FROM wlh_lbqttj WHERE lbdm = '"
-                                  + Q(categoryCode) + "' ORDER BY xh");
-    for (qint64 i = 0; rules && i < DbRowCount(rules); ++i) {
-        DbSeekRow(rules, i);
-        QString tjxx, message;
-        int tjjg = 0;
-        DbReadField(rules, "tjxx", tjxx);
-        DbReadField(rules, "tjjg", tjjg);
-        DbReadField(rules, "message", message);
+    DbRows rules = DbSelect(c, DbStatement("SELECT tjxx,tjjg,message FROM wlh_lbqttj WHERE lbdm = ? ORDER BY xh")
+                                   .text(categoryCode));
+    while (rules.next()) {
         // Rule texts are stored with "&" where the statement has a quote;
         // they are the administrator's SQL and run as written.
+        QString tjxx = rules.text(QStringLiteral("tjxx"));
         tjxx.replace(QLatin1Char('&'), QLatin1Char('\''));
-        DbRes* counted = DbQuery(c, tjxx);
-        if (!counted)
+        const DbRows counted = DbSelect(c, tjxx);
+        if (!counted.ok())
             continue;
-        int count = 0;
-        DbReadField(counted, "count(*)", count);
-        DbFreeResult(counted);
-        if (count > tjjg) {
+        if (counted.toInt(QStringLiteral("count(*)")) > rules.toInt(QStringLiteral("tjjg"))) {
             result = false;
             if (OtherRestrictionMessage)
-                *OtherRestrictionMessage = message;
+                *OtherRestrictionMessage = rules.text(QStringLiteral("message"));
             break;
         }
     }
-    DbFreeResult(rules);
 
     DbExecute(c, QStringLiteral("DROP TEMPORARY TABLE bmsj_tmp"));
     return result;

@@ -6,10 +6,12 @@
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
 #include "registration/member_dues_window.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
+#include "registration/athlete_list_panel.h"
 #include "registration/entries_export.h"
 #include "registration/entry_form_print.h"
 #include "registration/entry_grid.h"
@@ -27,7 +29,6 @@ namespace {
 
 const QString kNoCategory = QStringLiteral("请选择模型类别！");
 const QString kNotRegistered = QStringLiteral("* 当前比赛您还未进行报名");
-const QString kDeleteFailed = QStringLiteral("删除失败，报名信息表未删除！");
 const QString kSaveFailed = QStringLiteral("保存失败，报名信息表未修改！");
 const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（、）格开");
 
@@ -36,6 +37,9 @@ const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（�
 RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::RegistrationPage)
 {
     ui->setupUi(this);
+    m_athletes = std::make_unique<AthleteListPanel>(
+        AthleteListPanel::Controls{ui->高级表格1, ui->页数_编辑框23, ui->总页数_编辑框24, ui->编辑框52},
+        [this] { return entryTeam(); }, [this] { FillEntryGridPage(); });
     ui->分组框8->setStyleSheet(QStringLiteral(
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -95,23 +99,9 @@ bool RegistrationPage::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- helpers
 
-QTreeWidgetItem* RegistrationPage::selectedCategory() const
-{
-    const QList<QTreeWidgetItem*> items = ui->模型类别_超级列表框2->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-QString RegistrationPage::SelectedCategoryCode() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(0) : QString();
-}
-
-QString RegistrationPage::SelectedCategoryName() const
-{
-    QTreeWidgetItem* item = selectedCategory();
-    return item ? item->text(1) : QString();
-}
+QTreeWidgetItem* RegistrationPage::selectedCategory() const { return SelectedListRow(ui->模型类别_超级列表框2); }
+QString RegistrationPage::SelectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框2, 0); }
+QString RegistrationPage::SelectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框2, 1); }
 
 QList<QRadioButton*> RegistrationPage::schoolSet() const
 {
@@ -196,11 +186,8 @@ void RegistrationPage::clearForm()
     ClearTeamForm(formBoxes(), TeamCountText(0, 0));
     deselectGroups(groupButtons());
     ui->组合框1->clear();
-    Maps.clear();
-    RegistrationGridRow = 0;
-    ui->高级表格1->clear();
-    ui->高级表格1->setRowCount(0);
-    ui->高级表格1->setColumnCount(0);
+    m_athletes->ClearGrid(0);
+    m_athletes->ForgetRow();
 }
 
 // ---------------------------------------------------------------- loading
@@ -269,12 +256,12 @@ void RegistrationPage::LoadRegistration()
         for (int i = 0; i < buttons.size(); ++i)
             if (groupCodeOf(i) == TeamGroupCode)
                 buttons[i]->setChecked(true);
-        StartListPages(record.Csrs, ListPageNumber, ListPageCount, ui->页数_编辑框23, ui->总页数_编辑框24);
+        m_athletes->StartPages(record.Csrs);
         fillDesignatedUnits(code);
         SelectDesignatedUnit(ui->组合框1, record.DesignatedUnit);
         ui->标签22->clear();
         setAthleteButtonsEnabled(true);
-        if (BuildEntryGridHeader(ui->高级表格1, code, TeamGroupCode, &Maps))
+        if (m_athletes->BuildHeader(code, TeamGroupCode))
             FillEntryGridPage();
         return;
     }
@@ -348,14 +335,7 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 
 void RegistrationPage::SaveTeamRecord()
 {
-    if (!RegistrationPeriodCheck())
-        return;
-    // Without a category there are no dates to check against.
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+    if (!changesOpen())
         return;
     const QString code = SelectedCategoryCode();
     TeamRecordForm form;
@@ -372,7 +352,7 @@ void RegistrationPage::SaveTeamRecord()
         TeamRecordState = 2;
         TeamGroupCode = ChosenGroupCode;
         CurrentUnitName = ui->编辑框8->text();
-        if (BuildEntryGridHeader(ui->高级表格1, code, ChosenGroupCode, &Maps))
+        if (m_athletes->BuildHeader(code, ChosenGroupCode))
             setAthleteButtonsEnabled(true);
         return;
     }
@@ -394,38 +374,16 @@ void RegistrationPage::SaveTeamRecord()
         break;
     }
     CurrentUnitName = ui->编辑框8->text();
-    QTableWidget* grid = ui->高级表格1;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        if (QTableWidgetItem* cell = grid->item(row, 4))
-            cell->setText(CurrentUnitName);
+    m_athletes->ShowUnitName(CurrentUnitName);
     Dialogs::Message(QStringLiteral("修改成功"), Dialogs::Icon::Information);
 }
 
 void RegistrationPage::DeleteTeamRecord()
 {
-    if (!RegistrationPeriodCheck())
+    if (!RegistrationPeriodCheck() || !categoryChosen())
         return;
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+    if (!DeleteTeamRecordChecked(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName()))
         return;
-    }
-    const QString code = SelectedCategoryCode();
-    const int entries = TeamEntryCount(Session::CurrentUserName, code);
-    if (entries < 0) {
-        Dialogs::Message(kDeleteFailed, Dialogs::Icon::Warning);
-        return;
-    }
-    if (entries > 0) {
-        Dialogs::Message(QStringLiteral("当前") + SelectedCategoryName()
-                             + QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"),
-                         Dialogs::Icon::Warning);
-        return;
-    }
-    if (!DeleteTeamRecordRow(Session::CurrentUserName, code)) {
-        Dialogs::Message(kDeleteFailed, Dialogs::Icon::Warning);
-        return;
-    }
-    Dialogs::Message(QStringLiteral("删除报名信息表成功！"), Dialogs::Icon::Information);
     ClearTeamForm(formBoxes(), QStringLiteral("0"));
     deselectGroups(schoolSet());
     ui->按钮10->setEnabled(false);
@@ -439,39 +397,28 @@ void RegistrationPage::DeleteTeamRecord()
 
 void RegistrationPage::FillEntryGridPage()
 {
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    FillEntryGrid(ui->高级表格1, Session::CurrentUserName, SelectedCategoryCode(), ListPageNumber, Maps);
+    if (categoryChosen())
+        m_athletes->FillPage();
 }
 
-void RegistrationPage::RegistrationPreviousPage()
+void RegistrationPage::RegistrationPreviousPage() { m_athletes->PreviousPage(); }
+void RegistrationPage::RegistrationNextPage() { m_athletes->NextPage(); }
+void RegistrationPage::RegistrationGoToPage() { m_athletes->GoToTypedPage(); }
+void RegistrationPage::RegistrationGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
+
+EntryOpenerTeam RegistrationPage::entryTeam() const
 {
-    if (PreviousListPage(ListPageNumber, ui->页数_编辑框23))
-        FillEntryGridPage();
+    return EntryOpenerTeam{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
+                           CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
 }
-
-void RegistrationPage::RegistrationNextPage()
-{
-    if (NextListPage(ListPageNumber, ListPageCount, ui->页数_编辑框23))
-        FillEntryGridPage();
-}
-
-void RegistrationPage::RegistrationGoToPage()
-{
-    if (GoToTypedListPage(ListPageNumber, ListPageCount, ui->页数_编辑框23))
-        FillEntryGridPage();
-}
-
-void RegistrationPage::RegistrationGridCursorMoved(int row) { RegistrationGridRow = row > 0 ? row : 0; }
 
 EntryDialogContext RegistrationPage::BuildEntryDialogContext(int mode) const
 {
-    const EntryOpenerTeam team{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
-                               CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
-    return MakeEntryDialogContext(mode, team, ui->高级表格1, RegistrationGridRow, Maps);
+    return m_athletes->DialogContext(mode);
 }
+
+int RegistrationPage::PageNumber() const { return m_athletes->PageNumber(); }
+int RegistrationPage::PageCount() const { return m_athletes->PageCount(); }
 
 void RegistrationPage::openEntryDialog(int mode)
 {
@@ -485,95 +432,63 @@ void RegistrationPage::openEntryDialog(int mode)
     dialog.exec();
 }
 
-void RegistrationPage::ShowSavedAthlete(const SavedAthlete& saved)
+void RegistrationPage::ShowSavedAthlete(const SavedAthlete& saved) { m_athletes->ShowSaved(saved); }
+
+bool RegistrationPage::categoryChosen()
 {
-    ApplySavedAthlete(ui->高级表格1, ui->编辑框52, Maps, saved);
+    if (selectedCategory())
+        return true;
+    Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+    return false;
 }
 
-bool RegistrationPage::athleteChangesOpen()
+bool RegistrationPage::changesOpen()
 {
-    if (!RegistrationPeriodCheck())
-        return false;
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return false;
-    }
-    return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate);
+    // Without a category there are no dates to check against.
+    return RegistrationPeriodCheck() && categoryChosen()
+           && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate);
 }
 
 void RegistrationPage::RegistrationAddAthlete()
 {
-    if (!athleteChangesOpen() || !AthleteAddAllowed(Session::CurrentUserName, SelectedCategoryCode()))
-        return;
-    openEntryDialog(1);
+    if (changesOpen() && m_athletes->AddAllowed())
+        openEntryDialog(1);
 }
 
 void RegistrationPage::RegistrationModifyAthlete()
 {
-    if (!RegistrationPeriodCheck())
-        return;
-    if (RegistrationGridRow == 0) {
-        Dialogs::Message(QStringLiteral("请选择需要修改的运动员！"), Dialogs::Icon::Warning);
-        return;
-    }
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    if (!CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        return;
-    openEntryDialog(2);
+    if (RegistrationPeriodCheck() && m_athletes->RowChosenForChange() && categoryChosen()
+        && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+        openEntryDialog(2);
 }
 
 void RegistrationPage::RegistrationGridDoubleClick()
 {
-    if (!athleteChangesOpen())
-        return;
-    // The headings row holds no athlete.
-    const int row = ui->高级表格1->currentRow();
-    if (row < 1)
-        return;
-    RegistrationGridRow = row;
-    openEntryDialog(2);
+    if (changesOpen() && m_athletes->ChooseCurrentRow())
+        openEntryDialog(2);
 }
 
 void RegistrationPage::RegistrationDeleteAthlete()
 {
-    if (!athleteChangesOpen())
-        return;
-    if (DeleteListedAthlete(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName(),
-                            ui->高级表格1, RegistrationGridRow, ui->编辑框52))
-        FillEntryGridPage();
+    if (changesOpen())
+        m_athletes->DeleteChosenAthlete();
 }
 
 void RegistrationPage::RegistrationDeleteAllAthletes()
 {
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return;
-    }
-    if (!RegistrationPeriodCheck() || !CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        return;
-    DeleteAllListedAthletes(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName(),
-                            ui->高级表格1, ui->编辑框52);
+    if (categoryChosen() && RegistrationPeriodCheck() && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
+        m_athletes->DeleteAllAthletes();
 }
 
 // ---------------------------------------------------------------- print and announcement
 
 void RegistrationPage::PrintRegistrationForm()
 {
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+    if (!categoryChosen())
         return;
-    }
-    EntryFormPrint form;
-    form.Title = SelectedCategoryName() + QStringLiteral("——报名表");
-    form.DateText = DbDateText(Session::ServerNow, 10);
-    form.PageText = ui->页数_编辑框23->text();
-    form.PageCountText = ui->总页数_编辑框24->text();
+    EntryFormPrint form = m_athletes->PrintedPage(SelectedCategoryName() + QStringLiteral("——报名表"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
     form.Form[0][1] += QStringLiteral("(盖章有效)");
-    form.Grid = EntryGridTexts(ui->高级表格1);
     bool ok = false;
     const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);
     form.Notes = QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")
@@ -588,10 +503,8 @@ void RegistrationPage::PrintRegistrationForm()
 
 void RegistrationPage::OpenAnnouncement()
 {
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+    if (!categoryChosen())
         return;
-    }
     AnnouncementDialog dialog(SelectedCategoryCode(), ui->组合框1->currentText(), window());
     if (AnnouncementHook) {
         AnnouncementHook(&dialog);
@@ -602,10 +515,8 @@ void RegistrationPage::OpenAnnouncement()
 
 void RegistrationPage::OpenMemberDues()
 {
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
+    if (!categoryChosen())
         return;
-    }
     MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
                              CurrentUnitName}, this->window());
     if (MemberDuesHook) {

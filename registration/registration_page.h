@@ -5,15 +5,18 @@
 #include "common/print/print_table.h"
 #include "common/ui/page.h"
 #include "registration/entry_context.h"
+#include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
+class AthleteListPanel;
 class MemberDuesWindow;
 struct TeamRecordForm;
 struct TeamFormBoxes;
@@ -73,8 +76,8 @@ public:
     int ChosenGroup() const { return ChosenGroupCode; }
     QString UnitName() const { return CurrentUnitName; }
     int GroupCode() const { return TeamGroupCode; }
-    int PageNumber() const { return ListPageNumber; }
-    int PageCount() const { return ListPageCount; }
+    int PageNumber() const;
+    int PageCount() const;
     const PrintTable& PrintedTable() const { return PrintData; }
     QString LastPrintPath() const { return m_lastPrintPath; }
 
@@ -93,10 +96,7 @@ private:
     int TeamGroupCode = 0;
     QString CurrentUnitName;
     int ChosenGroupCode = 0;          // group picked for a new registration
-    int ListPageCount = 0;
-    int ListPageNumber = 0;
-    EntryGridMaps Maps;
-    int RegistrationGridRow = 0;      // current athlete row, 0 = none
+    std::unique_ptr<AthleteListPanel> m_athletes;   // the athlete grid, its paging and chosen row
     PrintTable PrintData;             // the registration form's print data source
     QString m_lastPrintPath;          // the PDF of the last print, when printing to files
 
@@ -116,7 +116,11 @@ private:
     // false after showing the refusal.
     bool collectForm(bool insert, TeamRecordForm* form);
     void openEntryDialog(int mode);
+    // The team whose athletes the grid lists.
+    EntryOpenerTeam entryTeam() const;
+    // A category is chosen; says so otherwise.
+    bool categoryChosen();
     // The registration window is open, a category is chosen and today lies in
     // its period; says why not otherwise.
-    bool athleteChangesOpen();
+    bool changesOpen();
 };

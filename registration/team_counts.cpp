@@ -1,5 +1,6 @@
 #include "registration/team_counts.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 #include <QLineEdit>
@@ -20,18 +21,21 @@ QString AthleteLimitMessage()
 bool RecountTeamEntries(const QString& account, const QString& categoryCode,
                         QLineEdit* countBox, int* csrs, int* user6)
 {
-    const QString who = "yhm='" + Q(account) + "' and ";
-    const bool ok = DbExecute(Session::DbConnection,
-        "update wlh_bmxxb set csrs=(select count(distinct sfzh) from wlh_xsbm where " + who
-        + "lbdm='" + Q(categoryCode) + "'),user6=(select count(sfzh) from wlh_xsbm where " + who
-        + "lbdm='" + Q(categoryCode) + "') where " + who + "mxlb='" + Q(categoryCode) + "'");
+    DbConn* conn = Session::DbConnection;
+    const bool ok = DbRun(conn, DbStatement("update wlh_bmxxb set "
+                                            "csrs=(select count(distinct sfzh) from wlh_xsbm where yhm=? and lbdm=?),"
+                                            "user6=(select count(sfzh) from wlh_xsbm where yhm=? and lbdm=?) "
+                                            "where yhm=? and mxlb=?")
+                                    .text(account).text(categoryCode)
+                                    .text(account).text(categoryCode)
+                                    .text(account).text(categoryCode));
     int people = 0, entries = 0;
     if (ok) {
-        DbRes* r = DbQuery(Session::DbConnection, "select csrs,user6 from wlh_bmxxb where " + who
-                                                     + "mxlb='" + Q(categoryCode) + "'");
-        DbReadField(r, "csrs", people);
-        DbReadField(r, "user6", entries);
-        DbFreeResult(r);
+        const DbRows r = DbSelect(conn, DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?")
+                                            .text(account)
+                                            .text(categoryCode));
+        people = r.toInt(QStringLiteral("csrs"));
+        entries = r.toInt(QStringLiteral("user6"));
         if (countBox)
             countBox->setText(TeamCountText(people, entries));
     }

@@ -1,6 +1,7 @@
 #include "registration/team_form.h"
 
 #include "common/groups/groups.h"
+#include "common/ui/dialogs.h"
 #include "registration/team_counts.h"
 
 #include <QComboBox>
@@ -111,4 +112,26 @@ TeamFormPrintRows TeamFormPrintBlock(const TeamFormBoxes& b, int groupCode)
     rows[5] = {textOf(b.DesignatedUnitCaption), b.DesignatedUnit ? b.DesignatedUnit->currentText() : QString(),
                QString(), QString()};
     return rows;
+}
+
+bool DeleteTeamRecordChecked(const QString& account, const QString& categoryCode, const QString& categoryName)
+{
+    const QString failed = QStringLiteral("删除失败，报名信息表未删除！");
+    const int entries = TeamEntryCount(account, categoryCode);
+    if (entries < 0) {
+        Dialogs::Message(failed, Dialogs::Icon::Warning);
+        return false;
+    }
+    if (entries > 0) {
+        Dialogs::Message(QStringLiteral("当前") + categoryName
+                             + QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"),
+                         Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!DeleteTeamRecordRow(account, categoryCode)) {
+        Dialogs::Message(failed, Dialogs::Icon::Warning);
+        return false;
+    }
+    Dialogs::Message(QStringLiteral("删除报名信息表成功！"), Dialogs::Icon::Information);
+    return true;
 }

@@ -47,3 +47,7 @@ void SelectDesignatedUnit(QComboBox* box, const QString& unit);
 // The six rows of the printed form block: caption, value, caption, value.
 using TeamFormPrintRows = std::array<std::array<QString, 4>, 6>;
 TeamFormPrintRows TeamFormPrintBlock(const TeamFormBoxes& boxes, int groupCode);
+
+// 删除 of the form: refused while the team has athletes in the category (they
+// go first); true, after saying so, when the team's record is deleted.
+bool DeleteTeamRecordChecked(const QString& account, const QString& categoryCode, const QString& categoryName);

@@ -1,5 +1,8 @@
 #include "registration/team_record.h"
 
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 #include "registration/team_counts.h"
 
@@ -7,68 +10,62 @@
 
 namespace {
 
-// The unit's own columns; the update writes the expected count among them.
-QString formAssignments(const TeamRecordForm& f, const QString& expectedCount, bool withExpected)
-{
-    QString s = "xx='" + Q(f.Unit) + "',xxdz='" + Q(f.Address) + "',yb='" + Q(f.Postcode) + "'";
-    if (withExpected)
-        s += ",yjcsrs=" + expectedCount;
-    s += ",lxdh='" + Q(f.Phone) + "'";
-    return s;
-}
+// The form's columns written by both the insert and the update, bound by
+// bindForm in this order.
+const QString kFormColumns = QStringLiteral(
+    "xx=?,xxdz=?,yb=?,lxdh=?,ldxm=?,lddh=?,jlxm=?,jldh=?,"
+    "ldbzsrs=?,ldbzsts=?,ldgzsrs=?,ldgzsts=?,xsbzsrs=?,xsbzsts=?,xsgzsrs=?,xsgzsts=?");
 
-// The designated unit is written at registration; check-in writes its
-// checked-in mark instead and never changes the unit.
-QString peopleAssignments(const TeamRecordForm& f, const std::optional<QString>& checkinMark = std::nullopt)
+void bindForm(DbStatement& st, const TeamRecordForm& f)
 {
-    static const char* const lodging[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
-                                           "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
-    QString s = "ldxm='" + Q(f.Leader) + "',lddh='" + Q(f.LeaderPhone) + "',jlxm='" + Q(f.Coach)
-              + "',jldh='" + Q(f.CoachPhone) + "'";
-    for (int i = 0; i < 8; ++i)
-        s += QStringLiteral(",") + QLatin1String(lodging[i]) + "='" + Q(f.Lodging[i]) + "'";
-    if (checkinMark)
-        s += ",user5='" + Q(*checkinMark) + "'";
-    else
-        s += ",dddw='" + Q(f.DesignatedUnit) + "'";
-    return s;
-}
-
-QString recordKey(const QString& account, const QString& categoryCode)
-{
-    return "yhm='" + Q(account) + "' and mxlb='" + Q(categoryCode) + "'";
+    st.text(f.Unit).text(f.Address).text(f.Postcode).text(f.Phone);
+    st.text(f.Leader).text(f.LeaderPhone).text(f.Coach).text(f.CoachPhone);
+    for (const QString& lodging : f.Lodging)
+        st.text(lodging);
 }
 
 // -1 when the count statement fails.
-int countOf(const QString& sql)
+int countOf(const DbStatement& statement)
 {
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    if (!r)
-        return -1;
-    const int n = QString(DbTextAt(r, 0)).toInt();
-    DbFreeResult(r);
-    return n;
+    const DbRows r = DbSelect(Session::DbConnection, statement);
+    return r.ok() ? r.textAt(0).toInt() : -1;
 }
 
-AthleteDeleteResult deleteEntries(const QString& condition, int* csrs, int* user6,
-                                  const QString& account, const QString& categoryCode)
+// The entries of the account in the category; of one athlete when `number` is given.
+DbStatement entriesStatement(const QString& head, const QString& account, const QString& categoryCode,
+                             const std::optional<QString>& number)
+{
+    DbStatement st(head + QStringLiteral(" where yhm=? and lbdm=?")
+                   + (number ? QStringLiteral(" and sfzh=?") : QString()));
+    st.text(account).text(categoryCode);
+    if (number)
+        st.text(*number);
+    return st;
+}
+
+AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,
+                                  const std::optional<QString>& number, int* csrs, int* user6)
 {
     // Deleting entries whose scores exist would orphan the scores.
-    const int scores = countOf("select count(*) from wlh_cjb where " + condition);
+    const int scores = countOf(entriesStatement(QStringLiteral("select count(*) from wlh_cjb"), account,
+                                                categoryCode, number));
     if (scores < 0)
         return AthleteDeleteResult::Failed;
     if (scores > 0)
         return AthleteDeleteResult::HasScores;
     // The entries and the team's head counts change together or not at all.
-    if (!DbBegin(Session::DbConnection))
+    DbTransaction tx(Session::DbConnection);
+    if (!tx.begun()
+        || !DbRun(Session::DbConnection,
+                  entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number))
+        || !RecountTeamEntries(account, categoryCode, nullptr, csrs, user6) || !tx.commit())
         return AthleteDeleteResult::Failed;
-    if (!DbExecute(Session::DbConnection, "delete from wlh_xsbm where " + condition)
-        || !RecountTeamEntries(account, categoryCode, nullptr, csrs, user6)
-        || !DbCommit(Session::DbConnection)) {
-        DbRollback(Session::DbConnection);
-        return AthleteDeleteResult::Failed;
-    }
     return AthleteDeleteResult::Deleted;
+}
+
+DbStatement recordCount(const QString& account, const QString& categoryCode)
+{
+    return DbStatement("select count(*) from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode);
 }
 
 }
@@ -87,51 +84,52 @@ QString ExpectedCountText(const QString& typed, bool* ok)
 bool InsertTeamRecord(const QString& account, const QString& categoryCode, int groupCode,
                       const TeamRecordForm& form, const QString& expectedCount)
 {
-    return DbInsertRow(Session::DbConnection, QStringLiteral("wlh_bmxxb"),
-        "yhm='" + Q(account) + "'," + formAssignments(form, expectedCount, false) + ",mxlb='"
-        + Q(categoryCode) + "',zb=" + QString::number(groupCode) + ",yjcsrs=" + expectedCount
-        + ",csrs=0," + peopleAssignments(form));
+    DbStatement st("insert into wlh_bmxxb set yhm=?,mxlb=?,zb=?,yjcsrs=?,csrs=0,dddw=?," + kFormColumns);
+    st.text(account).text(categoryCode).integer(groupCode).number(expectedCount, true).text(form.DesignatedUnit);
+    bindForm(st, form);
+    return DbRun(Session::DbConnection, st);
 }
 
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
                                   const TeamRecordForm& form, const QString& expectedCount,
                                   const std::optional<QString>& checkinMark)
 {
-    if (!DbUpdateRows(Session::DbConnection, QStringLiteral("wlh_bmxxb"),
-                      formAssignments(form, expectedCount, true) + "," + peopleAssignments(form, checkinMark),
-                      recordKey(account, categoryCode)))
+    // The designated unit is written at registration; check-in writes its
+    // checked-in mark instead and never changes the unit.
+    DbStatement st(QStringLiteral("update wlh_bmxxb set yjcsrs=?,") + (checkinMark ? "user5=?," : "dddw=?,")
+                   + kFormColumns + QStringLiteral(" where yhm=? and mxlb=?"));
+    st.number(expectedCount, true).text(checkinMark ? *checkinMark : form.DesignatedUnit);
+    bindForm(st, form);
+    st.text(account).text(categoryCode);
+    if (!DbRun(Session::DbConnection, st))
         return TeamUpdateResult::Failed;
     // No changed row is also what an unchanged form gives; only a missing
     // record is a failure.
-    if (DbAffectedRows(Session::DbConnection) == 0
-        && countOf("select count(*) from wlh_bmxxb where " + recordKey(account, categoryCode)) == 0)
+    if (DbAffectedRows(Session::DbConnection) == 0 && countOf(recordCount(account, categoryCode)) == 0)
         return TeamUpdateResult::Missing;
     return TeamUpdateResult::Updated;
 }
 
 int TeamEntryCount(const QString& account, const QString& categoryCode)
 {
-    return countOf("select count(*) from wlh_xsbm where yhm='" + Q(account) + "' and lbdm='"
-                   + Q(categoryCode) + "'");
+    return countOf(entriesStatement(QStringLiteral("select count(*) from wlh_xsbm"), account, categoryCode,
+                                    std::nullopt));
 }
 
 bool DeleteTeamRecordRow(const QString& account, const QString& categoryCode)
 {
-    return DbDeleteRows(Session::DbConnection, QStringLiteral("wlh_bmxxb"),
-                        recordKey(account, categoryCode));
+    return DbRun(Session::DbConnection,
+                 DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode));
 }
 
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,
                                          const QString& participantNumber, int* csrs, int* user6)
 {
-    return deleteEntries("yhm='" + Q(account) + "' and lbdm='" + Q(categoryCode) + "' and sfzh='"
-                             + Q(participantNumber) + "'",
-                         csrs, user6, account, categoryCode);
+    return deleteEntries(account, categoryCode, participantNumber, csrs, user6);
 }
 
 AthleteDeleteResult DeleteAllAthleteEntries(const QString& account, const QString& categoryCode,
                                             int* csrs, int* user6)
 {
-    return deleteEntries("yhm='" + Q(account) + "' and lbdm='" + Q(categoryCode) + "'", csrs,
-                         user6, account, categoryCode);
+    return deleteEntries(account, categoryCode, std::nullopt, csrs, user6);
 }

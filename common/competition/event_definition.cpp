@@ -4,7 +4,7 @@
 
 namespace {
 const QString kColumns = QStringLiteral(
-    "select lbdm,lbmc,mxxm,xmmc,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,"
+    "select lbdm,lbmc,mxxm,xmmc,xmdyzb,xmpl,plqz,plqzts,tzbz,tzqz,tzqzts,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,"
     "sftt,hhtt,boytt,girltt,ljxzxm,user1 from wlh_mxxm ");
 
 EventDefinition readRow(const DbRows& r)
@@ -16,6 +16,12 @@ EventDefinition readRow(const DbRows& r)
     d.eventCode = r.text(QStringLiteral("mxxm"));
     d.eventName = r.text(QStringLiteral("xmmc"));
     d.groupMask = r.toInt(QStringLiteral("xmdyzb"));
+    d.remarkField = r.text(QStringLiteral("xmpl"));
+    d.remarkRequired = r.text(QStringLiteral("plqz"));
+    d.remarkPrompt = r.text(QStringLiteral("plqzts"));
+    d.sameGroupField = r.text(QStringLiteral("tzbz"));
+    d.sameGroupRequired = r.text(QStringLiteral("tzqz"));
+    d.sameGroupPrompt = r.text(QStringLiteral("tzqzts"));
     d.rawScoreCount = r.toInt(QStringLiteral("cjs"));
     d.roundCount = r.toInt(QStringLiteral("lc"));
     d.entryMode = r.toInt(QStringLiteral("lrfs"));
@@ -45,10 +51,12 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
     return r.next() ? readRow(r) : EventDefinition();
 }
 
-QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode)
+QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok)
 {
     QList<EventDefinition> out;
     DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode));
+    if (ok)
+        *ok = r.ok();
     while (r.next())
         out << readRow(r);
     return out;

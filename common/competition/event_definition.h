@@ -13,6 +13,12 @@ struct EventDefinition {
     QString eventCode;            // mxxm
     QString eventName;            // xmmc
     int groupMask = 0;            // xmdyzb: sum of the group codes the event is open to
+    QString remarkField;          // xmpl: an entry carries a remark ("" or "N": it does not)
+    QString remarkRequired;       // plqz: "Y" when the remark must be written
+    QString remarkPrompt;         // plqzts: what the remark is to hold
+    QString sameGroupField;       // tzbz: an entry names its same-group partners ("" or "N": no)
+    QString sameGroupRequired;    // tzqz: "Y" when the same-group value must be written
+    QString sameGroupPrompt;      // tzqzts: what the same-group value is to hold
     int rawScoreCount = 0;        // cjs: raw scores, 1 to 10
     int roundCount = 0;           // lc
     int entryMode = 0;            // lrfs: 1 manual, 2 console, 3 both, 4 scanning
@@ -34,5 +40,6 @@ struct EventDefinition {
 
 // The definition of one event of a category (found = false when none).
 EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode);
-// Every event of a category, by event code.
-QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode);
+// Every event of a category, by event code; `ok` (when given) is false when
+// the query failed rather than found none.
+QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok = nullptr);

@@ -18,6 +18,18 @@ QString CurrentListCode(const QTreeWidget* list)
     return item ? item->text(0) : QString();
 }
 
+QTreeWidgetItem* SelectedListRow(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> items = list ? list->selectedItems() : QList<QTreeWidgetItem*>();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+QString SelectedListText(const QTreeWidget* list, int column)
+{
+    const QTreeWidgetItem* item = SelectedListRow(list);
+    return item ? item->text(column) : QString();
+}
+
 QTableWidgetItem* ReadOnlyItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);

@@ -15,6 +15,9 @@ class QTreeWidgetItem;
 QTreeWidgetItem* AddListRow(QTreeWidget* list, const QStringList& texts);
 // The code (first column) of the list's current row, "" when none.
 QString CurrentListCode(const QTreeWidget* list);
+// The list's first selected row (null when none) and the text in one of its columns ("" when none).
+QTreeWidgetItem* SelectedListRow(const QTreeWidget* list);
+QString SelectedListText(const QTreeWidget* list, int column);
 
 // A grid cell the user cannot type into.
 QTableWidgetItem* ReadOnlyItem(const QString& text);

@@ -31,10 +31,11 @@ private slots:
         QVERIFY(TestDb::Create(QStringLiteral("competition"), {QStringLiteral(
             "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy) VALUES ('A1','航空模型','Y');"
             "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,"
-            "jjbl1,jjbl2,jjbl3,sftt,hhtt,boytt,girltt,ljxzxm,user1) VALUES "
+            "jjbl1,jjbl2,jjbl3,sftt,hhtt,boytt,girltt,ljxzxm,user1,xmpl,plqz,plqzts,tzbz,tzqz,tzqzts) VALUES "
             "('A1','航空模型','X2','牵引滑翔机',6,3,3,2,'第一轮,第二轮,第三轮|总分','cj1+cj2+cj3',"
-            "'cj11 DESC',2,3,10,30.5,60,'Y',3,2,1,'Y','Y'),"
-            "('A1','航空模型','X1','橡筋动力',1,1,1,1,'成绩','','cj1 ASC',1,1,0,0,0,'N',0,0,0,'N','N');")}));
+            "'cj11 DESC',2,3,10,30.5,60,'Y',3,2,1,'Y','Y','Y','N','机号','N','Y','同组队员'),"
+            "('A1','航空模型','X1','橡筋动力',1,1,1,1,'成绩','','cj1 ASC',1,1,0,0,0,'N',0,0,0,'N','N',"
+            "'','','','','','');")}));
     }
     void cleanupTestCase() { TestDb::Close(); }
 
@@ -62,6 +63,12 @@ private slots:
         QCOMPARE(d.girlsTeamSize, 1);
         QCOMPARE(d.countsTowardsLimit, QStringLiteral("Y"));
         QCOMPARE(d.masksEntryNumber, QStringLiteral("Y"));
+        QCOMPARE(d.remarkField, QStringLiteral("Y"));
+        QCOMPARE(d.remarkRequired, QStringLiteral("N"));
+        QCOMPARE(d.remarkPrompt, QStringLiteral("机号"));
+        QCOMPARE(d.sameGroupField, QStringLiteral("N"));
+        QCOMPARE(d.sameGroupRequired, QStringLiteral("Y"));
+        QCOMPARE(d.sameGroupPrompt, QStringLiteral("同组队员"));
     }
 
     void missingEventAndCategoryList()

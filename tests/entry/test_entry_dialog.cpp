@@ -4,6 +4,7 @@
 
 #include "entry_support.h"
 #include "common/ui/balloon_tip.h"
+#include "registration/athlete_entry_queries.h"
 
 #include <QDir>
 #include <QLabel>
@@ -87,20 +88,59 @@ private slots:
         QCOMPARE(d.State().Rows.size(), offered.size());
     }
 
-    void maskConditionListsEachMask_data()
+    // The events offered to each group: those whose mask is open to it, with
+    // what the dialog needs of an entry.
+    void offeredEventsFollowTheGroupMask_data()
     {
+        QTest::addColumn<QString>("category");
         QTest::addColumn<int>("group");
-        QTest::addColumn<QString>("condition");
-        QTest::newRow("32") << 32 << "xmdyzb=32 or xmdyzb=96";
-        QTest::newRow("128") << 128 << "xmdyzb=128 or xmdyzb=192 or xmdyzb=448";
-        QTest::newRow("256") << 256 << "xmdyzb=256 or xmdyzb=320 or xmdyzb=448";
-        QTest::newRow("none") << 3 << "1=2";
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("32") << "C1" << 32 << QStringList{"A1", "A2", "A3", "B1"};
+        QTest::newRow("128") << "C9" << 128 << QStringList{"M128", "M192", "M448"};
+        QTest::newRow("256") << "C9" << 256 << QStringList{"M256", "M320", "M448"};
+        QTest::newRow("3 is no group") << "C9" << 3 << QStringList{};
     }
-    void maskConditionListsEachMask()
+    void offeredEventsFollowTheGroupMask()
     {
+        QFETCH(QString, category);
         QFETCH(int, group);
-        QFETCH(QString, condition);
-        QCOMPARE(EntryEventMaskCondition(group), condition);
+        QFETCH(QStringList, offered);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb) VALUES ('C9','其他','M128','a',128),"
+            "('C9','其他','M192','b',192),('C9','其他','M256','c',256),('C9','其他','M320','d',320),"
+            "('C9','其他','M448','e',448),('C9','其他','M3','f',3),('C9','其他','M64','g',64);")));
+        bool ok = false;
+        const QList<EventDefinition> events = ReadOfferedEvents(Session::DbConnection, category, group, &ok);
+        QVERIFY(ok);
+        QStringList codes;
+        for (const EventDefinition& e : events)
+            codes << e.eventCode;
+        QCOMPARE(codes, offered);
+        if (group == 32) {
+            QCOMPARE(events[0].remarkPrompt, QStringLiteral("频率"));
+            QCOMPARE(events[1].sameGroupPrompt, QStringLiteral("同组人"));
+        }
+    }
+
+    // An athlete's stored entry is found under its event as the server would
+    // join them: whatever the case of the code and its trailing blanks.
+    void modifyModeMatchesEntryCodesAsTheServerDoes()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,xmpl,tzbz) VALUES "
+            "('u1','赵六','男','P''09',32,'C1','a3 ','机号7','李四');")));
+        Opener op(2, "C1", AviationColumns());
+        op.Choose(op.AddAthleteRow("P'09", "赵六"));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("赵六"));
+        QTableWidget* g = Child<QTableWidget>(d, "高级表格1");
+        const int a3 = EventRow(d, "A3");
+        QCOMPARE(g->item(a3, 4)->checkState(), Qt::Checked);
+        QCOMPARE(g->item(a3, 2)->text(), QStringLiteral("机号7"));
+        QCOMPARE(g->item(a3, 3)->text(), QStringLiteral("李四"));
+        QCOMPARE(d.State().Rows.at(a3).LoadedSelection, QStringLiteral("a3 "));
+        QCOMPARE(g->item(EventRow(d, "A1"), 4)->checkState(), Qt::Unchecked);
     }
 
     void addModeForm()

@@ -49,6 +49,17 @@ private slots:
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
     }
 
+    // Without a join date the member row is still made, with no date, and an
+    // account with a quote is written as it stands.
+    void noJoinDateAndQuotedAccount()
+    {
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('o''k','C1','三中',32);"));
+        Enter("o''k", "C1", "P1", "王芳", kBorn2010, "A1");
+        SyncMembersAfterEntry("C1", "o'k", "");
+        QCOMPARE(Members(), QStringList{kBorn2010 + "|个人会员|" + kBorn2010 + "|王芳|女|三中||o'k"});
+        QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
+    }
+
     void rowsAreMadeOncePerMemberAndYear()
     {
         Enter("u1", "C1", "P1", "王芳", kBorn2009, "A1");
