@@ -22,31 +22,51 @@ QString EntryRowsCondition(const QString& categoryCode, const QString& account)
            + "' and wlh_xsbm.hyh<>''";
 }
 
+// The distinct member facts of the entries, as `aa`: the category's year
+// (jsrq), the member number, its age that year and, for new member rows, the
+// athlete's name, sex and unit.
+QString MemberRows(const QString& categoryCode, const QString& account)
+{
+    return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx," + AgeExpression()
+           + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
+           + ") aa";
+}
+// The same per member and year, for the dues rows.
+QString DuesRows(const QString& categoryCode, const QString& account)
+{
+    return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh," + AgeExpression()
+           + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
+           + " ) aa";
+}
+
+const QString kMemberMissing = QStringLiteral("not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)");
+// One dues row per member and year: the key allows no second one, so an
+// age listed by two standards takes the first of them instead of making the
+// whole statement fail.
+const QString kStandard = QStringLiteral("bztj like concat('%/',aa.nl,'/%')");
+const QString kDuesMissing = "exists (select * from wlh_hysfbz where " + kStandard
+                             + ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)";
+
 }
 
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate)
 {
     DbConn* c = Session::DbConnection;
-    const QString where = EntryRowsCondition(categoryCode, account);
     const QString joined = joinDate.isEmpty() ? QStringLiteral("NULL") : "'" + Q(joinDate) + "'";
 
     DbExecute(c, "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,'"
-                     + QStringLiteral("个人会员") + "',aa.hyh,xsxm,aa.xb,xx," + joined + ",'"
-                     + Q(account)
-                     + "' from (select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx,"
-                     + AgeExpression() + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + where
-                     + ") aa where  not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)");
-
-    // One dues row per member and year: the key allows no second one, so an
-    // age listed by two standards takes the first of them instead of making
-    // the whole statement fail.
-    const QString standard = QStringLiteral("bztj like concat('%/',aa.nl,'/%')");
+                     + QStringLiteral("个人会员") + "',aa.hyh,xsxm,aa.xb,xx," + joined + ",'" + Q(account)
+                     + "' from " + MemberRows(categoryCode, account) + " where  " + kMemberMissing);
     DbExecute(c, "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
-                     + standard + " order by hyxz,hylx limit 1) from (select distinct year(jsrq) as jsrq,"
-                     "wlh_xsbm.hyh," + AgeExpression() + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where "
-                     + where + " ) aa where exists (select * from wlh_hysfbz where " + standard
-                     + ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)");
+                     + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account)
+                     + " where " + kDuesMissing);
+}
+
+QString MemberSyncNeededSql(const QString& categoryCode, const QString& account)
+{
+    return "(exists (select * from " + MemberRows(categoryCode, account) + " where " + kMemberMissing
+           + ") or exists (select * from " + DuesRows(categoryCode, account) + " where " + kDuesMissing + "))";
 }
 
 void SyncMembersAfterEntry(const EntryDialogContext& context)

@@ -240,13 +240,14 @@ void RegistrationPage::LoadRegistration()
     }
     ui->按钮8->setEnabled(true);
 
-    for (const EventItem& event : CategoryEvents(code)) {
+    const CategoryEventList events = CategoryEventsWithLargestMask(code);
+    for (const EventItem& event : events.Events) {
         auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框3);
         e->setText(0, event.Code);
         e->setText(1, event.Name);
     }
-    if (const std::optional<int> maxMask = CategoryLargestGroupMask(code))
-        showAgeSet(*maxMask >= 32);
+    if (events.LargestGroupMask)
+        showAgeSet(*events.LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
     TeamRecordRow record;

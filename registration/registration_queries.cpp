@@ -1,5 +1,6 @@
 #include "registration/registration_queries.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 namespace {
@@ -70,15 +71,23 @@ QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, boo
     return out;
 }
 
-std::optional<int> CategoryLargestGroupMask(const QString& categoryCode)
+CategoryEventList CategoryEventsWithLargestMask(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select max(xmdyzb) from wlh_mxxm where lbdm='" + Q(categoryCode) + "'");
-    if (!r)
-        return std::nullopt;
-    int mask = 0;
-    DbReadField(r, QStringLiteral("max(xmdyzb)"), mask);
-    DbFreeResult(r);
-    return mask;
+    // The mask rides on every event row; with no events the category has no
+    // mask either, which reads as 0 just as max() over no rows does.
+    DbStatement st("select mxxm,xmmc,(select max(xmdyzb) from wlh_mxxm where lbdm=?) as largest_mask "
+                   "from wlh_mxxm where lbdm=? order by mxxm");
+    st.text(categoryCode).text(categoryCode);
+    DbRows rows = DbSelect(conn(), st);
+    CategoryEventList out;
+    if (!rows)
+        return out;
+    out.LargestGroupMask = 0;
+    while (rows.next()) {
+        out.Events << EventItem{rows.text(QStringLiteral("mxxm")), rows.text(QStringLiteral("xmmc"))};
+        out.LargestGroupMask = rows.toInt(QStringLiteral("largest_mask"));
+    }
+    return out;
 }
 
 std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode)

@@ -33,13 +33,20 @@ struct EventItem {
 };
 // Every event of the category by code.
 QList<EventItem> CategoryEvents(const QString& categoryCode);
+// The category's events by code together with the largest event group mask
+// (0 when the category has no events), read in one statement; the mask is
+// empty when the statement fails.
+struct CategoryEventList {
+    QList<EventItem> Events;
+    std::optional<int> LargestGroupMask;
+};
+CategoryEventList CategoryEventsWithLargestMask(const QString& categoryCode);
 // The events open to a registered group, through the group table (the event
 // notes of the printed forms). Empty with *ok false when the statement fails.
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok = nullptr);
 
-// The largest and the distinct event group masks of a category; empty when
-// the statement fails.
-std::optional<int> CategoryLargestGroupMask(const QString& categoryCode);
+// The distinct event group masks of a category; empty when the statement
+// fails.
 std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode);
 
 // One wlh_bmxxb row as the forms show it.

@@ -17,14 +17,20 @@ QString AthleteLimitMessage()
            + QStringLiteral(",不能再继续报名。");
 }
 
+bool UpdateTeamCounts(const QString& account, const QString& categoryCode)
+{
+    const QString who = "yhm='" + Q(account) + "' and ";
+    return DbExecute(Session::DbConnection,
+        "update wlh_bmxxb set csrs=(select count(distinct sfzh) from wlh_xsbm where " + who
+        + "lbdm='" + Q(categoryCode) + "'),user6=(select count(sfzh) from wlh_xsbm where " + who
+        + "lbdm='" + Q(categoryCode) + "') where " + who + "mxlb='" + Q(categoryCode) + "'");
+}
+
 bool RecountTeamEntries(const QString& account, const QString& categoryCode,
                         QLineEdit* countBox, int* csrs, int* user6)
 {
     const QString who = "yhm='" + Q(account) + "' and ";
-    const bool ok = DbExecute(Session::DbConnection,
-        "update wlh_bmxxb set csrs=(select count(distinct sfzh) from wlh_xsbm where " + who
-        + "lbdm='" + Q(categoryCode) + "'),user6=(select count(sfzh) from wlh_xsbm where " + who
-        + "lbdm='" + Q(categoryCode) + "') where " + who + "mxlb='" + Q(categoryCode) + "'");
+    const bool ok = UpdateTeamCounts(account, categoryCode);
     int people = 0, entries = 0;
     if (ok) {
         DbRes* r = DbQuery(Session::DbConnection, "select csrs,user6 from wlh_bmxxb where " + who
