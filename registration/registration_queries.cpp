@@ -71,21 +71,26 @@ QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, boo
     return out;
 }
 
-CategoryEventList CategoryEventsWithLargestMask(const QString& categoryCode)
+std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode)
 {
-    // The mask rides on every event row; with no events the category has no
-    // mask either, which reads as 0 just as max() over no rows does.
-    DbStatement st("select mxxm,xmmc,(select max(xmdyzb) from wlh_mxxm where lbdm=?) as largest_mask "
-                   "from wlh_mxxm where lbdm=? order by mxxm");
-    st.text(categoryCode).text(categoryCode);
+    // One row at least: the category's first row (or nulls) beside each of
+    // its events (or nulls); the mask rides on every row.
+    DbStatement st("select f.qsrq,f.jsrq,f.zdxzxm,f.hyz,e.mxxm,e.xmmc,e.mxxm is not null as has_event,"
+                   "(select max(xmdyzb) from wlh_mxxm where lbdm=?) as largest_mask "
+                   "from (select 1 as one) one_row "
+                   "left join (select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm=? limit 1) f on 1=1 "
+                   "left join wlh_mxxm e on e.lbdm=? order by e.mxxm");
+    st.text(categoryCode).text(categoryCode).text(categoryCode);
     DbRows rows = DbSelect(conn(), st);
-    CategoryEventList out;
     if (!rows)
-        return out;
-    out.LargestGroupMask = 0;
+        return std::nullopt;
+    CategoryPageFacts out;
     while (rows.next()) {
-        out.Events << EventItem{rows.text(QStringLiteral("mxxm")), rows.text(QStringLiteral("xmmc"))};
+        out.Facts = CategoryFacts{rows.toDateTime(QStringLiteral("qsrq")), rows.toDateTime(QStringLiteral("jsrq")),
+                                  rows.toInt(QStringLiteral("zdxzxm")), rows.text(QStringLiteral("hyz"))};
         out.LargestGroupMask = rows.toInt(QStringLiteral("largest_mask"));
+        if (rows.toInt(QStringLiteral("has_event")))
+            out.Events << EventItem{rows.text(QStringLiteral("mxxm")), rows.text(QStringLiteral("xmmc"))};
     }
     return out;
 }

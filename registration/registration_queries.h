@@ -33,14 +33,16 @@ struct EventItem {
 };
 // Every event of the category by code.
 QList<EventItem> CategoryEvents(const QString& categoryCode);
-// The category's events by code together with the largest event group mask
-// (0 when the category has no events), read in one statement; the mask is
-// empty when the statement fails.
-struct CategoryEventList {
+// What choosing a category on the registration page reads, in one
+// statement: the category's facts (defaults when it has no row), its events
+// by code and the largest event group mask (0 without events). Empty when
+// the statement fails.
+struct CategoryPageFacts {
+    CategoryFacts Facts;
     QList<EventItem> Events;
-    std::optional<int> LargestGroupMask;
+    int LargestGroupMask = 0;
 };
-CategoryEventList CategoryEventsWithLargestMask(const QString& categoryCode);
+std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode);
 // The events open to a registered group, through the group table (the event
 // notes of the printed forms). Empty with *ok false when the statement fails.
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok = nullptr);
