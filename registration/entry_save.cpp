@@ -9,7 +9,6 @@
 #include "registration/team_counts.h"
 
 #include <QSet>
-#include <optional>
 #include <QStringEncoder>
 
 QString RemoveSpaces(const QString& text)
@@ -161,16 +160,31 @@ struct AddGuard {
     bool read = false;
     bool numberTaken = false;
     int athletes = 0;       // distinct participant numbers of the account in the category
+
+    // The message of a refused add; "" when nothing refuses.
+    QString refusal() const
+    {
+        if (AtAthleteLimit(athletes))
+            return AthleteLimitMessage();
+        if (numberTaken)
+            return QStringLiteral("该参赛者编号已存在！");
+        return QString();
+    }
 };
 
-AddGuard ReadAddGuard(const EntryDialogContext& cx, const QString& number)
+// LockCategoryEntries for an add, with what may refuse it read in the same
+// statement: the counts belong to the locked row and are read once it is
+// held. Not read (false) when the category has no row or the statement fails.
+AddGuard LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
 {
-    DbStatement st("select (select count(*) from wlh_xsbm where sfzh=? and lbdm=?) as taken,"
-                   "count(distinct sfzh) as athletes from wlh_xsbm where lbdm=? and yhm=?");
-    st.text(number).text(cx.SelectedCategoryCode).text(cx.SelectedCategoryCode).text(cx.EntryAccount);
+    DbStatement st("select lbdm,"
+                   "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm) as taken,"
+                   "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=?) as athletes "
+                   "from wlh_mxlb where lbdm=? for update");
+    st.text(number).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
     const DbRows rows = DbSelect(Session::DbConnection, st);
     AddGuard g;
-    if (!rows)
+    if (!rows || rows.isEmpty())
         return g;
     g.read = true;
     g.numberTaken = rows.toInt(QStringLiteral("taken")) > 0;
@@ -178,23 +192,9 @@ AddGuard ReadAddGuard(const EntryDialogContext& cx, const QString& number)
     return g;
 }
 
-// The message of a refused add, read under the lock: "" when nothing
-// refuses, empty when the read fails.
-std::optional<QString> AddRefusal(const EntryDialogContext& cx, const QString& number)
-{
-    const AddGuard guard = ReadAddGuard(cx, number);
-    if (!guard.read)
-        return std::nullopt;
-    if (AtAthleteLimit(guard.athletes))
-        return AthleteLimitMessage();
-    if (guard.numberTaken)
-        return QStringLiteral("该参赛者编号已存在！");
-    return QString();
-}
-
-// The athlete's rows in one statement that checks, under the category's lock,
-// what another session may have changed since the dialog's checks: the number
-// is still free in the category and the account below its athlete limit. The
+// The athlete's rows in one statement that checks again, under the category's
+// lock and on the rows as committed, what the lock's read found: the number is
+// still free in the category and the account below its athlete limit. The
 // rows take the account's next sequence number, max(user3)+1 (0 for its first
 // athlete). Writes all rows or none.
 DbStatement GuardedInsert(const EntryDialogContext& cx, const QString& name, const QString& sex,
@@ -253,21 +253,21 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     }
 
     DbTransaction tx(c);
-    if (!tx.begun() || !LockCategoryEntries(cx.SelectedCategoryCode))
+    if (!tx.begun())
         return false;
-    if (events.isEmpty()) {
-        // Nothing to insert: the guard alone decides.
-        const std::optional<QString> refused = AddRefusal(cx, number);
-        if (!refused || !refused->isEmpty()) {
-            *refusal = refused.value_or(QString());
-            return false;
-        }
-    } else {
+    // Another session may have saved since the dialog's checks ran.
+    const AddGuard guard = LockCategoryForAdd(cx, number);
+    if (!guard.read)
+        return false;
+    *refusal = guard.refusal();
+    if (!refusal->isEmpty())
+        return false;
+    if (!events.isEmpty()) {
         if (!DbRun(c, GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events)))
             return false;
         if (DbAffectedRows(c) == 0) {
-            // Refused under the lock; the read tells the user why.
-            *refusal = AddRefusal(cx, number).value_or(QString());
+            // The insert's own check refused: read again why.
+            *refusal = LockCategoryForAdd(cx, number).refusal();
             return false;
         }
     }
