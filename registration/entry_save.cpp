@@ -174,12 +174,16 @@ struct AddGuard {
 
 // LockCategoryEntries for an add, with what may refuse it read in the same
 // statement: the counts belong to the locked row and are read once it is
-// held. Not read (false) when the category has no row or the statement fails.
+// held, as locking reads, so they are the rows as committed whatever the
+// transaction's snapshot holds. Not read (false) when the category has no
+// row or the statement fails.
 AddGuard LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
 {
     DbStatement st("select lbdm,"
-                   "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm) as taken,"
-                   "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=?) as athletes "
+                   "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm "
+                   "lock in share mode) as taken,"
+                   "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=? "
+                   "lock in share mode) as athletes "
                    "from wlh_mxlb where lbdm=? for update");
     st.text(number).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
     const DbRows rows = DbSelect(Session::DbConnection, st);
