@@ -37,8 +37,8 @@ bool RowSelected(int mode, const EntryEventRow& row)
 // before anything is written: the selected events that count towards the
 // category's event limit (ljxzxm 'Y'), whether the participant number to
 // check is taken in the category, and the category's additional restrictions.
-// A failed read leaves all of them empty, as each failed read did alone: no
-// event counts, the number passes and no restriction refuses (the write
+// A part whose read fails stays empty, as each failed read did alone: no
+// event counts, the number passes or no restriction refuses (the write
 // checks the number again under the category's lock).
 struct EntryCheckFacts {
     QSet<QString> countingEvents;   // case-folded: the server compares codes without regard to case
@@ -46,48 +46,71 @@ struct EntryCheckFacts {
     QList<RestrictionRule> rules;
 };
 
-EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringList& eventCodes,
-                                    const QString* numberToCheck, bool withRules)
+// One row set of ReadEntryCheckFacts: its statement and its values.
+struct CheckPart {
+    QString sql;
+    QStringList texts;
+};
+
+void ReadCheckRows(DbRows& rows, EntryCheckFacts* facts)
 {
-    // Three row sets of one shape, told apart by the first column.
-    QStringList parts;
-    QList<QString> texts;
-    if (numberToCheck) {
-        parts << QStringLiteral("select 'n' as kind,0 as xh,count(*) as a,'' as b,'' as c from wlh_xsbm "
-                                "where sfzh=? and lbdm=?");
-        texts << *numberToCheck << categoryCode;
-    }
-    if (!eventCodes.isEmpty()) {
-        QStringList marks;
-        texts << categoryCode;
-        for (const QString& code : eventCodes) {
-            marks << QStringLiteral("?");
-            texts << code;
-        }
-        parts << "select 'e' as kind,0 as xh,mxxm as a,ljxzxm as b,'' as c from wlh_mxxm where lbdm=? and mxxm in ("
-                     + marks.join(QLatin1Char(',')) + ")";
-    }
-    if (withRules) {
-        parts << QStringLiteral("select 'r' as kind,xh,tjxx as a,tjjg as b,message as c from wlh_lbqttj "
-                                "where lbdm=?");
-        texts << categoryCode;
-    }
-    EntryCheckFacts facts;
-    if (parts.isEmpty())
-        return facts;
-    DbStatement st(parts.join(QStringLiteral(" union all ")) + " order by kind,xh");
-    for (const QString& t : texts)
-        st.text(t);
-    DbRows rows = DbSelect(Session::DbConnection, st);
     while (rows.next()) {
         const QString kind = rows.text(QStringLiteral("kind"));
         if (kind == QLatin1String("n"))
-            facts.numberTaken = rows.toInt(QStringLiteral("a")) > 0;
+            facts->numberTaken = rows.toInt(QStringLiteral("a")) > 0;
         else if (kind == QLatin1String("e") && rows.text(QStringLiteral("b")) == QLatin1String("Y"))
-            facts.countingEvents.insert(rows.text(QStringLiteral("a")).toCaseFolded());
+            facts->countingEvents.insert(rows.text(QStringLiteral("a")).toCaseFolded());
         else if (kind == QLatin1String("r"))
-            facts.rules << RestrictionRule{rows.text(QStringLiteral("a")), rows.toInt(QStringLiteral("b")),
-                                           rows.text(QStringLiteral("c"))};
+            facts->rules << RestrictionRule{rows.text(QStringLiteral("a")), rows.toInt(QStringLiteral("b")),
+                                            rows.text(QStringLiteral("c"))};
+    }
+}
+
+EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringList& eventCodes,
+                                    const QString* numberToCheck, bool withRules)
+{
+    // Row sets of one shape, told apart by the first column.
+    QList<CheckPart> parts;
+    if (numberToCheck)
+        parts << CheckPart{QStringLiteral("select 'n' as kind,0 as xh,count(*) as a,'' as b,'' as c from wlh_xsbm "
+                                          "where sfzh=? and lbdm=?"),
+                           {*numberToCheck, categoryCode}};
+    if (!eventCodes.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < eventCodes.size(); ++i)
+            marks << QStringLiteral("?");
+        parts << CheckPart{"select 'e' as kind,0 as xh,mxxm as a,ljxzxm as b,'' as c from wlh_mxxm where lbdm=? "
+                           "and mxxm in (" + marks.join(QLatin1Char(',')) + ")",
+                           QStringList{categoryCode} + eventCodes};
+    }
+    if (withRules)
+        parts << CheckPart{QStringLiteral("select 'r' as kind,xh,tjxx as a,tjjg as b,message as c from wlh_lbqttj "
+                                          "where lbdm=? order by xh"),
+                           {categoryCode}};
+    EntryCheckFacts facts;
+    if (parts.isEmpty())
+        return facts;
+    QStringList sql;
+    QStringList texts;
+    for (const CheckPart& part : parts) {
+        sql << "(" + part.sql + ")";
+        texts << part.texts;
+    }
+    DbStatement all(sql.join(QStringLiteral(" union all ")) + " order by kind,xh");
+    for (const QString& t : texts)
+        all.text(t);
+    if (DbRows rows = DbSelect(Session::DbConnection, all)) {
+        ReadCheckRows(rows, &facts);
+        return facts;
+    }
+    // A server that cannot put the three together (tables of different
+    // character sets) answers each alone.
+    for (const CheckPart& part : parts) {
+        DbStatement one(part.sql);
+        for (const QString& t : part.texts)
+            one.text(t);
+        DbRows rows = DbSelect(Session::DbConnection, one);
+        ReadCheckRows(rows, &facts);
     }
     return facts;
 }
