@@ -1,5 +1,8 @@
 #include "registration/entry_save.h"
 
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "registration/member_sync.h"
@@ -30,37 +33,93 @@ bool RowSelected(int mode, const EntryEventRow& row)
     return IsAddMode(mode) ? row.Ticked : !row.CurrentSelection.isEmpty();
 }
 
-// The codes among `eventCodes` whose entries count towards the category's
-// event limit (ljxzxm 'Y'), read in one statement. Codes are compared as the
-// server compares them, without regard to case.
-QSet<QString> CountingEvents(const QString& categoryCode, const QStringList& eventCodes)
+// What the checks of a save need from the server, read in one statement
+// before anything is written: the selected events that count towards the
+// category's event limit (ljxzxm 'Y'), whether the participant number to
+// check is taken in the category, and the category's additional restrictions.
+// A part whose read fails stays empty, as each failed read did alone: no
+// event counts, the number passes or no restriction refuses (the write
+// checks the number again under the category's lock).
+struct EntryCheckFacts {
+    QSet<QString> countingEvents;   // case-folded: the server compares codes without regard to case
+    bool numberTaken = false;
+    QList<RestrictionRule> rules;
+};
+
+// One row set of ReadEntryCheckFacts: its statement and its values.
+struct CheckPart {
+    QString sql;
+    QStringList texts;
+};
+
+void ReadCheckRows(DbRows& rows, EntryCheckFacts* facts)
 {
-    QSet<QString> counting;
-    if (eventCodes.isEmpty())
-        return counting;
-    QStringList quoted;
-    for (const QString& code : eventCodes)
-        quoted << "'" + Q(code) + "'";
-    DbRes* r = DbQuery(Session::DbConnection, "select mxxm,ljxzxm from wlh_mxxm where lbdm='"
-                                                  + Q(categoryCode) + "' and mxxm in ("
-                                                  + quoted.join(QLatin1Char(',')) + ")");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        if (DbText(r, QStringLiteral("ljxzxm")) == QLatin1String("Y"))
-            counting.insert(DbText(r, QStringLiteral("mxxm")).toCaseFolded());
+    while (rows.next()) {
+        const QString kind = rows.text(QStringLiteral("kind"));
+        if (kind == QLatin1String("n"))
+            facts->numberTaken = rows.toInt(QStringLiteral("a")) > 0;
+        else if (kind == QLatin1String("e") && rows.text(QStringLiteral("b")) == QLatin1String("Y"))
+            facts->countingEvents.insert(rows.text(QStringLiteral("a")).toCaseFolded());
+        else if (kind == QLatin1String("r"))
+            facts->rules << RestrictionRule{rows.text(QStringLiteral("a")), rows.toInt(QStringLiteral("b")),
+                                            rows.text(QStringLiteral("c"))};
     }
-    DbFreeResult(r);
-    return counting;
+}
+
+EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringList& eventCodes,
+                                    const QString* numberToCheck, bool withRules)
+{
+    // Row sets of one shape, told apart by the first column.
+    QList<CheckPart> parts;
+    if (numberToCheck)
+        parts << CheckPart{QStringLiteral("select 'n' as kind,0 as xh,count(*) as a,'' as b,'' as c from wlh_xsbm "
+                                          "where sfzh=? and lbdm=?"),
+                           {*numberToCheck, categoryCode}};
+    if (!eventCodes.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < eventCodes.size(); ++i)
+            marks << QStringLiteral("?");
+        parts << CheckPart{"select 'e' as kind,0 as xh,mxxm as a,ljxzxm as b,'' as c from wlh_mxxm where lbdm=? "
+                           "and mxxm in (" + marks.join(QLatin1Char(',')) + ")",
+                           QStringList{categoryCode} + eventCodes};
+    }
+    if (withRules)
+        parts << CheckPart{QStringLiteral("select 'r' as kind,xh,tjxx as a,tjjg as b,message as c from wlh_lbqttj "
+                                          "where lbdm=? order by xh"),
+                           {categoryCode}};
+    EntryCheckFacts facts;
+    if (parts.isEmpty())
+        return facts;
+    QStringList sql;
+    QStringList texts;
+    for (const CheckPart& part : parts) {
+        sql << "(" + part.sql + ")";
+        texts << part.texts;
+    }
+    DbStatement all(sql.join(QStringLiteral(" union all ")) + " order by kind,xh");
+    for (const QString& t : texts)
+        all.text(t);
+    if (DbRows rows = DbSelect(Session::DbConnection, all)) {
+        ReadCheckRows(rows, &facts);
+        return facts;
+    }
+    // A server that cannot put the three together (tables of different
+    // character sets) answers each alone.
+    for (const CheckPart& part : parts) {
+        DbStatement one(part.sql);
+        for (const QString& t : part.texts)
+            one.text(t);
+        DbRows rows = DbSelect(Session::DbConnection, one);
+        ReadCheckRows(rows, &facts);
+    }
+    return facts;
 }
 
 bool NumberTaken(const QString& categoryCode, const QString& number)
 {
-    DbRes* r = DbQuery(Session::DbConnection, "select count(*) from wlh_xsbm where  sfzh='" + Q(number)
-                                                  + "' and lbdm='" + Q(categoryCode) + "'");
-    int count = 0;
-    DbReadField(r, "count(*)", count);
-    DbFreeResult(r);
-    return count > 0;
+    DbStatement st("select count(*) from wlh_xsbm where sfzh=? and lbdm=?");
+    st.text(number).text(categoryCode);
+    return DbSelect(Session::DbConnection, st).toInt(QStringLiteral("count(*)")) > 0;
 }
 
 // Whether the modify would renumber an athlete who has score rows, or drop
@@ -79,12 +138,8 @@ bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
                   + Q(cx.SelectedCategoryCode) + "' and sfzh='" + Q(st.AthleteKey) + "'";
     if (!renumbered)
         sql += " and mxxm in (" + dropped.join(QLatin1Char(',')) + ")";
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    if (!r)
-        return true;
-    const int count = DbTextAt(r, 0).toInt();
-    DbFreeResult(r);
-    return count > 0;
+    const DbRows rows = DbSelect(Session::DbConnection, sql);
+    return !rows || rows.textAt(0).toInt() > 0;
 }
 
 QString EventLimitMessage(int maxEvents)
@@ -117,105 +172,136 @@ QString EntryValuesSql(const EntryDialogContext& cx, const QString& name, const 
 // statement fails.
 bool LockCategoryEntries(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(Session::DbConnection,
-                       "select lbdm from wlh_mxlb where lbdm='" + Q(categoryCode) + "' for update");
-    const bool locked = r && DbRowCount(r) > 0;
-    DbFreeResult(r);
-    return locked;
+    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
+    st.text(categoryCode);
+    const DbRows rows = DbSelect(Session::DbConnection, st);
+    return rows.ok() && !rows.isEmpty();
 }
 
-// What the save must recheck under the category's lock in the add modes.
+// What refuses an add under the category's lock.
 struct AddGuard {
     bool read = false;
     bool numberTaken = false;
     int athletes = 0;       // distinct participant numbers of the account in the category
-    int nextSequence = 0;   // the account's max(user3)+1; 0 for its first athlete
+
+    // The message of a refused add; "" when nothing refuses.
+    QString refusal() const
+    {
+        if (AtAthleteLimit(athletes))
+            return AthleteLimitMessage();
+        if (numberTaken)
+            return QStringLiteral("该参赛者编号已存在！");
+        return QString();
+    }
 };
 
-AddGuard ReadAddGuard(const EntryDialogContext& cx, const QString& number)
+// LockCategoryEntries for an add, with what may refuse it read in the same
+// statement: the counts belong to the locked row and are read once it is
+// held, as locking reads, so they are the rows as committed whatever the
+// transaction's snapshot holds. Not read (false) when the category has no
+// row or the statement fails.
+AddGuard LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
 {
-    const QString category = Q(cx.SelectedCategoryCode);
-    DbRes* r = DbQuery(Session::DbConnection,
-                       "select (select count(*) from wlh_xsbm where  sfzh='" + Q(number) + "' and lbdm='" + category
-                           + "') as taken,count(distinct sfzh) as athletes,max(user3)+1 from wlh_xsbm where lbdm='"
-                           + category + "' and yhm='" + Q(cx.EntryAccount) + "'");
+    DbStatement st("select lbdm,"
+                   "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm "
+                   "lock in share mode) as taken,"
+                   "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=? "
+                   "lock in share mode) as athletes "
+                   "from wlh_mxlb where lbdm=? for update");
+    st.text(number).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
+    const DbRows rows = DbSelect(Session::DbConnection, st);
     AddGuard g;
-    if (!r)
+    if (!rows || rows.isEmpty())
         return g;
     g.read = true;
-    g.numberTaken = DbInt(r, QStringLiteral("taken")) > 0;
-    g.athletes = DbInt(r, QStringLiteral("athletes"));
-    DbReadField(r, QStringLiteral("max(user3)+1"), g.nextSequence);
-    DbFreeResult(r);
+    g.numberTaken = rows.toInt(QStringLiteral("taken")) > 0;
+    g.athletes = rows.toInt(QStringLiteral("athletes"));
     return g;
 }
 
-// Runs the statements and the team's recount as one unit: all of them or
-// none, so the head counts never disagree with the entries. The transaction
-// is already open, with the category locked where the save needs it.
-bool RunAll(const QStringList& statements, const EntryDialogContext& cx, SavedAthlete* saved)
+// The athlete's rows in one statement that checks again, under the category's
+// lock and on the rows as committed, what the lock's read found: the number is
+// still free in the category and the account below its athlete limit. The
+// rows take the account's next sequence number, max(user3)+1 (0 for its first
+// athlete). Writes all rows or none.
+DbStatement GuardedInsert(const EntryDialogContext& cx, const QString& name, const QString& sex,
+                          const QString& number, const QString& member, const QString& coach,
+                          const QList<SavedEntryRow>& events)
 {
-    DbConn* c = Session::DbConnection;
-    for (const QString& sql : statements) {
-        if (!DbExecute(c, sql)) {
-            DbRollback(c);
-            return false;
-        }
-    }
-    if (!RecountTeamEntries(cx.EntryAccount, cx.SelectedCategoryCode, nullptr, &saved->Csrs,
-                            &saved->User6)
-        || !DbCommit(c)) {
-        DbRollback(c);
-        return false;
-    }
-    return true;
+    QStringList eventRows;
+    for (int i = 0; i < events.size(); ++i)
+        eventRows << (i == 0 ? QStringLiteral("select ? as mxxm,? as xmpl,? as tzbz") : QStringLiteral("select ?,?,?"));
+    DbStatement st(
+        "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
+        "select ?,?,?,?,?,?,?,v.mxxm,v.xmpl,v.tzbz,?,"
+        "(select coalesce(max(user3)+1,0) from wlh_xsbm where lbdm=? and yhm=?) from ("
+        + eventRows.join(QStringLiteral(" union all "))
+        + ") v where not exists (select * from wlh_xsbm where sfzh=? and lbdm=?)"
+          " and (select count(distinct sfzh) from wlh_xsbm where lbdm=? and yhm=?)<?");
+    st.text(cx.EntryAccount).text(name).text(sex).text(number).text(member).integer(cx.TeamGroupCode)
+        .text(cx.SelectedCategoryCode).text(coach);
+    st.text(cx.SelectedCategoryCode).text(cx.EntryAccount);
+    for (const SavedEntryRow& e : events)
+        st.text(e.Code).text(e.Remark).text(e.SameGroup);
+    st.text(number).text(cx.SelectedCategoryCode);
+    st.text(cx.SelectedCategoryCode).text(cx.EntryAccount).integer(Session::MaxEntriesPerCategory);
+    return st;
+}
+
+// After the commit, in one read: the team's counts as stored, for the opener,
+// and whether the member sync has anything to write (unknown counts as yes).
+void ReadAfterSave(const EntryDialogContext& cx, SavedAthlete* saved, bool* syncNeeded)
+{
+    DbRows rows = DbSelect(Session::DbConnection,
+                           "select csrs,user6," + MemberSyncNeededSql(cx.SelectedCategoryCode, cx.EntryAccount)
+                               + " as sync_needed from wlh_bmxxb where yhm='" + Q(cx.EntryAccount)
+                               + "' and mxlb='" + Q(cx.SelectedCategoryCode) + "'");
+    saved->Csrs = rows.toInt(QStringLiteral("csrs"));
+    saved->User6 = rows.toInt(QStringLiteral("user6"));
+    *syncNeeded = rows.isEmpty() || rows.toInt(QStringLiteral("sync_needed")) != 0;
 }
 
 bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-              QString* refusal)
+              QString* refusal, bool* syncNeeded)
 {
     DbConn* c = Session::DbConnection;
     const QString name = RemoveSpaces(st.NameBox);
     const QString number = RemoveSpaces(st.NumberBox);
-    if (!DbBegin(c))
-        return false;
-    if (!LockCategoryEntries(cx.SelectedCategoryCode)) {
-        DbRollback(c);
-        return false;
-    }
-    // Another session may have saved since the dialog's checks ran.
-    const AddGuard guard = ReadAddGuard(cx, number);
-    if (!guard.read || AtAthleteLimit(guard.athletes) || guard.numberTaken) {
-        DbRollback(c);
-        if (guard.read)
-            *refusal = AtAthleteLimit(guard.athletes) ? AthleteLimitMessage()
-                                                      : QStringLiteral("该参赛者编号已存在！");
-        return false;
-    }
-    const int sequence = guard.nextSequence;
-
     const QString member = RemoveSpaces(st.MemberBox);
     // Check-in keeps the coach's name as the school wrote it.
     const QString coach = cx.EntryDialogMode == 1 ? RemoveSpaces(st.CoachBox) : st.CoachBox;
 
     QList<SavedEntryRow> rows;
-    QStringList values;
+    QList<SavedEntryRow> events;
     for (const EntryEventRow& row : st.Rows) {
-        if (!row.Ticked) {
-            rows << SavedEntryRow{};
-            continue;
-        }
-        rows << SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell};
-        values << EntryValuesSql(cx, name, st.ChosenSex, number, member, row.Code, row.RemarkCell,
-                                 row.SameGroupCell, coach, sequence);
+        rows << (row.Ticked ? SavedEntryRow{row.Code, row.RemarkCell, row.SameGroupCell} : SavedEntryRow{});
+        if (row.Ticked)
+            events << rows.last();
     }
-    // The athlete's rows in one statement: the category stays locked for
-    // fewer round trips.
-    QStringList statements;
-    if (!values.isEmpty())
-        statements << InsertEntryHead + values.join(QLatin1Char(','));
-    if (!RunAll(statements, cx, saved))
+
+    DbTransaction tx(c);
+    if (!tx.begun())
         return false;
+    // Another session may have saved since the dialog's checks ran.
+    const AddGuard guard = LockCategoryForAdd(cx, number);
+    if (!guard.read)
+        return false;
+    *refusal = guard.refusal();
+    if (!refusal->isEmpty())
+        return false;
+    if (!events.isEmpty()) {
+        if (!DbRun(c, GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events)))
+            return false;
+        if (DbAffectedRows(c) == 0) {
+            // The insert's own check refused: read again why.
+            *refusal = LockCategoryForAdd(cx, number).refusal();
+            return false;
+        }
+    }
+    // The head counts change with the entries: both or neither.
+    if (!UpdateTeamCounts(cx.EntryAccount, cx.SelectedCategoryCode) || !tx.commit())
+        return false;
+    ReadAfterSave(cx, saved, syncNeeded);
     st.SavedRows = rows;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
@@ -230,32 +316,27 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
 }
 
 bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-                 QString* refusal)
+                 QString* refusal, bool* syncNeeded)
 {
     DbConn* c = Session::DbConnection;
     const QString account = Q(cx.EntryAccount);
     const QString category = Q(cx.SelectedCategoryCode);
-    if (!DbBegin(c))
+    DbTransaction tx(c);
+    if (!tx.begun())
         return false;
     // A new number must still be free when the rows take it.
     if (st.CurrentNumber != st.AthleteKey) {
-        if (!LockCategoryEntries(cx.SelectedCategoryCode)) {
-            DbRollback(c);
+        if (!LockCategoryEntries(cx.SelectedCategoryCode))
             return false;
-        }
         if (NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber)) {
-            DbRollback(c);
             *refusal = QStringLiteral("该参赛者编号已存在！");
             return false;
         }
     }
     // New event rows take the athlete's sequence, found by the number as loaded.
-    DbRes* r = DbQuery(Session::DbConnection, "select distinct user3 from wlh_xsbm where sfzh='"
-                                                  + Q(st.AthleteKey) + "'and lbdm='" + category
-                                                  + "' and yhm='" + account + "'");
-    int sequence = 0;
-    DbReadField(r, "user3", sequence);
-    DbFreeResult(r);
+    DbStatement sequenceRead("select distinct user3 from wlh_xsbm where sfzh=? and lbdm=? and yhm=?");
+    sequenceRead.text(st.AthleteKey).text(cx.SelectedCategoryCode).text(cx.EntryAccount);
+    const int sequence = DbSelect(c, sequenceRead).toInt(QStringLiteral("user3"));
 
     QStringList statements;
     statements << "update wlh_xsbm set sfzh='" + Q(st.CurrentNumber) + "',hyh='" + Q(st.CurrentMember)
@@ -283,8 +364,13 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                               + category + "' and mxxm='" + Q(C) + "'and sfzh='" + Q(key) + "'";
         }
     }
-    if (!RunAll(statements, cx, saved))
+    // All of them and the team's head counts, or none.
+    for (const QString& sql : statements)
+        if (!DbExecute(c, sql))
+            return false;
+    if (!UpdateTeamCounts(cx.EntryAccount, cx.SelectedCategoryCode) || !tx.commit())
         return false;
+    ReadAfterSave(cx, saved, syncNeeded);
     st.AthleteKey = key;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
@@ -363,22 +449,26 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
     }
     if (selectedCodes.isEmpty())
         return QStringLiteral("请至少选择一个项目！");
-    const QSet<QString> counting = CountingEvents(cx.SelectedCategoryCode, selectedCodes);
+    const bool registering = mode == 1 || mode == 2;
+    const QString number = add ? RemoveSpaces(st.NumberBox) : st.CurrentNumber;
+    const bool checkNumber = add || st.CurrentNumber != st.LoadedNumber;
+    const EntryCheckFacts facts = ReadEntryCheckFacts(cx.SelectedCategoryCode, selectedCodes,
+                                                      checkNumber ? &number : nullptr, registering);
     int counted = 0;
     for (const QString& code : selectedCodes)
-        if (counting.contains(code.toCaseFolded()))
+        if (facts.countingEvents.contains(code.toCaseFolded()))
             ++counted;
 
     const QString taken = QStringLiteral("该参赛者编号已存在！");
     if (add) {
-        if (NumberTaken(cx.SelectedCategoryCode, RemoveSpaces(st.NumberBox)))
+        if (facts.numberTaken)
             return taken;
         if (counted > cx.CategoryMaxEvents)
             return EventLimitMessage(cx.CategoryMaxEvents);
     } else {
         if (counted > cx.CategoryMaxEvents)
             return EventLimitMessage(cx.CategoryMaxEvents);
-        if (st.CurrentNumber != st.LoadedNumber && NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber))
+        if (facts.numberTaken)
             return taken;
         // Score rows are found by the athlete's number and event: renumbering
         // the athlete or dropping a scored event would leave them without entry.
@@ -386,17 +476,18 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
             return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
     }
 
-    if (mode == 1 || mode == 2) {
+    if (registering) {
         QString OtherRestrictionMessage;
-        if (!CheckOtherRestrictions(PendingEntries(cx, st), cx.SelectedCategoryCode,
-                                    &OtherRestrictionMessage))
+        if (!CheckOtherRestrictions(PendingEntries(cx, st), facts.rules, &OtherRestrictionMessage))
             return OtherRestrictionMessage;
     }
     return QString();
 }
 
-bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
-                       SavedAthlete* saved, QString* refusal)
+namespace {
+
+bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, SavedAthlete* saved,
+                QString* refusal, bool* syncNeeded)
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
@@ -405,10 +496,19 @@ bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& stat
     QString* why = refusal ? refusal : &ignoredRefusal;
     why->clear();
     if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out, why);
+        return WriteAdd(context, state, out, why, syncNeeded);
     if (IsModifyMode(context.EntryDialogMode))
-        return WriteModify(context, state, out, why);
+        return WriteModify(context, state, out, why, syncNeeded);
     return false;
+}
+
+}
+
+bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
+                       SavedAthlete* saved, QString* refusal)
+{
+    bool syncNeeded = true;
+    return WriteEntry(context, state, saved, refusal, &syncNeeded);
 }
 
 bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state, int currentYear,
@@ -423,7 +523,8 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         return false;
     }
     QString lateRefusal;
-    if (!WriteAthleteEntry(context, state, saved, &lateRefusal)) {
+    bool syncNeeded = true;
+    if (!WriteEntry(context, state, saved, &lateRefusal, &syncNeeded)) {
         // Nothing of the athlete was written; the dialog stays open as typed.
         if (!lateRefusal.isEmpty())
             Dialogs::Message(lateRefusal);
@@ -432,7 +533,9 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
                                              : QStringLiteral("修改失败，未保存任何改动！"));
         return false;
     }
-    SyncMembersAfterEntry(context);
+    // Its statements go only when a member or dues row is missing.
+    if (syncNeeded)
+        SyncMembersAfterEntry(context);
     Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
     return true;
 }

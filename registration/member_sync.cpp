@@ -1,6 +1,5 @@
 #include "registration/member_sync.h"
 
-#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "registration/entry_context.h"
 
@@ -16,11 +15,37 @@ QString AgeExpression()
         "then substring(wlh_xsbm.hyh,7,4) else 0 end)");
 }
 
-// The unit's entry rows of the category that name a member; binds the
-// category and the account, in this order.
-const QString kEntryRows = QStringLiteral(
-    "wlh_mxlb.lbdm=wlh_xsbm.lbdm and mxlb=wlh_xsbm.lbdm and wlh_bmxxb.yhm=wlh_xsbm.yhm"
-    " and wlh_xsbm.lbdm=? AND wlh_xsbm.yhm=? and wlh_xsbm.hyh<>''");
+QString EntryRowsCondition(const QString& categoryCode, const QString& account)
+{
+    return "wlh_mxlb.lbdm=wlh_xsbm.lbdm and mxlb=wlh_xsbm.lbdm and wlh_bmxxb.yhm=wlh_xsbm.yhm"
+           " and wlh_xsbm.lbdm='" + Q(categoryCode) + "' AND wlh_xsbm.yhm='" + Q(account)
+           + "' and wlh_xsbm.hyh<>''";
+}
+
+// The distinct member facts of the entries, as `aa`: the category's year
+// (jsrq), the member number, its age that year and, for new member rows, the
+// athlete's name, sex and unit.
+QString MemberRows(const QString& categoryCode, const QString& account)
+{
+    return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx," + AgeExpression()
+           + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
+           + ") aa";
+}
+// The same per member and year, for the dues rows.
+QString DuesRows(const QString& categoryCode, const QString& account)
+{
+    return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh," + AgeExpression()
+           + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
+           + " ) aa";
+}
+
+const QString kMemberMissing = QStringLiteral("not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)");
+// One dues row per member and year: the key allows no second one, so an
+// age listed by two standards takes the first of them instead of making the
+// whole statement fail.
+const QString kStandard = QStringLiteral("bztj like concat('%/',aa.nl,'/%')");
+const QString kDuesMissing = "exists (select * from wlh_hysfbz where " + kStandard
+                             + ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)";
 
 }
 
@@ -28,30 +53,20 @@ void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate)
 {
     DbConn* c = Session::DbConnection;
+    const QString joined = joinDate.isEmpty() ? QStringLiteral("NULL") : "'" + Q(joinDate) + "'";
 
-    DbStatement members(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,"
-                                       "'个人会员',aa.hyh,xsxm,aa.xb,xx,")
-                        + (joinDate.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?"))
-                        + QStringLiteral(",? from (select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx,")
-                        + AgeExpression() + QStringLiteral(" as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where ")
-                        + kEntryRows
-                        + QStringLiteral(") aa where  not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)"));
-    if (!joinDate.isEmpty())
-        members.text(joinDate);
-    members.text(account).text(categoryCode).text(account);
-    DbRun(c, members);
+    DbExecute(c, "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,'"
+                     + QStringLiteral("个人会员") + "',aa.hyh,xsxm,aa.xb,xx," + joined + ",'" + Q(account)
+                     + "' from " + MemberRows(categoryCode, account) + " where  " + kMemberMissing);
+    DbExecute(c, "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
+                     + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account)
+                     + " where " + kDuesMissing);
+}
 
-    // One dues row per member and year: the key allows no second one, so an
-    // age listed by two standards takes the first of them instead of making
-    // the whole statement fail.
-    const QString standard = QStringLiteral("bztj like concat('%/',aa.nl,'/%')");
-    DbRun(c, DbStatement("insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
-                         + standard + " order by hyxz,hylx limit 1) from (select distinct year(jsrq) as jsrq,"
-                         "wlh_xsbm.hyh," + AgeExpression() + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where "
-                         + kEntryRows + " ) aa where exists (select * from wlh_hysfbz where " + standard
-                         + ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)")
-                 .text(categoryCode)
-                 .text(account));
+QString MemberSyncNeededSql(const QString& categoryCode, const QString& account)
+{
+    return "(exists (select * from " + MemberRows(categoryCode, account) + " where " + kMemberMissing
+           + ") or exists (select * from " + DuesRows(categoryCode, account) + " where " + kDuesMissing + "))";
 }
 
 void SyncMembersAfterEntry(const EntryDialogContext& context)

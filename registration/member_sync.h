@@ -16,6 +16,11 @@ struct EntryDialogContext;
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate);
 
+// An SQL condition, true when SyncMembersAfterEntry would write a row for
+// the account's entries in the category as they stand: a caller that reads
+// anyway learns in the same statement whether the sync has anything to do.
+QString MemberSyncNeededSql(const QString& categoryCode, const QString& account);
+
 // After a save of the entry dialog: the category and entry account of the
 // dialog, joined on the server's date read at login. Any other mode than
 // 1 to 4 does nothing.

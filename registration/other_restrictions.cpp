@@ -5,54 +5,97 @@
 
 #include <QStringList>
 
+namespace {
+
+// The pending entries as a named row set ahead of the rules' statement, under
+// the name the rules use. Every value is a text, as the columns of the former
+// temporary table were (a group code too: a rule may compare it either way).
+QString PendingRowsPrefix(const QList<PendingEntry>& pending)
+{
+    QStringList rows;
+    for (const PendingEntry& e : pending) {
+        rows << "select '" + Q(e.yhm) + "','" + Q(e.xsxm) + "','" + Q(e.xb) + "','" + Q(e.sfzh) + "','"
+                    + Q(e.hyh) + "','" + QString::number(e.zb) + "','" + Q(e.lbdm) + "','" + Q(e.mxxm)
+                    + "','" + Q(e.xmpl) + "','" + Q(e.tzbz) + "','" + Q(e.fdy) + "'";
+    }
+    if (rows.isEmpty())
+        rows << QStringLiteral("select '','','','','','','','','','','' from dual where 1=0");
+    return "with bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) as ("
+           + rows.join(QStringLiteral(" union all ")) + ") ";
+}
+
+QString RuleStatement(const RestrictionRule& rule)
+{
+    QString sql = rule.StoredText;
+    // Rule texts are stored with "&" where the statement has a quote; they
+    // are the administrator's SQL and run as written.
+    sql.replace(QLatin1Char('&'), QLatin1Char('\''));
+    return sql;
+}
+
+// The index of the first rule whose count exceeds its threshold, -1 when none.
+int FirstRefusing(const QList<RestrictionRule>& rules, const QList<int>& counts)
+{
+    for (int i = 0; i < rules.size() && i < counts.size(); ++i)
+        if (counts[i] > rules[i].Threshold)
+            return i;
+    return -1;
+}
+
+}
+
+QList<RestrictionRule> ReadRestrictionRules(const QString& categoryCode, bool* ok)
+{
+    DbStatement st("select tjxx,tjjg,message from wlh_lbqttj where lbdm=? order by xh");
+    st.text(categoryCode);
+    DbRows rows = DbSelect(Session::DbConnection, st);
+    if (ok)
+        *ok = rows.ok();
+    QList<RestrictionRule> out;
+    while (rows.next())
+        out << RestrictionRule{rows.text(QStringLiteral("tjxx")), rows.toInt(QStringLiteral("tjjg")),
+                               rows.text(QStringLiteral("message"))};
+    return out;
+}
+
+bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QList<RestrictionRule>& rules,
+                            QString* OtherRestrictionMessage)
+{
+    if (rules.isEmpty())
+        return true;
+    DbConn* c = Session::DbConnection;
+    const QString prefix = PendingRowsPrefix(pending);
+
+    // Every rule's count in one statement: each rule's result is read by its
+    // column "count(*)" from its first row, as a rule run alone is read.
+    QStringList columns;
+    for (int i = 0; i < rules.size(); ++i)
+        columns << "(select `count(*)` from (" + RuleStatement(rules[i]) + ") as rule" + QString::number(i)
+                       + " limit 1)";
+    QList<int> counts;
+    if (DbRows all = DbSelect(c, prefix + "select " + columns.join(QLatin1Char(',')))) {
+        for (int i = 0; i < rules.size(); ++i)
+            counts << all.textAt(i).toInt();
+    } else {
+        // One of the rules cannot run inside the others' statement: each
+        // alone, a failing one skipped, up to the first that refuses.
+        for (const RestrictionRule& rule : rules) {
+            DbRows one = DbSelect(c, prefix + RuleStatement(rule));
+            counts << (one ? one.toInt(QStringLiteral("count(*)")) : 0);
+            if (counts.last() > rule.Threshold)
+                break;
+        }
+    }
+    const int refusing = FirstRefusing(rules, counts);
+    if (refusing < 0)
+        return true;
+    if (OtherRestrictionMessage)
+        *OtherRestrictionMessage = rules[refusing].Message;
+    return false;
+}
+
 bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& categoryCode,
                             QString* OtherRestrictionMessage)
 {
-    DbConn* c = Session::DbConnection;
-    bool result = true;
-
-    // A table left behind by an earlier check would mix its rows into this
-    // one; only ever the temporary table is dropped, never a permanent one.
-    DbExecute(c, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS bmsj_tmp"));
-    // The columns are as wide as those of wlh_xsbm they stand for: a value the
-    // entry table takes must not be refused here, or its row would be missing
-    // from every rule.
-    DbExecute(c, QStringLiteral(
-        "CREATE TEMPORARY TABLE bmsj_tmp (yhm VARCHAR(50),xsxm VARCHAR(50),xb VARCHAR(4),"
-        "sfzh VARCHAR(50),hyh VARCHAR(30),zb VARCHAR(10),lbdm VARCHAR(20),mxxm VARCHAR(20),"
-        "xmpl VARCHAR(200),tzbz VARCHAR(200),fdy VARCHAR(100))"));
-
-    // All pending rows in one statement: the server may be far away.
-    if (!pending.isEmpty()) {
-        QStringList rows;
-        for (qsizetype k = 0; k < pending.size(); ++k)
-            rows << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)");
-        DbStatement insert("insert into bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) values "
-                           + rows.join(QLatin1Char(',')));
-        for (const PendingEntry& e : pending)
-            insert.text(e.yhm).text(e.xsxm).text(e.xb).text(e.sfzh).text(e.hyh).integer(e.zb).text(e.lbdm)
-                .text(e.mxxm).text(e.xmpl).text(e.tzbz).text(e.fdy);
-        DbRun(c, insert);
-    }
-
-    DbRows rules = DbSelect(c, DbStatement("SELECT tjxx,tjjg,message FROM wlh_lbqttj WHERE lbdm = ? ORDER BY xh")
-                                   .text(categoryCode));
-    while (rules.next()) {
-        // Rule texts are stored with "&" where the statement has a quote;
-        // they are the administrator's SQL and run as written.
-        QString tjxx = rules.text(QStringLiteral("tjxx"));
-        tjxx.replace(QLatin1Char('&'), QLatin1Char('\''));
-        const DbRows counted = DbSelect(c, tjxx);
-        if (!counted.ok())
-            continue;
-        if (counted.toInt(QStringLiteral("count(*)")) > rules.toInt(QStringLiteral("tjjg"))) {
-            result = false;
-            if (OtherRestrictionMessage)
-                *OtherRestrictionMessage = rules.text(QStringLiteral("message"));
-            break;
-        }
-    }
-
-    DbExecute(c, QStringLiteral("DROP TEMPORARY TABLE bmsj_tmp"));
-    return result;
+    return CheckOtherRestrictions(pending, ReadRestrictionRules(categoryCode), OtherRestrictionMessage);
 }

@@ -13,11 +13,29 @@ struct PendingEntry {
     QString lbdm, mxxm, xmpl, tzbz, fdy;
 };
 
-// Puts `pending` into the connection's temporary table bmsj_tmp, runs the
-// category's rules (wlh_lbqttj) in xh order and stops at the first whose
-// count(*) exceeds its tjjg. True when the save may go on; false with that
-// rule's message in `OtherRestrictionMessage`. Statement failures are silent:
-// a failed rule is skipped, a failed rule list lets the save go on.
-// bmsj_tmp is gone when the call returns.
+// One rule of wlh_lbqttj as stored: `tjxx` with "&" where the statement has
+// a quote, the threshold `tjjg` and the message shown when the count exceeds it.
+struct RestrictionRule {
+    QString StoredText;
+    int Threshold = 0;
+    QString Message;
+};
+
+// The category's rules in xh order; *ok false when the statement fails.
+QList<RestrictionRule> ReadRestrictionRules(const QString& categoryCode, bool* ok = nullptr);
+
+// Runs `rules` in their order over `pending` and stops at the first whose
+// count(*) exceeds its threshold. True when the save may go on; false with
+// that rule's message in `OtherRestrictionMessage`. The rules see the pending
+// entries as the table bmsj_tmp, visible to their statements only: nothing is
+// created on the server, so a table of that name left on the connection
+// (or another client's) never mixes in. All rules go to the server in one
+// statement; when it fails, each rule runs alone and a failing rule is
+// skipped.
+bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QList<RestrictionRule>& rules,
+                            QString* OtherRestrictionMessage);
+
+// Reads the category's rules and runs them as above. A failed rule list lets
+// the save go on.
 bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QString& categoryCode,
                             QString* OtherRestrictionMessage);

@@ -221,21 +221,22 @@ void RegistrationPage::LoadRegistration()
         return;
     const QString code = item->text(0);
 
-    if (const std::optional<CategoryFacts> facts = LoadCategoryFacts(code)) {
-        CategoryStartDate = facts->Start;
-        CategoryEndDate = facts->End;
-        CategoryMaxEvents = facts->MaxEvents;
-        CategoryMembersOnly = facts->MembersOnly;
+    const std::optional<CategoryPageFacts> category = LoadCategoryPageFacts(code);
+    if (category) {
+        CategoryStartDate = category->Facts.Start;
+        CategoryEndDate = category->Facts.End;
+        CategoryMaxEvents = category->Facts.MaxEvents;
+        CategoryMembersOnly = category->Facts.MembersOnly;
     }
     ui->按钮8->setEnabled(true);
 
-    for (const EventItem& event : CategoryEvents(code)) {
+    for (const EventItem& event : category ? category->Events : QList<EventItem>()) {
         auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框3);
         e->setText(0, event.Code);
         e->setText(1, event.Name);
     }
-    if (const std::optional<int> maxMask = CategoryLargestGroupMask(code))
-        showAgeSet(*maxMask >= 32);
+    if (category)
+        showAgeSet(category->LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
     TeamRecordRow record;

@@ -1,5 +1,6 @@
 #include "registration/registration_queries.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 namespace {
@@ -70,15 +71,28 @@ QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, boo
     return out;
 }
 
-std::optional<int> CategoryLargestGroupMask(const QString& categoryCode)
+std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select max(xmdyzb) from wlh_mxxm where lbdm='" + Q(categoryCode) + "'");
-    if (!r)
+    // One row at least: the category's first row (or nulls) beside each of
+    // its events (or nulls); the mask rides on every row.
+    DbStatement st("select f.qsrq,f.jsrq,f.zdxzxm,f.hyz,e.mxxm,e.xmmc,e.mxxm is not null as has_event,"
+                   "(select max(xmdyzb) from wlh_mxxm where lbdm=?) as largest_mask "
+                   "from (select 1 as one) one_row "
+                   "left join (select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm=? limit 1) f on 1=1 "
+                   "left join wlh_mxxm e on e.lbdm=? order by e.mxxm");
+    st.text(categoryCode).text(categoryCode).text(categoryCode);
+    DbRows rows = DbSelect(conn(), st);
+    if (!rows)
         return std::nullopt;
-    int mask = 0;
-    DbReadField(r, QStringLiteral("max(xmdyzb)"), mask);
-    DbFreeResult(r);
-    return mask;
+    CategoryPageFacts out;
+    while (rows.next()) {
+        out.Facts = CategoryFacts{rows.toDateTime(QStringLiteral("qsrq")), rows.toDateTime(QStringLiteral("jsrq")),
+                                  rows.toInt(QStringLiteral("zdxzxm")), rows.text(QStringLiteral("hyz"))};
+        out.LargestGroupMask = rows.toInt(QStringLiteral("largest_mask"));
+        if (rows.toInt(QStringLiteral("has_event")))
+            out.Events << EventItem{rows.text(QStringLiteral("mxxm")), rows.text(QStringLiteral("xmmc"))};
+    }
+    return out;
 }
 
 std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode)

@@ -33,13 +33,22 @@ struct EventItem {
 };
 // Every event of the category by code.
 QList<EventItem> CategoryEvents(const QString& categoryCode);
+// What choosing a category on the registration page reads, in one
+// statement: the category's facts (defaults when it has no row), its events
+// by code and the largest event group mask (0 without events). Empty when
+// the statement fails.
+struct CategoryPageFacts {
+    CategoryFacts Facts;
+    QList<EventItem> Events;
+    int LargestGroupMask = 0;
+};
+std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode);
 // The events open to a registered group, through the group table (the event
 // notes of the printed forms). Empty with *ok false when the statement fails.
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok = nullptr);
 
-// The largest and the distinct event group masks of a category; empty when
-// the statement fails.
-std::optional<int> CategoryLargestGroupMask(const QString& categoryCode);
+// The distinct event group masks of a category; empty when the statement
+// fails.
 std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode);
 
 // One wlh_bmxxb row as the forms show it.

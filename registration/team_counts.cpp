@@ -18,17 +18,23 @@ QString AthleteLimitMessage()
            + QStringLiteral(",不能再继续报名。");
 }
 
+bool UpdateTeamCounts(const QString& account, const QString& categoryCode)
+{
+    return DbRun(Session::DbConnection,
+                 DbStatement("update wlh_bmxxb set "
+                             "csrs=(select count(distinct sfzh) from wlh_xsbm where yhm=? and lbdm=?),"
+                             "user6=(select count(sfzh) from wlh_xsbm where yhm=? and lbdm=?) "
+                             "where yhm=? and mxlb=?")
+                     .text(account).text(categoryCode)
+                     .text(account).text(categoryCode)
+                     .text(account).text(categoryCode));
+}
+
 bool RecountTeamEntries(const QString& account, const QString& categoryCode,
                         QLineEdit* countBox, int* csrs, int* user6)
 {
     DbConn* conn = Session::DbConnection;
-    const bool ok = DbRun(conn, DbStatement("update wlh_bmxxb set "
-                                            "csrs=(select count(distinct sfzh) from wlh_xsbm where yhm=? and lbdm=?),"
-                                            "user6=(select count(sfzh) from wlh_xsbm where yhm=? and lbdm=?) "
-                                            "where yhm=? and mxlb=?")
-                                    .text(account).text(categoryCode)
-                                    .text(account).text(categoryCode)
-                                    .text(account).text(categoryCode));
+    const bool ok = UpdateTeamCounts(account, categoryCode);
     int people = 0, entries = 0;
     if (ok) {
         const DbRows r = DbSelect(conn, DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?")

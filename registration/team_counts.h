@@ -6,6 +6,9 @@
 
 class QLineEdit;
 
+// The update alone: csrs := distinct participant numbers, user6 := entries
+// of the account in the category. False when it failed.
+bool UpdateTeamCounts(const QString& account, const QString& categoryCode);
 // csrs := distinct participant numbers, user6 := entries of the account in the
 // category. When the update succeeds both are read back and, when `countBox`
 // is given, written into it as "N人（共M项）". Returns false when the update

@@ -4,6 +4,7 @@
 #include "entry_support.h"
 #include "registration/entry_save.h"
 #include "registration/other_restrictions.h"
+#include "common/db/db_rows.h"
 
 using namespace EntryTest;
 
@@ -141,6 +142,47 @@ private slots:
         QCOMPARE(CheckOtherRestrictions(Pending({"A1"}), "C1", &got), message.isEmpty());
         QCOMPARE(got, message);
         QVERIFY(!TempTableExists());
+    }
+
+    // A rule that runs alone but not beside the others (two columns of the
+    // same name) still counts, and the rules after it still run in order.
+    void ruleThatOnlyRunsAloneStillCounts_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("it refuses") << QStringList{"A1", "A2"} << "两列";
+        QTest::newRow("it allows, the next refuses") << QStringList{"A1"} << "下一条";
+        QTest::newRow("both allow") << QStringList{"A3"} << "";
+    }
+    void ruleThatOnlyRunsAloneStillCounts()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, message);
+        AddRule(1, "select count(*),count(*) from bmsj_tmp", 1, "两列");
+        AddRule(2, "select count(*) from bmsj_tmp where mxxm=&A1&", 0, "下一条");
+        QString got;
+        QCOMPARE(CheckOtherRestrictions(Pending(events), "C1", &got), message.isEmpty());
+        QCOMPARE(got, message);
+    }
+
+    // A table bmsj_tmp already on the connection (left by an earlier check
+    // or made by anything else) neither mixes its rows into the rules nor
+    // is touched by the check.
+    void tableLeftOnTheConnectionDoesNotMixIn()
+    {
+        QVERIFY(DbExecute(Session::DbConnection,
+                          QStringLiteral("CREATE TEMPORARY TABLE bmsj_tmp (sfzh VARCHAR(50),mxxm VARCHAR(20))")));
+        QVERIFY(DbExecute(Session::DbConnection,
+                          QStringLiteral("INSERT INTO bmsj_tmp VALUES ('OLD','A1'),('OLD','A2')")));
+        AddRule(1, kBothA1A2, 1, "固定翼与直升机只能选一项");
+        AddRule(2, "select count(*) from bmsj_tmp where sfzh=&OLD&", 0, "旧行");
+        QString message;
+        QVERIFY(CheckOtherRestrictions(Pending({"A1"}), "C1", &message));
+        QVERIFY(!CheckOtherRestrictions(Pending({"A1", "A2"}), "C1", &message));
+        QCOMPARE(message, QStringLiteral("固定翼与直升机只能选一项"));
+        QCOMPARE(DbSelect(Session::DbConnection, QStringLiteral("select count(*) from bmsj_tmp")).textAt(0),
+                 QStringLiteral("2"));
+        QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("DROP TEMPORARY TABLE bmsj_tmp")));
     }
 
     void ruleSeesStoredEntriesToo()

@@ -136,6 +136,46 @@ private slots:
         QCOMPARE(TestDb::Rows("select hyh,dw,user3 from wlh_hyb"), QStringList{kBorn2009 + "|二中|u2"});
     }
 
+    // The condition a save reads to skip the sync must say "something to
+    // write" exactly when the sync then writes a row, and "nothing" after it.
+    void syncNeededAgreesWithTheSync_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("needed");
+        const QString entry = "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm) VALUES ('u1','王芳','女','P1','"
+                              + kBorn2010 + "',32,'C1','A1');";
+        const QString member = "INSERT INTO wlh_hyb (hyh,hyxz,xm) VALUES ('" + kBorn2010 + "','个人会员','王芳');";
+        const QString dues2024 = "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz) VALUES ('" + kBorn2010 + "',2024,50);";
+        QTest::newRow("no entries") << QString() << false;
+        QTest::newRow("entry without a member number")
+            << "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,zb,lbdm,mxxm) VALUES ('u1','甲','P1',32,'C1','A1');" << false;
+        QTest::newRow("new member") << entry << true;
+        QTest::newRow("member, no dues for the year") << entry + member << true;
+        QTest::newRow("member, dues of another year") << entry + member
+            + "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz) VALUES ('" + kBorn2010 + "',2023,50);" << true;
+        QTest::newRow("member and dues") << entry + member + dues2024 << false;
+        QTest::newRow("age in no standard, member") << "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,hyh,zb,lbdm,mxxm) VALUES "
+            "('u1','成人','P1','110101200001011234',32,'C1','A1');"
+            "INSERT INTO wlh_hyb (hyh,hyxz,xm) VALUES ('110101200001011234','个人会员','成人');" << false;
+        QTest::newRow("another unit's new member") << "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,hyh,zb,lbdm,mxxm) VALUES "
+            "('u2','乙','P2','" + kBorn2009 + "',32,'C1','A1');" << false;
+        QTest::newRow("new member in another category") << "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,hyh,zb,lbdm,mxxm) VALUES "
+            "('u1','乙','P2','" + kBorn2009 + "',32,'C2','H1');" << false;
+    }
+    void syncNeededAgreesWithTheSync()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, needed);
+        if (!setup.isEmpty())
+            QVERIFY(TestDb::RunScript(setup));
+        const QString ask = "select " + MemberSyncNeededSql("C1", "u1");
+        QCOMPARE(TestDb::Scalar(ask), needed ? QStringLiteral("1") : QStringLiteral("0"));
+        const QStringList before = Members() + Dues();
+        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        QCOMPARE(Members() + Dues() != before, needed);
+        QCOMPARE(TestDb::Scalar(ask), QStringLiteral("0"));
+    }
+
     void dialogContextGivesCategoryAccountAndDate_data()
     {
         QTest::addColumn<int>("mode");

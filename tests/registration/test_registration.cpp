@@ -542,6 +542,46 @@ private slots:
     }
 
     // What 添加, 修改 and the double click hand to the entry dialog.
+    // Choosing a category lists its events and shows the group set its
+    // events need (ages once a group mask reaches 32) and, for members-only
+    // categories, the member button.
+    void choosingACategoryShowsItsEventsAndGroups_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("ageGroups");
+        QTest::addColumn<bool>("memberButton");
+        QTest::newRow("school groups") << "HM"
+            << QStringList{"A01 弹射滑翔机", "A02 橡筋动力飞机", "A03 手掷飞机", "A04 电动纸飞机", "A05 仿真滑翔机"}
+            << false << false;
+        QTest::newRow("members only") << "CM" << QStringList{"C01 四驱车"} << false << true;
+        QTest::newRow("age groups") << "JM" << QStringList{"J01 帆船", "J02 遥控船", "J03 无效组别"} << true << false;
+        QTest::newRow("no events yet") << "KB" << QStringList{} << false << true;
+    }
+    void choosingACategoryShowsItsEventsAndGroups()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, events);
+        QFETCH(bool, ageGroups);
+        QFETCH(bool, memberButton);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_mxlb (lbdm, lbmc, sfqy, qsrq, jsrq, zdxzxm, hyz) VALUES "
+            "('KB', '空白类别', 'Y', '2026-01-01', '2026-12-31', 3, 'Y');")));
+        enterAs(QStringLiteral("c1"));
+        // Age groups first, so that the school set must come back for a school category.
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(category);
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_mxlb WHERE lbdm='KB';")));
+        QStringList listed;
+        auto* list = C<QTreeWidget>("模型类别_超级列表框3");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1);
+        QCOMPARE(listed, events);
+        QCOMPARE(C<QRadioButton>("单选框19_1")->isHidden(), !ageGroups);
+        QCOMPARE(C<QRadioButton>("单选框1_1")->isHidden(), ageGroups);
+        QCOMPARE(C<QPushButton>("会员信息_超级按钮1")->isHidden(), !memberButton);
+    }
+
     void entryDialogContext()
     {
         enterAs(QStringLiteral("c1"));
