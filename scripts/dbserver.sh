@@ -42,12 +42,16 @@ start)
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \
     --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
-  # A loaded machine (the whole suite at once) can take a while to start one.
+  server=$!
+  # A loaded machine (the whole suite at once) can take a while to start one;
+  # a server that gave up (its port taken, say) is not waited for.
   for _ in $(seq 1 300); do
     if ping; then exit 0; fi
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.2
   done
   echo "The database server did not start; see $dir/mysqld.err" >&2
+  tail -n 3 "$dir/mysqld.err" >&2 2>/dev/null || true
   exit 1
   ;;
 stop)
