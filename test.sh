@@ -11,7 +11,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
 dbdir="$root/.local/test-db"
-port="${ORVANTA_TEST_DB_PORT:-33306}"
+port="${ORVANTA_TEST_DB_PORT:-23306}"
 bash scripts/dbserver.sh stop "$dbdir" || true
 rm -rf "$dbdir"
 bash scripts/dbserver.sh start "$dbdir" "$port"

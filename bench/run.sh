@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program, starts a private MariaDB on its own port, generates the
 # benchmark province and times the main road's heavy steps.
-#   ORVANTA_BENCH_DB_PORT  server port (default 33307)
+#   ORVANTA_BENCH_DB_PORT  server port (default 23307)
 #   ORVANTA_BUILD_JOBS     parallel compile jobs (default: all processors)
 #   ORVANTA_PRINT_PDF      folder for the printed result lists (default .local/bench-pdf,
 #                          emptied of its PDFs first)
@@ -17,7 +17,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta_bench
 dbdir="$root/.local/bench-db"
-port="${ORVANTA_BENCH_DB_PORT:-33307}"
+port="${ORVANTA_BENCH_DB_PORT:-23307}"
 bash scripts/dbserver.sh start "$dbdir" "$port"
 proxy_pid=""
 cleanup() {

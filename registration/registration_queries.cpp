@@ -10,13 +10,11 @@ DbConn* conn() { return Session::DbConnection; }
 const char* const kLodgingColumns[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
                                         "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
 
-QList<EventItem> eventsOf(DbRes* r)
+QList<EventItem> eventsOf(DbRows& rows)
 {
     QList<EventItem> out;
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << EventItem{DbText(r, QStringLiteral("mxxm")), DbText(r, QStringLiteral("xmmc"))};
-    }
+    while (rows.next())
+        out << EventItem{rows.text(QStringLiteral("mxxm")), rows.text(QStringLiteral("xmmc"))};
     return out;
 }
 
@@ -25,50 +23,41 @@ QList<EventItem> eventsOf(DbRes* r)
 QList<CategoryItem> RegistrationCategories()
 {
     QList<CategoryItem> out;
-    DbRes* r = DbQuery(conn(), QStringLiteral("select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'"));
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << CategoryItem{DbText(r, QStringLiteral("lbdm")), DbText(r, QStringLiteral("lbmc")),
-                            DbDateTime(r, QStringLiteral("qsrq")), DbDateTime(r, QStringLiteral("jsrq"))};
-    }
-    DbFreeResult(r);
+    DbRows rows = DbSelect(conn(), QStringLiteral("select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'"));
+    while (rows.next())
+        out << CategoryItem{rows.text(QStringLiteral("lbdm")), rows.text(QStringLiteral("lbmc")),
+                            rows.toDateTime(QStringLiteral("qsrq")), rows.toDateTime(QStringLiteral("jsrq"))};
     return out;
 }
 
 std::optional<CategoryFacts> LoadCategoryFacts(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm='" + Q(categoryCode) + "'");
+    const DbRows r = DbSelect(conn(), DbStatement("select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm=?")
+                                          .text(categoryCode));
     if (!r)
         return std::nullopt;
-    CategoryFacts f;
-    DbReadField(r, QStringLiteral("qsrq"), f.Start);
-    DbReadField(r, QStringLiteral("jsrq"), f.End);
-    DbReadField(r, QStringLiteral("zdxzxm"), f.MaxEvents);
-    DbReadField(r, QStringLiteral("hyz"), f.MembersOnly);
-    DbFreeResult(r);
-    return f;
+    return CategoryFacts{r.toDateTime(QStringLiteral("qsrq")), r.toDateTime(QStringLiteral("jsrq")),
+                         r.toInt(QStringLiteral("zdxzxm")), r.text(QStringLiteral("hyz"))};
 }
 
 QList<EventItem> CategoryEvents(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select mxxm,xmmc from wlh_mxxm where lbdm='" + Q(categoryCode) + "' order by mxxm");
-    const QList<EventItem> out = eventsOf(r);
-    DbFreeResult(r);
-    return out;
+    DbRows rows = DbSelect(conn(), DbStatement("select mxxm,xmmc from wlh_mxxm where lbdm=? order by mxxm")
+                                       .text(categoryCode));
+    return eventsOf(rows);
 }
 
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok)
 {
     // The blank after the code stands in the statement; the comparison
     // ignores trailing blanks.
-    DbRes* r = DbQuery(conn(), "select mxxm,xmmc from wlh_mxxm,wlh_zbb where xmdyzb=syzb and zbdm="
-                                   + QString::number(groupCode) + " and lbdm='" + Q(categoryCode)
-                                   + " ' order by mxxm");
+    DbRows rows = DbSelect(conn(), DbStatement("select mxxm,xmmc from wlh_mxxm,wlh_zbb where xmdyzb=syzb and zbdm=? "
+                                               "and lbdm=? order by mxxm")
+                                       .integer(groupCode)
+                                       .text(categoryCode + QLatin1Char(' ')));
     if (ok)
-        *ok = r != nullptr;
-    const QList<EventItem> out = eventsOf(r);
-    DbFreeResult(r);
-    return out;
+        *ok = rows.ok();
+    return eventsOf(rows);
 }
 
 std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode)
@@ -97,46 +86,41 @@ std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCo
 
 std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select distinct xmdyzb from wlh_mxxm where lbdm='" + Q(categoryCode) + "'");
-    if (!r)
+    DbRows rows = DbSelect(conn(), DbStatement("select distinct xmdyzb from wlh_mxxm where lbdm=?").text(categoryCode));
+    if (!rows)
         return std::nullopt;
     QList<int> out;
-    for (qint64 i = 0; i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << DbInt(r, QStringLiteral("xmdyzb"));
-    }
-    DbFreeResult(r);
+    while (rows.next())
+        out << rows.toInt(QStringLiteral("xmdyzb"));
     return out;
 }
 
 LookupResult LoadTeamRecord(const QString& account, const QString& categoryCode, TeamRecordRow* row)
 {
-    DbRes* r = DbQuery(conn(), "select * from wlh_bmxxb where yhm='" + Q(account) + "' and mxlb='"
-                                   + Q(categoryCode) + "'");
+    const DbRows r = DbSelect(conn(), DbStatement("select * from wlh_bmxxb where yhm=? and mxlb=?")
+                                          .text(account)
+                                          .text(categoryCode));
     if (!r)
         return LookupResult::Failed;
-    if (DbRowCount(r) == 0) {
-        DbFreeResult(r);
+    if (r.isEmpty())
         return LookupResult::Missing;
-    }
     TeamRecordRow t;
-    t.Unit = DbText(r, QStringLiteral("xx"));
-    t.Address = DbText(r, QStringLiteral("xxdz"));
-    t.Postcode = DbText(r, QStringLiteral("yb"));
-    t.Phone = DbText(r, QStringLiteral("lxdh"));
-    t.Group = DbInt(r, QStringLiteral("zb"));
-    t.ExpectedCount = DbInt(r, QStringLiteral("yjcsrs"));
-    t.Leader = DbText(r, QStringLiteral("ldxm"));
-    t.LeaderPhone = DbText(r, QStringLiteral("lddh"));
-    t.Coach = DbText(r, QStringLiteral("jlxm"));
-    t.CoachPhone = DbText(r, QStringLiteral("jldh"));
+    t.Unit = r.text(QStringLiteral("xx"));
+    t.Address = r.text(QStringLiteral("xxdz"));
+    t.Postcode = r.text(QStringLiteral("yb"));
+    t.Phone = r.text(QStringLiteral("lxdh"));
+    t.Group = r.toInt(QStringLiteral("zb"));
+    t.ExpectedCount = r.toInt(QStringLiteral("yjcsrs"));
+    t.Leader = r.text(QStringLiteral("ldxm"));
+    t.LeaderPhone = r.text(QStringLiteral("lddh"));
+    t.Coach = r.text(QStringLiteral("jlxm"));
+    t.CoachPhone = r.text(QStringLiteral("jldh"));
     for (int i = 0; i < 8; ++i)
-        t.Lodging[i] = DbInt(r, QLatin1String(kLodgingColumns[i]));
-    t.Csrs = DbInt(r, QStringLiteral("csrs"));
-    t.User6 = DbInt(r, QStringLiteral("user6"));
-    t.DesignatedUnit = DbText(r, QStringLiteral("dddw"));
-    t.CheckedIn = DbText(r, QStringLiteral("user5"));
-    DbFreeResult(r);
+        t.Lodging[i] = r.toInt(QLatin1String(kLodgingColumns[i]));
+    t.Csrs = r.toInt(QStringLiteral("csrs"));
+    t.User6 = r.toInt(QStringLiteral("user6"));
+    t.DesignatedUnit = r.text(QStringLiteral("dddw"));
+    t.CheckedIn = r.text(QStringLiteral("user5"));
     if (row)
         *row = t;
     return LookupResult::Found;
@@ -144,47 +128,39 @@ LookupResult LoadTeamRecord(const QString& account, const QString& categoryCode,
 
 QStringList DesignatedUnitsFor(const QString& categoryCode)
 {
+    DbRows rows = DbSelect(conn(), DbStatement("select dwmc from wlh_dddw,wlh_mxjsdw where wlh_dddw.dwmc=wlh_mxjsdw.dddw "
+                                               "and wlh_mxjsdw.mxlb=? and (user2<>'无' and user2 is not null) and "
+                                               "(qzcs='Y' OR (qzcs<>'Y' AND sfcy='Y')) order by dwmc ")
+                                       .text(categoryCode));
     QStringList out;
-    DbRes* r = DbQuery(conn(),
-        "select dwmc from wlh_dddw,wlh_mxjsdw where wlh_dddw.dwmc=wlh_mxjsdw.dddw and "
-        "wlh_mxjsdw.mxlb='" + Q(categoryCode) + "' and (user2<>'无' and user2 is not null) and "
-        "(qzcs='Y' OR (qzcs<>'Y' AND sfcy='Y')) order by dwmc ");
-    for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-        DbSeekRow(r, i);
-        out << DbText(r, QStringLiteral("dwmc"));
-    }
-    DbFreeResult(r);
+    while (rows.next())
+        out << rows.text(QStringLiteral("dwmc"));
     return out;
 }
 
 std::optional<int> TeamHeadCount(const QString& account, const QString& categoryCode)
 {
-    DbRes* r = DbQuery(conn(), "select csrs from wlh_bmxxb where yhm='" + Q(account) + "' and mxlb='"
-                                   + Q(categoryCode) + "'");
+    const DbRows r = DbSelect(conn(), DbStatement("select csrs from wlh_bmxxb where yhm=? and mxlb=?")
+                                          .text(account)
+                                          .text(categoryCode));
     if (!r)
         return std::nullopt;
-    int csrs = 0;
-    DbReadField(r, QStringLiteral("csrs"), csrs);
-    DbFreeResult(r);
-    return csrs;
+    return r.toInt(QStringLiteral("csrs"));
 }
 
 std::optional<QString> AccountField(const QString& account, const QString& column)
 {
-    DbRes* r = DbQuery(conn(), "select " + column + " from wlh_yhb where yhm='" + Q(account) + "'");
-    std::optional<QString> out;
-    if (r && DbRowCount(r) > 0)
-        out = DbText(r, column);
-    DbFreeResult(r);
-    return out;
+    // The column is one of the program's own names, never typed by a user.
+    const DbRows r = DbSelect(conn(), DbStatement("select " + column + " from wlh_yhb where yhm=?").text(account));
+    if (!r || r.isEmpty())
+        return std::nullopt;
+    return r.text(column);
 }
 
 QString UnitAnnouncement(const QString& categoryCode, const QString& unit)
 {
-    DbRes* r = DbQuery(conn(), "select jsgg from wlh_mxjsdw where mxlb='" + Q(categoryCode) + "' and dddw='"
-                                   + Q(unit) + "'");
-    QString text;
-    DbReadField(r, QStringLiteral("jsgg"), text);
-    DbFreeResult(r);
-    return text;
+    const DbRows r = DbSelect(conn(), DbStatement("select jsgg from wlh_mxjsdw where mxlb=? and dddw=?")
+                                          .text(categoryCode)
+                                          .text(unit));
+    return r.text(QStringLiteral("jsgg"));
 }

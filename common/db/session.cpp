@@ -1,5 +1,7 @@
 #include "common/db/session.h"
 
+#include "common/db/db_rows.h"
+
 void Session::SendSetNames()
 {
     // The keep-alive runs while nobody acts: a link that is down is opened
@@ -10,10 +12,8 @@ void Session::SendSetNames()
 
 void Session::RefreshServerNow()
 {
-    if (DbRes* r = DbQuery(DbConnection, QStringLiteral("select now()"))) {
-        DbReadField(r, QStringLiteral("now()"), ServerNow);
-        DbFreeResult(r);
-    }
+    if (const DbRows r = DbSelect(DbConnection, QStringLiteral("select now()")))
+        ServerNow = r.toDateTime(QStringLiteral("now()"));
 }
 
 void Session::ResetUser()

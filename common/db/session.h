@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide session state: the connection, the shared result sets, the
-// logged-in user and the system switches read at start.
+// Program-wide session state: the connection, the logged-in user and the
+// system switches read at start.
 
 #include "common/db/db.h"
 #include <QDateTime>
@@ -8,9 +8,6 @@
 
 struct Session {
     static inline DbConn* DbConnection = nullptr;
-    static inline DbRes* DbResult = nullptr;
-    static inline DbRes* DbResult2 = nullptr;
-    static inline DbRes* WebStatsResult = nullptr;
 
     static inline QString ProgramVersion = QStringLiteral("1.6");
     static inline QString LatestVersion;

@@ -13,11 +13,11 @@
 
 namespace TestServers {
 
-// The test servers' ports: given by ORVANTA_TEST_NET_PORT (the first of ten), else 33430.
+// The test servers' ports: given by ORVANTA_TEST_NET_PORT (the first of ten), else 23430.
 inline int BasePort()
 {
     const int p = qEnvironmentVariableIntValue("ORVANTA_TEST_NET_PORT");
-    return p > 0 ? p : 33430;
+    return p > 0 ? p : 23430;
 }
 
 inline bool Listening(int port)

@@ -119,8 +119,6 @@ QStringList Rows(const QString& sql)
 
 void Close()
 {
-    DbFreeResult(Session::DbResult);
-    DbFreeResult(Session::DbResult2);
     DbDisconnect(Session::DbConnection);
 }
 
