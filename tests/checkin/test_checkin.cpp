@@ -52,13 +52,7 @@ class TestCheckin : public QObject {
     CheckinPage* page = nullptr;
     QTemporaryDir pdfDir;
 
-    template <class T> T* W(const char* name) const
-    {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
+    template <class T> T* W(const char* name) const { return Widgets::Child<T>(page, name); }
     QString text(const char* box) const { return W<QLineEdit>(box)->text(); }
     QTableWidget* grid() const { return W<QTableWidget>("高级表格5"); }
 

@@ -57,13 +57,7 @@ class TestFeeQuery : public QObject {
     MembersPage* page = nullptr;
     QTemporaryDir dir;
 
-    template <class T> T* W(const char* name) const
-    {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
+    template <class T> T* W(const char* name) const { return Widgets::Child<T>(page, name); }
     QTreeWidget* teams() const { return W<QTreeWidget>("超级列表框4"); }
     QTableWidget* grid() const { return W<QTableWidget>("高级表格9"); }
     QComboBox* units() const { return W<QComboBox>("定点单位_会员_组合框1"); }

@@ -52,13 +52,7 @@ class TestMemberWorkbooks : public QObject {
     MembersPage* page = nullptr;
     QTemporaryDir dir;
 
-    template <class T> T* W(const char* name) const
-    {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
+    template <class T> T* W(const char* name) const { return Widgets::Child<T>(page, name); }
     QTableWidget* members() const { return W<QTableWidget>("会员表格_高级表格1"); }
 
     void enterAs(const QString& type, const QString& account)

@@ -41,13 +41,7 @@ class TestMembers : public QObject {
 
     MembersPage* page = nullptr;
 
-    template <class T> T* W(const char* name) const
-    {
-        T* w = page->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
+    template <class T> T* W(const char* name) const { return Widgets::Child<T>(page, name); }
     QTableWidget* members() const { return W<QTableWidget>("会员表格_高级表格1"); }
     QTableWidget* dues() const { return W<QTableWidget>("会员表格_高级表格2"); }
     QTableWidget* payments() const { return W<QTableWidget>("会员表格_高级表格3"); }
