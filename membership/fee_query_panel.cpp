@@ -86,8 +86,11 @@ void FeeQueryPanel::FeeQueryCategorySelected()
     m_designatedUnit.clear();
     m_account.clear();
     FillFeeQueryUnitCombo();
-    FillTeamFeeList();
-    FillMemberFeeGrid();
+    // The team lines and the member grid show the same members: read once.
+    QList<FeeQueryMember> members;
+    const bool read = FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showTeamLines(read ? &members : nullptr);
+    showMemberGrid(read ? &members : nullptr);
 }
 
 void FeeQueryPanel::FillFeeQueryUnitCombo()
@@ -119,16 +122,21 @@ void FeeQueryPanel::FeeQueryDesignatedUnitSelected(int index)
 
 void FeeQueryPanel::FillTeamFeeList()
 {
+    QList<FeeQueryMember> members;
+    const bool charged = FeeQueryFeeMode == 1 || FeeQueryFeeMode == 2;
+    const bool read = charged && FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showTeamLines(read ? &members : nullptr);
+}
+
+void FeeQueryPanel::showTeamLines(const QList<FeeQueryMember>* members)
+{
     QTreeWidget* list = ui->超级列表框4;
     const QSignalBlocker block(list);
     list->clear();
-    if (FeeQueryFeeMode != 1 && FeeQueryFeeMode != 2)
-        return;
-    QList<FeeQueryMember> members;
-    if (!FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members))
+    if (!members || (FeeQueryFeeMode != 1 && FeeQueryFeeMode != 2))
         return;
     int n = 0;
-    for (const TeamFeeLine& t : TeamFeeLines(members)) {
+    for (const TeamFeeLine& t : TeamFeeLines(*members)) {
         const FeeQueryMember& m = t.Team;
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{
             QString::number(++n), m.School, m.Address, m.Phone, m.Category, GroupCodeNames(m.TeamGroup),
@@ -148,14 +156,20 @@ void FeeQueryPanel::FeeQueryTeamSelected()
 
 void FeeQueryPanel::FillMemberFeeGrid()
 {
-    setupGridHeader();
     QList<FeeQueryMember> members;
-    if (!FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members))
+    const bool read = FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showMemberGrid(read ? &members : nullptr);
+}
+
+void FeeQueryPanel::showMemberGrid(const QList<FeeQueryMember>* members)
+{
+    setupGridHeader();
+    if (!members)
         return;
     QTableWidget* g = ui->高级表格9;
     double due = 0, paid = 0, open = 0;
     auto put = [g](int row, int column, const QString& text) { g->setItem(row, column, new QTableWidgetItem(text)); };
-    for (const FeeQueryMember& m : members) {
+    for (const FeeQueryMember& m : *members) {
         if (!m_account.isEmpty() && m.Account != m_account)
             continue;
         const int row = g->rowCount();

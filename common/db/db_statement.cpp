@@ -1,5 +1,7 @@
 #include "common/db/db_statement.h"
 
+#include <algorithm>
+
 namespace {
 // Positions of the `?` outside quoted literals and quoted names.
 QList<qsizetype> placeholderPositions(const QString& sql)
@@ -114,4 +116,19 @@ DbRows DbSelect(DbConn* conn, const DbStatement& statement)
     if (!conn || !statement.ok())
         return DbRows();
     return DbSelect(conn, statement.sql(conn));
+}
+
+std::vector<DbRows> DbSelectBatch(DbConn* conn, const QList<DbStatement>& statements)
+{
+    std::vector<DbRows> out;
+    out.reserve(size_t(statements.size()));
+    QStringList texts;
+    for (const DbStatement& st : statements)
+        texts << st.sql(conn);
+    const bool allOk = conn && std::all_of(statements.begin(), statements.end(),
+                                           [](const DbStatement& st) { return st.ok(); });
+    const QList<DbRes*> results = allOk ? DbQueryBatch(conn, texts) : QList<DbRes*>(statements.size(), nullptr);
+    for (DbRes* r : results)
+        out.emplace_back(r);
+    return out;
 }

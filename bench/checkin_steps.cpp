@@ -1,0 +1,3 @@
+#include "bench/step.h"
+
+QList<Step> CheckinSteps(const ProvinceFacts&, Dialogs::ScriptedResponder*) { return {}; }

@@ -1,0 +1,3 @@
+#include "bench/step.h"
+
+QList<Step> LocalCopySteps(const ProvinceFacts&, Dialogs::ScriptedResponder*) { return {}; }

@@ -1,0 +1,3 @@
+#include "bench/step.h"
+
+QList<Step> ReportSteps(const ProvinceFacts&, Dialogs::ScriptedResponder*) { return {}; }
