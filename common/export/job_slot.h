@@ -1,8 +1,8 @@
 #pragma once
-// Long workbook jobs (exports, imports) run on a thread of their own. A
-// JobSlot stands for one pair of file dialog and workbook connection of a
-// window: it runs at most one job at a time and refuses a second one while
-// the first runs.
+// Long jobs (workbook exports and imports, the local database copy) run on a
+// thread of their own. A JobSlot stands for one pair of file dialog and
+// connection of a window: it runs at most one job at a time and refuses a
+// second one while the first runs.
 //
 // Rules for a job:
 //   - everything it needs (the chosen file, the user, codes, grid rows) is
@@ -39,6 +39,8 @@ public:
     DbConn* Db() const { return m_db; }
     // A progress text for the window's label; delivered by a queued signal.
     void Report(const QString& text);
+    // The same with how far the work is, for a progress bar (Counted).
+    void Report(const QString& text, int done, int total);
 
 private:
     friend class JobSlot;
@@ -69,6 +71,7 @@ public:
 
 signals:
     void Progress(const QString& text);
+    void Counted(int done, int total);
     void Finished();
 
 private:
