@@ -39,14 +39,19 @@ struct Figure {
     std::uint64_t roundTrips = 0;
 };
 
-// One warm-up, then the median of `runs` timed runs.
+// One warm-up, then the median of `runs` timed runs (of 3 when the warm-up
+// took more than 2 s).
 Figure measure(const Step& s, int runs)
 {
     Figure fig;
     if (s.prepare)
         s.prepare();
+    QElapsedTimer warmUp;
+    warmUp.start();
     if (!s.run() || (s.check && !s.check()))
         return fig;
+    if (warmUp.elapsed() > 2000)
+        runs = qMin(runs, 3);
     QList<double> ms;
     bool done = true;
     for (int i = 0; i < runs; ++i) {

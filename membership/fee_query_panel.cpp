@@ -169,11 +169,14 @@ void FeeQueryPanel::showMemberGrid(const QList<FeeQueryMember>* members)
     QTableWidget* g = ui->高级表格9;
     double due = 0, paid = 0, open = 0;
     auto put = [g](int row, int column, const QString& text) { g->setItem(row, column, new QTableWidgetItem(text)); };
-    for (const FeeQueryMember& m : *members) {
-        if (!m_account.isEmpty() && m.Account != m_account)
-            continue;
-        const int row = g->rowCount();
-        g->setRowCount(row + 1);
+    QList<const FeeQueryMember*> shown;
+    for (const FeeQueryMember& m : *members)
+        if (m_account.isEmpty() || m.Account == m_account)
+            shown << &m;
+    // The rows at once, the total row after them.
+    g->setRowCount(int(shown.size()) + 1);
+    for (int row = 0; row < shown.size(); ++row) {
+        const FeeQueryMember& m = *shown.at(row);
         const QStringList cells{QString::number(row + 1), m.hyh, m.Name, m.Sex, m.School,
                                 GroupCodeNames(m.Group), m.DesignatedUnit, m.Category, m.Events,
                                 money(m.S), money(m.P), money(m.DueNow()), money(m.H),
@@ -185,8 +188,7 @@ void FeeQueryPanel::showMemberGrid(const QList<FeeQueryMember>* members)
         open += m.DueNow() - m.H;
     }
     // The totals add the amounts as they are (12.5 + 7.5 = 20).
-    const int last = g->rowCount();
-    g->setRowCount(last + 1);
+    const int last = int(shown.size());
     for (int c = 0; c < 14; ++c) {
         put(last, c, QString());
         g->item(last, c)->setBackground(QColor(255, 255, 0));
