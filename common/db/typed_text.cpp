@@ -44,6 +44,30 @@ bool isControl(QChar ch, bool multiLine)
     return c < 0x20 || c == 0x7f;
 }
 
+bool hasControlCharacters(const QString& text, bool multiLine)
+{
+    for (QChar ch : text)
+        if (isControl(ch, multiLine))
+            return true;
+    return false;
+}
+
+QString controlCharacterMessage(const QString& caption, bool multiLine)
+{
+    if (multiLine)
+        return QStringLiteral("“%1”中有不能保存的控制字符，请删除后再保存。").arg(caption);
+    return QStringLiteral("“%1”中有换行或其他不能保存的控制字符，请删除后再保存。").arg(caption);
+}
+
+QString tooLongMessage(const QString& caption, const DbColumnWidth& width)
+{
+    if (width.Bytes)
+        return QStringLiteral("“%1”最多只能填写%2个字节（一个汉字占2个字节），请删减后再保存。")
+            .arg(caption)
+            .arg(width.Max);
+    return QStringLiteral("“%1”最多只能填写%2个字符，请删减后再保存。").arg(caption).arg(width.Max);
+}
+
 }
 
 DbColumnWidth DbColumnWidthOf(DbConn* conn, const QString& tableDotColumn)
@@ -54,35 +78,11 @@ DbColumnWidth DbColumnWidthOf(DbConn* conn, const QString& tableDotColumn)
     return g_widths.value(tableDotColumn.toLower());
 }
 
-bool HasControlCharacters(const QString& text, bool multiLine)
-{
-    for (QChar ch : text)
-        if (isControl(ch, multiLine))
-            return true;
-    return false;
-}
-
-QString ControlCharacterMessage(const QString& caption, bool multiLine)
-{
-    if (multiLine)
-        return QStringLiteral("“%1”中有不能保存的控制字符，请删除后再保存。").arg(caption);
-    return QStringLiteral("“%1”中有换行或其他不能保存的控制字符，请删除后再保存。").arg(caption);
-}
-
-QString TooLongMessage(const QString& caption, const DbColumnWidth& width)
-{
-    if (width.Bytes)
-        return QStringLiteral("“%1”最多只能填写%2个字节（一个汉字占2个字节），请删减后再保存。")
-            .arg(caption)
-            .arg(width.Max);
-    return QStringLiteral("“%1”最多只能填写%2个字符，请删减后再保存。").arg(caption).arg(width.Max);
-}
-
 QString TypedTextRefusal(DbConn* conn, const QList<TypedText>& texts)
 {
     for (const TypedText& t : texts) {
-        if (HasControlCharacters(t.Text, t.MultiLine))
-            return ControlCharacterMessage(t.Caption, t.MultiLine);
+        if (hasControlCharacters(t.Text, t.MultiLine))
+            return controlCharacterMessage(t.Caption, t.MultiLine);
         if (!DbFitsGbk(t.Text))
             return DbNotGbkMessage(t.Caption);
         if (t.Column.isEmpty())
@@ -92,7 +92,7 @@ QString TypedTextRefusal(DbConn* conn, const QList<TypedText>& texts)
             continue;
         const qint64 used = width.Bytes ? GbkByteLength(t.Text) : t.Text.size();
         if (used > width.Max)
-            return TooLongMessage(t.Caption, width);
+            return tooLongMessage(t.Caption, width);
     }
     return QString();
 }

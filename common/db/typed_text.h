@@ -29,22 +29,17 @@ struct TypedText {
     bool MultiLine = false;   // a box of several lines may hold line breaks
 };
 
-// True when the text holds a control character (NUL, the other C0 controls,
-// DEL); a multi-line text may hold line breaks and tabs.
-bool HasControlCharacters(const QString& text, bool multiLine);
-
 // The message for the first text that cannot be written as typed, "" when
-// every one can. Texts are taken in the order given.
+// every one can; texts are taken in the order given. Refused are control
+// characters (NUL, the other C0 controls, DEL; a multi-line text may hold
+// line breaks and tabs), characters GBK cannot hold, and a text longer than
+// its column.
 QString TypedTextRefusal(DbConn* conn, const QList<TypedText>& texts);
 
-// The refusals' messages, each naming the box.
-QString ControlCharacterMessage(const QString& caption, bool multiLine);
-QString TooLongMessage(const QString& caption, const DbColumnWidth& width);
-
 // An amount of money typed by a user, as it is written without quotes: empty
-// gives "0"; otherwise a plain decimal number with at most 9 digits before
-// the point and 2 after (the most a fee or dues column is made to hold), an
-// optional sign and nothing else. ok=false for anything else.
+// gives "0"; otherwise a plain decimal number of at most 9 digits before the
+// point and 2 after (yuan and fen), with an optional sign and nothing else.
+// ok=false for anything else.
 QString DbAmountText(const QString& typed, bool* ok);
 // The limit in words, for the pages' amount messages.
 QString AmountLimitText();
