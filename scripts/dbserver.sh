@@ -64,9 +64,12 @@ start)
     mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
   fi
+  # Temporary tables that spill to disk go to the server's own folder: in the
+  # shared /tmp one was found gone under a running query, which then failed.
+  mkdir -p "$dir/tmp"
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \
-    --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
+    --tmpdir="$dir/tmp" --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
   server=$!
   # A loaded machine (the whole suite at once) can take a while to start one;
   # a server that gave up (its port taken, say) is not waited for.
