@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -35,22 +34,22 @@ private:
     void updateGeometry();
     void keepCurrentInView(const QModelIndex& current);
 
-    // A grid being destroyed deletes its headers and viewport before its
-    // model, whose last signals then must find nothing to do.
-    bool TableAlive() const { return m_header && m_rows && m_viewport && m_frozen; }
+    // A grid being destroyed announces it (destroyed()) before it deletes
+    // its headers, viewport, model and this helper; from then on the signals
+    // and events of those parts must find nothing to do, and nothing of the
+    // grid or the overlay may be touched.
+    bool TableAlive() const { return m_alive; }
 
     QTableView* m_table;
-    QPointer<QTableView> m_frozen;
-    QPointer<QHeaderView> m_header;
-    QPointer<QHeaderView> m_rows;
-    QPointer<QWidget> m_viewport;
+    QTableView* m_frozen;
     int m_count;
+    bool m_alive = true;
 };
 
 FrozenColumns::FrozenColumns(QTableView* table, int count)
-    : QObject(table), m_table(table), m_frozen(new QTableView(table)), m_header(table->horizontalHeader()),
-      m_rows(table->verticalHeader()), m_viewport(table->viewport()), m_count(count)
+    : QObject(table), m_table(table), m_frozen(new QTableView(table)), m_count(count)
 {
+    connect(table, &QObject::destroyed, this, [this] { m_alive = false; });
     m_frozen->setObjectName(QStringLiteral("fixedColumns"));
     m_frozen->setModel(table->model());
     m_frozen->setSelectionModel(table->selectionModel());
