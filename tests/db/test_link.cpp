@@ -12,6 +12,7 @@
 #include "scoring/score_entry_page.h"
 #include "session/login_window.h"
 #include "scoring/score_upload.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -24,21 +25,15 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-QString script() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
-
-bool runScript(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"), QStringList{script()} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+bool runScript(const QStringList& args) { return TestServers::RunDbScript(args); }
 
 bool runOpenssl(const QStringList& args, const QString& dir)
 {
@@ -211,6 +206,7 @@ class TestLink : public QObject {
     QString mainPort, sparePort;
     QStringList tlsOptions;
     DbConn* admin = nullptr;   // a second connection to the private server
+    std::unique_ptr<TestServers::DbServer> server;
 
     void usePrivateServer(const QString& sslCa = QString())
     {
@@ -224,7 +220,7 @@ class TestLink : public QObject {
         Settings::SetOverride("db/database", "orvanta_t_link");
         Settings::SetOverride("db/ssl_ca", QString());
     }
-    bool stopServer() { return runScript({"stop", serverDir}); }
+    bool stopServer() { return server->Stop(); }
     // A statement of the private server's administrator (root on its socket).
     bool rootSql(const QString& sql)
     {
@@ -232,7 +228,7 @@ class TestLink : public QObject {
         p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
         return p.waitForFinished(30000) && p.exitCode() == 0;
     }
-    bool startServer() { return runScript(QStringList{"start", serverDir, sparePort} + tlsOptions); }
+    bool startServer() { return server->Start(sparePort, tlsOptions); }
 
 private slots:
     void initTestCase()
@@ -242,6 +238,7 @@ private slots:
         mainPort = Settings::Value("db/port");
         sparePort = qEnvironmentVariable("ORVANTA_TEST_SPARE_PORT", QString::number(mainPort.toInt() + 10));
         serverDir = tmp.path() + "/server";
+        server = std::make_unique<TestServers::DbServer>(serverDir);
         certDir = tmp.path() + "/certs";
         QVERIFY(QDir().mkpath(certDir));
         QVERIFY(makeCertificates(certDir, "ca") && makeCertificates(certDir, "other-ca"));
