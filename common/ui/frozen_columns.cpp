@@ -34,12 +34,20 @@ private:
     void updateGeometry();
     void keepCurrentInView(const QModelIndex& current);
 
-    // A grid being destroyed announces it (destroyed()) before it deletes
-    // its headers, viewport, model and this helper; from then on the signals
-    // and events of those parts must find nothing to do, and nothing of the
-    // grid or the overlay may be touched.
-    bool TableAlive() const { return m_alive; }
+    // Whether the grid is still whole. A grid being destroyed stops being a
+    // table view (its class's destructor has run) before it closes its
+    // window, deletes its headers, viewport and model, and this helper; the
+    // events and signals of that teardown must find nothing to do, and
+    // nothing of the grid or the overlay may be touched any more. Only the
+    // grid's QObject part, valid to its end, is asked.
+    bool TableAlive()
+    {
+        if (m_alive && !m_tableObject->metaObject()->inherits(&QTableView::staticMetaObject))
+            m_alive = false;
+        return m_alive;
+    }
 
+    QObject* m_tableObject;
     QTableView* m_table;
     QTableView* m_frozen;
     int m_count;
@@ -47,9 +55,8 @@ private:
 };
 
 FrozenColumns::FrozenColumns(QTableView* table, int count)
-    : QObject(table), m_table(table), m_frozen(new QTableView(table)), m_count(count)
+    : QObject(table), m_tableObject(table), m_table(table), m_frozen(new QTableView(table)), m_count(count)
 {
-    connect(table, &QObject::destroyed, this, [this] { m_alive = false; });
     m_frozen->setObjectName(QStringLiteral("fixedColumns"));
     m_frozen->setModel(table->model());
     m_frozen->setSelectionModel(table->selectionModel());
