@@ -12,7 +12,7 @@
 #include "scoring/score_entry_page.h"
 #include "session/login_window.h"
 #include "scoring/score_upload.h"
-#include "tests/support/test_servers.h"
+#include "tests/support/private_server.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -32,8 +32,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool runScript(const QStringList& args) { return TestServers::RunDbScript(args); }
 
 bool runOpenssl(const QStringList& args, const QString& dir)
 {
@@ -202,11 +200,11 @@ class TestLink : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp;
-    QString serverDir, certDir;
+    QString certDir;
     QString mainPort, sparePort;
     QStringList tlsOptions;
     DbConn* admin = nullptr;   // a second connection to the private server
-    std::unique_ptr<TestServers::DbServer> server;
+    std::unique_ptr<PrivateServer> server;
 
     void usePrivateServer(const QString& sslCa = QString())
     {
@@ -220,15 +218,10 @@ class TestLink : public QObject {
         Settings::SetOverride("db/database", "orvanta_t_link");
         Settings::SetOverride("db/ssl_ca", QString());
     }
-    bool stopServer() { return server->Stop(); }
+    bool stopServer() { return !server || server->Stop(); }
     // A statement of the private server's administrator (root on its socket).
-    bool rootSql(const QString& sql)
-    {
-        QProcess p;
-        p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-    bool startServer() { return server->Start(sparePort, tlsOptions); }
+    bool rootSql(const QString& sql) { return server->RootSql(sql); }
+    bool startServer() { return server->Start(tlsOptions); }
 
 private slots:
     void initTestCase()
@@ -236,9 +229,10 @@ private slots:
         QVERIFY(tmp.isValid());
         QVERIFY(TestDb::Create(QStringLiteral("link")));
         mainPort = Settings::Value("db/port");
-        sparePort = qEnvironmentVariable("ORVANTA_TEST_SPARE_PORT", QString::number(mainPort.toInt() + 10));
-        serverDir = tmp.path() + "/server";
-        server = std::make_unique<TestServers::DbServer>(serverDir);
+        const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
+        server = std::make_unique<PrivateServer>(spare > 0 ? spare : mainPort.toInt() + 10);
+        QVERIFY(server->IsValid());
+        sparePort = QString::number(server->Port());
         certDir = tmp.path() + "/certs";
         QVERIFY(QDir().mkpath(certDir));
         QVERIFY(makeCertificates(certDir, "ca") && makeCertificates(certDir, "other-ca"));
@@ -246,8 +240,8 @@ private slots:
         tlsOptions = QStringList{"--ssl-ca=" + certDir + "/ca.pem", "--ssl-cert=" + certDir + "/server.pem",
                                  "--ssl-key=" + certDir + "/server-key.pem"};
         QVERIFY(startServer());
-        QVERIFY(runScript({"setup", serverDir, "linktest"}));
-        QVERIFY(runScript({"load", serverDir, "linktest", QStringLiteral(ORVANTA_SOURCE_DIR "/db/schema.sql")}));
+        QVERIFY(server->Setup("linktest"));
+        QVERIFY(server->Load("linktest", {"db/schema.sql"}));
         usePrivateServer();
         admin = DbConnectFromSettings();
         QVERIFY(admin);

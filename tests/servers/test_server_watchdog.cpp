@@ -5,8 +5,9 @@
 
 #include "tests/support/test_servers.h"
 
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,19 +16,27 @@
 
 namespace {
 
-// Starts the starter with `args`; the process id it reports, 0 on failure.
-qint64 StartStarter(QProcess& starter, const QStringList& args)
+struct Started {
+    qint64 pid = 0;   // 0: nothing started
+    int port = 0;
+    QString folder;   // its data, for a MariaDB server
+};
+
+// Starts the starter with `args`; what it reports.
+Started StartStarter(QProcess& starter, const QStringList& args)
 {
     starter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     starter.start(QStringLiteral(SERVER_STARTER), args);
     if (!starter.waitForStarted(10000))
-        return 0;
+        return {};
     QElapsedTimer t;
     t.start();
     while (!starter.canReadLine() && starter.state() == QProcess::Running && t.elapsed() < 120000)
         starter.waitForReadyRead(1000);
-    const QByteArray line = starter.readLine().trimmed();
-    return line.startsWith("started ") ? line.mid(8).toLongLong() : 0;
+    const QList<QByteArray> words = starter.readLine().trimmed().split(' ');
+    if (words.size() != 4 || words[0] != "started")
+        return {};
+    return {words[1].toLongLong(), words[2].toInt(), words[3] == "-" ? QString() : QFile::decodeName(words[3])};
 }
 
 void KillHard(QProcess& p)
@@ -51,33 +60,35 @@ private slots:
     void serverEndsWithItsTest_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("port");
-        // Beside the ports of test_link (the spare port) and the purchasing tests.
+        // Away from the ports of test_link and test_late_login (the spare
+        // port and the ones after it) and of the purchasing tests.
         const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT") > 0
                               ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
                               : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
-        const int dbPort = TestServers::Listening(spare + 1) ? 0 : spare + 1;
         const int httpPort = TestServers::FreePort(TestServers::BasePort() + 3);
-        QTest::newRow("MariaDB") << QStringList{"db", tmp.path() + "/db", QString::number(dbPort)} << dbPort;
-        QTest::newRow("HTTP") << QStringList{"http", QString::number(httpPort), tmp.path()} << httpPort;
+        QTest::newRow("MariaDB") << QStringList{"db", QString::number(spare + 5)};
+        QTest::newRow("HTTP") << QStringList{"http", QString::number(httpPort), tmp.path()};
     }
     void serverEndsWithItsTest()
     {
         QFETCH(QStringList, args);
-        QFETCH(int, port);
-        QVERIFY2(port > 0, "no free port");
         QProcess starter;
-        const qint64 server = StartStarter(starter, args);
-        QVERIFY2(server > 0, "the server did not start");
-        QVERIFY(Running(server));
-        QVERIFY(TestServers::Listening(port));
+        const Started server = StartStarter(starter, args);
+        QVERIFY2(server.pid > 0, "the server did not start");
+        QVERIFY(Running(server.pid));
+        QVERIFY(TestServers::Listening(server.port));
+        const bool hasFolder = args[0] == "db";
+        QCOMPARE(!server.folder.isEmpty() && QFileInfo::exists(server.folder), hasFolder);
 
         KillHard(starter);
         QElapsedTimer t;
         t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(server), 10000);
-        QVERIFY(!TestServers::Listening(port));
-        qInfo("server %lld gone %lld ms after its test", server, t.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(server.pid), 10000);
+        QVERIFY(!TestServers::Listening(server.port));
+        qInfo("server %lld gone %lld ms after its test", server.pid, t.elapsed());
+        // The data of a MariaDB server goes with it.
+        if (hasFolder)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(server.folder), 5000);
     }
 
     void releasedProcessIsLeftAlone()
@@ -86,7 +97,7 @@ private slots:
         sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         QVERIFY(sleeper.waitForStarted());
         QProcess starter;
-        QCOMPARE(StartStarter(starter, {"release", QString::number(sleeper.processId())}), sleeper.processId());
+        QCOMPARE(StartStarter(starter, {"release", QString::number(sleeper.processId())}).pid, sleeper.processId());
         KillHard(starter);
         // A watcher that was not told would end it at once.
         QTest::qWait(1500);

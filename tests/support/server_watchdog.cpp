@@ -29,7 +29,7 @@ QByteArray ProcessStart(qint64 pid)
     return fields[19];
 }
 
-bool ServerWatchdog::Watch(qint64 pid)
+bool ServerWatchdog::Watch(qint64 pid, const QString& folder)
 {
     Release();
     const QByteArray start = ProcessStart(pid);
@@ -39,6 +39,7 @@ bool ServerWatchdog::Watch(qint64 pid)
     }
     static const QByteArray script = ORVANTA_SOURCE_DIR "/tests/support/server_watchdog.sh";
     const QByteArray pidText = QByteArray::number(pid);
+    const QByteArray folderText = QFile::encodeName(folder);
     int ends[2];
     // Close-on-exec: no other program the test starts holds the test's end.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -48,7 +49,8 @@ bool ServerWatchdog::Watch(qint64 pid)
     // Everything the children need is made before fork(): between fork() and
     // exec() in a program with threads only async-signal-safe calls are made.
     char* const argv[] = {const_cast<char*>("/bin/bash"), const_cast<char*>(script.constData()),
-                          const_cast<char*>(pidText.constData()), const_cast<char*>(start.constData()), nullptr};
+                          const_cast<char*>(pidText.constData()), const_cast<char*>(start.constData()),
+                          folder.isEmpty() ? nullptr : const_cast<char*>(folderText.constData()), nullptr};
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(ends[0]);

@@ -10,7 +10,7 @@
 // when the test is gone the socket closes and the watcher ends the server by
 // its process id.
 
-#include <QtGlobal>
+#include <QString>
 
 namespace TestServers {
 
@@ -21,9 +21,11 @@ public:
     ServerWatchdog(const ServerWatchdog&) = delete;
     ServerWatchdog& operator=(const ServerWatchdog&) = delete;
 
-    // Watches process `pid`, releasing a watch that runs; false (with a
-    // warning) when the process or the watcher cannot be found or started.
-    bool Watch(qint64 pid);
+    // Watches process `pid`, releasing a watch that runs; should the test
+    // end without Release, `folder` (when given: the server's data) is
+    // removed once the server has ended. False (with a warning) when the
+    // process or the watcher cannot be found or started.
+    bool Watch(qint64 pid, const QString& folder = {});
     // The test stops the server itself: the watcher leaves it alone.
     void Release();
     bool Watching() const { return m_socket >= 0; }

@@ -1,6 +1,5 @@
 #include "tests/support/test_servers.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -68,46 +67,6 @@ void Server::Stop()
         }
     }
     m_watchdog.Release();
-}
-
-bool RunDbScript(const QStringList& arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh")} + arguments);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool DbServer::Start(const QString& port, const QStringList& options)
-{
-    if (!RunDbScript(QStringList{QStringLiteral("start"), m_dir, port} + options))
-        return false;
-    // The server is up (the script waited for its answer) and its process
-    // id is in its pid file.
-    return m_watchdog.Watch(Pid());
-}
-
-DbServer::~DbServer()
-{
-    if (m_watchdog.Watching())
-        Stop();
-}
-
-bool DbServer::Stop()
-{
-    const bool ok = RunDbScript({QStringLiteral("stop"), m_dir});
-    if (ok)
-        m_watchdog.Release();
-    return ok;
-}
-
-qint64 DbServer::Pid() const
-{
-    QFile f(m_dir + QStringLiteral("/mysqld.pid"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 pid = f.readAll().trimmed().toLongLong();
-    return ProcessStart(pid).isEmpty() ? 0 : pid;
 }
 
 }

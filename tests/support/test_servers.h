@@ -1,7 +1,7 @@
 #pragma once
-// Private servers of the tests, each on a port of its own and watched so
-// that it never outlives the test that started it (ServerWatchdog): a
-// python3 server (FTP, HTTP) and a MariaDB server (scripts/dbserver.sh).
+// The tests' python3 servers (FTP, HTTP), each on a port of its own and
+// watched so that it never outlives the test that started it
+// (ServerWatchdog). A MariaDB server of a test's own is a PrivateServer.
 
 #include "tests/support/server_watchdog.h"
 
@@ -33,32 +33,6 @@ private:
     QProcess m_process;
     ServerWatchdog m_watchdog;
     int m_port = 0;
-};
-
-// Runs scripts/dbserver.sh with `arguments` (its output goes to the test's);
-// true when it succeeds.
-bool RunDbScript(const QStringList& arguments);
-
-// A MariaDB server in folder `dir` (scripts/dbserver.sh start and stop),
-// stopped when the object goes.
-class DbServer {
-public:
-    explicit DbServer(QString dir) : m_dir(std::move(dir)) {}
-    ~DbServer();
-    DbServer(const DbServer&) = delete;
-    DbServer& operator=(const DbServer&) = delete;
-
-    // Starts the server (OPTIONs go to it) and watches it.
-    bool Start(const QString& port, const QStringList& options = {});
-    // Stops the server of the folder, if one runs.
-    bool Stop();
-    // The running server's process id, 0 when there is none.
-    qint64 Pid() const;
-    const QString& Dir() const { return m_dir; }
-
-private:
-    QString m_dir;
-    ServerWatchdog m_watchdog;
 };
 
 }
