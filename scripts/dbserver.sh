@@ -61,8 +61,12 @@ start)
   shift 3
   if ping; then exit 0; fi
   if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
-      --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+    if ! mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
+      --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1; then
+      echo "The database folder could not be made; see $dir/install.log" >&2
+      tail -n 5 "$dir/install.log" >&2 || true
+      exit 1
+    fi
   fi
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \

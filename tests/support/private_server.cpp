@@ -50,7 +50,11 @@ bool PrivateServer::script(const QStringList& args)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral("bash"), QStringList{dbserverScript()} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        qWarning("dbserver.sh %s failed: %s (exit code %d)", qPrintable(args.value(0)), qPrintable(p.errorString()),
+                 p.exitCode());
+    return ok;
 }
 
 bool PrivateServer::Start(const QStringList& serverOptions)
