@@ -2,6 +2,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_cells.h"
 #include "registration/athlete_list.h"
 #include "registration/entry_grid.h"
 
@@ -122,6 +123,6 @@ EntryFormPrint AthleteListPanel::PrintedPage(const QString& title) const
     form.DateText = DbDateText(Session::ServerNow, 10);
     form.PageText = m_controls.PageBox->text();
     form.PageCountText = m_controls.PageCountBox->text();
-    form.Grid = EntryGridTexts(m_controls.Grid);
+    form.Grid = GridRowTexts(m_controls.Grid);   // the headings row first
     return form;
 }
