@@ -7,7 +7,6 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
-#include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/entry_form_print.h"
@@ -21,8 +20,6 @@
 #include <QHeaderView>
 
 namespace {
-
-const QString kNoCategory = QStringLiteral("请选择模型类别！");
 
 void deselect(const QList<QRadioButton*>& buttons)
 {
@@ -39,9 +36,11 @@ void deselect(const QList<QRadioButton*>& buttons)
 CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage)
 {
     ui->setupUi(this);
-    m_athletes = std::make_unique<AthleteListPanel>(
-        AthleteListPanel::Controls{ui->高级表格5, ui->页数_编辑框1, ui->总页数_编辑框1, ui->编辑框31},
-        [this] { return entryTeam(); }, [this] { FillCheckinGrid(); });
+    // Check-in applies no registration dates and no category period.
+    m_athletes = new AthleteListPanel(
+        {ui->模型类别_超级列表框5, ui->高级表格5, ui->页数_编辑框1, ui->总页数_编辑框1, ui->编辑框31, ui->上页_按钮1,
+         ui->下页_按钮1, ui->按钮21, ui->按钮20, ui->按钮18, ui->按钮17},
+        [this] { return entryTeam(); }, {}, {3, 4}, this);
     ui->分组框12->setStyleSheet(QStringLiteral(
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签40->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -61,17 +60,6 @@ CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage
     connect(ui->选择框10, &QCheckBox::clicked, this, &CheckinPage::ToggleCheckinMark);
     connect(ui->按钮23, &QPushButton::clicked, this, &CheckinPage::SaveCheckinTeamRecord);
     connect(ui->按钮22, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteTeamRecord);
-    connect(ui->上页_按钮1, &QPushButton::clicked, this, &CheckinPage::CheckinPreviousPage);
-    connect(ui->下页_按钮1, &QPushButton::clicked, this, &CheckinPage::CheckinNextPage);
-    connect(ui->页数_编辑框1, &QLineEdit::returnPressed, this, &CheckinPage::CheckinGoToPage);
-    connect(ui->高级表格5, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { CheckinGridCursorMoved(row); });
-    connect(ui->高级表格5, &QTableWidget::cellDoubleClicked, this,
-            [this](int, int) { CheckinGridDoubleClick(); });
-    connect(ui->按钮21, &QPushButton::clicked, this, &CheckinPage::CheckinAddAthlete);
-    connect(ui->按钮20, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAthlete);
-    connect(ui->按钮18, &QPushButton::clicked, this, &CheckinPage::CheckinModifyAthlete);
-    connect(ui->按钮17, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAllAthletes);
     connect(ui->参赛学校_按钮1, &QPushButton::clicked, this, &CheckinPage::PrintCheckinSheet);
     // 按钮7 (导出) and 上传会员信息 have no action on this page.
     resetForm(true);
@@ -147,12 +135,6 @@ void CheckinPage::showAgeSet(bool age)
         b->setVisible(age);
 }
 
-void CheckinPage::setAthleteButtonsEnabled(bool enabled)
-{
-    for (QPushButton* b : {ui->按钮21, ui->按钮20, ui->按钮18, ui->按钮17})
-        b->setEnabled(enabled);
-}
-
 void CheckinPage::resetForm(bool radioVisibility)
 {
     ClearTeamForm(formBoxes(), TeamCountText(0, 0));
@@ -169,14 +151,6 @@ void CheckinPage::resetForm(bool radioVisibility)
     ui->标签40->clear();
     TeamRecordState = 0;
     m_athletes->ClearGrid(1);
-}
-
-bool CheckinPage::categoryChosen()
-{
-    if (selectedCategory())
-        return true;
-    Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-    return false;
 }
 
 // ---------------------------------------------------------------- selection
@@ -317,10 +291,9 @@ void CheckinPage::LoadCheckinRegistration()
     SelectDesignatedUnit(ui->组合框2, record.DesignatedUnit);
 
     ui->标签40->clear();
-    setAthleteButtonsEnabled(true);
-    if (!m_athletes->BuildHeader(code, TeamGroupCode))
-        return;
-    FillCheckinGrid();
+    m_athletes->SetButtonsEnabled(true);
+    if (m_athletes->BuildHeader(code, TeamGroupCode))
+        m_athletes->ShowPage();
 }
 
 void CheckinPage::ToggleCheckinMark()
@@ -330,7 +303,7 @@ void CheckinPage::ToggleCheckinMark()
 
 void CheckinPage::SaveCheckinTeamRecord()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     const QString missing = QStringLiteral("该学校在此类别的报名信息表已不存在，报到审核不能新建报名信息表！");
     if (TeamRecordState == 1) {
@@ -372,7 +345,7 @@ void CheckinPage::SaveCheckinTeamRecord()
 
 void CheckinPage::CheckinDeleteTeamRecord()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     if (!DeleteTeamRecordChecked(ChosenSchoolAccount(), selectedCategoryCode(), selectedCategoryName()))
         return;
@@ -386,28 +359,13 @@ void CheckinPage::CheckinDeleteTeamRecord()
     ui->按钮22->setEnabled(false);
     ui->按钮23->setText(QStringLiteral("报名"));
     TeamRecordState = 1;
-    setAthleteButtonsEnabled(false);
+    m_athletes->SetButtonsEnabled(false);
     ui->按钮7->setEnabled(false);
     ui->参赛学校_按钮1->setEnabled(false);
     ui->组合框2->setCurrentIndex(-1);
 }
 
 // ---------------------------------------------------------------- athlete list
-
-void CheckinPage::FillCheckinGrid()
-{
-    if (categoryChosen())
-        m_athletes->FillPage();
-}
-
-void CheckinPage::CheckinPreviousPage() { m_athletes->PreviousPage(); }
-void CheckinPage::CheckinNextPage() { m_athletes->NextPage(); }
-void CheckinPage::CheckinGoToPage() { m_athletes->GoToTypedPage(); }
-void CheckinPage::CheckinGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
-
-int CheckinPage::GridRow() const { return m_athletes->ChosenRow(); }
-int CheckinPage::PageNumber() const { return m_athletes->PageNumber(); }
-int CheckinPage::PageCount() const { return m_athletes->PageCount(); }
 
 EntryOpenerTeam CheckinPage::entryTeam() const
 {
@@ -416,54 +374,11 @@ EntryOpenerTeam CheckinPage::entryTeam() const
                            CategoryMembersOnly, CategoryMaxEvents, ChosenSchoolAccount()};
 }
 
-void CheckinPage::openEntryDialog(int mode)
-{
-    AthleteEntryDialog dialog(m_athletes->DialogContext(mode), window());
-    connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &CheckinPage::ShowSavedAthlete);
-    if (EntryDialogHook) {
-        EntryDialogHook(&dialog);
-        return;
-    }
-    dialog.exec();
-}
-
-void CheckinPage::ShowSavedAthlete(const SavedAthlete& saved) { m_athletes->ShowSaved(saved); }
-
-void CheckinPage::CheckinAddAthlete()
-{
-    if (categoryChosen() && m_athletes->AddAllowed())
-        openEntryDialog(3);
-}
-
-void CheckinPage::CheckinModifyAthlete()
-{
-    if (m_athletes->RowChosenForChange() && categoryChosen())
-        openEntryDialog(4);
-}
-
-void CheckinPage::CheckinGridDoubleClick()
-{
-    if (categoryChosen() && m_athletes->ChooseCurrentRow())
-        openEntryDialog(4);
-}
-
-void CheckinPage::CheckinDeleteAthlete()
-{
-    if (categoryChosen())
-        m_athletes->DeleteChosenAthlete();
-}
-
-void CheckinPage::CheckinDeleteAllAthletes()
-{
-    if (categoryChosen())
-        m_athletes->DeleteAllAthletes();
-}
-
 // ---------------------------------------------------------------- print
 
 void CheckinPage::PrintCheckinSheet()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     EntryFormPrint form = m_athletes->PrintedPage(selectedCategoryName() + QStringLiteral("——报到审核"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);

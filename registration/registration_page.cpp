@@ -9,7 +9,6 @@
 #include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
 #include "registration/member_dues_window.h"
-#include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/entries_export.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-const QString kNoCategory = QStringLiteral("请选择模型类别！");
 const QString kNotRegistered = QStringLiteral("* 当前比赛您还未进行报名");
 const QString kSaveFailed = QStringLiteral("保存失败，报名信息表未修改！");
 const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（、）格开");
@@ -37,9 +35,12 @@ const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（�
 RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::RegistrationPage)
 {
     ui->setupUi(this);
-    m_athletes = std::make_unique<AthleteListPanel>(
-        AthleteListPanel::Controls{ui->高级表格1, ui->页数_编辑框23, ui->总页数_编辑框24, ui->编辑框52},
-        [this] { return entryTeam(); }, [this] { FillEntryGridPage(); });
+    m_athletes = new AthleteListPanel(
+        {ui->模型类别_超级列表框2, ui->高级表格1, ui->页数_编辑框23, ui->总页数_编辑框24, ui->编辑框52, ui->上页_按钮7,
+         ui->下页_按钮17, ui->按钮11, ui->按钮12, ui->按钮13, ui->按钮14},
+        [this] { return entryTeam(); },
+        {RegistrationPeriodCheck, [this] { return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate); }},
+        {1, 2}, this);
     ui->分组框8->setStyleSheet(QStringLiteral(
         "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
     ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -59,17 +60,6 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->超级按钮1, &QPushButton::clicked, this, &RegistrationPage::CopyAccountUnitName);
     connect(ui->超级按钮2, &QPushButton::clicked, this, &RegistrationPage::CopyAccountAddress);
     connect(ui->超级按钮4, &QPushButton::clicked, this, &RegistrationPage::CopyAccountPhone);
-    connect(ui->上页_按钮7, &QPushButton::clicked, this, &RegistrationPage::RegistrationPreviousPage);
-    connect(ui->下页_按钮17, &QPushButton::clicked, this, &RegistrationPage::RegistrationNextPage);
-    connect(ui->页数_编辑框23, &QLineEdit::returnPressed, this, &RegistrationPage::RegistrationGoToPage);
-    connect(ui->高级表格1, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { RegistrationGridCursorMoved(row); });
-    connect(ui->高级表格1, &QTableWidget::cellDoubleClicked, this,
-            [this](int, int) { RegistrationGridDoubleClick(); });
-    connect(ui->按钮11, &QPushButton::clicked, this, &RegistrationPage::RegistrationAddAthlete);
-    connect(ui->按钮12, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAthlete);
-    connect(ui->按钮13, &QPushButton::clicked, this, &RegistrationPage::RegistrationModifyAthlete);
-    connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
     connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::OpenMemberDues);
@@ -137,8 +127,8 @@ void RegistrationPage::showAgeSet(bool age)
 
 void RegistrationPage::setAthleteButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : {ui->按钮11, ui->按钮12, ui->按钮13, ui->按钮14, ui->按钮19, ui->按钮41,
-                           ui->参赛学校_按钮23})
+    m_athletes->SetButtonsEnabled(enabled);
+    for (QPushButton* b : {ui->按钮19, ui->按钮41, ui->参赛学校_按钮23})
         b->setEnabled(enabled);
 }
 
@@ -263,7 +253,7 @@ void RegistrationPage::LoadRegistration()
         ui->标签22->clear();
         setAthleteButtonsEnabled(true);
         if (m_athletes->BuildHeader(code, TeamGroupCode))
-            FillEntryGridPage();
+            m_athletes->ShowPage();
         return;
     }
 
@@ -381,7 +371,7 @@ void RegistrationPage::SaveTeamRecord()
 
 void RegistrationPage::DeleteTeamRecord()
 {
-    if (!RegistrationPeriodCheck() || !categoryChosen())
+    if (!RegistrationPeriodCheck() || !m_athletes->CategoryChosen())
         return;
     if (!DeleteTeamRecordChecked(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName()))
         return;
@@ -396,96 +386,24 @@ void RegistrationPage::DeleteTeamRecord()
 
 // ---------------------------------------------------------------- athlete list
 
-void RegistrationPage::FillEntryGridPage()
-{
-    if (categoryChosen())
-        m_athletes->FillPage();
-}
-
-void RegistrationPage::RegistrationPreviousPage() { m_athletes->PreviousPage(); }
-void RegistrationPage::RegistrationNextPage() { m_athletes->NextPage(); }
-void RegistrationPage::RegistrationGoToPage() { m_athletes->GoToTypedPage(); }
-void RegistrationPage::RegistrationGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
-
 EntryOpenerTeam RegistrationPage::entryTeam() const
 {
     return EntryOpenerTeam{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
                            CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
 }
 
-EntryDialogContext RegistrationPage::BuildEntryDialogContext(int mode) const
-{
-    return m_athletes->DialogContext(mode);
-}
-
-int RegistrationPage::PageNumber() const { return m_athletes->PageNumber(); }
-int RegistrationPage::PageCount() const { return m_athletes->PageCount(); }
-
-void RegistrationPage::openEntryDialog(int mode)
-{
-    const EntryDialogContext context = BuildEntryDialogContext(mode);
-    if (EntryDialogHook) {
-        EntryDialogHook(context);
-        return;
-    }
-    AthleteEntryDialog dialog(context, window());
-    connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &RegistrationPage::ShowSavedAthlete);
-    dialog.exec();
-}
-
-void RegistrationPage::ShowSavedAthlete(const SavedAthlete& saved) { m_athletes->ShowSaved(saved); }
-
-bool RegistrationPage::categoryChosen()
-{
-    if (selectedCategory())
-        return true;
-    Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-    return false;
-}
-
 bool RegistrationPage::changesOpen()
 {
     // Without a category there are no dates to check against.
-    return RegistrationPeriodCheck() && categoryChosen()
+    return RegistrationPeriodCheck() && m_athletes->CategoryChosen()
            && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate);
-}
-
-void RegistrationPage::RegistrationAddAthlete()
-{
-    if (changesOpen() && m_athletes->AddAllowed())
-        openEntryDialog(1);
-}
-
-void RegistrationPage::RegistrationModifyAthlete()
-{
-    if (RegistrationPeriodCheck() && m_athletes->RowChosenForChange() && categoryChosen()
-        && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        openEntryDialog(2);
-}
-
-void RegistrationPage::RegistrationGridDoubleClick()
-{
-    if (changesOpen() && m_athletes->ChooseCurrentRow())
-        openEntryDialog(2);
-}
-
-void RegistrationPage::RegistrationDeleteAthlete()
-{
-    if (changesOpen())
-        m_athletes->DeleteChosenAthlete();
-}
-
-void RegistrationPage::RegistrationDeleteAllAthletes()
-{
-    if (categoryChosen() && RegistrationPeriodCheck() && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        m_athletes->DeleteAllAthletes();
 }
 
 // ---------------------------------------------------------------- print and announcement
 
 void RegistrationPage::PrintRegistrationForm()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     EntryFormPrint form = m_athletes->PrintedPage(SelectedCategoryName() + QStringLiteral("——报名表"));
     form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
@@ -504,7 +422,7 @@ void RegistrationPage::PrintRegistrationForm()
 
 void RegistrationPage::OpenAnnouncement()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     AnnouncementDialog dialog(SelectedCategoryCode(), ui->组合框1->currentText(), window());
     if (AnnouncementHook) {
@@ -516,7 +434,7 @@ void RegistrationPage::OpenAnnouncement()
 
 void RegistrationPage::OpenMemberDues()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
                              CurrentUnitName}, this->window());
