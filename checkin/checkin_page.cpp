@@ -19,32 +19,13 @@
 
 #include <QHeaderView>
 
-namespace {
-
-void deselect(const QList<QRadioButton*>& buttons)
-{
-    // A checked exclusive radio button cannot be unchecked directly.
-    for (QRadioButton* b : buttons) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    }
-}
-
-}
-
 CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage)
 {
     ui->setupUi(this);
+    m_form = FindTeamFormBoxes(ui->分组框12);
+    m_groups = FindTeamGroupButtons(ui->分组框12);
     // Check-in applies no registration dates and no category period.
-    m_athletes = new AthleteListPanel(
-        {ui->模型类别_超级列表框5, ui->高级表格5, ui->页数_编辑框1, ui->总页数_编辑框1, ui->编辑框31, ui->上页_按钮1,
-         ui->下页_按钮1, ui->按钮21, ui->按钮20, ui->按钮18, ui->按钮17},
-        [this] { return entryTeam(); }, {}, {3, 4}, this);
-    ui->分组框12->setStyleSheet(QStringLiteral(
-        "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
-    ui->标签40->setStyleSheet(QStringLiteral("color: #c00000;"));
-    ui->标签38->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_athletes = new AthleteListPanel(this, [this] { return entryTeam(); }, {}, {3, 4});
     ui->模型类别_超级列表框5->setColumnWidth(0, 56);
     ui->模型类别_超级列表框4->setColumnWidth(0, 50);
     ui->高级表格5->verticalHeader()->setMinimumSectionSize(16);
@@ -86,62 +67,13 @@ QString CheckinPage::ChosenSchoolAccount() const
     return n >= 1 && n <= UnitAccountList.size() ? UnitAccountList.at(n - 1) : QString();
 }
 
-TeamFormBoxes CheckinPage::formBoxes() const
-{
-    TeamFormBoxes b;
-    b.UnitCaption = ui->编辑框47;
-    b.AddressCaption = ui->编辑框45;
-    b.PostcodeCaption = ui->编辑框40;
-    b.PhoneCaption = ui->编辑框42;
-    b.GroupCaption = ui->编辑框24;
-    b.ExpectedCaption = ui->yjcsrs1;
-    b.ActualCaption = ui->编辑框25;
-    b.LeaderCaption = ui->编辑框36;
-    b.CoachCaption = ui->编辑框32;
-    b.LeaderLodgingCaption = ui->编辑框57;
-    b.AthleteLodgingCaption = ui->编辑框87;
-    b.DesignatedUnitCaption = ui->编辑框23;
-    b.Unit = ui->编辑框46;
-    b.Address = ui->编辑框44;
-    b.Postcode = ui->编辑框41;
-    b.Phone = ui->编辑框43;
-    b.Expected = ui->预计参赛人数_编辑框1;
-    b.Count = ui->编辑框31;
-    b.Leader = ui->编辑框37;
-    b.LeaderPhone = ui->编辑框39;
-    b.Coach = ui->编辑框33;
-    b.CoachPhone = ui->编辑框35;
-    b.Lodging = {ui->编辑框78, ui->编辑框80, ui->编辑框83, ui->编辑框85,
-                 ui->编辑框89, ui->编辑框91, ui->编辑框94, ui->编辑框96};
-    b.DesignatedUnit = ui->组合框2;
-    return b;
-}
-
-QList<QRadioButton*> CheckinPage::schoolSet() const
-{
-    return {ui->单选框13, ui->单选框12, ui->单选框11, ui->单选框10, ui->单选框18};
-}
-
-QList<QRadioButton*> CheckinPage::ageSet() const
-{
-    return {ui->单选框1, ui->单选框2, ui->单选框3, ui->单选框4};
-}
-
-void CheckinPage::showAgeSet(bool age)
-{
-    for (QRadioButton* b : schoolSet())
-        b->setVisible(!age);
-    for (QRadioButton* b : ageSet())
-        b->setVisible(age);
-}
-
 void CheckinPage::resetForm(bool radioVisibility)
 {
-    ClearTeamForm(formBoxes(), TeamCountText(0, 0));
+    ClearTeamForm(m_form, TeamCountText(0, 0));
     ui->组合框2->clear();
-    deselect(schoolSet() + ageSet());
+    DeselectRadioButtons(m_groups.All());
     if (radioVisibility)
-        showAgeSet(false);
+        m_groups.ShowAgeSet(false);
     ui->选择框10->setChecked(false);
     ui->选择框10->setEnabled(false);
     CheckedInFlag.clear();
@@ -228,8 +160,8 @@ void CheckinPage::CheckinSchoolSelected()
 void CheckinPage::LoadCheckinRegistration()
 {
     ui->模型类别_超级列表框4->clear();
-    ClearTeamForm(formBoxes(), QStringLiteral("0"));
-    deselect(schoolSet() + ageSet());
+    ClearTeamForm(m_form, QStringLiteral("0"));
+    DeselectRadioButtons(m_groups.All());
     ui->组合框2->clear();
     m_athletes->ForgetRow();
     TeamRecordState = 0;
@@ -264,16 +196,16 @@ void CheckinPage::LoadCheckinRegistration()
         return;
     }
     TeamRecordState = 2;
-    for (QRadioButton* b : schoolSet() + ageSet())
+    for (QRadioButton* b : m_groups.All())
         b->setEnabled(false);
     ui->按钮23->setText(QStringLiteral("修改"));
     ui->按钮22->setEnabled(true);
 
     CurrentUnitName = record.Unit;
     TeamGroupCode = record.Group;
-    ShowTeamRecord(formBoxes(), record);
-    showAgeSet(record.Group >= 32);
-    const QList<QRadioButton*> buttons = schoolSet() + ageSet();
+    ShowTeamRecord(m_form, record);
+    m_groups.ShowAgeSet(record.Group >= 32);
+    const QList<QRadioButton*> buttons = m_groups.All();
     const QList<int> codes = GroupCodes();
     for (int i = 0; i < buttons.size() && i < codes.size(); ++i)
         if (codes.at(i) == record.Group)
@@ -312,7 +244,7 @@ void CheckinPage::SaveCheckinTeamRecord()
     }
     if (!Dialogs::Confirm(QStringLiteral("是否要修改当前报名信息表")))
         return;
-    const TeamFormBoxes boxes = formBoxes();
+    const TeamFormBoxes boxes = m_form;
     for (QLineEdit* e : {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone, boxes.Expected,
                          boxes.Leader, boxes.LeaderPhone, boxes.Coach, boxes.CoachPhone})
         if (e->text().isEmpty()) {
@@ -349,11 +281,11 @@ void CheckinPage::CheckinDeleteTeamRecord()
         return;
     if (!DeleteTeamRecordChecked(ChosenSchoolAccount(), selectedCategoryCode(), selectedCategoryName()))
         return;
-    const TeamFormBoxes boxes = formBoxes();
+    const TeamFormBoxes boxes = m_form;
     for (QLineEdit* e : {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone, boxes.Expected,
                          boxes.Leader, boxes.LeaderPhone, boxes.Coach, boxes.CoachPhone})
         e->clear();
-    deselect(schoolSet());
+    DeselectRadioButtons(m_groups.School);
     ui->编辑框31->setText(QStringLiteral("0"));
     ui->标签40->setText(QStringLiteral("* 当前比赛您还未进行报名"));
     ui->按钮22->setEnabled(false);
@@ -381,7 +313,7 @@ void CheckinPage::PrintCheckinSheet()
     if (!m_athletes->CategoryChosen())
         return;
     EntryFormPrint form = m_athletes->PrintedPage(selectedCategoryName() + QStringLiteral("——报到审核"));
-    form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
+    form.Form = TeamFormPrintBlock(m_form, TeamGroupCode);
     const QList<EventItem> events = GroupEventNotes(selectedCategoryCode(), TeamGroupCode);
     form.Notes = QStringLiteral("项目说明： \r\n") + EventNoteLines(events)
                  + QStringLiteral("报到流程：1、人员核准：      → 2、收费(会员费/参赛费)：       →3、发放参赛证：      "

@@ -9,15 +9,14 @@
 #include "registration/entry_context.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
+#include "registration/team_form.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 class AthleteListPanel;
-class QRadioButton;
 class QTreeWidgetItem;
 struct CheckinViewer;
-struct TeamFormBoxes;
 namespace Ui { class CheckinPage; }
 
 class CheckinPage : public Page {
@@ -55,10 +54,6 @@ private:
     QTreeWidgetItem* selectedCategory() const;
     QString selectedCategoryCode() const;
     QString selectedCategoryName() const;
-    TeamFormBoxes formBoxes() const;
-    QList<QRadioButton*> schoolSet() const;
-    QList<QRadioButton*> ageSet() const;
-    void showAgeSet(bool age);
     void resetForm(bool radioVisibility);
     // The school's team whose athletes the grid lists.
     EntryOpenerTeam entryTeam() const;
@@ -75,6 +70,8 @@ private:
     QString CurrentUnitName;
     int TeamGroupCode = 0;
     int TeamRecordState = 0;   // 1 no record (or deleted), 2 a record is loaded
+    TeamFormBoxes m_form;      // the team form's boxes
+    TeamGroupButtons m_groups; // its group radio buttons
     AthleteListPanel* m_athletes = nullptr;
     PrintTable PrintData;      // the check-in list's print data source
     QString m_lastPrintPath;

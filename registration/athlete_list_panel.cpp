@@ -13,9 +13,47 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-AthleteListPanel::AthleteListPanel(const Controls& controls, std::function<EntryOpenerTeam()> team, Periods periods,
-                                   DialogModes modes, QObject* parent)
-    : QObject(parent), m_controls(controls), m_team(std::move(team)), m_periods(std::move(periods)), m_modes(modes)
+namespace {
+
+// The control of `page` whose "athleteList" property is `part`, or null.
+template <class T>
+T* part(const QWidget* page, const char* name)
+{
+    for (T* w : page->findChildren<T*>())
+        if (w->property("athleteList").toString() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+}
+
+AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
+{
+    Controls c;
+    c.CategoryList = part<QTreeWidget>(page, "CategoryList");
+    c.Grid = part<QTableWidget>(page, "Grid");
+    c.PageBox = part<QLineEdit>(page, "PageBox");
+    c.PageCountBox = part<QLineEdit>(page, "PageCountBox");
+    c.CountBox = part<QLineEdit>(page, "CountBox");
+    c.PreviousButton = part<QPushButton>(page, "PreviousButton");
+    c.NextButton = part<QPushButton>(page, "NextButton");
+    c.AddButton = part<QPushButton>(page, "AddButton");
+    c.DeleteButton = part<QPushButton>(page, "DeleteButton");
+    c.ModifyButton = part<QPushButton>(page, "ModifyButton");
+    c.DeleteAllButton = part<QPushButton>(page, "DeleteAllButton");
+    return c;
+}
+
+bool AthleteListPanel::Controls::Complete() const
+{
+    return CategoryList && Grid && PageBox && PageCountBox && CountBox && PreviousButton && NextButton && AddButton
+           && DeleteButton && ModifyButton && DeleteAllButton;
+}
+
+AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam()> team, Periods periods,
+                                   DialogModes modes)
+    : QObject(page), m_controls(FindControls(page)), m_team(std::move(team)), m_periods(std::move(periods)),
+      m_modes(modes)
 {
     const Controls& c = m_controls;
     connect(c.PreviousButton, &QPushButton::clicked, this, &AthleteListPanel::PreviousPage);

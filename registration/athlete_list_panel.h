@@ -3,9 +3,11 @@
 // and the state it keeps: the grid, the page boxes and paging buttons, the
 // four athlete buttons and the team's count box; the page shown, the athlete
 // row chosen and the grid's event columns. The panel wires its controls and
-// runs their actions, the entry dialog included. The pages differ in whose
-// athletes they list (`team`), in the periods they check before a change and
-// in the entry dialog's modes; they pass these in.
+// runs their actions, the entry dialog included. Each control carries its
+// part in the property "athleteList" of the page's form (the names of
+// Controls); the category list is the page's list of categories. The pages
+// differ in whose athletes they list (`team`), in the periods they check
+// before a change and in the entry dialog's modes; they pass these in.
 
 #include "registration/entry_context.h"
 #include "registration/entry_form_print.h"
@@ -36,7 +38,12 @@ public:
         QPushButton* DeleteButton = nullptr;
         QPushButton* ModifyButton = nullptr;
         QPushButton* DeleteAllButton = nullptr;
+
+        // Every control was found.
+        bool Complete() const;
     };
+    // The controls inside `page`, by their "athleteList" property.
+    static Controls FindControls(const QWidget* page);
     // What a change of athletes waits for besides a chosen category, each
     // saying why not: the registration window and the category's period
     // (the check-in applies neither).
@@ -50,9 +57,9 @@ public:
         int Add = 0;
         int Modify = 0;
     };
-    // `team` gives the page's team as it stands at each action.
-    AthleteListPanel(const Controls& controls, std::function<EntryOpenerTeam()> team, Periods periods,
-                     DialogModes modes, QObject* parent = nullptr);
+    // The panel of `page`'s controls (a child of the page); `team` gives the
+    // page's team as it stands at each action.
+    AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam()> team, Periods periods, DialogModes modes);
 
     // Tests: sees what the entry dialog would be given, without making it.
     static inline std::function<void(const EntryDialogContext&)> EntryContextHook;

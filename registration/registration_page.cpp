@@ -35,15 +35,11 @@ const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（�
 RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::RegistrationPage)
 {
     ui->setupUi(this);
+    m_form = FindTeamFormBoxes(ui->分组框8);
+    m_groups = FindTeamGroupButtons(ui->分组框8);
     m_athletes = new AthleteListPanel(
-        {ui->模型类别_超级列表框2, ui->高级表格1, ui->页数_编辑框23, ui->总页数_编辑框24, ui->编辑框52, ui->上页_按钮7,
-         ui->下页_按钮17, ui->按钮11, ui->按钮12, ui->按钮13, ui->按钮14},
-        [this] { return entryTeam(); },
-        {RegistrationPeriodCheck, [this] { return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate); }},
-        {1, 2}, this);
-    ui->分组框8->setStyleSheet(QStringLiteral(
-        "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
-    ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
+        this, [this] { return entryTeam(); },
+        {RegistrationPeriodCheck, [this] { return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate); }}, {1, 2});
     // Code and name columns as wide as their headings, so the 报名日期
     // heading fits beside them.
     ui->模型类别_超级列表框2->resizeColumnToContents(0);
@@ -68,7 +64,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
         OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
     });
     // 会员信息 opens a window of its own that comes later.
-    const QList<QRadioButton*> buttons = groupButtons();
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (int i = 0; i < buttons.size(); ++i) {
         const int code = groupCodeOf(i);
         connect(buttons[i], &QRadioButton::clicked, this, [this, code] { ChooseTeamGroup(code); });
@@ -93,74 +89,13 @@ QTreeWidgetItem* RegistrationPage::selectedCategory() const { return SelectedLis
 QString RegistrationPage::SelectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框2, 0); }
 QString RegistrationPage::SelectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框2, 1); }
 
-QList<QRadioButton*> RegistrationPage::schoolSet() const
-{
-    return {ui->单选框1_1, ui->单选框2_2, ui->单选框3_4, ui->单选框4_8, ui->单选框19_16};
-}
-
-QList<QRadioButton*> RegistrationPage::ageSet() const
-{
-    return {ui->单选框19_1, ui->单选框19_2, ui->单选框19_3, ui->单选框19_4};
-}
-
-QList<QRadioButton*> RegistrationPage::groupButtons() const { return schoolSet() + ageSet(); }
-
 int RegistrationPage::groupCodeOf(int index) { return GroupCodes().value(index); }
-
-void RegistrationPage::deselectGroups(const QList<QRadioButton*>& buttons)
-{
-    // A checked exclusive radio button cannot be unchecked directly.
-    for (QRadioButton* b : buttons) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    }
-}
-
-void RegistrationPage::showAgeSet(bool age)
-{
-    for (QRadioButton* b : schoolSet())
-        b->setVisible(!age);
-    for (QRadioButton* b : ageSet())
-        b->setVisible(age);
-}
 
 void RegistrationPage::setAthleteButtonsEnabled(bool enabled)
 {
     m_athletes->SetButtonsEnabled(enabled);
     for (QPushButton* b : {ui->按钮19, ui->按钮41, ui->参赛学校_按钮23})
         b->setEnabled(enabled);
-}
-
-TeamFormBoxes RegistrationPage::formBoxes() const
-{
-    TeamFormBoxes b;
-    b.UnitCaption = ui->编辑框7;
-    b.AddressCaption = ui->编辑框9;
-    b.PostcodeCaption = ui->编辑框11;
-    b.PhoneCaption = ui->编辑框13;
-    b.GroupCaption = ui->编辑框26;
-    b.ExpectedCaption = ui->yjcsrs;
-    b.ActualCaption = ui->编辑框51;
-    b.LeaderCaption = ui->编辑框15;
-    b.CoachCaption = ui->编辑框19;
-    b.LeaderLodgingCaption = ui->编辑框49;
-    b.AthleteLodgingCaption = ui->编辑框56;
-    b.DesignatedUnitCaption = ui->编辑框1;
-    b.Unit = ui->编辑框8;
-    b.Address = ui->编辑框10;
-    b.Postcode = ui->编辑框12;
-    b.Phone = ui->编辑框14;
-    b.Expected = ui->预计参赛人数_编辑框;
-    b.Count = ui->编辑框52;
-    b.Leader = ui->编辑框16;
-    b.LeaderPhone = ui->编辑框18;
-    b.Coach = ui->编辑框20;
-    b.CoachPhone = ui->编辑框22;
-    b.Lodging = {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65,
-                 ui->编辑框68, ui->编辑框70, ui->编辑框73, ui->编辑框75};
-    b.DesignatedUnit = ui->组合框1;
-    return b;
 }
 
 void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
@@ -173,8 +108,8 @@ void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
 void RegistrationPage::clearForm()
 {
     ui->模型类别_超级列表框3->clear();
-    ClearTeamForm(formBoxes(), TeamCountText(0, 0));
-    deselectGroups(groupButtons());
+    ClearTeamForm(m_form, TeamCountText(0, 0));
+    DeselectRadioButtons(m_groups.All());
     ui->组合框1->clear();
     m_athletes->ClearGrid(0);
     m_athletes->ForgetRow();
@@ -189,7 +124,7 @@ void RegistrationPage::FillRegistrationCategoryList()
         const QSignalBlocker quiet(ui->模型类别_超级列表框2);
         ui->模型类别_超级列表框2->clear();
     }
-    showAgeSet(false);
+    m_groups.ShowAgeSet(false);
     for (const CategoryItem& c : RegistrationCategories()) {
         auto* item = new QTreeWidgetItem(ui->模型类别_超级列表框2);
         item->setText(0, c.Code);
@@ -226,14 +161,14 @@ void RegistrationPage::LoadRegistration()
         e->setText(1, event.Name);
     }
     if (category)
-        showAgeSet(category->LargestGroupMask >= 32);
+        m_groups.ShowAgeSet(category->LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
     TeamRecordRow record;
     const LookupResult found = LoadTeamRecord(Session::CurrentUserName, code, &record);
     if (found == LookupResult::Failed)
         return;
-    const QList<QRadioButton*> buttons = groupButtons();
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (QRadioButton* b : buttons)
         b->setEnabled(false);
 
@@ -243,7 +178,7 @@ void RegistrationPage::LoadRegistration()
         ui->按钮10->setEnabled(true);
         CurrentUnitName = record.Unit;
         TeamGroupCode = record.Group;
-        ShowTeamRecord(formBoxes(), record);
+        ShowTeamRecord(m_form, record);
         for (int i = 0; i < buttons.size(); ++i)
             if (groupCodeOf(i) == TeamGroupCode)
                 buttons[i]->setChecked(true);
@@ -275,7 +210,7 @@ void RegistrationPage::LoadRegistration()
 
 void RegistrationPage::ChooseTeamGroup(int code)
 {
-    const QList<QRadioButton*> buttons = groupButtons();
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (int i = 0; i < buttons.size(); ++i)
         if (groupCodeOf(i) == code && buttons[i]->isChecked())
             ChosenGroupCode = code;
@@ -300,7 +235,7 @@ void RegistrationPage::ShowCoachNamesTip()
 
 bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 {
-    const TeamFormBoxes boxes = formBoxes();
+    const TeamFormBoxes boxes = m_form;
     QList<QLineEdit*> required = {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone,
                                   boxes.Expected, boxes.Count, boxes.Leader, boxes.LeaderPhone,
                                   boxes.Coach, boxes.CoachPhone};
@@ -375,8 +310,8 @@ void RegistrationPage::DeleteTeamRecord()
         return;
     if (!DeleteTeamRecordChecked(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName()))
         return;
-    ClearTeamForm(formBoxes(), QStringLiteral("0"));
-    deselectGroups(schoolSet());
+    ClearTeamForm(m_form, QStringLiteral("0"));
+    DeselectRadioButtons(m_groups.School);
     ui->按钮10->setEnabled(false);
     ui->按钮8->setText(QStringLiteral("报名"));
     TeamRecordState = 1;
@@ -406,7 +341,7 @@ void RegistrationPage::PrintRegistrationForm()
     if (!m_athletes->CategoryChosen())
         return;
     EntryFormPrint form = m_athletes->PrintedPage(SelectedCategoryName() + QStringLiteral("——报名表"));
-    form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
+    form.Form = TeamFormPrintBlock(m_form, TeamGroupCode);
     form.Form[0][1] += QStringLiteral("(盖章有效)");
     bool ok = false;
     const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);

@@ -7,18 +7,16 @@
 #include "registration/entry_context.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
+#include "registration/team_form.h"
 
 #include <QDateTime>
 #include <functional>
 
 class QLineEdit;
-class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
 class AthleteListPanel;
 class MemberDuesWindow;
-struct TeamRecordForm;
-struct TeamFormBoxes;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -79,21 +77,17 @@ private:
     int TeamGroupCode = 0;
     QString CurrentUnitName;
     int ChosenGroupCode = 0;          // group picked for a new registration
+    TeamFormBoxes m_form;             // the team form's boxes
+    TeamGroupButtons m_groups;        // its group radio buttons
     AthleteListPanel* m_athletes = nullptr;
     PrintTable PrintData;             // the registration form's print data source
     QString m_lastPrintPath;          // the PDF of the last print, when printing to files
 
     QTreeWidgetItem* selectedCategory() const;
-    QList<QRadioButton*> schoolSet() const;
-    QList<QRadioButton*> ageSet() const;
-    QList<QRadioButton*> groupButtons() const;   // the nine, school set first
     static int groupCodeOf(int index);
-    void deselectGroups(const QList<QRadioButton*>& buttons);
-    void showAgeSet(bool age);
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
-    TeamFormBoxes formBoxes() const;
     void copyAccountField(const QString& column, QLineEdit* box);
     // Checks the form for an insert (with the group) or an update and reads it;
     // false after showing the refusal.
