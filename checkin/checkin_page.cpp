@@ -251,6 +251,8 @@ void CheckinPage::SaveCheckinTeamRecord()
             Dialogs::Message(QStringLiteral("框中各项都须填写！"), Dialogs::Icon::Warning);
             return;
         }
+    if (!TypedTextsAccepted(TeamFormTypedTexts(boxes)))
+        return;
     TeamRecordForm form = ReadTeamForm(boxes);
     const QString refusal = CheckTeamFormNumbers(&form);
     if (!refusal.isEmpty()) {

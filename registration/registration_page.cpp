@@ -250,6 +250,8 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
                          Dialogs::Icon::Warning);
         return false;
     }
+    if (!TypedTextsAccepted(TeamFormTypedTexts(boxes)))
+        return false;
     *form = ReadTeamForm(boxes);
     const QString refusal = CheckTeamFormNumbers(form);
     if (!refusal.isEmpty()) {

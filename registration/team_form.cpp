@@ -34,7 +34,9 @@ TeamFormBoxes FindTeamFormBoxes(const QWidget* form)
         {QStringLiteral("ExpectedCaption"), &b.ExpectedCaption},
         {QStringLiteral("ActualCaption"), &b.ActualCaption},
         {QStringLiteral("LeaderCaption"), &b.LeaderCaption},
+        {QStringLiteral("LeaderPhoneCaption"), &b.LeaderPhoneCaption},
         {QStringLiteral("CoachCaption"), &b.CoachCaption},
+        {QStringLiteral("CoachPhoneCaption"), &b.CoachPhoneCaption},
         {QStringLiteral("LeaderLodgingCaption"), &b.LeaderLodgingCaption},
         {QStringLiteral("AthleteLodgingCaption"), &b.AthleteLodgingCaption},
         {QStringLiteral("DesignatedUnitCaption"), &b.DesignatedUnitCaption},
@@ -69,8 +71,9 @@ bool TeamFormBoxes::Complete() const
 {
     for (const QLineEdit* e :
          {UnitCaption, AddressCaption, PostcodeCaption, PhoneCaption, GroupCaption, ExpectedCaption, ActualCaption,
-          LeaderCaption, CoachCaption, LeaderLodgingCaption, AthleteLodgingCaption, DesignatedUnitCaption, Unit,
-          Address, Postcode, Phone, Expected, Count, Leader, LeaderPhone, Coach, CoachPhone})
+          LeaderCaption, LeaderPhoneCaption, CoachCaption, CoachPhoneCaption, LeaderLodgingCaption,
+          AthleteLodgingCaption, DesignatedUnitCaption, Unit, Address, Postcode, Phone, Expected, Count, Leader,
+          LeaderPhone, Coach, CoachPhone})
         if (!e)
             return false;
     for (const QLineEdit* e : Lodging)
@@ -152,6 +155,27 @@ TeamRecordForm ReadTeamForm(const TeamFormBoxes& b)
         f.Lodging[i] = textOf(b.Lodging[i]);
     f.DesignatedUnit = b.DesignatedUnit ? b.DesignatedUnit->currentText() : QString();
     return f;
+}
+
+QList<TypedText> TeamFormTypedTexts(const TeamFormBoxes& b)
+{
+    const QString t = QStringLiteral("wlh_bmxxb.");
+    QList<TypedText> out = TypedTexts({{b.UnitCaption, b.Unit, t + "xx"},
+                                       {b.AddressCaption, b.Address, t + "xxdz"},
+                                       {b.PostcodeCaption, b.Postcode, t + "yb"},
+                                       {b.PhoneCaption, b.Phone, t + "lxdh"},
+                                       {b.ExpectedCaption, b.Expected, QString()},
+                                       {b.LeaderCaption, b.Leader, t + "ldxm"},
+                                       {b.LeaderPhoneCaption, b.LeaderPhone, t + "lddh"},
+                                       {b.CoachCaption, b.Coach, t + "jlxm"},
+                                       {b.CoachPhoneCaption, b.CoachPhone, t + "jldh"}});
+    const QString parts[4] = {QStringLiteral("（男，人数）"), QStringLiteral("（男，天数）"),
+                              QStringLiteral("（女，人数）"), QStringLiteral("（女，天数）")};
+    for (int i = 0; i < 8; ++i) {
+        const QLineEdit* caption = i < 4 ? b.LeaderLodgingCaption : b.AthleteLodgingCaption;
+        out << TypedText{BoxCaption(caption) + parts[i % 4], textOf(b.Lodging[i]), QString(), false};
+    }
+    return out;
 }
 
 QString CheckTeamFormNumbers(TeamRecordForm* form)

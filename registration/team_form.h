@@ -8,6 +8,7 @@
 // then work. Each radio button of the team's group carries its group code in
 // the property "teamGroup".
 
+#include "common/ui/typed_boxes.h"
 #include "registration/registration_queries.h"
 #include "registration/team_record.h"
 
@@ -23,7 +24,8 @@ struct TeamFormBoxes {
     // Caption boxes (their design texts are printed).
     QLineEdit *UnitCaption = nullptr, *AddressCaption = nullptr, *PostcodeCaption = nullptr,
               *PhoneCaption = nullptr, *GroupCaption = nullptr, *ExpectedCaption = nullptr,
-              *ActualCaption = nullptr, *LeaderCaption = nullptr, *CoachCaption = nullptr,
+              *ActualCaption = nullptr, *LeaderCaption = nullptr, *LeaderPhoneCaption = nullptr,
+              *CoachCaption = nullptr, *CoachPhoneCaption = nullptr,
               *LeaderLodgingCaption = nullptr, *AthleteLodgingCaption = nullptr,
               *DesignatedUnitCaption = nullptr;
     // Value boxes.
@@ -62,6 +64,10 @@ void ClearTeamForm(const TeamFormBoxes& boxes, const QString& countText);
 void ShowTeamRecord(const TeamFormBoxes& boxes, const TeamRecordRow& row);
 // The boxes as typed.
 TeamRecordForm ReadTeamForm(const TeamFormBoxes& boxes);
+
+// The form's typed boxes, each with its caption and column, for the check
+// before a save (the count boxes too: they are typed text until read).
+QList<TypedText> TeamFormTypedTexts(const TeamFormBoxes& boxes);
 
 // The counts of the form checked as whole numbers from 0 up (empty is 0):
 // "" when they are, else the message to show. On success the form's

@@ -30,6 +30,9 @@ trap 'kill "$xvfb" 2>/dev/null || true; bash "$root/scripts/dbserver.sh" stop "$
 bash scripts/dbserver.sh setup "$dbdir" kvn404
 sleep 1
 
+# The test makes its database as the server's administrator (root on the
+# server's socket in this folder) and runs with the program's account.
+export ORVANTA_TEST_DB_DIR="$dbdir"
 export ORVANTA_CONFIG="$root/config/orvanta.ini"
 export ORVANTA_DB_HOST=127.0.0.1
 export ORVANTA_DB_PORT="$port"

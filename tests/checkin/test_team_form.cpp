@@ -34,7 +34,7 @@ private slots:
         QTest::addColumn<QStringList>("athletes"); // the athlete list's controls
         QTest::newRow("参赛报名") << std::shared_ptr<QWidget>(new RegistrationPage) << "分组框8"
                               << QStringList{"编辑框7", "编辑框9", "编辑框11", "编辑框13", "编辑框26", "yjcsrs",
-                                             "编辑框51", "编辑框15", "编辑框19", "编辑框49", "编辑框56", "编辑框1",
+                                             "编辑框51", "编辑框15", "编辑框17", "编辑框19", "编辑框21", "编辑框49", "编辑框56", "编辑框1",
                                              "编辑框8", "编辑框10", "编辑框12", "编辑框14", "预计参赛人数_编辑框",
                                              "编辑框52", "编辑框16", "编辑框18", "编辑框20", "编辑框22",
                                              "编辑框58", "编辑框61", "编辑框63", "编辑框65", "编辑框68", "编辑框70",
@@ -46,7 +46,7 @@ private slots:
                                              "按钮14"};
         QTest::newRow("报到审核") << std::shared_ptr<QWidget>(new CheckinPage) << "分组框12"
                               << QStringList{"编辑框47", "编辑框45", "编辑框40", "编辑框42", "编辑框24", "yjcsrs1",
-                                             "编辑框25", "编辑框36", "编辑框32", "编辑框57", "编辑框87", "编辑框23",
+                                             "编辑框25", "编辑框36", "编辑框38", "编辑框32", "编辑框34", "编辑框57", "编辑框87", "编辑框23",
                                              "编辑框46", "编辑框44", "编辑框41", "编辑框43", "预计参赛人数_编辑框1",
                                              "编辑框31", "编辑框37", "编辑框39", "编辑框33", "编辑框35",
                                              "编辑框78", "编辑框80", "编辑框83", "编辑框85", "编辑框89", "编辑框91",
@@ -71,7 +71,8 @@ private slots:
         QStringList found;
         for (const QLineEdit* e :
              {b.UnitCaption, b.AddressCaption, b.PostcodeCaption, b.PhoneCaption, b.GroupCaption, b.ExpectedCaption,
-              b.ActualCaption, b.LeaderCaption, b.CoachCaption, b.LeaderLodgingCaption, b.AthleteLodgingCaption,
+              b.ActualCaption, b.LeaderCaption, b.LeaderPhoneCaption, b.CoachCaption, b.CoachPhoneCaption,
+              b.LeaderLodgingCaption, b.AthleteLodgingCaption,
               b.DesignatedUnitCaption, b.Unit, b.Address, b.Postcode, b.Phone, b.Expected, b.Count, b.Leader,
               b.LeaderPhone, b.Coach, b.CoachPhone})
             found << e->objectName();
