@@ -4,7 +4,7 @@
 // caption, button, heading and tab shows its whole text.
 //
 // With ORVANTA_SCREENSHOTS set to a folder, each view is also saved there as
-// a PNG (scripts/screenshots.sh runs this on a virtual display).
+// a PNG (scripts/screenshots.sh).
 
 #include "common/db/session.h"
 #include "ranking/team_score_edit_dialog.h"
@@ -209,6 +209,27 @@ class TestPageLayout : public QObject {
             qWarning().noquote() << b;
     }
 
+    // Logs in as `account`, makes `clicks` on the main window and checks that
+    // they opened the `expected` windows, in this order, each without a
+    // blemish. `inside` clicks on in a window before it closes; `clicks` may
+    // add the blemishes of a page it looks at.
+    void checkWindows(const QString& account, int typeIndex, const QStringList& expected,
+                      const std::function<void(MainWindow&, QStringList*)>& clicks,
+                      const std::function<void(QDialog*)>& inside = {})
+    {
+        std::unique_ptr<MainWindow> w = openMainWindow(account, typeIndex);
+        QVERIFY(w);
+        ScopedResponder answers;
+        QStringList blemishes;
+        WindowCatcher catcher;
+        watch(catcher, account, &blemishes);
+        catcher.inside = inside;
+        clicks(*w, &blemishes);
+        QCOMPARE(catcher.seen, expected);
+        report(blemishes);
+        QCOMPARE(blemishes.size(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -287,123 +308,99 @@ private slots:
 
     void windowsOfTheSuperUser()
     {
-        std::unique_ptr<MainWindow> w = openMainWindow(QStringLiteral("admin"), 2);
-        QVERIFY(w);
-        ScopedResponder answers;
-        QStringList blemishes;
-        WindowCatcher catcher;
-        watch(catcher, QStringLiteral("admin"), &blemishes);
+        const QStringList expected{"NoticeEditor", "NoticeEditor", "UserEditor", "UserEditor", "UserEditor",
+                                   "RefereeAssignmentWindow", "AddMemberDialog", "FeeStandardDialog",
+                                   "CompetitionFeeDialog", "CompetitionFeeDialog", "ScoreEditDialog",
+                                   "TeamScoreEditDialog", "ParticipationWindow"};
+        checkWindows(QStringLiteral("admin"), 2, expected, [](MainWindow& w, QStringList*) {
+            QWidget* page = enter(w, 9);   // 通知管理
+            click(page, "发布新通知");
+            Widgets::Child<QListWidget>(page, "通知管理_列表框2")->setCurrentRow(0);
+            settle();
+            click(page, "修改通知");
 
-        QWidget* page = enter(*w, 9);   // 通知管理
-        click(page, "发布新通知");
-        Widgets::Child<QListWidget>(page, "通知管理_列表框2")->setCurrentRow(0);
-        settle();
-        click(page, "修改通知");
+            page = enter(w, 10);   // 帐户管理
+            click(page, "增加用户_按钮3");
+            choose(page, "用户管理_超级列表框5", QStringLiteral("1"));
+            click(page, "修改用户_按钮4");
 
-        page = enter(*w, 10);   // 帐户管理
-        click(page, "增加用户_按钮3");
-        choose(page, "用户管理_超级列表框5", QStringLiteral("1"));
-        click(page, "修改用户_按钮4");
+            page = enter(w, 13);   // 权根管理
+            click(page, "按钮26");
+            choose(page, "用户管理_超级列表框2", QStringLiteral("1"));
+            click(page, "按钮40");   // 裁判执裁
 
-        page = enter(*w, 13);   // 权根管理
-        click(page, "按钮26");
-        choose(page, "用户管理_超级列表框2", QStringLiteral("1"));
-        click(page, "按钮40");   // 裁判执裁
+            page = enter(w, 11, QStringLiteral("会员信息"));
+            click(page, "新建会员_按钮");
+            page = enter(w, 11, QStringLiteral("会员收费设置"));
+            choose(page, "超级列表框1", QStringLiteral("1"));
+            click(page, "会员收费标准修改_按钮41");
+            click(page, "竞赛收费增加_按钮43");
+            choose(page, "超级列表框2", QStringLiteral("HK"));
+            click(page, "竞赛收费修改_按钮44");
 
-        page = enter(*w, 11, QStringLiteral("会员信息"));
-        click(page, "新建会员_按钮");
-        page = enter(*w, 11, QStringLiteral("会员收费设置"));
-        choose(page, "超级列表框1", QStringLiteral("1"));
-        click(page, "会员收费标准修改_按钮41");
-        click(page, "竞赛收费增加_按钮43");
-        choose(page, "超级列表框2", QStringLiteral("HK"));
-        click(page, "竞赛收费修改_按钮44");
+            page = enter(w, 7);   // 成绩统计
+            choose(page, "模型类别_成绩统计_超级列表框1", QStringLiteral("HK"));
+            choose(page, "模型项目_成绩统计_超级列表框1", QStringLiteral("HK01"));
+            Widgets::Child<QTableWidget>(page, "成绩统计__高级表格1")->setCurrentCell(0, 1);
+            click(page, "修改成绩_按钮6");
+            // The team correction of a team event's unit.
+            TeamScoreEditDialog team(TeamEditKey{QStringLiteral("HK"), QStringLiteral("HK03"), QStringLiteral("yz01")},
+                                     &w);
+            team.show();
+            settle();
 
-        page = enter(*w, 7);   // 成绩统计
-        choose(page, "模型类别_成绩统计_超级列表框1", QStringLiteral("HK"));
-        choose(page, "模型项目_成绩统计_超级列表框1", QStringLiteral("HK01"));
-        Widgets::Child<QTableWidget>(page, "成绩统计__高级表格1")->setCurrentCell(0, 1);
-        click(page, "修改成绩_按钮6");
-        // The team correction of a team event's unit.
-        TeamScoreEditDialog team(TeamEditKey{QStringLiteral("HK"), QStringLiteral("HK03"), QStringLiteral("yz01")},
-                                 w.get());
-        team.show();
-        settle();
-
-        page = enter(*w, 5, QStringLiteral("数据统计"));
-        choose(page, "模型类别_超级列表框6", QStringLiteral("HK"));
-        click(page, "按钮31");   // 报名统计
-
-        QCOMPARE(catcher.seen,
-                 (QStringList{"NoticeEditor", "NoticeEditor", "UserEditor", "UserEditor", "UserEditor",
-                              "RefereeAssignmentWindow", "AddMemberDialog", "FeeStandardDialog",
-                              "CompetitionFeeDialog", "CompetitionFeeDialog", "ScoreEditDialog",
-                              "TeamScoreEditDialog", "ParticipationWindow"}));
-        report(blemishes);
-        QCOMPARE(blemishes.size(), 0);
+            page = enter(w, 5, QStringLiteral("数据统计"));
+            choose(page, "模型类别_超级列表框6", QStringLiteral("HK"));
+            click(page, "按钮31");   // 报名统计
+        });
     }
 
     void windowsOfAUnitWithADesignatedUnit()
     {
-        std::unique_ptr<MainWindow> w = openMainWindow(QStringLiteral("yz01"), 0);
-        QVERIFY(w);
-        ScopedResponder answers;
-        QStringList blemishes;
-        WindowCatcher catcher;
-        watch(catcher, QStringLiteral("yz01"), &blemishes);
+        const QStringList expected{"AthleteEntryDialog", "AthleteEntryDialog", "AnnouncementDialog", "ImportWindow",
+                                   "AthleteEntryDialog", "CompetitionConsole", "ScoreEntryStatusWindow"};
+        checkWindows(QStringLiteral("yz01"), 0, expected, [this](MainWindow& w, QStringList* blemishes) {
+            QWidget* page = enter(w, 2);   // 参赛报名
+            choose(page, "模型类别_超级列表框2", QStringLiteral("HK"));
+            *blemishes << look(&w, QStringLiteral("yz01_02_参赛报名_HK"));   // the team's form and athletes
+            click(page, "按钮11");   // 添加
+            Widgets::Child<QTableWidget>(page, "高级表格1")->setCurrentCell(1, 1);
+            click(page, "按钮13");   // 修改
+            click(page, "超级按钮3");   // 公告
+            click(page, "按钮41");   // 导入
 
-        QWidget* page = enter(*w, 2);   // 参赛报名
-        choose(page, "模型类别_超级列表框2", QStringLiteral("HK"));
-        blemishes << look(w.get(), QStringLiteral("yz01_02_参赛报名_HK"));   // the team's form and athletes
-        click(page, "按钮11");   // 添加
-        Widgets::Child<QTableWidget>(page, "高级表格1")->setCurrentCell(1, 1);
-        click(page, "按钮13");   // 修改
-        click(page, "超级按钮3");   // 公告
-        click(page, "按钮41");   // 导入
+            page = enter(w, 3);   // 报到审核
+            Widgets::Child<QComboBox>(page, "组合框4")->setCurrentIndex(0);
+            Widgets::Child<QComboBox>(page, "组合框3")->setCurrentIndex(0);
+            settle();
+            choose(page, "模型类别_超级列表框5", QStringLiteral("CM"));
+            *blemishes << look(&w, QStringLiteral("yz01_03_报到审核_CM"));
+            click(page, "按钮21");   // 添加
 
-        page = enter(*w, 3);   // 报到审核
-        Widgets::Child<QComboBox>(page, "组合框4")->setCurrentIndex(0);
-        Widgets::Child<QComboBox>(page, "组合框3")->setCurrentIndex(0);
-        settle();
-        choose(page, "模型类别_超级列表框5", QStringLiteral("CM"));
-        blemishes << look(w.get(), QStringLiteral("yz01_03_报到审核_CM"));
-        click(page, "按钮21");   // 添加
-
-        page = enter(*w, 6);   // 成绩录入
-        choose(page, "模型类别_成绩录入_超级列表框2", QStringLiteral("HK"));
-        choose(page, "模型项目_成绩录入_超级列表框2", QStringLiteral("HK03"));
-        Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2")->setCurrentCell(0, 1);
-        click(page, "竞赛_按钮34");
-        click(page, "超级按钮12");   // 录入信息
-
-        QCOMPARE(catcher.seen, (QStringList{"AthleteEntryDialog", "AthleteEntryDialog", "AnnouncementDialog",
-                                            "ImportWindow", "AthleteEntryDialog", "CompetitionConsole",
-                                            "ScoreEntryStatusWindow"}));
-        report(blemishes);
-        QCOMPARE(blemishes.size(), 0);
+            page = enter(w, 6);   // 成绩录入
+            choose(page, "模型类别_成绩录入_超级列表框2", QStringLiteral("HK"));
+            choose(page, "模型项目_成绩录入_超级列表框2", QStringLiteral("HK03"));
+            Widgets::Child<QTableWidget>(page, "成绩录入__高级表格2")->setCurrentCell(0, 1);
+            click(page, "竞赛_按钮34");
+            click(page, "超级按钮12");   // 录入信息
+        });
     }
 
     void windowsOfAMembersCategory()
     {
-        std::unique_ptr<MainWindow> w = openMainWindow(QStringLiteral("qsn01"), 0);
-        QVERIFY(w);
-        ScopedResponder answers;
-        QStringList blemishes;
-        WindowCatcher catcher;
-        watch(catcher, QStringLiteral("qsn01"), &blemishes);
-        catcher.inside = [](QDialog* d) {
+        const auto pickMember = [](QDialog* d) {
             if (d->objectName() == QLatin1String("AthleteEntryDialog"))
                 click(d, "超级按钮2");   // 选择会员
         };
-
-        QWidget* page = enter(*w, 2);   // 参赛报名
-        choose(page, "模型类别_超级列表框2", QStringLiteral("CM"));
-        click(page, "会员信息_超级按钮1");
-        click(page, "按钮11");   // 添加
-
-        QCOMPARE(catcher.seen, (QStringList{"MemberDuesWindow", "AthleteEntryDialog", "MemberPickerDialog"}));
-        report(blemishes);
-        QCOMPARE(blemishes.size(), 0);
+        checkWindows(
+            QStringLiteral("qsn01"), 0, {"MemberDuesWindow", "AthleteEntryDialog", "MemberPickerDialog"},
+            [](MainWindow& w, QStringList*) {
+                QWidget* page = enter(w, 2);   // 参赛报名
+                choose(page, "模型类别_超级列表框2", QStringLiteral("CM"));
+                click(page, "会员信息_超级按钮1");
+                click(page, "按钮11");   // 添加
+            },
+            pickMember);
     }
 };
 
