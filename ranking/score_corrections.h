@@ -5,7 +5,7 @@
 //
 // Every number typed in a correction is checked before it is written without
 // quotes: an empty cell or anything that is not a number refuses the whole
-// correction and nothing is written. Texts go through the quoting routine.
+// correction and nothing is written. Texts are bound to the statement.
 
 #include "common/db/db_statement.h"
 

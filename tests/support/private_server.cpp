@@ -36,17 +36,19 @@ bool PrivateDbServer::Start(const QString& database)
     if (!m_dir.isValid())
         return false;
     const QString dir = m_dir.path() + QStringLiteral("/server");
-    if (!runScript(QStringList{QStringLiteral("start"), dir, QString::number(m_port)} + m_options))
-        return false;
-    m_started = true;
-    // Stops the server once this process is gone, whatever way it ended; a
-    // folder already removed (the test ended in order) has nothing to stop.
+    // Stops the server once this process is gone, whatever way it ended (a
+    // server still starting at that moment included), and removes its folder;
+    // a folder already removed (the test ended in order) has nothing left.
     QProcess::startDetached(
         QStringLiteral("setsid"),
         {QStringLiteral("bash"), QStringLiteral("-c"),
          QStringLiteral("while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; "
-                        "[ -S \"$2/mysqld.sock\" ] && bash \"$1\" stop \"$2\"; exit 0"),
-         QString::number(QCoreApplication::applicationPid()), script(), dir});
+                        "for i in $(seq 1 60); do [ -d \"$3\" ] || exit 0; "
+                        "[ -S \"$2/mysqld.sock\" ] && bash \"$1\" stop \"$2\"; sleep 1; done; rm -rf \"$3\""),
+         QString::number(QCoreApplication::applicationPid()), script(), dir, m_dir.path()});
+    if (!runScript(QStringList{QStringLiteral("start"), dir, QString::number(m_port)} + m_options))
+        return false;
+    m_started = true;
     const QString source = QStringLiteral(ORVANTA_SOURCE_DIR);
     return runScript({QStringLiteral("setup"), dir, database})
            && runScript({QStringLiteral("load"), dir, database, source + QStringLiteral("/db/schema.sql"),
