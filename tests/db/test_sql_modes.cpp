@@ -159,8 +159,11 @@ bool LoadFixture()
            && Run(DbStatement("update wlh_cjb set xsxm='王五',xb='男',sfzh='S3',cj1=70 where yhm='u3'"));
 }
 
-void AddText(const char* flow)
+// The columns and rows of a test over the texts.
+void AddTexts(const char* flow)
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("registered");
     for (const Text& t : Texts())
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(flow), QLatin1String(t.tag))))
             << t.value << t.registered;
@@ -311,12 +314,7 @@ private slots:
     }
 
     // Each page's conditions, given the text for each value they take.
-    void conditionsMatchTheTextsRows_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("conditions");
-    }
+    void conditionsMatchTheTextsRows_data() { AddTexts("conditions"); }
     void conditionsMatchTheTextsRows()
     {
         QFETCH(QString, text);
@@ -331,12 +329,7 @@ private slots:
 
     // The entry dialog's modify: what is typed is stored as typed, on the
     // athlete's rows only.
-    void modifyStoresTypedTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("typed");
-    }
+    void modifyStoresTypedTexts_data() { AddTexts("typed"); }
     void modifyStoresTypedTexts()
     {
         QFETCH(QString, text);
@@ -361,12 +354,7 @@ private slots:
 
     // The modify finds the athlete by the account, category, number and
     // event of the text: exactly that athlete's row, or none.
-    void modifyFindsTheTextsAthlete_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("keys");
-    }
+    void modifyFindsTheTextsAthlete_data() { AddTexts("keys"); }
     void modifyFindsTheTextsAthlete()
     {
         QFETCH(QString, text);
@@ -396,21 +384,16 @@ private slots:
     // The additional restrictions see the pending entry as typed: the first
     // rule counts it only when every column equals the stored entry of the
     // text, the second counts whatever is pending.
-    void restrictionsSeeThePendingTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("pending");
-    }
+    void restrictionsSeeThePendingTexts_data() { AddTexts("pending"); }
     void restrictionsSeeThePendingTexts()
     {
         QFETCH(QString, text);
         QFETCH(bool, registered);
-        const int i = int(std::find_if(Texts().begin(), Texts().end(), [&](const Text& t) { return t.value == text; })
-                          - Texts().begin());
         PendingEntry e;
         e.yhm = e.xsxm = e.xb = e.sfzh = e.lbdm = e.mxxm = e.xmpl = e.tzbz = e.fdy = text;
-        e.hyh = MemberNumber(i);
+        for (int i = 0; i < Texts().size(); ++i)
+            if (Texts()[i].value == text)
+                e.hyh = MemberNumber(i);
         e.zb = 1;
         const QList<RestrictionRule> rules{
             {QStringLiteral("select count(*) from bmsj_tmp b,wlh_xsbm x where b.yhm=x.yhm and b.xsxm=x.xsxm and "
@@ -425,12 +408,7 @@ private slots:
     }
 
     // The member rows follow the entries of the text's account and category.
-    void memberSyncTakesTheTextsEntries_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("members");
-    }
+    void memberSyncTakesTheTextsEntries_data() { AddTexts("members"); }
     void memberSyncTakesTheTextsEntries()
     {
         QFETCH(QString, text);
@@ -443,12 +421,7 @@ private slots:
     // Composite scores, ranking, team totals and team ranking of the text's
     // event, then the results page's filtered delete: the event's score row
     // only.
-    void rankingTouchesTheTextsEvent_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("ranking");
-    }
+    void rankingTouchesTheTextsEvent_data() { AddTexts("ranking"); }
     void rankingTouchesTheTextsEvent()
     {
         QFETCH(QString, text);
@@ -478,12 +451,7 @@ private slots:
 
     // The score entry page's status window for the text's category, seen by
     // the text's designated unit.
-    void entryStatusWindowListsTheTextsUnit_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("registered");
-        AddText("status");
-    }
+    void entryStatusWindowListsTheTextsUnit_data() { AddTexts("status"); }
     void entryStatusWindowListsTheTextsUnit()
     {
         QFETCH(QString, text);
