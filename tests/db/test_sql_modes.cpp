@@ -2,8 +2,9 @@
 // takes a backslash for an ordinary character (NO_BACKSLASH_ESCAPES) and
 // double quotes for names (ANSI_QUOTES), as some hosts set it: a text matches
 // exactly the rows that hold it, a quote inside it never ends it, and what is
-// stored reads back as typed. The server is a private one of this test (port
-// ORVANTA_TEST_SPARE_PORT + 1, else the test server's port + 11).
+// stored reads back as typed. The server is a private one of this test, on
+// the first free port from ORVANTA_TEST_SPARE_PORT + 5 (else the test
+// server's port + 15).
 
 #include "common/competition/selection_conditions.h"
 #include "common/db/db_rows.h"
@@ -29,8 +30,19 @@
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
+
+const QString kDatabase = QStringLiteral("modetest");
+
+// After the ports of the link test and the late login test.
+int firstFreePort()
+{
+    const int port = qEnvironmentVariableIntValue("ORVANTA_TEST_DB_PORT");
+    const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
+    return (spare > 0 ? spare : (port > 0 ? port : 23306) + 10) + 5;
+}
 
 // The texts under test. A registered text names a unit of the fixture: its
 // account, category, event, designated unit, school, athlete number, name,
@@ -267,18 +279,21 @@ QList<Builder> Builders()
 class TestSqlModes : public QObject {
     Q_OBJECT
 
-    PrivateDbServer server{PrivateDbServer::SparePort(1),
-                           {QStringLiteral("--sql-mode=NO_BACKSLASH_ESCAPES,ANSI_QUOTES,ONLY_FULL_GROUP_BY,"
-                                           "STRICT_TRANS_TABLES")}};
-    QString mainPort;
+    std::unique_ptr<PrivateServer> server;
 
 private slots:
     void initTestCase()
     {
-        mainPort = Settings::Value(QStringLiteral("db/port"));
-        QVERIFY(server.Start(QStringLiteral("modetest")));
-        Settings::SetOverride(QStringLiteral("db/port"), QString::number(server.Port()));
-        Settings::SetOverride(QStringLiteral("db/database"), QStringLiteral("modetest"));
+        server = std::make_unique<PrivateServer>(firstFreePort());
+        QVERIFY(server->IsValid());
+        QVERIFY(server->Start({QStringLiteral("--sql-mode=NO_BACKSLASH_ESCAPES,ANSI_QUOTES,ONLY_FULL_GROUP_BY,"
+                                              "STRICT_TRANS_TABLES")}));
+        QVERIFY(server->Setup(kDatabase));
+        QVERIFY(server->Load(kDatabase, {"db/schema.sql", "db/reference.sql"}));
+        Settings::SetOverride(QStringLiteral("db/host"), QStringLiteral("127.0.0.1"));
+        Settings::SetOverride(QStringLiteral("db/port"), QString::number(server->Port()));
+        Settings::SetOverride(QStringLiteral("db/socket"), QString());
+        Settings::SetOverride(QStringLiteral("db/database"), kDatabase);
         g_check = DbConnectFromSettings();
         QVERIFY(g_check);
         Session::DbConnection = DbConnectFromSettings();
@@ -291,8 +306,7 @@ private slots:
     {
         DbDisconnect(Session::DbConnection);
         DbDisconnect(g_check);
-        server.Stop();
-        Settings::SetOverride(QStringLiteral("db/port"), mainPort);
+        server.reset();
     }
 
     // The session sets its own mode whatever the server's, also on a link

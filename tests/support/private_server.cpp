@@ -1,64 +1,114 @@
 #include "tests/support/private_server.h"
 
-#include "common/db/settings.h"
-
-#include <QCoreApplication>
 #include <QProcess>
+#include <QtGlobal>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-QString script() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
+QString dbserverScript() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
 
-bool runScript(const QStringList& args)
+bool portFree(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(port));
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Waits while the test process lives, then stops the server and removes its
+// folder. $1 the test's process id, $2 the script, $3 the folder.
+const char* const kWatchdog =
+    "while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; bash \"$2\" stop \"$3\"; rm -rf \"$3\"";
+
+}
+
+PrivateServer::PrivateServer(int firstPort)
+{
+    for (int port = firstPort; port > 0 && port < firstPort + 50; ++port) {
+        if (portFree(port)) {
+            m_port = port;
+            break;
+        }
+    }
+}
+
+PrivateServer::~PrivateServer()
+{
+    Stop();
+    if (m_watchdog > 0)
+        ::kill(pid_t(m_watchdog), SIGTERM);
+}
+
+bool PrivateServer::script(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"), QStringList{script()} + args);
+    p.start(QStringLiteral("bash"), QStringList{dbserverScript()} + args);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-}
-
-PrivateDbServer::PrivateDbServer(int port, const QStringList& options) : m_port(port), m_options(options) {}
-
-PrivateDbServer::~PrivateDbServer() { Stop(); }
-
-int PrivateDbServer::SparePort(int offset)
+void PrivateServer::startWatchdog()
 {
-    const int spare = qEnvironmentVariableIsSet("ORVANTA_TEST_SPARE_PORT")
-                          ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
-                          : Settings::IntValue(QStringLiteral("db/port"), 23306) + 10;
-    return spare + offset;
-}
-
-bool PrivateDbServer::Start(const QString& database)
-{
-    if (!m_dir.isValid())
-        return false;
-    const QString dir = m_dir.path() + QStringLiteral("/server");
-    // Stops the server once this process is gone, whatever way it ended (a
-    // server still starting at that moment included), and removes its folder;
-    // a folder already removed (the test ended in order) has nothing left.
-    QProcess::startDetached(
-        QStringLiteral("setsid"),
-        {QStringLiteral("bash"), QStringLiteral("-c"),
-         QStringLiteral("while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; "
-                        "for i in $(seq 1 60); do [ -d \"$3\" ] || exit 0; "
-                        "[ -S \"$2/mysqld.sock\" ] && bash \"$1\" stop \"$2\"; sleep 1; done; rm -rf \"$3\""),
-         QString::number(QCoreApplication::applicationPid()), script(), dir, m_dir.path()});
-    if (!runScript(QStringList{QStringLiteral("start"), dir, QString::number(m_port)} + m_options))
-        return false;
-    m_started = true;
-    const QString source = QStringLiteral(ORVANTA_SOURCE_DIR);
-    return runScript({QStringLiteral("setup"), dir, database})
-           && runScript({QStringLiteral("load"), dir, database, source + QStringLiteral("/db/schema.sql"),
-                         source + QStringLiteral("/db/reference.sql")});
-}
-
-void PrivateDbServer::Stop()
-{
-    if (!m_started)
+    if (m_watchdog > 0)
         return;
-    runScript({QStringLiteral("stop"), m_dir.path() + QStringLiteral("/server")});
-    m_started = false;
+    QProcess p;
+    p.setProgram(QStringLiteral("bash"));
+    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(kWatchdog), QStringLiteral("orvanta-test-server-watchdog"),
+                    QString::number(::getpid()), dbserverScript(), Dir()});
+    // Not the test's output: the test runner waits for that to close.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.startDetached(&m_watchdog);
+}
+
+bool PrivateServer::Start(const QStringList& serverOptions)
+{
+    if (!IsValid())
+        return false;
+    // Watching from before the first start: the server may outlive a test
+    // that ends while it starts.
+    startWatchdog();
+    return script(QStringList{QStringLiteral("start"), Dir(), QString::number(m_port)} + serverOptions);
+}
+
+bool PrivateServer::Stop()
+{
+    return !IsValid() || script({QStringLiteral("stop"), Dir()});
+}
+
+bool PrivateServer::Setup(const QString& database)
+{
+    return script({QStringLiteral("setup"), Dir(), database});
+}
+
+bool PrivateServer::Load(const QString& database, const QStringList& files)
+{
+    QStringList paths;
+    for (const QString& f : files)
+        paths << QStringLiteral(ORVANTA_SOURCE_DIR "/") + f;
+    return script(QStringList{QStringLiteral("load"), Dir(), database} + paths);
+}
+
+bool PrivateServer::RootSql(const QString& sql)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + Dir() + QStringLiteral("/mysqld.sock"),
+                                        QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4"),
+                                        QStringLiteral("-e"), sql});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
