@@ -298,7 +298,9 @@ private slots:
         duplicate.append(importRow({"", "D02", "乙", "女", "", "", "A01", "", ""}));
         duplicate.append(importRow({"", "D01", "甲", "男", "", "", "A01", "", ""}));
         duplicate.append(importRow({"", "D03", "丙", "女", "", "", "A01", "", ""}));
-        QTest::newRow("a duplicate third row") << "imp4" << 0 << duplicate << "导入失败"
+        QTest::newRow("a duplicate third row")
+            << "imp4" << 0 << duplicate
+            << "导入失败\n第4行（参赛编号 D01，项目 A01）未能导入（与已有的报名重复，或内容超过长度），它之前的2条记录已导入。"
             << QStringList{"D01|甲|A01|1", "D02|乙|A01|2"} << "2人（共2项）";
 
         QJsonArray quotes = sheetStartingWith(head);
@@ -309,8 +311,11 @@ private slots:
         QJsonArray notGbk = sheetStartingWith(head);
         notGbk.append(importRow({"", "G01", "甲", "男", "", "", "A01", "", ""}));
         notGbk.append(importRow({"", "G02", QStringLiteral("乙\U0001F600"), "女", "", "", "A01", "", ""}));
-        QTest::newRow("text GBK cannot hold") << "imp6" << 0 << notGbk << "导入失败"
-            << QStringList{"G01|甲|A01|1"} << "1人（共1项）";
+        // Refused before anything is written, naming the row and the heading.
+        QTest::newRow("text GBK cannot hold")
+            << "imp6" << 0 << notGbk
+            << "第3行“姓名”列的文字中有数据库不能保存的字符（如表情符号、€），请修改后再导入。\n没有导入任何数据。"
+            << QStringList{} << "0人（共0项）";
     }
     void importSheets()
     {
@@ -333,7 +338,10 @@ private slots:
         window.Slot().Wait();
         QCOMPARE(r->calls.first().kind, QStringLiteral("open"));
         QCOMPARE(r->messages(), QStringList{message});
-        QCOMPARE(r->calls.last().icon, Dialogs::Icon::None);
+        // The import's own messages have no icon; a sheet refused before
+        // anything is written warns.
+        QCOMPARE(r->calls.last().icon, stored.isEmpty() && message.startsWith("第") ? Dialogs::Icon::Warning
+                                                                                  : Dialogs::Icon::None);
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm,user3 from wlh_xsbm where yhm='" + account
                               + "' and sfzh<>'OLD' order by user3"),
                  stored);
@@ -345,6 +353,51 @@ private slots:
             QCOMPARE(TestDb::Scalar("select distinct concat(zb,'|',lbdm,'|',yhm) from wlh_xsbm where yhm='"
                                     + account + "' and sfzh<>'OLD'"),
                      "4|HM|" + account);
+    }
+
+    // Workbooks saved by LibreOffice and by gnumeric (tests/export/workbooks):
+    // texts with formatting runs, numbers in text columns and an empty row
+    // are stored exactly as the spreadsheet shows them; an 18-digit number
+    // refuses the file naming its row; a sheet not named Sheet1 is refused.
+    void importSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");   // sfzh|xsxm|xb|hyh|fdy|mxxm|xmpl|tzbz|user3
+        const QStringList athletes{
+            "1001|O'Neil \"李\"|男|330102201201011234|钱\"老师\"|A01|2.4G|与\"张三\"同组|1",
+            "007|张三|女|330102201203041220|Smith 李|A02|72.5||2",
+            "1002|李四|男|123456789012345||A03|0.1|与\"张三\"同组|3",
+            "2026001|王'五|女||赵老师|A01|||4"};
+        const QString lostDigits = "第3行“身份证号”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                                   "请把该列设置为文本格式，重新输入后再导入。\n没有导入任何数据。";
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            QTest::addRow("%s: athletes", program) << program << "athletes.xls" << "导入成功" << athletes;
+            QTest::addRow("%s: an 18-digit number", program)
+                << program << "athletes_id_number.xls" << lostDigits << QStringList{};
+            QTest::addRow("%s: no Sheet1", program) << program << "other_sheet_name.xls" << "查询失败!" << QStringList{};
+        }
+    }
+    void importSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        const QString account = QStringLiteral("fx%1").arg(QTest::currentDataTag()).left(40);
+        registerTeam(account, 0);
+        Session::CurrentUserName = account;
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << SavedWorkbook(program, file);
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select sfzh,xsxm,xb,hyh,fdy,mxxm,xmpl,tzbz,user3 from wlh_xsbm where yhm='" + account
+                              + "' order by user3"),
+                 stored);
     }
 
     void importFullRowValues()

@@ -242,14 +242,68 @@ private slots:
         QCOMPARE(shown.first().text, message);
     }
 
-    void numberCellIsNoMemberNumber()
+    // An 18-digit member number typed as a number has lost its last digits
+    // in the workbook: the sheet is refused before anything is written,
+    // naming the row and the heading. Numbers in the text columns arrive as
+    // their digits.
+    void numberCells()
     {
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));
-        QJsonArray row = record(QString(), QStringLiteral("数字号"), QStringLiteral("男"));
-        row[0] = 440101201201030001.0;
-        const QString file = importSheet(QStringLiteral("number.xls"), QJsonArray{row});
-        QCOMPARE(press("导入会员_按钮", file).first().text, QStringLiteral("导入失败"));
-        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm='数字号'")), QStringLiteral("0"));
+        QJsonArray good = record(QStringLiteral("440101201201030002"), QStringLiteral("数字"), QStringLiteral("男"));
+        good[5] = 13800001111.0;
+        good[7] = 123456789;
+        QJsonArray lost = record(QString(), QStringLiteral("数字号"), QStringLiteral("男"));
+        lost[0] = 440101201201030001.0;
+        QList<Dialogs::Call> shown = press("导入会员_按钮", importSheet(QStringLiteral("number.xls"), QJsonArray{good, lost}));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("第3行“会员号”列是超过15位的数字，表格程序只保存了它的前15位，"
+                                                    "后面的数字已经改变。请把该列设置为文本格式，重新输入后再导入。\n"
+                                                    "没有导入任何数据。"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Warning);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm like '数字%'")), QStringLiteral("0"));
+
+        shown = press("导入会员_按钮", importSheet(QStringLiteral("digits.xls"), QJsonArray{good}));
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功1条"));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select lxdh,qq from wlh_hyb where hyh='440101201201030002'")),
+                 QStringList{"13800001111|123456789"});
+    }
+
+    // Workbooks saved by LibreOffice and by gnumeric (tests/export/workbooks):
+    // names and units with formatting runs, telephone and QQ numbers, an
+    // empty row; every taken member stored as the spreadsheet shows it.
+    void importSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");   // the new members: hyh|xm|xb|jg|dw|lxdh|dzyj|qq|zfb
+        const QStringList members{
+            "440101201201010011|O'Neil \"李\"|男|广州|O'Neil第一中学|13800001111|li@x.cn|123456789|li_pay",
+            "44010120120101002X|张三|女|深圳|第一中学|13900002222||987654|",
+            "440101201201010033|王五|男||与\"张三\"同组|020-1234|||w5"};
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            QTest::addRow("%s: members", program) << program << "members.xls" << "导入成功3条" << members;
+            QTest::addRow("%s: an 18-digit number", program)
+                << program << "members_id_number.xls"
+                << "第3行“会员号”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                   "请把该列设置为文本格式，重新输入后再导入。\n没有导入任何数据。"
+                << QStringList{};
+            QTest::addRow("%s: no Sheet1", program) << program << "other_sheet_name.xls" << "查询失败!" << QStringList{};
+        }
+    }
+    void importSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        const QList<Dialogs::Call> shown = press("导入会员_按钮", XlsTools::SavedWorkbook(program, file));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, message);
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb from wlh_hyb where hyh like '4401%' "
+                                             "order by hyh")),
+                 stored);
     }
 
     void unreadableWorkbooks()
