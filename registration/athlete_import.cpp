@@ -78,14 +78,16 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
     // The import tells the user itself what a broken link did to the rows.
     DbQuietTroubles quiet;
     DbTransaction transaction(conn);
-    // The category's lock queues the import with the dialog's saves; the
-    // unit's highest sequence number is read after it, as committed.
+    // The category's lock queues the import with the dialog's saves. The
+    // unit's highest sequence number is read after it: the lock is a locking
+    // read, which takes no snapshot, so this read's snapshot begins once the
+    // lock is held and holds every save committed before it; the saves that
+    // come later wait for this import's commit.
     if (!transaction.begun() || !LockCategoryEntries(conn, input.categoryCode)) {
         result.outcome = Outcome::NotImported;
         return result;
     }
-    DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=? "
-                                                "lock in share mode")
+    DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
                                         .text(input.userName)
                                         .text(input.categoryCode));
     if (!highest) {

@@ -3,6 +3,7 @@
 // imported sheets are written by xlwt.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "common/export/job_slot.h"
 #include "common/export/sheet_reader.h"
 #include "registration/entries_export.h"
@@ -10,6 +11,7 @@
 #include "registration/registration_page.h"
 #include "session/main_window.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -220,6 +222,41 @@ private slots:
         QCOMPARE(XlrdRead(path("比赛 报名/第一中学.xls"))["rows"].toArray().size(), 5);
     }
 
+    // The link breaks while the export's query waits (another session holds
+    // the entries locked), and again when the query is sent once more on a
+    // new link: "导出数据失败！", and the chosen file keeps what an earlier
+    // export wrote there, with nothing half-written beside it.
+    void linkCutDuringTheExport()
+    {
+        ScopedResponder r;
+        openPage("unit1", "HM");
+        const QString file = path("cut_export.xls");
+        clickExport(r, file);
+        QCOMPARE(r->messages(), QStringList{kExported});
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray before = earlier.readAll();
+        earlier.close();
+
+        DbConn* locker = TestDb::Connect();
+        DbConn* watcher = TestDb::Connect();
+        QVERIFY(DbExecute(locker, "lock tables wlh_xsbm write"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "SELECT sfzh"), 2);
+        cutter.start();
+        r->clear();
+        clickExport(r, file);
+        cutter.wait();
+        QVERIFY(DbExecute(locker, "unlock tables"));
+        QVERIFY(cutter.ok());
+        QCOMPARE(r->messages(), QStringList{"导出数据失败！"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({"cut_export*"}, QDir::Files), QStringList{"cut_export.xls"});
+        DbDisconnect(locker);
+        DbDisconnect(watcher);
+    }
+
     // The category chosen while the save dialog is open is the one exported.
     void exportTakesTheCategoryAtTheDialogsEnd()
     {
@@ -398,6 +435,52 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,xb,hyh,fdy,mxxm,xmpl,tzbz,user3 from wlh_xsbm where yhm='" + account
                               + "' order by user3"),
                  stored);
+    }
+
+    // The link breaks while the second batch of rows is on its way (it waits
+    // for a row that another session holds): the first batch goes with the
+    // transaction, nothing stays, and the user is told so. The same file
+    // imported again stores every row once.
+    void linkCutDuringTheImport()
+    {
+        registerTeam("cut1", 0);
+        QJsonArray sheet{importRow(kImportHeadings)};
+        for (int i = 1; i <= 400; ++i)
+            sheet.append(importRow({"", QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), "选手", "男", "", "",
+                                    "A01", "", ""}));
+        QVERIFY(XlwtWrite(path("cut.xls"), {{"Sheet1", sheet}}));
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::Connect();
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) values "
+                                 "('cut1','占位','男','C300',4,'HM','A01')"));
+        Session::CurrentUserName = "cut1";
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_xsbm"));
+        cutter.start();
+        r->fileAnswers << path("cut.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        cutter.wait();
+        DbRollback(other);
+        QVERIFY(cutter.ok());
+        QCOMPARE(r->messages(), QStringList{"与网站服务器的连接中断，没有导入任何记录。请稍后重新导入该文件。"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='cut1'"), "0");
+
+        r->clear();
+        r->fileAnswers << path("cut.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"导入成功"});
+        QCOMPARE(TestDb::Scalar("select concat(count(*),'/',count(distinct sfzh),'/',count(distinct user3),'/',"
+                                "min(user3),'/',max(user3)) from wlh_xsbm where yhm='cut1'"),
+                 "400/400/400/1/400");
+        QCOMPARE(countBox.text(), QStringLiteral("400人（共400项）"));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
     }
 
     void importFullRowValues()

@@ -3,13 +3,18 @@
 // independent writer imported with its counts and messages.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
+#include "membership/member_workbooks.h"
 #include "membership/members_page.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -161,6 +166,71 @@ private slots:
         QCOMPARE(answers->calls.size(), 1);
         QCOMPARE(answers->calls.first().kind, QStringLiteral("save"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
+    // The running count goes to the label the page is given (透明标签112 of
+    // 成绩录入 in the program); a row the sheet cannot take ends the export
+    // with "导出数据失败！" and no file, not one with the rows before it.
+    void exportProgressAndRefusedRow()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        QLabel label;
+        page->SetExportProgressLabel(&label);
+        QStringList texts;
+        const QString file = path(QStringLiteral("progress.xls"));
+        QCOMPARE(press("导出会员_按钮", file).first().text, QStringLiteral("恭喜您，导出成功，已导出3条!！"));
+        QCOMPARE(label.text(), QStringLiteral("正在导出,请等待,已导出3条!"));
+
+        QList<QStringList> rows;
+        for (int r = 0; r < 3; ++r)
+            rows << QStringList{"", QStringLiteral("44010120120105000%1").arg(r), "", "名"};
+        rows[2][3] = QString(40000, QLatin1Char('x'));   // longer than a cell holds
+        int exported = -1;
+        const QString refused = path(QStringLiteral("refused.xls"));
+        QCOMPARE(WriteMemberWorkbook(refused, rows, &exported,
+                                     [&texts](const QString& t) { texts << t; }),
+                 ExportOutcome::RowRefused);
+        QCOMPARE(texts, (QStringList{"正在导出,请等待,已导出1条!", "正在导出,请等待,已导出2条!"}));
+        QVERIFY(!QFile::exists(refused));
+        QCOMPARE(QDir(dir.path()).entryList({"refused*"}, QDir::Files), QStringList());
+        page->SetExportProgressLabel(nullptr);
+    }
+
+    // The link breaks while the second batch of new members is on its way
+    // (it waits for a number another session is recording): nothing is
+    // stored and the user is told the file can be imported again; then it is.
+    void linkCutDuringTheImport()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QJsonArray records;
+        for (int i = 1; i <= 300; ++i)
+            records.append(record(QStringLiteral("4401012013010%1").arg(i, 5, 10, QLatin1Char('0')),
+                                  QStringLiteral("会员%1").arg(i), QStringLiteral("男")));
+        const QString file = importSheet(QStringLiteral("cut.xls"), records);
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::Connect();
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, QStringLiteral("insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')")));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
+                                                         QStringLiteral("insert into wlh_hyb")));
+        cutter.start();
+        QList<Dialogs::Call> shown = press("导入会员_按钮", file);
+        cutter.wait();
+        DbRollback(other);
+        QVERIFY(cutter.ok());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("与网站服务器的连接中断，没有导入任何会员。请稍后重新导入该文件。"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Critical);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where hyh like '44010120130%'")),
+                 QStringLiteral("0"));
+
+        shown = press("导入会员_按钮", file);
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功300条"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where hyh like '44010120130%'")),
+                 QStringLiteral("300"));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
     }
 
     void exportToAnUnwritablePlace()

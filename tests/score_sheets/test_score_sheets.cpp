@@ -3,6 +3,7 @@
 // by xlwt, with scores as numbers and as texts.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_export.h"
 #include "scoring/score_grid.h"
@@ -10,11 +11,13 @@
 #include "tests/score_sheets/sheet_records.h"
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/find_control.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "common/ui/grid_cells.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +235,29 @@ private slots:
         QCOMPARE(sheet.records.size(), 3);
         QCOMPARE(sheet.records[1].value("项目"), QStringLiteral("E3"));
         QCOMPARE(sheet.records[1].value("成绩3"), QStringLiteral("9"));
+    }
+
+    // The link breaks while the export reads the event's names (another
+    // session holds the events locked), and again when the read is sent once
+    // more: "导出数据失败！" and no file, rather than rows without their event.
+    void linkCutDuringTheExport()
+    {
+        QVERIFY(choose("E3"));
+        DbConn* locker = TestDb::Connect();
+        DbConn* watcher = TestDb::Connect();
+        QVERIFY(DbExecute(locker, "lock tables wlh_mxxm write"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "select lbdm,lbmc,mxxm"), 2);
+        cutter.start();
+        const bool finished = exportTo(file("cut.xls"));
+        cutter.wait();
+        QVERIFY(DbExecute(locker, "unlock tables"));
+        QVERIFY(finished);
+        QVERIFY(cutter.ok());
+        QCOMPARE(m_dialogs->responder.messages(), QStringList{"导出数据失败！"});
+        QVERIFY(!QFile::exists(file("cut.xls")));
+        QCOMPARE(QDir(dir.path()).entryList({"cut*"}, QDir::Files), QStringList());
+        DbDisconnect(locker);
+        DbDisconnect(watcher);
     }
 
     void secondExportWaitsForTheFirst()
