@@ -298,6 +298,11 @@ private slots:
             << QJsonArray{record("440101201201020002", "乙", "男"), record("440101201201020002", "乙二", "女")}
             << "导入成功1条，已在会员表中1条！";
         QTest::newRow("nothing taken") << QJsonArray{record("123", "丙", "男")} << "导入失败";
+        // The server refuses the name longer than its column; the others go in.
+        QTest::newRow("a name too long for its column")
+            << QJsonArray{record("440101201201020003", "丁", "男"), record("440101201201020004", QString(60, QChar(0x540D)), "女"),
+                          record("440101201201020005", "戊", "女")}
+            << "导入成功2条";
         QTest::newRow("headings only") << QJsonArray{} << "导入失败";
     }
     void importResults()
