@@ -535,7 +535,7 @@ bool readCells(const QByteArray& stream, qsizetype position, const Globals& g, B
             const quint8 value = b.u8();
             const quint8 isError = b.u8();
             if (b.failed() || isError)
-                put(row, column, badCell(isError ? "单元格是错误值（如 #N/A）" : "单元格不完整"));
+                put(row, column, badCell(isError ? "单元格是错误值，如 #N/A" : "单元格不完整"));
             else
                 put(row, column, numberCell(g, xf, value ? 1 : 0));
             break;
@@ -565,7 +565,7 @@ bool readCells(const QByteArray& stream, qsizetype position, const Globals& g, B
                 put(row, column, textCell(QString()));
                 break;
             default:
-                put(row, column, badCell("单元格是错误值（如 #N/A）"));
+                put(row, column, badCell("单元格是错误值，如 #N/A"));
                 break;
             }
             break;

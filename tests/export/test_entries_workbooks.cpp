@@ -10,6 +10,8 @@
 #include "registration/import_window.h"
 #include "registration/registration_page.h"
 #include "session/main_window.h"
+#include "common/export/compound_file.h"
+#include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
@@ -481,6 +483,35 @@ private slots:
         QCOMPARE(countBox.text(), QStringLiteral("400人（共400项）"));
         DbDisconnect(other);
         DbDisconnect(watcher);
+    }
+
+    // A cell that holds an error value (a formula's #N/A) is not an empty
+    // name: the sheet is refused, naming the row and the heading.
+    void importRefusesAnUnreadableCell()
+    {
+        registerTeam("bad1", 0);
+        QByteArray cells;
+        for (int c = 0; c < kImportHeadings.size(); ++c)
+            cells += Biff::Label(0, c, Biff::WideString(kImportHeadings[c]));
+        cells += Biff::Label(1, 1, Biff::WideString("B01")) + Biff::Label(1, 2, Biff::WideString("甲"));
+        cells += Biff::Label(2, 1, Biff::WideString("B02"))
+                 + Biff::Record(0x0205, Biff::Bytes().u16(2).u16(2).u16(15).u8(0x2A).u8(1).data);
+        QByteArray stream = Biff::Stream({}, cells);
+        stream.append(QByteArray(4096, '\0'));
+        QFile f(path("error_value.xls"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(stream));
+        f.close();
+        Session::CurrentUserName = "bad1";
+        ImportWindow window("HM", 4, nullptr);
+        ScopedResponder r;
+        r->fileAnswers << f.fileName();
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"第3行“姓名”列的单元格无法读取（单元格是错误值，如 #N/A），"
+                                            "请在表格程序中检查或重新输入该单元格后再导入。\n没有导入任何数据。"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Warning);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='bad1'"), "0");
     }
 
     void importFullRowValues()
