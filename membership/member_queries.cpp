@@ -63,13 +63,13 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
     QString sql = QStringLiteral("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
     sql += filter.All ? QStringLiteral(" 1=1 ") : QStringLiteral(" user3=?");
     if (!search.isEmpty())
-        sql += QStringLiteral(" and (hyh=? or xm like ?)");
+        sql += QStringLiteral(" and (hyh=? or xm like ?") + QLatin1String(kDbLikeEscape) + QLatin1Char(')');
     sql += QStringLiteral(" order by user3 ");
     DbStatement st(sql);
     if (!filter.All)
         st.text(filter.Account);
     if (!search.isEmpty())
-        st.text(search).text(QLatin1Char('%') + search + QLatin1Char('%'));
+        st.text(search).text(DbLikeContains(search));
     DbRows r = DbSelect(db(), st);
     if (!r)
         return false;

@@ -843,6 +843,14 @@ QString DbNumberText(const QString& typed, bool* ok, bool integerOnly)
             *ok = true;
         return QStringLiteral("0");
     }
+    // The whole text must be the number: a NUL or another control character
+    // would otherwise end the reading early ("7", NUL, "1" read as 7).
+    for (QChar ch : t)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) {
+            if (ok)
+                *ok = false;
+            return QString();
+        }
     bool good = false;
     if (integerOnly) {
         const qint64 v = t.toLongLong(&good);

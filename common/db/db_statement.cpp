@@ -1,5 +1,7 @@
 #include "common/db/db_statement.h"
 
+#include "common/db/typed_text.h"
+
 namespace {
 // Positions of the `?` outside quoted literals and quoted names.
 QList<qsizetype> placeholderPositions(const QString& sql)
@@ -64,6 +66,16 @@ DbStatement& DbStatement::number(const QString& typed, bool integerOnly)
     return *this;
 }
 
+DbStatement& DbStatement::amount(const QString& typed)
+{
+    bool good = false;
+    const QString t = DbAmountText(typed, &good);
+    if (!good && refused_.isEmpty())
+        refused_ = QStringLiteral("value %1 (\"%2\") is not an amount").arg(values_.size() + 1).arg(typed);
+    values_.append({false, t});
+    return *this;
+}
+
 DbStatement& DbStatement::date(const QDateTime& value, int code)
 {
     values_.append({true, DbDateText(value, code)});
@@ -100,6 +112,18 @@ QString DbStatement::sql(DbConn* conn) const
     }
     out += QStringView(sql_).mid(from);
     return out;
+}
+
+QString DbLikeContains(const QString& typed)
+{
+    QString escaped;
+    escaped.reserve(typed.size() + 2);
+    for (QChar ch : typed) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += ch;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 bool DbRun(DbConn* conn, const DbStatement& statement)

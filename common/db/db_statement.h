@@ -27,6 +27,9 @@ public:
     // A number as typed by a user: empty is 0, anything else must read as a
     // number (a whole one when integerOnly) or the statement is refused.
     DbStatement& number(const QString& typed, bool integerOnly = false);
+    // An amount of money as typed by a user (DbAmountText): empty is 0; more
+    // than 9 digits before the point or 2 after makes the statement refused.
+    DbStatement& amount(const QString& typed);
     // Code 10 writes the date alone, code 12 the date and the time of day.
     DbStatement& date(const QDateTime& value, int code = 10);
 
@@ -48,6 +51,13 @@ private:
     QString refused_;
     int placeholders_ = 0;
 };
+
+// A search over typed text finds the text as typed: the statement says
+// `xm like ? escape '!'` (kDbLikeEscape after the placeholder) and binds
+// DbLikeContains(typed), in which "%", "_" and "!" match only themselves.
+inline constexpr char kDbLikeEscape[] = " escape '!'";
+// The pattern of the texts that contain `typed`.
+QString DbLikeContains(const QString& typed);
 
 // Runs a changing statement; false when refused or when the server failed it.
 bool DbRun(DbConn* conn, const DbStatement& statement);

@@ -225,8 +225,9 @@ private slots:
         usePrivateServer();
         admin = DbConnectFromSettings();
         QVERIFY(admin);
-        QVERIFY(DbExecute(admin, "create table t (id int auto_increment primary key, v varchar(20)) "
-                                 "engine=InnoDB default charset=gbk"));
+        // The program's account may not make tables: the server's administrator does.
+        QVERIFY(rootSql("create table linktest.t (id int auto_increment primary key, v varchar(20)) "
+                        "engine=InnoDB default charset=gbk"));
     }
 
     void cleanupTestCase()
