@@ -255,8 +255,8 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QList<int>, refused);
         QFETCH(int, statements);
-        QVERIFY(DbExecute(c(), "drop table if exists batch_t"));
-        QVERIFY(DbExecute(c(), "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk"));
+        QVERIFY(TestDb::RunScript("drop table if exists batch_t; "
+                                  "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk;"));
         DbInsertRows rows{"insert into batch_t (id,v) values ", 2, 600, [&](DbStatement& st, int i) {
                               st.integer(i == repeatedKeyAt ? 1 : i + 1)
                                   .text(i == tooLongAt ? QStringLiteral("太长的文字") + "x" : QStringLiteral("O'李%1").arg(i % 10));

@@ -240,8 +240,8 @@ private slots:
         const QByteArray before = earlier.readAll();
         earlier.close();
 
-        DbConn* locker = TestDb::Connect();
-        DbConn* watcher = TestDb::Connect();
+        DbConn* locker = TestDb::AdminConnect();
+        DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(DbExecute(locker, "lock tables wlh_xsbm write"));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "SELECT sfzh"), 2);
         cutter.start();
@@ -452,7 +452,7 @@ private slots:
                                     "A01", "", ""}));
         QVERIFY(XlwtWrite(path("cut.xls"), {{"Sheet1", sheet}}));
         DbConn* other = TestDb::Connect();
-        DbConn* watcher = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(DbBegin(other));
         QVERIFY(DbExecute(other, "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) values "
                                  "('cut1','占位','男','C300',4,'HM','A01')"));

@@ -209,7 +209,7 @@ private slots:
                                   QStringLiteral("会员%1").arg(i), QStringLiteral("男")));
         const QString file = importSheet(QStringLiteral("cut.xls"), records);
         DbConn* other = TestDb::Connect();
-        DbConn* watcher = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(DbBegin(other));
         QVERIFY(DbExecute(other, QStringLiteral("insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')")));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),

@@ -243,8 +243,8 @@ private slots:
     void linkCutDuringTheExport()
     {
         QVERIFY(choose("E3"));
-        DbConn* locker = TestDb::Connect();
-        DbConn* watcher = TestDb::Connect();
+        DbConn* locker = TestDb::AdminConnect();
+        DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(DbExecute(locker, "lock tables wlh_mxxm write"));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "select lbdm,lbmc,mxxm"), 2);
         cutter.start();
