@@ -136,7 +136,9 @@ QString DbAmountText(const QString& typed, bool* ok)
         whole.remove(0, 1);
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    if (whole.size() > 9 || fraction.size() > 2)
+    // The amount columns are single-precision reals, which the server keeps
+    // and gives back to six significant digits: more would come back changed.
+    if (fraction.size() > 2 || whole.size() + fraction.size() > 6)
         return refuse();
     if (whole.isEmpty())
         whole = QStringLiteral("0");
@@ -147,4 +149,4 @@ QString DbAmountText(const QString& typed, bool* ok)
     return sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
 }
 
-QString AmountLimitText() { return QStringLiteral("最多9位整数、2位小数"); }
+QString AmountLimitText() { return QStringLiteral("最多6位有效数字、2位小数"); }

@@ -37,8 +37,9 @@ struct TypedText {
 QString TypedTextRefusal(DbConn* conn, const QList<TypedText>& texts);
 
 // An amount of money typed by a user, as it is written without quotes: empty
-// gives "0"; otherwise a plain decimal number of at most 9 digits before the
-// point and 2 after (yuan and fen), with an optional sign and nothing else.
+// gives "0"; otherwise a plain decimal number of at most 2 digits after the
+// point (yuan and fen) and 6 significant digits in all (what a real column
+// gives back unchanged), with an optional sign and nothing else.
 // ok=false for anything else.
 QString DbAmountText(const QString& typed, bool* ok);
 // The limit in words, for the pages' amount messages.

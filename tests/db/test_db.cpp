@@ -219,10 +219,12 @@ private slots:
         QTest::newRow("whole") << " 80 " << "80";
         QTest::newRow("two decimals") << "12.34" << "12.34";
         QTest::newRow("zeros that hold nothing") << "0012.500" << "12.5";
-        QTest::newRow("nine digits and two decimals") << "123456789.99" << "123456789.99";
+        QTest::newRow("six digits with two decimals") << "9999.99" << "9999.99";
+        QTest::newRow("six whole digits") << "999999" << "999999";
         QTest::newRow("point first") << ".5" << "0.5";
         QTest::newRow("negative") << "-3.5" << "-3.5";
-        QTest::newRow("ten digits") << "1234567890" << "";
+        QTest::newRow("seven digits") << "1234567" << "";
+        QTest::newRow("seven digits with decimals") << "12345.67" << "";
         QTest::newRow("18 digits") << "110101000000000000" << "";
         QTest::newRow("three decimals") << "0.125" << "";
         QTest::newRow("powers of ten") << "1e17" << "";
@@ -240,6 +242,18 @@ private slots:
         QCOMPARE(ok, !written.isEmpty());
         DbStatement st(QStringLiteral("update wlh_hyxmsf set sfje=? where 1=0"));
         QCOMPARE(st.amount(typed).ok(), !written.isEmpty());
+        // What is accepted comes back from a real column exactly as written.
+        if (!written.isEmpty()) {
+            DbConn* c = Session::DbConnection;
+            QVERIFY(DbExecute(c, QStringLiteral("create temporary table if not exists amount_kept (v float)")));
+            QVERIFY(DbExecute(c, QStringLiteral("delete from amount_kept")));
+            DbStatement insert(QStringLiteral("insert into amount_kept (v) values (?)"));
+            QVERIFY(DbRun(c, insert.amount(typed)));
+            DbRows rows = DbSelect(c, QStringLiteral("select v from amount_kept"));
+            QVERIFY(rows.ok() && rows.next());
+            QCOMPARE(rows.text(QStringLiteral("v")), written);
+            QCOMPARE(DbShowReal(rows.toFloat(QStringLiteral("v"))), written);
+        }
     }
 
     // Widths come from the server: varchar counts characters, text bytes.

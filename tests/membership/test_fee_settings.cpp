@@ -195,7 +195,7 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::addColumn<bool>("failingInsert");
         QTest::addColumn<QStringList>("messages");
-        const QStringList notAnAmount{"收费金额必须是数字，最多9位整数、2位小数！"};
+        const QStringList notAnAmount{"收费金额必须是数字，最多6位有效数字、2位小数！"};
         QTest::newRow("a fee that is no number") << "12元" << false << notAnAmount;
         // Fees the column cannot hold as typed are refused, not stored rounded.
         QTest::newRow("an 18-digit fee") << "110101000000000000" << false << notAnAmount;
@@ -279,7 +279,7 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("message");
-        const QString notAnAmount = QStringLiteral("会费标准必须是数字，最多9位整数、2位小数！");
+        const QString notAnAmount = QStringLiteral("会费标准必须是数字，最多6位有效数字、2位小数！");
         QTest::newRow("17 digits") << "11010100000000000" << "/9/" << notAnAmount;
         QTest::newRow("a tenth of a fen") << "80.125" << "/9/" << notAnAmount;
         QTest::newRow("NUL in the condition") << "80" << QStringLiteral("/9/") + QChar(0)
@@ -338,7 +338,7 @@ private slots:
         };
         W<QPushButton>("会员收费标准修改_按钮41")->click();
         FeeSettingsPanel::FeeStandardHook = nullptr;
-        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是数字，最多9位整数、2位小数！", " 修改成功！"}));
+        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是数字，最多6位有效数字、2位小数！", " 修改成功！"}));
         QCOMPARE(TestDb::Rows(QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz order by hfbz")),
                  (QStringList{"个人会员|学生会员|50|/6/7/8/", "个人会员|成人会员|82.5|/9/10/11/12/"}));
         QCOMPARE(standardOf(QStringLiteral("成人会员"))->text(3), QStringLiteral("82.5"));
