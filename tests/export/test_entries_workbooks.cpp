@@ -460,7 +460,8 @@ private slots:
         QLineEdit countBox;
         ImportWindow window("HM", 4, &countBox);
         ScopedResponder r;
-        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_xsbm"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_xsbm",
+                                                         LinkCutter::IdOf(other)));
         cutter.start();
         r->fileAnswers << path("cut.xls");
         window.ImportEntries();

@@ -213,7 +213,7 @@ private slots:
         QVERIFY(DbBegin(other));
         QVERIFY(DbExecute(other, QStringLiteral("insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')")));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
-                                                         QStringLiteral("insert into wlh_hyb")));
+                                                         QStringLiteral("insert into wlh_hyb"), LinkCutter::IdOf(other)));
         cutter.start();
         QList<Dialogs::Call> shown = press("导入会员_按钮", file);
         cutter.wait();

@@ -33,10 +33,21 @@ public:
 
     // The connection with this id.
     static QString Connection(int id) { return QStringLiteral("id=%1").arg(id); }
-    // Connections to `database` running a statement that starts with `start`.
-    static QString Statement(const QString& database, const QString& start)
+    // Connections to `database` running a statement that starts with
+    // `start`, but not connection `except` (a session of the test that ran
+    // such a statement itself: the server may still show it as running for
+    // a moment after it answered).
+    static QString Statement(const QString& database, const QString& start, int except = 0)
     {
-        return QStringLiteral("db='%1' and info like '%2%'").arg(DbQuote(database), DbQuote(start));
+        return QStringLiteral("db='%1' and info like '%2%' and id<>%3").arg(DbQuote(database), DbQuote(start)).arg(except);
+    }
+    // The id the server gives the connection.
+    static int IdOf(DbConn* conn)
+    {
+        DbRes* r = DbQuery(conn, QStringLiteral("select connection_id()"));
+        const int id = DbTextAt(r, 0).toInt();
+        DbFreeResult(r);
+        return id;
     }
 
     void run() override
