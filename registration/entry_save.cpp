@@ -171,22 +171,6 @@ DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, co
         .integer(sequence);
 }
 
-// Saves into one category queue behind each other: the category's row is
-// read with a write lock as the transaction's first statement and stays
-// locked until its commit or rollback. The facts every unit's save relies on
-// (a participant number is free in the category, a unit's athlete count, its
-// next sequence number) are read after the lock, so they are the ones the
-// previous save committed and no other save can change them before this one
-// commits. False when the category has no row (nothing to lock) or the
-// statement fails.
-bool LockCategoryEntries(const QString& categoryCode)
-{
-    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
-    st.text(categoryCode);
-    const DbRows rows = DbSelect(Session::DbConnection, st);
-    return rows.ok() && !rows.isEmpty();
-}
-
 // What refuses an add under the category's lock.
 struct AddGuard {
     bool read = false;
@@ -336,7 +320,7 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         return false;
     // A new number must still be free when the rows take it.
     if (st.CurrentNumber != st.AthleteKey) {
-        if (!LockCategoryEntries(cx.SelectedCategoryCode))
+        if (!LockCategoryEntries(c, cx.SelectedCategoryCode))
             return false;
         if (NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber)) {
             *refusal = QStringLiteral("该参赛者编号已存在！");
@@ -558,4 +542,12 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         SyncMembersAfterEntry(context);
     Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
     return true;
+}
+
+bool LockCategoryEntries(DbConn* conn, const QString& categoryCode)
+{
+    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
+    st.text(categoryCode);
+    const DbRows rows = DbSelect(conn, st);
+    return rows.ok() && !rows.isEmpty();
 }

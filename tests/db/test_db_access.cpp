@@ -1,4 +1,6 @@
-// The self-freeing result, the transaction guard and placeholder statements.
+// The self-freeing result, the transaction guard, placeholder statements and
+// rows inserted in batches.
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -219,6 +221,59 @@ private slots:
         QVERIFY(!DbRun(c(), st));
         QCOMPARE(DbStatementCount(), sent);
         QCOMPARE(TestDb::Scalar("select zdxzxm from wlh_mxlb where lbdm='A1'"), QStringLiteral("3"));
+    }
+
+    void placeholderGroups()
+    {
+        QCOMPARE(DbValueGroups(3, 2), QStringLiteral("(?,?,?),(?,?,?)"));
+        QCOMPARE(DbValueGroups(1, 1), QStringLiteral("(?)"));
+    }
+
+    // 600 rows in statements of 250; a row the server refuses (a repeated
+    // key, a text longer than its column) fails its statement, whose rows
+    // then go one by one: the rows before it are kept, and after it the
+    // import stops or goes on.
+    void rowsInBatches_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("repeatedKeyAt");   // -1: none
+        QTest::addColumn<int>("tooLongAt");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("every row taken") << true << -1 << -1 << 600 << QList<int>{} << 3;
+        QTest::newRow("stop at a refused row of the second statement")
+            << true << 399 << -1 << 399 << QList<int>{399} << 2 + 150;
+        QTest::newRow("leave refused rows out and go on")
+            << false << 399 << 449 << 598 << QList<int>{399, 449} << 3 + 250;
+    }
+    void rowsInBatches()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, repeatedKeyAt);
+        QFETCH(int, tooLongAt);
+        QFETCH(int, stored);
+        QFETCH(QList<int>, refused);
+        QFETCH(int, statements);
+        QVERIFY(TestDb::RunScript("drop table if exists batch_t; "
+                                  "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk;"));
+        DbInsertRows rows{"insert into batch_t (id,v) values ", 2, 600, [&](DbStatement& st, int i) {
+                              st.integer(i == repeatedKeyAt ? 1 : i + 1)
+                                  .text(i == tooLongAt ? QStringLiteral("太长的文字") + "x" : QStringLiteral("O'李%1").arg(i % 10));
+                          }};
+        DbTransaction tx(c());
+        QVERIFY(tx.begun());
+        const auto before = DbStatementCount();
+        const DbInsertOutcome out = DbInsertInBatches(c(), rows, stop ? DbRefusedRow::Stop : DbRefusedRow::Skip);
+        QCOMPARE(int(DbStatementCount() - before), statements);
+        QVERIFY(!out.linkBroken);
+        QCOMPARE(out.stored, stored);
+        QCOMPARE(out.refused, refused);
+        QVERIFY(tx.commit());
+        QCOMPARE(TestDb::Scalar("select count(*) from batch_t"), QString::number(stored));
+        QCOMPARE(TestDb::Scalar("select v from batch_t where id=6"), QStringLiteral("O'李5"));
+        if (stop && !refused.isEmpty())
+            QCOMPARE(TestDb::Scalar("select max(id) from batch_t"), QString::number(refused.first()));
     }
 
     void valueCountMustMatchPlaceholders()
