@@ -284,6 +284,56 @@ private slots:
         QCOMPARE(DbStatementCount(), sent);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_mxlb"), QStringLiteral("3"));
     }
+
+    // A condition made elsewhere joins a statement with its values in their
+    // places, between the statement's own values before and after it.
+    void piecesKeepTheirValuesInPlace()
+    {
+        const DbStatement unit = DbStatement(" and xx=?").text("O'Hara");
+        DbStatement st("select ? a");
+        st.text("x");
+        st += " from dual where 1=1" + unit;
+        st += " and ?=?";
+        st.integer(3).integer(3);
+        QCOMPARE(st.sql(c()), QStringLiteral("select 'x' a from dual where 1=1 and xx='O\\'Hara' and 3=3"));
+        QCOMPARE(DbJoin({DbStatement("a=?").integer(1), DbStatement("b"), DbStatement("c=?").text("z")}, " and ").shown(),
+                 QStringLiteral("a=1 and b and c='z'"));
+        QVERIFY(DbStatement("a=?").text("v") == DbStatement("a=?").text("v"));
+        QVERIFY(!(DbStatement("a=?").text("v") == DbStatement("a=?").text("w")));
+
+        // A piece with values after a placeholder still waiting for its own:
+        // the values would change places, so the statement is refused.
+        DbStatement early("update wlh_mxlb set lbmc=? where ");
+        early += DbStatement("lbdm=?").text("A1");
+        early.text("新名");
+        QVERIFY(!early.ok());
+        const auto sent = DbStatementCount();
+        QVERIFY(!DbRun(c(), early));
+        QCOMPARE(DbStatementCount(), sent);
+    }
+
+    // Only the `?` outside quotes and comments are placeholders: an
+    // administrator's statement may hold one in a text or a comment.
+    void placeholdersOutsideQuotesAndComments_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("quoted text") << "select '?', ?" << "select '?', 'v'";
+        QTest::newRow("escaped quote in text") << "select 'a\\'?', ?" << "select 'a\\'?', 'v'";
+        QTest::newRow("quoted name") << "select 1 as `?`, ?" << "select 1 as `?`, 'v'";
+        QTest::newRow("line comment") << "select ? -- why?\n" << "select 'v' -- why?\n";
+        QTest::newRow("hash comment") << "select ? # why?" << "select 'v' # why?";
+        QTest::newRow("block comment") << "select /* ? */ ?" << "select /* ? */ 'v'";
+        QTest::newRow("two dashes without a blank") << "select 1--?" << "select 1--'v'";
+    }
+    void placeholdersOutsideQuotesAndComments()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shown);
+        const DbStatement st = DbStatement(sql).text("v");
+        QVERIFY2(st.ok(), qPrintable(st.error()));
+        QCOMPARE(st.shown(), shown);
+    }
 };
 
 QTEST_MAIN(TestDbAccess)

@@ -13,7 +13,7 @@
 // The statement must run long enough to be seen (a sleep, or a lock that
 // another connection of the test holds).
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 
 #include <QSet>
 #include <QString>
@@ -39,7 +39,11 @@ public:
     // a moment after it answered).
     static QString Statement(const QString& database, const QString& start, int except = 0)
     {
-        return QStringLiteral("db='%1' and info like '%2%' and id<>%3").arg(DbQuote(database), DbQuote(start)).arg(except);
+        return DbStatement(QStringLiteral("db=? and info like ? and id<>?"))
+            .text(database)
+            .text(start + QLatin1Char('%'))
+            .integer(except)
+            .shown();
     }
     // The id the server gives the connection.
     static int IdOf(DbConn* conn)
