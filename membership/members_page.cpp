@@ -277,7 +277,7 @@ void MembersPage::DeleteMember()
 void MembersPage::ExportMembers()
 {
     // The rows as the grid shows them now: the chosen unit and the last search.
-    ExportMembersToWorkbook(GridRowTexts(ui->会员表格_高级表格1));
+    ExportMembersToWorkbook(GridRowTexts(ui->会员表格_高级表格1), m_exportProgress);
 }
 
 void MembersPage::ImportMembers()
