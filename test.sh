@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private MariaDB, runs every test
-# offscreen and stops the server. Exits non-zero on any failure.
+# offscreen and stops the server. Exits non-zero on any failure. Arguments go
+# to ctest (./test.sh -R test_checkin runs one test).
 set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
@@ -45,4 +46,4 @@ export LANG=C.UTF-8
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"; fi
 
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

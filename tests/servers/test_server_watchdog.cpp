@@ -60,13 +60,15 @@ private slots:
     void serverEndsWithItsTest_data()
     {
         QTest::addColumn<QStringList>("args");
-        // Away from the ports of test_link and test_late_login (the spare
-        // port and the ones after it) and of the purchasing tests.
+        // Away from the ports of the other tests' servers: test_link,
+        // test_late_login and test_sql_modes take the spare port and the
+        // ones up to about 5 after it, the purchasing tests the first of
+        // the network ports.
         const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT") > 0
                               ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
                               : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
         const int httpPort = TestServers::FreePort(TestServers::BasePort() + 3);
-        QTest::newRow("MariaDB") << QStringList{"db", QString::number(spare + 5)};
+        QTest::newRow("MariaDB") << QStringList{"db", QString::number(spare + 8)};
         QTest::newRow("HTTP") << QStringList{"http", QString::number(httpPort), tmp.path()};
     }
     void serverEndsWithItsTest()
