@@ -2,6 +2,7 @@
 
 #include "bench/bench_util.h"
 #include "checkin/checkin_page.h"
+#include "registration/athlete_list_panel.h"
 #include "common/db/session.h"
 #include "tests/support/widgets.h"
 
@@ -59,7 +60,7 @@ struct CheckinBench {
     {
         const bool chosen = Widgets::SelectItem(categories(), f.bigCategory);
         SettleWindows();
-        return chosen && page.PageCount() >= 3 && W<QTableWidget>("高级表格5")->rowCount() >= 20
+        return chosen && page.Athletes().PageCount() >= 3 && W<QTableWidget>("高级表格5")->rowCount() >= 20
                && W<QLineEdit>("编辑框46")->text() == QStringLiteral("第1中学");
     }
 };

@@ -18,7 +18,7 @@ struct LocalCopyBench {
     Dialogs::ScriptedResponder* answers = nullptr;
 
     // The accounts carried over from an older installation: passwords in clear.
-    static void clearPasswords() { SetUpSql("update wlh_yhb set mm='-' where yhm like 'u%'"); }
+    static void clearPasswords() { SetUpSql(DbStatement("update wlh_yhb set mm='-' where yhm like 'u%'")); }
 
     bool copy()
     {
@@ -36,7 +36,7 @@ struct LocalCopyBench {
     // Every unit account holds a hash now, on the server as in the copy.
     static bool hashesKept()
     {
-        return SetUpValue("select count(*) from wlh_yhb where yhm like 'u%' and mm like '$argon2id$%'")
+        return SetUpValue(DbStatement("select count(*) from wlh_yhb where yhm like 'u%' and mm like '$argon2id$%'"))
                == QStringLiteral("300");
     }
 };

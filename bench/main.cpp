@@ -201,6 +201,9 @@ int main(int argc, char** argv)
         steps << CheckinSteps(f, &answers.responder);
         steps << MembershipSteps(f, &answers.responder);
         steps << ReportSteps(f, &answers.responder);
+        // The imports leave 1,000 athletes and 1,000 members behind: after
+        // the steps that count the province's own.
+        steps << ImportSteps(f, &answers.responder);
         steps << LocalCopySteps(f, &answers.responder);
         // ORVANTA_BENCH_ONLY=text times only the steps whose name holds it
         // (the steps before it still run once, untimed, for their data).

@@ -18,8 +18,9 @@ struct MembershipBench {
 
     void countFeeMembers()
     {
-        feeMembers = SetUpValue("select count(distinct hyh) from wlh_xsbm where lbdm='" + Q(f.bigCategory)
-                                + "' and hyh<>''").toInt();
+        feeMembers = SetUpValue(DbStatement("select count(distinct hyh) from wlh_xsbm where lbdm=? and hyh<>''")
+                                    .text(f.bigCategory))
+                         .toInt();
     }
 
     QTreeWidget* units() const { return Widgets::Child<QTreeWidget>(&page, "会员单位_超级列表框1"); }
@@ -91,7 +92,7 @@ QList<Step> MembershipSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
 {
     auto b = std::make_shared<MembershipBench>();
     b->f = f;
-    b->unitMembers = SetUpValue("select count(*) from wlh_hyb where user3='" + Q(f.unitWith60) + "'").toInt();
+    b->unitMembers = SetUpValue(DbStatement("select count(*) from wlh_hyb where user3=?").text(f.unitWith60)).toInt();
     ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << ActionStep("members page entered (units)", [b] { b->tabs()->setCurrentIndex(0); },

@@ -113,7 +113,7 @@ struct ReportBench {
     void prepareDataStats()
     {
         openTab(5);
-        bigCategoryEntries = SetUpValue("select count(*) from wlh_xsbm where lbdm='" + Q(f.bigCategory) + "'").toInt();
+        bigCategoryEntries = SetUpValue(DbStatement("select count(*) from wlh_xsbm where lbdm=?").text(f.bigCategory)).toInt();
     }
     bool dataStats()
     {

@@ -50,5 +50,7 @@ QList<Step> MembershipSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* 
 // The report printing page: roll-call and score record grids and their
 // prints, the order book, the data statistics and the participation window.
 QList<Step> ReportSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
+// Importing 1,000 athletes (window 导入) and 1,000 members (page 会员管理) from workbooks.
+QList<Step> ImportSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // The local copy of the province, with clear passwords and with hashes.
 QList<Step> LocalCopySteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);

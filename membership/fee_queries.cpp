@@ -103,7 +103,7 @@ bool DeleteCompetitionFees(const QString& categoryCode) { return DbRun(db(), del
 QList<FeeCategory> FeeCategories()
 {
     QList<FeeCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 "),
+    for (const DbCodeName& c : DbCodeNames(db(), DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 ")),
                                            QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeCategory{c.code, c.name};
     return out;

@@ -3,11 +3,13 @@
 #include "common/db/db.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
+#include "common/export/job_slot.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
 #include "common/ui/grid_cells.h"
 
 #include <QSet>
+#include <memory>
 #include <QTableWidget>
 
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
@@ -118,7 +120,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     struct Pending {
         const ScoreUploadRow* row;
         QString label;
-        QString values;
+        DbStatement values;
     };
     QList<Pending> pending;
     QList<const ScoreUploadRow*> candidates;
@@ -150,7 +152,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.failed << label;
             continue;
         }
-        pending << Pending{&row, label, values.sql(conn)};
+        pending << Pending{&row, label, values};
         candidates << &row;
     }
     if (pending.isEmpty())
@@ -200,10 +202,10 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     QStringList alreadyStored, failed;
     for (qsizetype first = 0; first < toInsert.size(); first += kRowsPerStatement) {
         const QList<Pending> batch = toInsert.mid(first, kRowsPerStatement);
-        QStringList values;
+        QList<DbStatement> values;
         for (const Pending& p : batch)
             values << p.values;
-        if (DbExecute(conn, head + values.join(QLatin1Char(',')))) {
+        if (DbRun(conn, head + DbJoin(values, QStringLiteral(",")))) {
             inserted += int(batch.size());
             continue;
         }
@@ -216,7 +218,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         // others stored (a refused statement leaves the transaction's earlier
         // rows in place).
         for (const Pending& p : batch) {
-            if (DbExecute(conn, head + p.values)) {
+            if (DbRun(conn, head + p.values)) {
                 ++inserted;
                 continue;
             }
@@ -282,11 +284,10 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
     return out;
 }
 
-void UploadScoresWorker::Run()
+bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
+                      std::function<void(const ScoreUploadResult&)> done)
 {
-    DbQuietTroubles quiet;
-    DbConn* conn = DbConnectFromSettings();
-    const ScoreUploadResult result = UploadScores(conn, m_input);
-    DbDisconnect(conn);
-    emit Finished(result);
+    auto result = std::make_shared<ScoreUploadResult>();
+    return slot.Start([input = std::move(input), result](JobContext& job) { *result = UploadScores(job.Db(), input); },
+                      [result, done = std::move(done)] { done(*result); });
 }

@@ -316,12 +316,20 @@ bool isLinkError(unsigned err)
     }
 }
 
+// The SQL mode of every session, whatever the server's own: strict (a value a
+// column cannot hold is refused, not cut), backslash escapes in texts as the
+// quoting routine writes them (no NO_BACKSLASH_ESCAPES), double quotes never
+// taken for names (no ANSI_QUOTES), and no ONLY_FULL_GROUP_BY (several
+// statements use DISTINCT with ORDER BY on other columns). Every mode named
+// exists in MariaDB 10.2+ and MySQL 8.0.
+const char kSessionSqlMode[] =
+    "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
+
 // Opens a link with the settings and the session setup every statement relies
-// on: GBK (so the escaping routine knows that second bytes may be '\') and an
-// SQL mode without ONLY_FULL_GROUP_BY (several statements use DISTINCT with
-// ORDER BY on other columns). The link takes several statements in one text,
-// for DbQueryBatch; every other text is held to one statement before it is
-// sent (oneStatementLength). nullptr with *trouble set on failure.
+// on: GBK (so the escaping routine knows that second bytes may be '\') and
+// the program's SQL mode. The link takes several statements in one text, for
+// DbQueryBatch; every other text is held to one statement before it is sent
+// (oneStatementLength). nullptr with *trouble set on failure.
 MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
 {
     *trouble = DbTrouble::None;
@@ -357,7 +365,7 @@ MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
         return nullptr;
     }
     if (mysql_set_character_set(my, "gbk") != 0
-        || mysql_query(my, "SET SESSION sql_mode=REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY','')") != 0) {
+        || mysql_query(my, kSessionSqlMode) != 0) {
         *trouble = DbTrouble::Unreachable;
         mysql_close(my);
         return nullptr;

@@ -253,18 +253,18 @@ private slots:
         QFETCH(QString, text);
         DbConn* c = Session::DbConnection;
         QVERIFY(DbExecute(c, "delete from wlh_dddw"));
-        QVERIFY(DbInsertRow(c, "wlh_dddw", "dwmc='" + Q(text) + "',user2='" + Q(text) + "'"));
-        DbRes* r = DbQuery(c, "select dwmc,user2 from wlh_dddw where dwmc='" + Q(text) + "'");
-        QCOMPARE(DbRowCount(r), 1);
-        QCOMPARE(DbText(r, "dwmc"), text);
-        DbFreeResult(r);
+        QVERIFY(DbRun(c, DbStatement("insert into wlh_dddw set dwmc=?,user2=?").text(text).text(text)));
+        const DbRows r = DbSelect(c, DbStatement("select dwmc,user2 from wlh_dddw where dwmc=?").text(text));
+        QCOMPARE(r.count(), 1);
+        QCOMPARE(r.text("dwmc"), text);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_dddw"), QStringLiteral("1"));
     }
 
-    void quotingWithoutConnection()
+    void statementShownWithoutConnection()
     {
-        // Before a connection exists the routine still escapes.
-        QCOMPARE(DbQuote(QStringLiteral("a'b\\c")), QStringLiteral("a\\'b\\\\c"));
+        // A statement only shown (no connection) still writes its values
+        // escaped, as every session reads them.
+        QCOMPARE(DbStatement("?").text(QStringLiteral("a'b\\c")).shown(), QStringLiteral("'a\\'b\\\\c'"));
     }
 
     void numbersCheckedBeforeSql()

@@ -13,6 +13,8 @@
 #include "scoring/score_entry_page.h"
 #include "session/login_window.h"
 #include "scoring/score_upload.h"
+#include "tests/support/link_cutter.h"
+#include "tests/support/private_server.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -25,21 +27,13 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-QString script() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
-
-bool runScript(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"), QStringList{script()} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 bool runOpenssl(const QStringList& args, const QString& dir)
 {
@@ -156,36 +150,6 @@ public:
     int port = 0;
 };
 
-// Cuts another connection off while it waits for the answer to a statement:
-// once the server shows that connection running a query, kills it.
-class Killer : public QThread {
-public:
-    Killer(DbConn* conn, int victim) : m_conn(conn), m_victim(victim) {}
-    void run() override
-    {
-        const QString running = QStringLiteral("select count(*) from information_schema.processlist "
-                                               "where id=%1 and command='Query'").arg(m_victim);
-        for (int i = 0; i < 400 && !ok; ++i) {
-            ++statements;
-            DbRes* r = DbQuery(m_conn, running);
-            const bool busy = DbTextAt(r, 0) == QLatin1String("1");
-            DbFreeResult(r);
-            if (busy) {
-                ++statements;
-                ok = DbExecute(m_conn, QStringLiteral("kill connection %1").arg(m_victim));
-            }
-            else
-                QThread::msleep(25);
-        }
-    }
-    bool ok = false;
-    std::uint64_t statements = 0;   // sent by the killer
-
-private:
-    DbConn* m_conn;
-    int m_victim;
-};
-
 int connectionId(DbConn* c)
 {
     DbRes* r = DbQuery(c, QStringLiteral("select connection_id() as id"));
@@ -208,10 +172,11 @@ class TestLink : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp;
-    QString serverDir, certDir;
+    QString certDir;
     QString mainPort, sparePort;
     QStringList tlsOptions;
     DbConn* admin = nullptr;   // a second connection to the private server
+    std::unique_ptr<PrivateServer> server;
 
     void usePrivateServer(const QString& sslCa = QString())
     {
@@ -225,15 +190,10 @@ class TestLink : public QObject {
         Settings::SetOverride("db/database", "orvanta_t_link");
         Settings::SetOverride("db/ssl_ca", QString());
     }
-    bool stopServer() { return runScript({"stop", serverDir}); }
+    bool stopServer() { return !server || server->Stop(); }
     // A statement of the private server's administrator (root on its socket).
-    bool rootSql(const QString& sql)
-    {
-        QProcess p;
-        p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-    bool startServer() { return runScript(QStringList{"start", serverDir, sparePort} + tlsOptions); }
+    bool rootSql(const QString& sql) { return server->RootSql(sql); }
+    bool startServer() { return server->Start(tlsOptions); }
 
 private slots:
     void initTestCase()
@@ -241,8 +201,10 @@ private slots:
         QVERIFY(tmp.isValid());
         QVERIFY(TestDb::Create(QStringLiteral("link")));
         mainPort = Settings::Value("db/port");
-        sparePort = qEnvironmentVariable("ORVANTA_TEST_SPARE_PORT", QString::number(mainPort.toInt() + 10));
-        serverDir = tmp.path() + "/server";
+        const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
+        server = std::make_unique<PrivateServer>(spare > 0 ? spare : mainPort.toInt() + 10);
+        QVERIFY(server->IsValid());
+        sparePort = QString::number(server->Port());
         certDir = tmp.path() + "/certs";
         QVERIFY(QDir().mkpath(certDir));
         QVERIFY(makeCertificates(certDir, "ca") && makeCertificates(certDir, "other-ca"));
@@ -250,8 +212,8 @@ private slots:
         tlsOptions = QStringList{"--ssl-ca=" + certDir + "/ca.pem", "--ssl-cert=" + certDir + "/server.pem",
                                  "--ssl-key=" + certDir + "/server-key.pem"};
         QVERIFY(startServer());
-        QVERIFY(runScript({"setup", serverDir, "linktest"}));
-        QVERIFY(runScript({"load", serverDir, "linktest", QStringLiteral(ORVANTA_SOURCE_DIR "/db/schema.sql")}));
+        QVERIFY(server->Setup("linktest"));
+        QVERIFY(server->Load("linktest", {"db/schema.sql"}));
         usePrivateServer();
         admin = DbConnectFromSettings();
         QVERIFY(admin);
@@ -362,13 +324,13 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t where v='cut'"));
-        Killer killer(admin, connectionId(c));
+        LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto before = DbStatementCount();
-        killer.start();
+        cutter.start();
         const bool ok = DbExecute(c, sql);
-        killer.wait();
-        QVERIFY(killer.ok);
-        const auto sent = DbStatementCount() - before - killer.statements;
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        const auto sent = DbStatementCount() - before - cutter.statements;
         if (isQuery) {
             QVERIFY(ok);
             QCOMPARE(sent, 2u);

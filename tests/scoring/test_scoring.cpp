@@ -1,4 +1,5 @@
 #include "common/db/session.h"
+#include "common/export/job_slot.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
@@ -94,13 +95,13 @@ private slots:
         open(QStringLiteral("C1"), QStringLiteral("E3"));
         QCOMPARE(grid()->rowCount(), 3);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
-        QCOMPARE(page->Conditions().SexCondition(), QStringLiteral(" wlh_xsbm.xb='男' "));
+        QCOMPARE(page->Conditions().SexCondition().shown(), QStringLiteral(" wlh_xsbm.xb='男' "));
 
         page->Enter();
         const SelectionConditions& chosen = page->Conditions();
-        for (const QString& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
-                                 chosen.SchoolCondition(), chosen.SexCondition()})
-            QCOMPARE(f, QStringLiteral(" 1=1 "));
+        for (const DbStatement& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
+                                     chosen.SchoolCondition(), chosen.SexCondition()})
+            QCOMPARE(f.shown(), QStringLiteral(" 1=1 "));
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 0);
@@ -117,9 +118,9 @@ private slots:
     void eventSelectionBuildsFiltersAndRows()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QCOMPARE(page->Conditions().CategoryCondition(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
+        QCOMPARE(page->Conditions().CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
         QCOMPARE(page->StatusCondition(), page->Conditions().CategoryCondition());
-        QCOMPARE(page->Conditions().EventCondition(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
+        QCOMPARE(page->Conditions().EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
         QTreeWidget* groups = Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2");
         QCOMPARE(groups->topLevelItemCount(), 3);
         QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
@@ -140,7 +141,7 @@ private slots:
 
         groups->setCurrentItem(groups->topLevelItem(0));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("二中"));
-        QCOMPARE(page->Conditions().SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
+        QCOMPARE(page->Conditions().SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
         QCOMPARE(column(grid(), 1), QStringList({"003"}));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentIndex(0);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框1")->click();
@@ -561,11 +562,12 @@ private slots:
         in.userName = QStringLiteral("ua");
         in.rows << ScoreUploadRow{1, "u2", "王五", "男", "003", "初中", {"12.07"}}
                 << ScoreUploadRow{2, "u1", "张三", "男", "001", "小学", {"abc"}};
-        UploadScoresWorker worker(in);
-        QSignalSpy finished(&worker, &UploadScoresWorker::Finished);
-        worker.Run();
+        JobSlot slot;
+        QList<ScoreUploadResult> finished;
+        QVERIFY(StartScoreUpload(slot, in, [&finished](const ScoreUploadResult& r) { finished << r; }));
+        slot.Wait();
         QCOMPARE(finished.size(), 1);
-        const auto result = finished[0][0].value<ScoreUploadResult>();
+        const ScoreUploadResult result = finished[0];
         QCOMPARE(result.stored, 1);
         QCOMPARE(result.notNumbers, QStringList{"第2行（001 张三）"});
         QCOMPARE(TestDb::Rows("select zb,cj1,scyh from wlh_cjb where mxxm='E1'"), QStringList{"2|12.07|ua"});
