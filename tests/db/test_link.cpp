@@ -356,17 +356,17 @@ private slots:
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t"));
         QVERIFY(DbExecute(c, "insert into t (v) values ('甲'),('乙')"));
-        Killer killer(admin, connectionId(c));
+        LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto statements = DbStatementCount();
         const auto trips = DbRoundTripCount();
-        killer.start();
+        cutter.start();
         std::vector<DbRows> r = DbSelectBatch(c, {DbStatement("select count(*) as n from t"),
                                                   DbStatement("select sleep(1) as s"),
                                                   DbStatement("select group_concat(v order by id) as g from t")});
-        killer.wait();
-        QVERIFY(killer.ok);
-        QCOMPARE(DbStatementCount() - statements - killer.statements, 6u);
-        QCOMPARE(DbRoundTripCount() - trips - killer.statements, 2u);
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        QCOMPARE(DbStatementCount() - statements - cutter.statements, 6u);
+        QCOMPARE(DbRoundTripCount() - trips - cutter.statements, 2u);
         QVERIFY(r[0].ok() && r[1].ok() && r[2].ok());
         QCOMPARE(r[0].toInt("n"), 2);
         QCOMPARE(r[2].text("g"), QStringLiteral("甲,乙"));
