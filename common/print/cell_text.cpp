@@ -113,6 +113,21 @@ int FloorPixels(double dpi)
     return int(std::ceil(kFloorPoints * dpi / 72.0 - 1e-9));
 }
 
+double LinesHeight(int lines, int pixelSize)
+{
+    return lines * Step(pixelSize);
+}
+
+double WrappedHeight(const QString& text, const QFont& font, int pixelSize, QPaintDevice* device, double width)
+{
+    return LinesHeight(Measure(text, font, pixelSize, device, width, true).count, pixelSize);
+}
+
+double OneLineWidth(const QString& text, const QFont& font, int pixelSize, QPaintDevice* device)
+{
+    return Measure(text, font, pixelSize, device, 1e7, false).widest;
+}
+
 Fit FitText(const QString& text, const QFont& font, QPaintDevice* device, double width, double height, int floorPx)
 {
     const int own = OwnPixelSize(font, device);

@@ -22,6 +22,15 @@ constexpr double kFloorPoints = 8.0;
 // The floor size in pixels of a device of `dpi` dots per inch (rounded up).
 int FloorPixels(double dpi);
 
+// The height that `lines` lines of a text `pixelSize` large take.
+double LinesHeight(int lines, int pixelSize);
+
+// The height the text takes wrapped onto lines `width` wide at `pixelSize`.
+double WrappedHeight(const QString& text, const QFont& font, int pixelSize, QPaintDevice* device, double width);
+
+// The width of the text's widest line (its own line breaks only) at `pixelSize`.
+double OneLineWidth(const QString& text, const QFont& font, int pixelSize, QPaintDevice* device);
+
 struct Fit {
     int pixelSize = 0;     // the size the text is drawn at
     bool wrapped = false;  // broken onto lines of the box's width

@@ -124,8 +124,15 @@ QString Unprintable(const PrintTable& table)
     return {};
 }
 
-PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
+PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable, const QList<double>& rowHeights)
 {
+    const auto height = [&](int r) { return rowHeights.isEmpty() ? double(table.RowHeight(r)) : rowHeights.value(r); };
+    const auto rowsHeight = [&](int first, int last) {
+        double h = 0;
+        for (int r = first; r <= last; ++r)
+            h += height(r);
+        return h;
+    };
     PageLayout layout;
     const int rows = table.RowCount();
     const qint64 width = table.TotalWidth();
@@ -138,7 +145,7 @@ PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
         for (int first = 1; first <= rows; first += block) {
             const int last = std::min(first + block - 1, rows);
             layout.pages.append({first, last});
-            tallest = std::max(tallest, RowsHeight(table, first, last));
+            tallest = std::max(tallest, rowsHeight(first, last));
         }
         if (tallest > 0 && tallest * scale > printable.height())
             scale = printable.height() / tallest;
@@ -146,7 +153,7 @@ PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
         int first = 1;
         double used = 0;
         for (int r = 1; r <= rows; ++r) {
-            const double h = table.RowHeight(r) * scale;
+            const double h = height(r) * scale;
             if (r > first && used + h > printable.height()) {
                 layout.pages.append({first, r - 1});
                 first = r;
@@ -171,11 +178,12 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
         width[c] = t.ColumnWidth(c) * scale;
 
     // Per column: the width its texts need to show whole at the floor size
-    // (0 while what it has suffices); the width in which its wrapped texts
-    // would stand on one line at the floor size; what its widest text takes
-    // on one line at its own size and at the floor size.
-    QList<double> need(cols + 1, 0.0), oneLine(cols + 1, 0.0), ownWidest(cols + 1, 0.0),
-        floorWidest(cols + 1, 0.0);
+    // (0 while what it has suffices); the widths in which its wrapped or
+    // shrunk texts would stand on one line at the floor size and at their
+    // own size; what its widest text takes on one line at its own size and
+    // (about) at the floor size.
+    QList<double> need(cols + 1, 0.0), oneLineFloor(cols + 1, 0.0), oneLineOwn(cols + 1, 0.0),
+        ownWidest(cols + 1, 0.0), floorWidest(cols + 1, 0.0);
     QHash<QString, double> narrowest;
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
     for (int r = 1; r <= t.RowCount(); ++r) {
@@ -189,29 +197,34 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
                 continue;
             const double height = MergedHeight(t, m) * scale;
             const QFont font = CellFont(cell, scale);
+            const int own = font.pixelSize();
+            const int floor = std::min(floorPx, own);
             const QFontMetricsF metrics(font, device);
             const QStringList lines = cell.text.split(breaks);
             double widest = 0;
             for (const QString& line : lines)
                 widest = std::max(widest, metrics.horizontalAdvance(line));
-            const double own = font.pixelSize();
-            const double atFloor = widest * std::min(1.0, floorPx / own) + 2 * pad;
             ownWidest[c] = std::max(ownWidest[c], widest + 2 * pad);
-            floorWidest[c] = std::max(floorWidest[c], atFloor);
+            // Sizes do not scale widths exactly: a little to spare.
+            floorWidest[c] = std::max(floorWidest[c], widest * floor / own * 1.02 + 2 * pad);
 
             const double inner = width[c] - 2 * Pad(width[c], scale);
             const CellText::Fit fit = CellText::FitText(cell.text, font, device, inner, height, floorPx);
-            const bool legible = fit.whole && fit.pixelSize >= std::min<double>(floorPx, own);
-            if ((fit.wrapped || !legible) && lines.size() * 1.2 * std::min<double>(floorPx, own) <= height)
-                oneLine[c] = std::max(oneLine[c], atFloor);
-            if (legible)
+            if (fit.pixelSize >= own)
+                continue;
+            if (CellText::LinesHeight(int(lines.size()), own) <= height)
+                oneLineOwn[c] = std::max(oneLineOwn[c], widest + 2 * pad + 1);
+            if ((fit.wrapped || fit.pixelSize < floor) && CellText::LinesHeight(int(lines.size()), floor) <= height)
+                oneLineFloor[c] = std::max(oneLineFloor[c],
+                                           CellText::OneLineWidth(cell.text, font, floor, device) + 2 * pad + 1);
+            if (fit.whole && fit.pixelSize >= floor)
                 continue;
             const QString key = cell.text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f')
                                 + QString::number(height);
             auto it = narrowest.find(key);
             if (it == narrowest.end())
                 it = narrowest.insert(key, CellText::NarrowestWidth(cell.text, font, device, height, floorPx));
-            need[c] = std::max(need[c], *it + 2 * pad);
+            need[c] = std::max(need[c], *it + 2 * pad + 1);
         }
     }
 
@@ -222,7 +235,7 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
     for (int c = 1; c <= cols; ++c) {
         if (need[c] > width[c]) {
             deficit += need[c] - width[c];
-        } else if (width[c] > 0 && oneLine[c] <= 0) {
+        } else if (width[c] > 0 && oneLineOwn[c] <= 0) {
             spare[c] = std::max(0.0, width[c] - ownWidest[c]);
             spareAtFloor[c] = std::max(0.0, width[c] - std::max(floorWidest[c], need[c]) - spare[c]);
             spareSum += spare[c];
@@ -237,25 +250,59 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
             width[c] += (need[c] - width[c]) * given / deficit;
 
     // What is left of the empty room then puts wrapped texts back on one
-    // line, the columns that want least first.
-    QList<int> wanting;
-    for (int c = 1; c <= cols; ++c)
-        if (oneLine[c] > width[c] && width[c] > 0)
-            wanting << c;
-    std::sort(wanting.begin(), wanting.end(),
-              [&](int a, int b) { return oneLine[a] - width[a] < oneLine[b] - width[b]; });
-    for (int c : wanting) {
-        const double more = oneLine[c] - width[c];
-        if (fromSpare + more > spareSum)
-            break;
-        fromSpare += more;
-        width[c] = oneLine[c];
+    // line at the floor size, then shrunk texts back to their own size, the
+    // columns that want least first.
+    for (const QList<double>* target : {&oneLineFloor, &oneLineOwn}) {
+        QList<int> wanting;
+        for (int c = 1; c <= cols; ++c)
+            if ((*target)[c] > width[c] && width[c] > 0)
+                wanting << c;
+        std::sort(wanting.begin(), wanting.end(),
+                  [&](int a, int b) { return (*target)[a] - width[a] < (*target)[b] - width[b]; });
+        for (int c : wanting) {
+            const double more = (*target)[c] - width[c];
+            if (fromSpare + more > spareSum)
+                break;
+            fromSpare += more;
+            width[c] = (*target)[c];
+        }
     }
 
     for (int c = 1; c <= cols; ++c)
         width[c] -= (spareSum > 0 ? spare[c] * fromSpare / spareSum : 0)
                     + (spareAtFloorSum > 0 ? spareAtFloor[c] * fromFloor / spareAtFloorSum : 0);
     return width;
+}
+
+QList<double> RowHeightsOnPage(const PrintTable& t, const QList<double>& widths, double scale,
+                               QPaintDevice* device)
+{
+    const int floorPx = CellText::FloorPixels(device->logicalDpiY());
+    QList<double> heights(t.RowCount() + 1, 0.0);
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        heights[r] = t.RowHeight(r);
+        if (heights[r] <= 0 || scale <= 0)
+            continue;
+        for (int c = 1; c <= t.ColumnCount(); ++c) {
+            const QRect m = t.MergeAt(r, c);
+            const PrintTable::Cell& cell = t.CellAt(r, c);
+            if (c != m.left() || m.top() != r || m.height() != 1 || cell.text.trimmed().isEmpty())
+                continue;
+            double box = 0;
+            for (int k = m.left(); k <= m.right(); ++k)
+                box += widths.value(k);
+            const double inner = box - 2 * Pad(box, scale);
+            if (inner <= 0)
+                continue;
+            const QFont font = CellFont(cell, scale);
+            const int floor = std::min(floorPx, font.pixelSize());
+            const CellText::Fit fit = CellText::FitText(cell.text, font, device, inner, heights[r] * scale, floorPx);
+            if (fit.whole && fit.pixelSize >= floor)
+                continue;
+            heights[r] = std::max(heights[r], CellText::WrappedHeight(cell.text, font, floor, device, inner) / scale + 1);
+        }
+    }
+    return heights;
 }
 
 void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
@@ -273,17 +320,24 @@ void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
 void Render(const PrintTable& t, QPrinter* printer)
 {
     const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    const PageLayout layout = LayoutPages(t, page.size());
+    PageLayout layout = LayoutPages(t, page.size());
     if (layout.pages.isEmpty())
         return;
+    const double s = layout.scale;
+    const QList<double> widths = ColumnWidthsOnPage(t, s, printer);
+    // Pages that break by height make room for a text too long for its row.
+    QList<double> heights;
+    if (t.ReadPrintSettings().Slot(PrintSettings::kRowsPerPage) <= 0) {
+        heights = RowHeightsOnPage(t, widths, s, printer);
+        layout = LayoutPages(t, page.size(), heights);
+    }
+    const auto rowHeight = [&](int r) { return heights.isEmpty() ? double(t.RowHeight(r)) : heights.value(r); };
     QPainter p(printer);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double s = layout.scale;
 
     // Column edges in device pixels: x[c] is the left edge of column c.
     const int cols = t.ColumnCount();
-    const QList<double> widths = ColumnWidthsOnPage(t, s, printer);
     const int floorPx = CellText::FloorPixels(printer->logicalDpiY());
     QList<double> x(cols + 2, layout.offsetX);
     for (int c = 1; c <= cols; ++c)
@@ -300,7 +354,7 @@ void Render(const PrintTable& t, QPrinter* printer)
         firstPage = false;
         QList<double> y(last - first + 2, 0.0);   // y[r - first] top of row r
         for (int r = first; r <= last; ++r)
-            y[r - first + 1] = y[r - first] + t.RowHeight(r) * s;
+            y[r - first + 1] = y[r - first] + rowHeight(r) * s;
         const auto rowTop = [&](int r) { return y[r - first]; };
 
         // Texts: each merged block once per page, from its top-left cell.
@@ -335,7 +389,7 @@ void Render(const PrintTable& t, QPrinter* printer)
             }
         }
         for (int r = first; r <= last; ++r) {
-            if (t.RowHeight(r) <= 0)
+            if (rowHeight(r) <= 0)
                 continue;
             for (int c = 1; c <= cols + 1; ++c) {            // line left of column c
                 const bool left = c - 1 >= 1 && t.CellAt(r, c - 1).sides.right;

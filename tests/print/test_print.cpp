@@ -383,6 +383,33 @@ private slots:
         QVERIFY(qAbs(total - t.TotalWidth() * scale) < 1e-6);
     }
 
+    // Where pages break by height, a row too low for its text at 8 pt grows
+    // until the text shows whole at that size; other rows keep their height.
+    void rowsGrowForTextsTooLongForThem()
+    {
+        PrintTable t;
+        t.SetRowCount(3);
+        t.SetColumnCount(2);
+        t.SetColumnWidth(1, 2, 500);
+        t.SetRowHeight(1, 3, 50);
+        t.SetCellText(1, 1, QStringLiteral("项目说明："));
+        t.Merge(2, 1, 1, 50);
+        t.SetCellText(2, 1, QStringLiteral("项目说明：\r\nA02：橡筋动力飞机\r\nA03：手掷飞机\r\n报到流程：1、人员核准"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const double scale = 5.0;
+        const QList<double> widths = PrintOutput::ColumnWidthsOnPage(t, scale, &printer);
+        const QList<double> heights = PrintOutput::RowHeightsOnPage(t, widths, scale, &printer);
+        QCOMPARE(heights.value(1), 50.0);
+        QCOMPARE(heights.value(3), 50.0);
+        // Four lines of the 8 pt floor (134 pixels) 1.2 apart.
+        QVERIFY2(heights.value(2) * scale >= 4 * 1.2 * 134, qPrintable(QString::number(heights.value(2))));
+        QVERIFY(heights.value(2) * scale < 4 * 1.2 * 200);
+        // The pages are laid out with the grown row.
+        QCOMPARE(PrintOutput::LayoutPages(t, QSizeF(5000, 800), heights).pages, (PageRows{{1, 1}, {2, 2}, {3, 3}}));
+        QCOMPARE(PrintOutput::LayoutPages(t, QSizeF(5000, 800)).pages, (PageRows{{1, 3}}));
+    }
+
     // A text that does not fit its box: one line a little smaller while that
     // stays at 8 pt or more, else wrapped onto the lines the box holds, never
     // broken inside a number; only a box too small for that gets a smaller text.
