@@ -92,7 +92,8 @@ private:
     QDateTime CategoryEndDate;
     int CategoryMaxEvents = 0;
     QString CategoryMembersOnly;
-    int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates)
+    int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates), 0 neither
+    QString m_loadedCategory;         // the category whose facts and team record the page shows
     int TeamGroupCode = 0;
     QString CurrentUnitName;
     int ChosenGroupCode = 0;          // group picked for a new registration
@@ -110,6 +111,8 @@ private:
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
+    // The page as for no category, after the chosen one could not be read.
+    void showCategoryNotLoaded();
     TeamFormBoxes formBoxes() const;
     void copyAccountField(const QString& column, QLineEdit* box);
     // Checks the form for an insert (with the group) or an update and reads it;

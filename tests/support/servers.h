@@ -1,6 +1,7 @@
 #pragma once
-// Private FTP and HTTP servers for the purchasing tests, each a python3
-// process of its own on a port of its own, stopped by its process id.
+// Private servers for the tests (FTP, HTTP, a link to the database that can
+// be cut), each a python3 process of its own on a port of its own, stopped
+// by its process id.
 
 #include <QDir>
 #include <QProcess>
