@@ -12,6 +12,7 @@
 #include "reports/participation_window.h"
 #include "reports/reports_page.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/widgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,22 +24,6 @@
 #include <functional>
 
 namespace {
-
-template <typename T>
-T* Child(QObject* parent, const char* name)
-{
-    return parent->findChild<T*>(QString::fromUtf8(name));
-}
-
-bool ChooseComboEntry(QComboBox* box, const QString& prefix)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).startsWith(prefix)) {
-            box->setCurrentIndex(i);
-            return true;
-        }
-    return false;
-}
 
 QStringList Pdfs(const QString& folder)
 {
@@ -102,16 +87,16 @@ int PrintEveryList(const ProvinceFacts& f)
         RegistrationPage page;
         ShowAsWindow(&page);
         page.Enter();
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_超级列表框2"), cat);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框2"), cat);
         print("registration form (first 20)", [&] { page.PrintRegistrationForm(); });
     }
     {
         CheckinPage page;
         ShowAsWindow(&page);
         page.Enter();
-        ChooseComboEntry(Child<QComboBox>(&page, "组合框4"), cat + QLatin1Char('.'));
-        Child<QComboBox>(&page, "组合框3")->setCurrentIndex(1);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_超级列表框5"), cat);
+        Widgets::ChooseComboItem(Widgets::Child<QComboBox>(&page, "组合框4"), cat + QLatin1Char('.'));
+        Widgets::Child<QComboBox>(&page, "组合框3")->setCurrentIndex(1);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框5"), cat);
         print("check-in list (first 20)", [&] { page.PrintCheckinSheet(); });
     }
     {
@@ -119,15 +104,15 @@ int PrintEveryList(const ProvinceFacts& f)
         ScoreStatsPage page;
         ShowAsWindow(&page);
         page.Enter();
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_成绩统计_超级列表框1"), cat);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型项目_成绩统计_超级列表框1"), ev);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_成绩统计_超级列表框1"), cat);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩统计_超级列表框1"), ev);
         using L = ScoreStatsPage::ResultList;
         for (const auto& [name, which] : {std::pair{"result list with places", L::Places},
                                           std::pair{"result list without places", L::NoPlaces},
                                           std::pair{"award list with places", L::Awards},
                                           std::pair{"award list without places", L::AwardsNoPlaces}})
             print(name, [&, which = which] { page.PrintResults(which); });
-        Child<QTabWidget>(&page, "高级选择夹5")->setCurrentIndex(1);   // the team grid
+        Widgets::Child<QTabWidget>(&page, "高级选择夹5")->setCurrentIndex(1);   // the team grid
         print("team award list", [&] { page.PrintResults(L::TeamAwards); });
         Session::CurrentUserType = QStringLiteral("1");
     }
@@ -135,34 +120,34 @@ int PrintEveryList(const ProvinceFacts& f)
         ReportsPage page;
         ShowAsWindow(&page);
         page.Enter();
-        auto* tabs = Child<QTabWidget>(&page, "高级选择夹2");
+        auto* tabs = Widgets::Child<QTabWidget>(&page, "高级选择夹2");
         tabs->setCurrentIndex(1);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_打印参赛证"), cat);
-        auto* units = Child<QTreeWidget>(&page, "参赛学校_打印参赛证");
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_打印参赛证"), cat);
+        auto* units = Widgets::Child<QTreeWidget>(&page, "参赛学校_打印参赛证");
         units->setCurrentItem(units->topLevelItem(0));
         print("entry passes (one unit)", [&] { page.PrintEntryPasses(); });
         tabs->setCurrentIndex(2);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_打印检录单超级列表框"), cat);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型项目_超级列表框4"), ev);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_打印检录单超级列表框"), cat);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_超级列表框4"), ev);
         print("roll-call sheets", [&] { page.PrintRollCallSheet(); });
         tabs->setCurrentIndex(3);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_打印成绩记录单超级列表框1"), cat);
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型项目_成绩记录表_超级列表框1"), ev);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_打印成绩记录单超级列表框1"), cat);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩记录表_超级列表框1"), ev);
         print("score record sheets", [&] { page.PrintScoreRecordSheet(); });
         tabs->setCurrentIndex(4);
-        ChooseComboEntry(Child<QComboBox>(&page, "模型类别_组合框2"), cat);
+        Widgets::ChooseComboItem(Widgets::Child<QComboBox>(&page, "模型类别_组合框2"), cat);
         page.ListLeadersAndCoaches();
-        Child<QPlainTextEdit>(&page, "裁判_编辑框4")->setPlainText(QStringLiteral("欧阳裁判、司马裁判"));
+        Widgets::Child<QPlainTextEdit>(&page, "裁判_编辑框4")->setPlainText(QStringLiteral("欧阳裁判、司马裁判"));
         print("passes of leaders and coaches", [&] { page.PrintStaffPasses(); });
     }
     {
         DataStatsPage page;
         ShowAsWindow(&page);
         page.InitDataStatisticsPage();
-        ChooseListEntry(Child<QTreeWidget>(&page, "模型类别_超级列表框6"), cat);
+        ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框6"), cat);
         ParticipationWindow window(page.ParticipationChoiceNow());
         print("participation by event", [&] { window.PrintEventParticipation(); });
-        Child<QTabWidget>(&window, "高级选择夹1")->setCurrentIndex(1);
+        Widgets::Child<QTabWidget>(&window, "高级选择夹1")->setCurrentIndex(1);
         print("participation by designated unit", [&] { window.PrintDesignatedUnitParticipation(); });
     }
     return status;

@@ -91,19 +91,26 @@ bool FitsWrapped(const QString& text, const QFont& font, int pixelSize, QPaintDe
     return Fits(lines, pixelSize, width, height);
 }
 
+// Halves the way between a value that fits and one that does not until
+// they are no more than `step` apart; returns the last value that fits.
+template <typename T, typename Fits>
+T Bisect(T fits, T failsAt, T step, Fits test)
+{
+    while (std::abs(failsAt - fits) > step) {
+        const T mid = (fits + failsAt) / 2;
+        (test(mid) ? fits : failsAt) = mid;
+    }
+    return fits;
+}
+
 // The largest size in [low, high] at which the wrapped text fits, or 0.
 int LargestWrapped(const QString& text, const QFont& font, int low, int high, QPaintDevice* device, double width,
                    double height)
 {
-    if (low > high || !FitsWrapped(text, font, low, device, width, height))
+    const auto fitsAt = [&](int size) { return FitsWrapped(text, font, size, device, width, height); };
+    if (low > high || !fitsAt(low))
         return 0;
-    if (FitsWrapped(text, font, high, device, width, height))
-        return high;
-    while (high - low > 1) {   // low fits, high does not
-        const int mid = (low + high) / 2;
-        (FitsWrapped(text, font, mid, device, width, height) ? low : high) = mid;
-    }
-    return low;
+    return fitsAt(high) ? high : Bisect(low, high, 1, fitsAt);
 }
 
 }   // namespace
@@ -172,18 +179,13 @@ double NarrowestWidth(const QString& text, const QFont& font, QPaintDevice* devi
 {
     const int floor = std::min(floorPx, OwnPixelSize(font, device));
     const Lines single = Measure(text, font, floor, device, 1e7, false);
-    double wide = single.widest;
+    const double wide = single.widest;
     if (!Fits(single, floor, wide, height))
         return wide;   // the box is too low even for its own lines
     // The widest piece that cannot be broken is the least any width can be.
-    double narrow = Measure(text, font, floor, device, 1, true).widest;
-    if (FitsWrapped(text, font, floor, device, narrow, height))
-        return narrow;
-    while (wide - narrow > 0.5) {   // wide fits, narrow does not
-        const double mid = (wide + narrow) / 2;
-        (FitsWrapped(text, font, floor, device, mid, height) ? wide : narrow) = mid;
-    }
-    return wide;
+    const double narrow = Measure(text, font, floor, device, 1, true).widest;
+    const auto fitsIn = [&](double width) { return FitsWrapped(text, font, floor, device, width, height); };
+    return fitsIn(narrow) ? narrow : Bisect(wide, narrow, 0.5, fitsIn);
 }
 
 void Draw(QPainter& painter, const QString& text, const QFont& font, const Fit& fit, const QRectF& box,
