@@ -8,7 +8,8 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+# ORVANTA_BUILD_JOBS limits the compile jobs (default: all processors).
+cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
 
 dbdir="$root/.local/test-db"
 port="${ORVANTA_TEST_DB_PORT:-23306}"
