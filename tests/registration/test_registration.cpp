@@ -2,7 +2,7 @@
 #include "common/ui/balloon_tip.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
-#include "tests/support/cut_link.h"
+#include "tests/support/stoppable_link.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 
@@ -655,7 +655,7 @@ private slots:
     // opens no entry dialog and 确定 writes nothing over either category.
     void categoryThatCannotBeRead()
     {
-        CutLink link;
+        StoppableLink link;
         QVERIFY(link.Open());
         enterAs(QStringLiteral("p20"));
         selectCategory(QStringLiteral("HM"));
@@ -664,7 +664,7 @@ private slots:
         QVERIFY(grid->rowCount() > 20);
         const QString before = TestDb::Rows(QStringLiteral("select * from wlh_bmxxb where yhm='p20'")).join(';');
 
-        link.Cut();
+        link.Stop();
         ScopedResponder r;
         selectCategory(QStringLiteral("JM"));
         for (const char* button : {"按钮11", "按钮12", "按钮13", "按钮14", "按钮8", "按钮10", "参赛学校_按钮23"})

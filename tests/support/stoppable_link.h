@@ -1,16 +1,17 @@
 #pragma once
 // The session's link to the test database through a proxy of the test's own
-// (bench/delay_proxy.py without delay), which the test cuts as a server that
-// goes down or a network that fails would: the proxy ends, its links close
-// and nothing listens on its port any more, so every statement and every
-// attempt to reconnect fails as "unreachable".
+// (bench/delay_proxy.py without delay), which the test stops as a server
+// that goes down or a network that fails for good would: the proxy ends,
+// its links close and nothing listens on its port any more, so every
+// statement and every attempt to reconnect fails as "unreachable". (To cut
+// one statement's link and let the next reconnect: link_cutter.h.)
 
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "tests/support/servers.h"
 
-class CutLink {
+class StoppableLink {
 public:
     // Starts the proxy and points Session::DbConnection through it.
     bool Open()
@@ -32,9 +33,9 @@ public:
         return true;
     }
     // The server is gone from now on.
-    void Cut() { m_proxy.Stop(); }
+    void Stop() { m_proxy.Stop(); }
     // The session's own link again.
-    ~CutLink()
+    ~StoppableLink()
     {
         if (m_session)
             Session::DbConnection = m_session;
