@@ -34,8 +34,11 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# The program's account with its rights on the association's database only
+# (every start, so that a database set up by an older script loses the
+# rights it no longer needs).
+bash scripts/dbserver.sh setup "$dbdir" kvn404
 if [ ! -f "$dbdir/.loaded" ]; then
-  bash scripts/dbserver.sh setup "$dbdir" kvn404
   bash scripts/dbserver.sh load "$dbdir" kvn404 db/schema.sql db/reference.sql db/demo.sql
   touch "$dbdir/.loaded"
   echo "Local database loaded with the demo association."

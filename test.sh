@@ -19,6 +19,10 @@ bash scripts/dbserver.sh start "$dbdir" "$port"
 trap 'bash "$root/scripts/dbserver.sh" stop "$dbdir" || true' EXIT
 bash scripts/dbserver.sh setup "$dbdir" kvn404
 
+# The tests run as the program does, with the program's account and its
+# rights only; the fixture makes each test's database as the server's
+# administrator (root on the server's socket in this folder).
+export ORVANTA_TEST_DB_DIR="$dbdir"
 export ORVANTA_CONFIG="$root/config/orvanta.ini"
 export ORVANTA_DB_HOST=127.0.0.1
 export ORVANTA_DB_PORT="$port"

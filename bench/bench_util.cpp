@@ -17,22 +17,18 @@ bool ChooseListEntry(QTreeWidget* list, const QString& code)
     return false;
 }
 
-bool SetUpSql(const QString& sql)
+bool SetUpSql(const DbStatement& statement)
 {
-    if (DbExecute(Session::DbConnection, sql))
+    if (DbRun(Session::DbConnection, statement))
         return true;
     qWarning("set-up statement failed: %s", qPrintable(DbLastError(Session::DbConnection)));
     return false;
 }
 
-QString SetUpValue(const QString& sql)
+QString SetUpValue(const DbStatement& query)
 {
-    DbRes* r = DbQuery(Session::DbConnection, sql);
-    QString value;
-    if (r && DbRowCount(r) > 0)
-        value = DbTextAt(r, 0);
-    DbFreeResult(r);
-    return value;
+    const DbRows r = DbSelect(Session::DbConnection, query);
+    return r.isEmpty() ? QString() : r.textAt(0);
 }
 
 void ShowAsWindow(QWidget* page)

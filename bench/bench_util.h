@@ -2,6 +2,8 @@
 // Small helpers the benchmark steps share: picking a list entry as a user's
 // click would, and untimed set-up statements.
 
+#include "common/db/db_statement.h"
+
 #include <QString>
 
 class QTreeWidget;
@@ -11,9 +13,9 @@ class QWidget;
 // click that runs the list's handler). False when the list has no such entry.
 bool ChooseListEntry(QTreeWidget* list, const QString& code);
 // Runs a set-up statement on the session connection; false (with a warning) on failure.
-bool SetUpSql(const QString& sql);
+bool SetUpSql(const DbStatement& statement);
 // The first value of a one-row query on the session connection ("" when none).
-QString SetUpValue(const QString& sql);
+QString SetUpValue(const DbStatement& query);
 // Shows a page as a window of the main window's size, as the user sees it.
 void ShowAsWindow(QWidget* page);
 // Lets the window lay out and paint what the handler changed: the part of a

@@ -155,6 +155,7 @@ int main(int argc, char** argv)
         QList<Step> steps;
         steps << RegistrationSteps(f, &answers.responder) << ScoringSteps(f, &answers.responder)
               << RankingSteps(f, &answers.responder) << ResultsSteps(f, &answers.responder);
+        steps << ImportSteps(f, &answers.responder);
         // ORVANTA_BENCH_ONLY=text times only the steps whose name holds it
         // (the steps before it still run once, untimed, for their data).
         const QString only = qEnvironmentVariable("ORVANTA_BENCH_ONLY");

@@ -44,7 +44,7 @@ struct RegistrationBench {
     // three events.
     void openDialog()
     {
-        SetUpSql("delete from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "' and lbdm='" + Q(f.bigCategory) + "'");
+        SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(kNewAthlete).text(f.bigCategory));
         enter();
         dialog = std::make_unique<AthleteEntryDialog>(page.BuildEntryDialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kNewAthlete);
@@ -67,7 +67,7 @@ struct RegistrationBench {
 
     static bool saved()
     {
-        return SetUpValue("select count(*) from wlh_xsbm where sfzh='" + Q(kNewAthlete) + "'")
+        return SetUpValue(DbStatement("select count(*) from wlh_xsbm where sfzh=?").text(kNewAthlete))
                == QStringLiteral("3");
     }
 };

@@ -28,6 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 bash scripts/dbserver.sh setup "$dbdir" kvn404
+# The steps run with the program's account; its database is made by the
+# server's administrator (root on the server's socket).
+export ORVANTA_TEST_DB_DIR="$dbdir"
 export ORVANTA_CONFIG="$root/config/orvanta.ini" ORVANTA_DB_HOST=127.0.0.1 ORVANTA_DB_PORT="$port"
 export ORVANTA_DB_SOCKET=""
 if [ -z "${ORVANTA_PRINT_PDF:-}" ]; then

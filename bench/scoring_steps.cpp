@@ -40,19 +40,21 @@ struct ScoringBench {
     // same scores on every run.
     void prepareUpload()
     {
-        const QString where = "lbdm='" + Q(f.bigCategory) + "' and mxxm='" + Q(f.bigEvent) + "'";
+        const DbStatement where = DbStatement("lbdm=? and mxxm=?").text(f.bigCategory).text(f.bigEvent);
         QHash<QString, QStringList> typed;
         QStringList numbers;
-        DbRes* r = DbQuery(Session::DbConnection, "select sfzh,cj1,cj2,cj3,cj4 from wlh_cjb where " + where
-                                                      + " order by sfzh limit " + QString::number(kUploadRows));
-        for (qint64 i = 0; r && i < DbRowCount(r); ++i) {
-            DbSeekRow(r, i);
-            const QString sfzh = DbTextAt(r, 0);
-            typed.insert(sfzh, {DbTextAt(r, 1), DbTextAt(r, 2), DbTextAt(r, 3), DbTextAt(r, 4)});
-            numbers << "'" + Q(sfzh) + "'";
+        DbRows r = DbSelect(Session::DbConnection, "select sfzh,cj1,cj2,cj3,cj4 from wlh_cjb where " + where
+                                                       + DbStatement(" order by sfzh limit ?").integer(kUploadRows));
+        while (r.next()) {
+            const QString sfzh = r.textAt(0);
+            typed.insert(sfzh, {r.textAt(1), r.textAt(2), r.textAt(3), r.textAt(4)});
+            numbers << sfzh;
         }
-        DbFreeResult(r);
-        SetUpSql("delete from wlh_cjb where " + where + " and sfzh in (" + numbers.join(',') + ")");
+        DbStatement remove = "delete from wlh_cjb where " + where + " and sfzh in ("
+                             + QStringList(numbers.size(), QStringLiteral("?")).join(',') + ")";
+        for (const QString& sfzh : numbers)
+            remove.text(sfzh);
+        SetUpSql(remove);
 
         fill();
         QTableWidget* g = grid();

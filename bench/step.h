@@ -27,3 +27,5 @@ QList<Step> ScoringSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
 QList<Step> RankingSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // The score statistics grid and the printed result list.
 QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
+// Importing 1,000 athletes (window 导入) and 1,000 members (page 会员管理) from workbooks.
+QList<Step> ImportSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);

@@ -109,7 +109,9 @@ TeamFormBoxes CheckinPage::formBoxes() const
     b.ExpectedCaption = ui->yjcsrs1;
     b.ActualCaption = ui->编辑框25;
     b.LeaderCaption = ui->编辑框36;
+    b.LeaderPhoneCaption = ui->编辑框38;
     b.CoachCaption = ui->编辑框32;
+    b.CoachPhoneCaption = ui->编辑框34;
     b.LeaderLodgingCaption = ui->编辑框57;
     b.AthleteLodgingCaption = ui->编辑框87;
     b.DesignatedUnitCaption = ui->编辑框23;
@@ -346,6 +348,8 @@ void CheckinPage::SaveCheckinTeamRecord()
             Dialogs::Message(QStringLiteral("框中各项都须填写！"), Dialogs::Icon::Warning);
             return;
         }
+    if (!TypedTextsAccepted(TeamFormTypedTexts(boxes)))
+        return;
     TeamRecordForm form = ReadTeamForm(boxes);
     const QString refusal = CheckTeamFormNumbers(&form);
     if (!refusal.isEmpty()) {

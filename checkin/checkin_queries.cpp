@@ -9,10 +9,7 @@ namespace {
 // Rows of a two-column result, code/name or name/account.
 QList<DbCodeName> pairs(const DbStatement& query, const QString& first, const QString& second)
 {
-    DbConn* conn = Session::DbConnection;
-    if (!conn || !query.ok())
-        return {};
-    return DbCodeNames(conn, query.sql(conn), first, second);
+    return DbCodeNames(Session::DbConnection, query, first, second);
 }
 
 bool seesAll(const CheckinViewer& v)

@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 
 #include <QDate>
 
@@ -42,6 +43,16 @@ void AddMemberDialog::SaveNewMember()
         Dialogs::Message(refusal);
         return;
     }
+    const QString t = QStringLiteral("wlh_hyb.");
+    if (!TypedBoxesAccepted({{ui->标签1, ui->编辑框1, t + "hyh"},
+                             {ui->标签2, ui->编辑框2, t + "xm"},
+                             {ui->标签4, ui->编辑框4, t + "jg"},
+                             {ui->标签5, ui->编辑框5, t + "dw"},
+                             {ui->标签6, ui->编辑框6, t + "lxdh"},
+                             {ui->标签7, ui->编辑框7, t + "dzyj"},
+                             {ui->标签8, ui->编辑框8, t + "qq"},
+                             {ui->标签9, ui->编辑框9, t + "zfb"}}))
+        return;
     if (!InsertMember(m, Session::ServerNow, Session::CurrentUserName))
         return;
     emit MemberAdded(m);

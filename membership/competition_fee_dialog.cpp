@@ -243,7 +243,7 @@ void CompetitionFeeDialog::SaveCompetitionFee()
         accept();
         return;
     case FeeSaveResult::NotANumber:
-        Dialogs::Message(QStringLiteral("收费金额必须是数字！"));
+        Dialogs::Message(FeeNotAnAmountMessage(QStringLiteral("收费金额")));
         return;
     case FeeSaveResult::Cleared:
         emit FeesSaved();   // the list shows the category without fees

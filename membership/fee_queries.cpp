@@ -4,6 +4,7 @@
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/session.h"
+#include "common/db/typed_text.h"
 
 namespace {
 
@@ -56,14 +57,19 @@ FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx)
 bool FeeNumber(const QString& typed, QString* number)
 {
     bool ok = false;
-    *number = DbNumberText(typed.trimmed(), &ok);
+    *number = DbAmountText(typed, &ok);
     return ok;
+}
+
+QString FeeNotAnAmountMessage(const QString& caption)
+{
+    return caption + QStringLiteral("必须是数字，") + AmountLimitText() + QStringLiteral("！");
 }
 
 bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& s)
 {
     DbStatement st(QStringLiteral("update wlh_hysfbz set hyxz=?,hylx=?,hfbz=?,bztj=? where hyxz=? and hylx=?"));
-    st.text(s.hyxz).text(s.hylx).number(s.hfbz.trimmed()).text(s.bztj).text(oldNature).text(oldType);
+    st.text(s.hyxz).text(s.hylx).amount(s.hfbz).text(s.bztj).text(oldNature).text(oldType);
     return DbRun(db(), st);
 }
 
@@ -97,7 +103,7 @@ bool DeleteCompetitionFees(const QString& categoryCode) { return DbRun(db(), del
 QList<FeeCategory> FeeCategories()
 {
     QList<FeeCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 "),
+    for (const DbCodeName& c : DbCodeNames(db(), DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 ")),
                                            QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeCategory{c.code, c.name};
     return out;
@@ -135,7 +141,7 @@ int CategoryFeeMode(const QString& categoryCode, QString* fee)
 FeeSaveResult SaveCategoryFee(const QString& categoryCode, const QString& fee)
 {
     DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sffs,sfje) values (?,1,?)"));
-    insert.text(categoryCode).number(fee.trimmed());
+    insert.text(categoryCode).amount(fee);
     if (!insert.ok())
         return FeeSaveResult::NotANumber;
     return runTogether({deleteFees(categoryCode), insert}) ? FeeSaveResult::Saved : FeeSaveResult::Failed;
@@ -146,7 +152,7 @@ FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QStri
     QList<DbStatement> statements{deleteFees(categoryCode)};
     for (const auto& [event, fee] : eventFees) {
         DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (?,?,2,?)"));
-        insert.text(categoryCode).text(event).number(fee.trimmed());
+        insert.text(categoryCode).text(event).amount(fee);
         if (!insert.ok())
             return FeeSaveResult::NotANumber;
         statements << insert;

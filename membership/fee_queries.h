@@ -13,11 +13,14 @@ QList<FeeStandard> FeeStandards();
 // The standard of the pair (nature, type), or nullopt-like empty hyxz.
 FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx);
 
-// The fee as the user typed it, checked to be a number; false when it is not.
+// The fee as the user typed it, checked to be an amount (DbAmountText: at
+// most 9 digits before the point and 2 after); false when it is not.
 bool FeeNumber(const QString& typed, QString* number);
+// The refusal of a fee that FeeNumber does not take, naming the box.
+QString FeeNotAnAmountMessage(const QString& caption);
 
 // Rewrites the standard of the pair (oldNature, oldType). False when the fee
-// is no number or the statement fails.
+// is no such amount or the statement fails.
 bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& standard);
 bool DeleteFeeStandard(const QString& hyxz, const QString& hylx);
 
@@ -50,7 +53,7 @@ int CategoryFeeMode(const QString& categoryCode, QString* fee);
 enum class FeeSaveResult {
     Saved,          // the category's fees were replaced
     Cleared,        // per event with no ticked row: the category has no fees now
-    NotANumber,     // a fee is no number: nothing written
+    NotANumber,     // a fee is no amount (DbAmountText): nothing written
     Failed,         // a statement failed: the old fees stay
 };
 // Replaces every fee row of the category in one transaction: one row for a

@@ -16,7 +16,7 @@ QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer)
         ? QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' and hyz='Y' order by scrq,lbdm")
         : QStringLiteral("select lbdm,lbmc from wlh_mxlb where hyz='Y' order by scrq,lbdm");
     QList<FeeQueryCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), sql, QStringLiteral("lbdm"), QStringLiteral("lbmc")))
+    for (const DbCodeName& c : DbCodeNames(db(), DbStatement(sql), QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeQueryCategory{c.code, c.name};
     return out;
 }
@@ -25,7 +25,7 @@ QStringList FeeQueryDesignatedUnits(const QString& categoryCode)
 {
     DbStatement st(QStringLiteral("select distinct dddw from wlh_bmxxb where wlh_bmxxb.mxlb=? order by dddw"));
     st.text(categoryCode);
-    return DbColumnTexts(db(), st.sql(db()), QStringLiteral("dddw"));
+    return DbColumnTexts(db(), st, QStringLiteral("dddw"));
 }
 
 bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& designatedUnit,

@@ -3,6 +3,7 @@
 #include "ui_fee_standard_dialog.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 
 FeeStandardDialog::FeeStandardDialog(const QString& nature, const QString& type, QWidget* parent)
     : QDialog(parent), ui(new Ui::FeeStandardDialog), m_nature(nature), m_type(type)
@@ -43,9 +44,11 @@ void FeeStandardDialog::SaveFeeStandard()
                   ui->编辑框1->text().trimmed(), ui->编辑框2->toPlainText()};
     QString fee;
     if (!FeeNumber(s.hfbz, &fee)) {
-        Dialogs::Message(QStringLiteral("会费标准必须是数字！"));
+        Dialogs::Message(FeeNotAnAmountMessage(BoxCaption(ui->标签3)));
         return;
     }
+    if (!TypedBoxesAccepted({{ui->标签4, ui->编辑框2, QStringLiteral("wlh_hysfbz.bztj")}}))
+        return;
     if (!UpdateFeeStandard(m_nature, m_type, s))
         return;
     s.hfbz = fee;

@@ -1,5 +1,6 @@
 #include "membership/member_queries.h"
 
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
@@ -62,13 +63,13 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
     QString sql = QStringLiteral("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
     sql += filter.All ? QStringLiteral(" 1=1 ") : QStringLiteral(" user3=?");
     if (!search.isEmpty())
-        sql += QStringLiteral(" and (hyh=? or xm like ?)");
+        sql += QStringLiteral(" and (hyh=? or xm like ?") + QLatin1String(kDbLikeEscape) + QLatin1Char(')');
     sql += QStringLiteral(" order by user3 ");
     DbStatement st(sql);
     if (!filter.All)
         st.text(filter.Account);
     if (!search.isEmpty())
-        st.text(search).text(QLatin1Char('%') + search + QLatin1Char('%'));
+        st.text(search).text(DbLikeContains(search));
     DbRows r = DbSelect(db(), st);
     if (!r)
         return false;
@@ -147,6 +148,27 @@ bool MemberRecordTaken(const NewMember& record)
     return GbkByteLength(record.hyh) == 18 && !record.xm.isEmpty() && !record.xb.isEmpty();
 }
 
+namespace {
+
+// The numbers of `numbers` that wlh_hyb holds, as numberKey; false when the
+// query failed.
+bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded)
+{
+    if (numbers.isEmpty())
+        return true;
+    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")");
+    for (const QString& hyh : numbers)
+        lookUp.text(hyh);
+    DbRows r = DbSelect(db(), lookUp);
+    if (!r)
+        return false;
+    while (r.next())
+        recorded->insert(numberKey(r.text(QStringLiteral("hyh"))));
+    return true;
+}
+
+}
+
 MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
 {
     MemberImportCount count;
@@ -157,17 +179,15 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     if (numbers.isEmpty())
         return count;
 
+    // The import says itself what a broken link did.
+    DbQuietTroubles quiet;
     // One look-up for the numbers already recorded instead of one per record.
-    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")");
-    for (const QString& hyh : numbers)
-        lookUp.text(hyh);
-    DbRows r = DbSelect(db(), lookUp);
-    if (!r)
-        return count;
     QSet<QString> recorded;
-    while (r.next())
-        recorded.insert(numberKey(r.text(QStringLiteral("hyh"))));
-
+    if (!recordedNumbers(numbers, &recorded)) {
+        count.LinkBroken = DbLinkTrouble(db());
+        return count;
+    }
+    QList<const NewMember*> newMembers;
     for (const NewMember& m : records) {
         if (!MemberRecordTaken(m))
             continue;
@@ -175,18 +195,57 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
             ++count.Present;   // existing members are never changed
             continue;
         }
-        DbStatement st(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values "
-                                      "(?,?,?,?,?,?,?,?,?,?,?)"));
-        if (DbRun(db(), bindMember(st, m, QStringLiteral("1")))) {
-            ++count.Imported;
-            recorded.insert(numberKey(m.hyh));
-        }
+        recorded.insert(numberKey(m.hyh));
+        newMembers << &m;
     }
+    if (newMembers.isEmpty())
+        return count;
+
+    DbTransaction tx(db());
+    if (!tx.begun()) {
+        count.LinkBroken = true;
+        return count;
+    }
+    DbInsertRows rows;
+    rows.head = QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values ");
+    rows.columns = 11;
+    rows.rowCount = int(newMembers.size());
+    rows.bind = [&](DbStatement& st, int i) { bindMember(st, *newMembers[i], QStringLiteral("1")); };
+    // A member the server refuses (recorded by someone else meanwhile, or a
+    // text too long for its column) is left out; the others go in.
+    const DbInsertOutcome out = DbInsertInBatches(db(), rows, DbRefusedRow::Skip);
+    if (out.linkBroken) {
+        count.LinkBroken = true;
+        return count;
+    }
+    // Refused because another user recorded the number meanwhile: present.
+    QStringList refused;
+    for (int i : out.refused)
+        refused << newMembers[i]->hyh;
+    QSet<QString> recordedMeanwhile;
+    if (!recordedNumbers(refused, &recordedMeanwhile) && DbLinkTrouble(db())) {
+        count.LinkBroken = true;
+        return count;
+    }
+    if (!tx.commit()) {
+        count.FateUnknown = DbLastTrouble(db()) == DbTrouble::Lost;
+        count.LinkBroken = !count.FateUnknown;
+        count.Present = 0;
+        return count;
+    }
+    count.Imported = out.stored;
+    for (const QString& hyh : refused)
+        if (recordedMeanwhile.contains(numberKey(hyh)))
+            ++count.Present;
     return count;
 }
 
 QString MemberImportMessage(const MemberImportCount& c)
 {
+    if (c.FateUnknown)
+        return QStringLiteral("与网站服务器的连接中断，不能确认会员是否已导入。请先在“全部”中查看，再决定是否重新导入。");
+    if (c.LinkBroken)
+        return QStringLiteral("与网站服务器的连接中断，没有导入任何会员。请稍后重新导入该文件。");
     if (c.Imported > 0 && c.Present > 0)
         return QStringLiteral("导入成功%1条，已在会员表中%2条！").arg(c.Imported).arg(c.Present);
     if (c.Imported > 0)

@@ -74,10 +74,14 @@ MemberDeleteResult DeleteMemberRows(const QString& hyh);
 // Members read from a workbook: records with an 18-byte number, a name and a
 // sex are taken; a number already recorded (or taken earlier in the same
 // sheet) is counted as present and never changed. Imported members belong to
-// no account and have 会员性质 1.
+// no account and have 会员性质 1. The new members go in a few multi-row
+// inserts inside one transaction: a link that breaks before the commit
+// stores none of them.
 struct MemberImportCount {
     int Imported = 0;
     int Present = 0;
+    bool LinkBroken = false;    // nothing stored; the file can be imported again
+    bool FateUnknown = false;   // the link broke during the commit
 };
 bool MemberRecordTaken(const NewMember& record);
 MemberImportCount ImportMemberRecords(const QList<NewMember>& records);

@@ -3,6 +3,8 @@
 #include "common/export/sheet_reader.h"
 #include "common/ui/dialogs.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <iterator>
 
 namespace {
@@ -24,7 +26,8 @@ const QStringList& MemberSheetHeadings()
     return headings;
 }
 
-ExportOutcome WriteMemberWorkbook(const QString& path, const QList<QStringList>& gridRows, int* exported)
+ExportOutcome WriteMemberWorkbook(const QString& path, const QList<QStringList>& gridRows, int* exported,
+                                  const std::function<void(const QString&)>& progress)
 {
     *exported = 0;
     SheetExport out;
@@ -36,44 +39,53 @@ ExportOutcome WriteMemberWorkbook(const QString& path, const QList<QStringList>&
             row << SheetValue::Text(cells.value(column));
         if (!out.Insert(MemberSheetHeadings(), row))
             return out.Abandon();
-        *exported = out.RowsInserted();
+        if (progress)
+            progress(QStringLiteral("正在导出,请等待,已导出%1条!").arg(out.RowsInserted()));
     }
-    return out.Close();
+    const ExportOutcome outcome = out.Close();
+    if (outcome == ExportOutcome::Exported)
+        *exported = out.RowsInserted();
+    return outcome;
 }
 
-void ExportMembersToWorkbook(const QList<QStringList>& gridRows)
+void ExportMembersToWorkbook(const QList<QStringList>& gridRows, QLabel* progressLabel)
 {
     const QString path = Dialogs::SaveFileName(QStringLiteral("导出会员"), QStringLiteral("*.xls"));
     if (path.isEmpty())
         return;
     int exported = 0;
-    const ExportOutcome outcome = WriteMemberWorkbook(path, gridRows, &exported);
+    QPointer<QLabel> label(progressLabel);
+    const ExportOutcome outcome = WriteMemberWorkbook(path, gridRows, &exported, [label](const QString& text) {
+        if (label)
+            label->setText(text);
+    });
     ShowExportOutcome(outcome, QStringLiteral("恭喜您，导出成功，已导出%1条!！").arg(exported));
 }
 
-MemberSheetRead ReadMemberWorkbook(const QString& path, QList<NewMember>* records)
+SheetOpen ReadMemberWorkbook(const QString& path, QList<NewMember>* records, SheetRefusal* refusal)
 {
     records->clear();
+    *refusal = SheetRefusal();
     SheetReader sheet;
-    switch (sheet.Open(path)) {
-    case SheetReader::Opened::CannotRead:
-        return MemberSheetRead::CannotOpen;
-    case SheetReader::Opened::NoSheet1:
-        return MemberSheetRead::NoSheet;
-    case SheetReader::Opened::Ok:
-        break;
-    }
+    // A sheet without some of the headings is read as it is: those fields are empty.
+    const SheetOpen opened = OpenImportSheet(sheet, path, {});
+    if (opened != SheetOpen::Ok)
+        return opened;
     const QStringList& headings = MemberSheetHeadings();
+    QList<NewMember> read;
     for (int k = 0; k < sheet.RecordCount(); ++k) {
         NewMember m;
         for (int f = 0; f < headings.size(); ++f) {
-            const SheetReader::Cell cell = sheet.CellAt(k, headings.at(f));
-            if (cell.kind == SheetReader::Cell::Kind::Text)
-                m.*kFields[f] = cell.text;
+            // The member number must arrive with every digit, or not at all.
+            const auto rule = f == 0 ? SheetReader::FieldRule::Identifier : SheetReader::FieldRule::Text;
+            m.*kFields[f] = StoredField(sheet, k, headings.at(f), rule, refusal);
+            if (*refusal)
+                return SheetOpen::Ok;
         }
-        *records << m;
+        read << m;
     }
-    return MemberSheetRead::Ok;
+    *records = read;
+    return SheetOpen::Ok;
 }
 
 void ImportMembersFromWorkbook()
@@ -82,15 +94,14 @@ void ImportMembersFromWorkbook()
     if (path.isEmpty())
         return;
     QList<NewMember> records;
-    switch (ReadMemberWorkbook(path, &records)) {
-    case MemberSheetRead::CannotOpen:
-        Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);
+    SheetRefusal refusal;
+    if (!ShowSheetOpenOutcome(ReadMemberWorkbook(path, &records, &refusal)))
         return;
-    case MemberSheetRead::NoSheet:
-        Dialogs::Message(QStringLiteral("查询失败!"), Dialogs::Icon::Critical);
+    if (refusal) {
+        Dialogs::Message(SheetRefusalMessage(refusal), Dialogs::Icon::Warning);
         return;
-    case MemberSheetRead::Ok:
-        break;
     }
-    Dialogs::Message(MemberImportMessage(ImportMemberRecords(records)));
+    const MemberImportCount count = ImportMemberRecords(records);
+    Dialogs::Message(MemberImportMessage(count),
+                     count.LinkBroken || count.FateUnknown ? Dialogs::Icon::Critical : Dialogs::Icon::None);
 }

@@ -290,7 +290,7 @@ void MembersPage::ExportMembers()
             cells << cellText(grid, r, c);
         rows << cells;
     }
-    ExportMembersToWorkbook(rows);
+    ExportMembersToWorkbook(rows, m_exportProgress);
 }
 
 void MembersPage::ImportMembers()

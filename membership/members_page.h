@@ -11,6 +11,8 @@
 #include "common/ui/page.h"
 #include "membership/member_queries.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <functional>
 
 class AddMemberDialog;
@@ -44,6 +46,10 @@ public:
     void ExportMembers();
     void ImportMembers();
 
+    // The label that shows the member export's running count: 透明标签112 of
+    // page 成绩录入, which the main window hands over.
+    void SetExportProgressLabel(QLabel* label) { m_exportProgress = label; }
+
     // Read-only views of the page's state.
     MemberUnitFilter UnitFilter() const { return m_unitFilter; }
     QString SearchText() const { return m_search; }
@@ -58,4 +64,5 @@ private:
     FeeSettingsPanel* m_feeSettings = nullptr;   // the inner page 会员收费设置
     MemberUnitFilter m_unitFilter;
     QString m_search;   // the last search, applied to the next fill only
+    QPointer<QLabel> m_exportProgress;
 };

@@ -2,7 +2,7 @@
 
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
 #include <QStringList>
@@ -29,10 +29,15 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
         return false;
     }
     // The formulas are the administrator's SQL and run as written.
-    const QString sql = QStringLiteral("update wlh_cjb set ") + assignments + QStringLiteral(" where lbdm='")
-                        + Q(categoryCode) + QStringLiteral("' and mxxm='") + Q(eventCode) + QStringLiteral("'");
+    const DbStatement update = QStringLiteral("update wlh_cjb set ") + assignments
+                               + DbStatement(QStringLiteral(" where lbdm=? and mxxm=?")).text(categoryCode).text(eventCode);
+    if (!update.ok()) {
+        if (error)
+            *error = update.error();
+        return false;
+    }
     DbTransaction tx(c);
-    if (!tx.begun() || !DbExecute(c, sql) || !tx.commit()) {
+    if (!tx.begun() || !DbRun(c, update) || !tx.commit()) {
         if (error)
             *error = DbLastError(c);
         return false;

@@ -36,26 +36,31 @@ bool sameTies(const RankedRow& a, const RankedRow& b)
     return true;
 }
 
+// The event's score rows: "lbdm=? and mxxm=?" over the columns prefixed with
+// `prefix` ("" or "wlh_cjb."), the codes bound.
+DbStatement eventCondition(const QString& cat, const QString& event, const QString& prefix)
+{
+    return DbStatement(prefix + QStringLiteral("lbdm=? and ") + prefix + QStringLiteral("mxxm=?")).text(cat).text(event);
+}
+
 // Columns that delimit the partitions of a scope and partition number, and the
-// FROM/WHERE text of the scope; false for numbers outside 1..3.
+// FROM/WHERE part of the scope; false for numbers outside 1..3.
 bool partitionShape(int scope, int partition, const QString& cat, const QString& event,
-                    QString* keyColumns, QString* source, QString* prefix)
+                    QString* keyColumns, DbStatement* source, QString* prefix)
 {
     if (scope < 1 || scope > 3 || partition < 1 || partition > 3)
         return false;
-    const QString eventCondition = QStringLiteral("lbdm='") + Q(cat) + QStringLiteral("' and mxxm='")
-                                   + Q(event) + QStringLiteral("'");
     QString unitColumn;
     if (scope == 1) {
         *prefix = QString();
-        *source = QStringLiteral(" from wlh_cjb where ") + eventCondition;
+        *source = DbStatement(QStringLiteral(" from wlh_cjb where ")) + eventCondition(cat, event, QString());
     } else {
         unitColumn = scope == 2 ? QStringLiteral("dddw") : QStringLiteral("xx");
         *prefix = QStringLiteral("wlh_cjb.");
         // Rows take part through their unit's team registration of the category.
-        *source = QStringLiteral(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
-                                 "wlh_bmxxb.mxlb=wlh_cjb.lbdm and ")
-                  + eventCondition;
+        *source = DbStatement(QStringLiteral(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
+                                             "wlh_bmxxb.mxlb=wlh_cjb.lbdm and "))
+                  + eventCondition(cat, event, QString());
     }
     QStringList keys;
     if (!unitColumn.isEmpty())
@@ -159,18 +164,19 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
                 jjbl3 = definition.thirdAwardShare;
 
     const QStringList ties = RankingTieColumns(orderBy);
-    QString keys, source, prefix;
+    QString keys, prefix;
+    DbStatement source;
     if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
         return result;
 
     // All partitions in one statement: the server numbers the partitions (so
     // they compare the way its own conditions would) and orders each by the
     // event's ORDER BY text, which is the administrator's and runs as written.
-    const QString sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
-                        + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
-                        + QStringLiteral(",dense_rank() over (order by ") + keys
-                        + QStringLiteral(") as ranking_partition") + source
-                        + QStringLiteral(" order by ranking_partition,") + orderBy;
+    const DbStatement sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
+                            + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
+                            + QStringLiteral(",dense_rank() over (order by ") + keys
+                            + QStringLiteral(") as ranking_partition") + source
+                            + QStringLiteral(" order by ranking_partition,") + orderBy;
 
     DbTransaction tx(c);
     if (!tx.begun()) {
@@ -185,7 +191,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         return result;
     }
 
-    LiteralRows writes;
+    ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
                       QStringLiteral("jjh"), QStringLiteral("jjm")};
     const int k = int(ties.size());
@@ -200,8 +206,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
             RankedRow& row = part[i];
             row.place = (i > 0 && sameTies(row, part[i - 1])) ? part[i - 1].place : i + 1;
             const int award = AwardNumber(scheme, row.place, n, jjbl1, jjbl2, jjbl3);
-            writes.rows << QStringList{SqlText(row.yhm), SqlText(row.sfzh), QString::number(row.place),
-                                       QString::number(award), SqlText(AwardName(award))};
+            writes.rows << QVariantList{row.yhm, row.sfzh, row.place, award, AwardName(award)};
         }
         part.clear();
     };
@@ -218,8 +223,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         // row it sees, so a row without it arrived after that step ran.
         if (r.textAt(2).isEmpty()) {
             ++result.withoutComposite;
-            writes.rows << QStringList{SqlText(row.yhm), SqlText(row.sfzh), QStringLiteral("0"),
-                                       QStringLiteral("0"), SqlText(QString())};
+            writes.rows << QVariantList{row.yhm, row.sfzh, 0, 0, QString()};
             continue;
         }
         for (int t = 0; t < k; ++t) {
@@ -231,10 +235,9 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     }
     flush();
 
-    const QString eventCondition = QStringLiteral("wlh_cjb.lbdm='") + Q(cat) + QStringLiteral("' and wlh_cjb.mxxm='")
-                                   + Q(event) + QStringLiteral("'");
     if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
-                             QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"), eventCondition)
+                             QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"),
+                             eventCondition(cat, event, QStringLiteral("wlh_cjb.")))
         || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);

@@ -59,7 +59,7 @@ QString ResultsScoreColumnList(int rawCount, int compositeCount)
     return cols.join(QLatin1Char(','));
 }
 
-QString ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& s)
+DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& s)
 {
     return QStringLiteral(
                "select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,"
@@ -161,7 +161,7 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     }
 }
 
-QString TeamResultsSql(const ResultsSelection& s, const QString& order)
+DbStatement TeamResultsSql(const ResultsSelection& s, const QString& order)
 {
     return QStringLiteral(
                "select wlh_cjb.sfzh,wlh_cjb.xsxm,wlh_cjb.xb,xx,wlh_cjb.zb,pm,ttmch,ttmc,ttjj,"
@@ -184,7 +184,7 @@ void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)
                 {150, 60, 35, 180, 40, 40, 70, 70, 70, 0});
     WidenColumnsToText(grid);
 
-    Page::ShowStatementText(TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttpm,xx,pm")));
+    Page::ShowStatementText(TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttpm,xx,pm")).shown());
     DbRows r = DbSelect(Session::DbConnection,
                         TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttmc,ttmch,xx,pm")));
     if (!r)

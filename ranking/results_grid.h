@@ -24,7 +24,7 @@ QString ResultsScoreColumnList(int rawCount, int compositeCount);
 
 // The statement that lists the event's valid score rows under the page's
 // conditions, unranked rows first.
-QString ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& selection);
+DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& selection);
 
 // Rebuilds the individual results grid for the category and event whose codes
 // are given (the current items of the page's lists) under the selection's
@@ -37,7 +37,7 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
 void ClearResultsGrid(QTableWidget* grid);
 
 // The team members' statement under the category, event and group conditions.
-QString TeamResultsSql(const ResultsSelection& selection, const QString& order);
+DbStatement TeamResultsSql(const ResultsSelection& selection, const QString& order);
 // Rebuilds the team results grid: only rows with a team sum of places.
 void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& selection);
 

@@ -1,17 +1,15 @@
 #include "ranking/results_selection.h"
 
-#include "common/db/db.h"
-
 void ResultsSelection::ChooseGroup(const std::optional<QString>& code, const QString& name)
 {
     Chosen.groupCode = code;
-    SharedPageFilter1 = code ? QStringLiteral(" zb='") + Q(*code) + QStringLiteral("' ") : QStringLiteral(" 1=1 ");
+    SharedPageFilter1 = code ? DbStatement(QStringLiteral(" zb=? ")).text(*code) : DbStatement(QStringLiteral(" 1=1 "));
     Printed.groupName = code ? name : QString();
 }
 
 void ResultsSelection::ChooseSex(const QString& sex)
 {
     Chosen.sex = sex.isEmpty() ? std::nullopt : std::optional<QString>(sex);
-    SharedPageFilter2 = sex.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral(" xb='") + Q(sex) + QStringLiteral("' ");
+    SharedPageFilter2 = sex.isEmpty() ? DbStatement(QStringLiteral(" 1=1 ")) : DbStatement(QStringLiteral(" xb=? ")).text(sex);
     Printed.sexValue = sex;
 }

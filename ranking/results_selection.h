@@ -1,5 +1,5 @@
 #pragma once
-// What the score statistics page has chosen: the SQL conditions that narrow
+// What the score statistics page has chosen: the conditions that narrow
 // the results grid, and the codes, names and counts that the computations,
 // corrections, deletions and result prints read.
 //
@@ -18,8 +18,8 @@ struct ResultsSelection {
     SelectionConditions Chosen;
     // Group and sex conditions without a table name, for the delete of the
     // filtered score rows.
-    QString SharedPageFilter1 = QStringLiteral(" 1=1 ");
-    QString SharedPageFilter2 = QStringLiteral(" 1=1 ");
+    DbStatement SharedPageFilter1 = DbStatement(QStringLiteral(" 1=1 "));
+    DbStatement SharedPageFilter2 = DbStatement(QStringLiteral(" 1=1 "));
 
     // The codes and names chosen, as the result prints take them.
     ResultsPrintSelection Printed;

@@ -90,14 +90,16 @@ bool CheckScoreCorrection(const ScoreCorrection& typed, ScoreCorrection* checked
     return true;
 }
 
-QString ScoreCorrectionAssignments(const ScoreCorrection& c)
+DbStatement ScoreCorrectionAssignments(const ScoreCorrection& c)
 {
     QStringList parts;
     for (int k = 0; k < c.scores.size(); ++k)
-        parts << QStringLiteral("cj%1=").arg(k + 1) + c.scores[k];
-    parts << QStringLiteral("pm=") + c.place << QStringLiteral("jjm='") + Q(c.awardName) + QLatin1Char('\'')
-          << QStringLiteral("jjh=") + c.awardNumber;
-    return parts.join(QLatin1Char(','));
+        parts << QStringLiteral("cj%1=?").arg(k + 1);
+    parts << QStringLiteral("pm=?") << QStringLiteral("jjm=?") << QStringLiteral("jjh=?");
+    DbStatement st(parts.join(QLatin1Char(',')));
+    for (const QString& score : c.scores)
+        st.number(score);
+    return st.number(c.place, true).text(c.awardName).number(c.awardNumber, true);
 }
 
 bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, ScoreCorrection* saved,
@@ -109,8 +111,8 @@ bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, 
             *error = QStringLiteral("a score, the place or the award number is not a number");
         return false;
     }
-    DbStatement update(QStringLiteral("update wlh_cjb set ") + ScoreCorrectionAssignments(checked)
-                       + QStringLiteral(" where lbdm=? and mxxm=? and yhm=? and sfzh=?"));
+    DbStatement update = QStringLiteral("update wlh_cjb set ") + ScoreCorrectionAssignments(checked)
+                         + QStringLiteral(" where lbdm=? and mxxm=? and yhm=? and sfzh=?");
     update.text(key.categoryCode).text(key.eventCode).text(key.unitAccount).text(key.athleteKey);
     if (!RunScoreStatement(update, error))
         return false;

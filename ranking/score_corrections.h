@@ -5,7 +5,9 @@
 //
 // Every number typed in a correction is checked before it is written without
 // quotes: an empty cell or anything that is not a number refuses the whole
-// correction and nothing is written. Texts go through the quoting routine.
+// correction and nothing is written. Texts are bound to the statement.
+
+#include "common/db/db_statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,8 +55,8 @@ struct ScoreCorrection {
 // is empty or not a number (place and award number whole numbers), or the
 // award name holds a character the database cannot store.
 bool CheckScoreCorrection(const ScoreCorrection& typed, ScoreCorrection* checked);
-// "cj1=8,cj2=9,pm=1,jjm='一等奖',jjh=1" of a checked correction.
-QString ScoreCorrectionAssignments(const ScoreCorrection& checked);
+// "cj1=?,cj2=?,pm=?,jjm=?,jjh=?" of a checked correction, its values bound.
+DbStatement ScoreCorrectionAssignments(const ScoreCorrection& checked);
 // Checks, then writes the row with one UPDATE. False when the check or the
 // statement fails (nothing written); *saved holds the checked values.
 bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, ScoreCorrection* saved,

@@ -5,6 +5,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_cells.h"
+#include "common/ui/typed_boxes.h"
 #include "common/ui/frozen_columns.h"
 #include "common/ui/column_widths.h"
 #include "ranking/results_grid.h"
@@ -107,6 +108,10 @@ void ScoreEditDialog::SaveScoreEdit()
         typed.place = CellText(grid, 0, s + 6);
         typed.awardName = CellText(grid, 0, s + 7);
         typed.awardNumber = CellText(grid, 0, s + 8);
+        const QTableWidgetItem* heading = grid->horizontalHeaderItem(s + 7);
+        if (!TypedTextsAccepted({{heading ? heading->text() : QString(), typed.awardName,
+                                  QStringLiteral("wlh_cjb.jjm"), false}}))
+            return;   // the dialog stays open with what was typed
         saved = SaveScoreCorrection(m_key, typed, &m_saved, &error);
     }
     if (!saved) {

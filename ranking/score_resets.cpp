@@ -45,12 +45,10 @@ bool DeleteAthleteScoreRow(const QString& cat, const QString& event, const QStri
 
 bool DeleteFilteredScoreRows(const QString& cat, const QString& event, const ResultsSelection& s, QString* error)
 {
-    // The page's conditions are texts with their values quoted already.
-    return RunScoreStatement(onEvent(QStringLiteral("delete from wlh_cjb"), cat, event,
-                                     QStringLiteral(" and ") + s.SharedPageFilter1 + QStringLiteral(" and ")
-                                         + s.SharedPageFilter2
-                                         + QStringLiteral(" and yhm in (select yhm from wlh_bmxxb where ")
-                                         + s.Chosen.DesignatedUnitCondition() + QStringLiteral(" and ")
-                                         + s.Chosen.SchoolCondition() + QStringLiteral(")")),
+    return RunScoreStatement(onEvent(QStringLiteral("delete from wlh_cjb"), cat, event) + QStringLiteral(" and ")
+                                 + s.SharedPageFilter1 + QStringLiteral(" and ") + s.SharedPageFilter2
+                                 + QStringLiteral(" and yhm in (select yhm from wlh_bmxxb where ")
+                                 + s.Chosen.DesignatedUnitCondition() + QStringLiteral(" and ")
+                                 + s.Chosen.SchoolCondition() + QStringLiteral(")"),
                              error);
 }

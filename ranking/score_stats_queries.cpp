@@ -10,22 +10,21 @@ namespace {
 
 // The distinct values of a wlh_bmxxb column over the teams whose entries are
 // in the event, under the page's category condition, in value order.
-QStringList teamColumnTexts(const QString& column, const QString& categoryCondition, const QString& eventCode)
+QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
 {
     const QString qualified = QStringLiteral("wlh_bmxxb.") + column;
     const DbStatement st =
-        DbStatement(QStringLiteral("select  distinct ") + qualified
-                    + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ")
-                    + categoryCondition + QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified)
-            .text(eventCode);
-    return DbColumnTexts(Session::DbConnection, st.sql(Session::DbConnection), column);
+        QStringLiteral("select  distinct ") + qualified
+        + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ") + categoryCondition
+        + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified).text(eventCode);
+    return DbColumnTexts(Session::DbConnection, st, column);
 }
 
 }
 
 QList<DbCodeName> ResultsCategories()
 {
-    return DbCodeNames(Session::DbConnection, QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
+    return DbCodeNames(Session::DbConnection, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm ")),
                        QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
@@ -49,12 +48,12 @@ QList<int> ResultsEventGroups(const QString& eventCode)
     return out;
 }
 
-QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QString& eventCode)
+QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode)
 {
     return teamColumnTexts(QStringLiteral("dddw"), categoryCondition, eventCode);
 }
 
-QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode)
+QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode)
 {
     return teamColumnTexts(QStringLiteral("xx"), categoryCondition, eventCode);
 }

@@ -18,8 +18,8 @@ QList<DbCodeName> ResultsEvents(const QString& categoryCode);
 QList<int> ResultsEventGroups(const QString& eventCode);
 // The designated units and the schools of the teams whose entries are in the
 // event, under the page's category condition, in name order.
-QStringList ResultsDesignatedUnits(const QString& categoryCondition, const QString& eventCode);
-QStringList ResultsSchools(const QString& categoryCondition, const QString& eventCode);
+QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode);
+QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode);
 
 // How an event is ranked: its ORDER BY text, scope and partition.
 struct EventRankingOrder {

@@ -12,19 +12,18 @@ namespace {
 
 constexpr double Tolerance = 0.0000001;
 
-QString eventCondition(const QString& cat, const QString& event, const QString& table = QString())
+DbStatement eventCondition(const QString& cat, const QString& event, const QString& table = QString())
 {
     const QString p = table.isEmpty() ? QString() : table + QLatin1Char('.');
-    return p + QStringLiteral("lbdm='") + Q(cat) + QStringLiteral("' and ") + p + QStringLiteral("mxxm='")
-           + Q(event) + QStringLiteral("'");
+    return DbStatement(p + QStringLiteral("lbdm=? and ") + p + QStringLiteral("mxxm=?")).text(cat).text(event);
 }
 
 // Runs one statement of a transaction; on failure keeps the server's error.
-bool step(DbConn* c, const QString& sql, QString* error)
+bool step(DbConn* c, const DbStatement& statement, QString* error)
 {
-    if (DbExecute(c, sql))
+    if (DbRun(c, statement))
         return true;
-    *error = DbLastError(c);
+    *error = statement.ok() ? DbLastError(c) : statement.error();
     return false;
 }
 
@@ -47,42 +46,45 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
 {
     TeamTotalsResult result;
     DbConn* c = Session::DbConnection;
-    const QString where = eventCondition(cat, event);
-    const QString joinedWhere = eventCondition(cat, event, QStringLiteral("wlh_cjb"));
+    const DbStatement where = eventCondition(cat, event);
+    const DbStatement joinedWhere = eventCondition(cat, event, QStringLiteral("wlh_cjb"));
 
     // Members chosen by an earlier run would otherwise stay marked beside the
     // new ones and make a complete team look incomplete, and sums of a team
     // that is no longer complete would stay: every run starts afresh.
-    const QString reset = QStringLiteral("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,ttcj5=0,"
+    const DbStatement reset = QStringLiteral("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,ttcj5=0,"
                                          "ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0 where ")
                           + where;
 
     // A mixed team takes its unit's first hhtt rows of the group in ranking
     // order; a team by sex the best-placed boytt men and girltt women.
-    QString mark;
+    DbStatement mark;
     if (hhtt != 0)
         mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by ")
                + pmfs + QStringLiteral(") as member_no from wlh_cjb where ") + where
                + QStringLiteral(" and zb is not null) t set wlh_cjb.ttpm=t.member_no where "
                                 "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
-               + joinedWhere + QStringLiteral(" and t.member_no<=") + QString::number(hhtt);
+               + joinedWhere + DbStatement(QStringLiteral(" and t.member_no<=?")).integer(hhtt);
     else
         mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,xb,row_number() over (partition by zb,yhm,xb "
                               "order by pm) as member_no from wlh_cjb where ")
                + where
                + QStringLiteral(" and zb is not null and xb is not null) t set wlh_cjb.ttpm=t.member_no "
                                 "where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
-               + joinedWhere + QStringLiteral(" and t.member_no<=case when t.xb='") + Q(QStringLiteral("女"))
-               + QStringLiteral("' then ") + QString::number(girltt) + QStringLiteral(" else ")
-               + QString::number(boytt) + QStringLiteral(" end");
+               + joinedWhere
+               + DbStatement(QStringLiteral(" and t.member_no<=case when t.xb=? then ? else ? end"))
+                     .text(QStringLiteral("女"))
+                     .integer(girltt)
+                     .integer(boytt);
 
     const int needed = hhtt != 0 ? hhtt : boytt + girltt;
-    const QString completeTeams = QStringLiteral("select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
+    const DbStatement completeTeams = QStringLiteral("select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
                                                  "sum(cj14) as s4,sum(cj15) as s5,sum(cj16) as s6,"
                                                  "sum(pm) as sp from wlh_cjb where ")
-                                  + where + QStringLiteral(" and ttpm>0 group by zb,yhm having count(*)=")
-                                  + QString::number(needed);
-    const QString sums = QStringLiteral("update wlh_cjb,(") + completeTeams
+                                  + where
+                                  + DbStatement(QStringLiteral(" and ttpm>0 group by zb,yhm having count(*)=?"))
+                                        .integer(needed);
+    const DbStatement sums = QStringLiteral("update wlh_cjb,(") + completeTeams
                          + QStringLiteral(") t set wlh_cjb.ttcj1=t.s1,wlh_cjb.ttcj2=t.s2,wlh_cjb.ttcj3=t.s3,"
                                           "wlh_cjb.ttcj4=t.s4,wlh_cjb.ttcj5=t.s5,wlh_cjb.ttcj6=t.s6,"
                                           "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
@@ -137,7 +139,7 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
 {
     TeamRankingResult result;
     DbConn* c = Session::DbConnection;
-    const QString where = eventCondition(cat, event);
+    const DbStatement where = eventCondition(cat, event);
 
     DbRows r = DbSelect(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
                                + QStringLiteral(" and ttmch<>0"));
@@ -178,16 +180,14 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
         groups.last().append(t);
     }
 
-    LiteralRows writes;
+    ScoreValueRows writes;
     writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),
                       QStringLiteral("ttjj"), QStringLiteral("ttjjh")};
     for (const QList<Team>& g : groups) {
         const int n = int(g.size());
         for (int i = 1; i <= n; ++i) {
             const int award = TeamAwardNumber(n, i);
-            writes.rows << QStringList{QString::number(g[i - 1].zb.toLongLong()), SqlText(g[i - 1].yhm),
-                                       QString::number(i), SqlText(AwardName(award)),
-                                       QString::number(award)};
+            writes.rows << QVariantList{g[i - 1].zb.toLongLong(), g[i - 1].yhm, i, AwardName(award), award};
         }
     }
     if (!UpdateScoreRowsFrom(c, writes,

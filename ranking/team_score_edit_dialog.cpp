@@ -5,6 +5,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_cells.h"
+#include "common/ui/typed_boxes.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -63,6 +64,10 @@ void TeamScoreEditDialog::SaveTeamScoreEdit()
     grid->setCurrentItem(nullptr);
     QString error = QStringLiteral("no unit team is loaded");
     TeamCorrection typed{CellText(grid, 0, 2), CellText(grid, 0, 3), CellText(grid, 0, 4)};
+    const QTableWidgetItem* heading = grid->horizontalHeaderItem(4);
+    if (!TypedTextsAccepted({{heading ? heading->text() : QString(), typed.teamAward,
+                              QStringLiteral("wlh_cjb.ttjj"), false}}))
+        return;
     if (!m_loaded || !SaveTeamCorrection(m_key, typed, &m_saved, &error)) {
         qWarning().noquote() << "team correction of" << m_key.unitAccount << "not saved:" << error;
         return;

@@ -4,6 +4,7 @@
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
 #include "common/ui/grid_cells.h"
+#include "common/ui/typed_boxes.h"
 #include "registration/athlete_entry_queries.h"
 #include "registration/entry_save.h"
 #include "registration/member_picker_dialog.h"
@@ -317,6 +318,21 @@ EntryDialogState AthleteEntryDialog::CollectEntryState() const
 void AthleteEntryDialog::SaveAthleteEntry()
 {
     EntryDialogState st = CollectEntryState();
+    const QString t = QStringLiteral("wlh_xsbm.");
+    QList<TypedText> typed = TypedTexts({{ui->透明标签2, ui->参赛者号_编辑框1, t + "sfzh"},
+                                         {ui->透明标签9, ui->会员编号_编辑框1, t + "hyh"},
+                                         {ui->透明标签1, ui->姓名_编辑框2, t + "xsxm"},
+                                         {ui->透明标签7, ui->辅导员_编辑框3, t + "fdy"}});
+    // The remark and same-group values of the events the athlete enters.
+    for (const EntryEventRow& r : st.Rows) {
+        if (!r.Ticked)
+            continue;
+        const QString event = r.Code + QLatin1Char('.') + r.Name;
+        typed << TypedText{event + QStringLiteral("（备注）"), r.RemarkCell, t + "xmpl", false}
+              << TypedText{event + QStringLiteral("（同组）"), r.SameGroupCell, t + "tzbz", false};
+    }
+    if (!TypedTextsAccepted(typed))
+        return;
     SavedAthlete saved;
     const bool done = ::SaveAthleteEntry(m_context, st, QDate::currentDate().year(), &saved);
     m_state.SavedRows = st.SavedRows;

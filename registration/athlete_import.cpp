@@ -1,10 +1,45 @@
 #include "registration/athlete_import.h"
 
 #include "common/db/db.h"
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_statement.h"
+#include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
-#include "common/export/sheet_reader.h"
+#include "common/export/sheet_import.h"
+#include "registration/entry_save.h"
 
+namespace {
+
+// One record of the sheet as it will be stored.
+struct Entry {
+    QString number, name, sex, memberNumber, coach, event, remark, sameGroup;
+};
+
+// Reads every record; the first field that cannot be stored refuses the sheet.
+bool readEntries(const SheetReader& sheet, QList<Entry>* entries, SheetRefusal* refusal)
+{
+    using Rule = SheetReader::FieldRule;
+    for (int k = 0; k < sheet.RecordCount(); ++k) {
+        auto field = [&](const char* heading, Rule rule) {
+            return *refusal ? QString() : StoredField(sheet, k, QString::fromUtf8(heading), rule, refusal);
+        };
+        Entry e;
+        e.number = field("参赛编号", Rule::Identifier);
+        e.name = field("姓名", Rule::Text);
+        e.sex = field("性别", Rule::Text);
+        e.memberNumber = field("身份证号", Rule::Identifier);
+        e.coach = field("辅导教师", Rule::Text);
+        e.event = field("项目", Rule::Text);
+        e.remark = field("频率", Rule::Text);
+        e.sameGroup = field("同组备注", Rule::Text);
+        if (*refusal)
+            return false;
+        *entries << e;
+    }
+    return true;
+}
+
+}
 
 const QStringList& AthleteImportHeadings()
 {
@@ -15,68 +50,85 @@ const QStringList& AthleteImportHeadings()
 
 AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& input, JobContext* job)
 {
+    using Outcome = AthleteImportResult::Outcome;
     AthleteImportResult result;
-    if (!conn)
-        return result;
     SheetReader sheet;
-    switch (sheet.Open(input.path)) {
-    case SheetReader::Opened::CannotRead:
-        result.outcome = AthleteImportResult::Outcome::CannotOpen;
+    switch (OpenImportSheet(sheet, input.path, AthleteImportHeadings())) {
+    case SheetOpen::CannotOpen:
+        result.outcome = Outcome::CannotOpen;
         return result;
-    case SheetReader::Opened::NoSheet1:
-        result.outcome = AthleteImportResult::Outcome::NoSheet;
+    case SheetOpen::NoSheet:
+        result.outcome = Outcome::NoSheet;
         return result;
-    case SheetReader::Opened::Ok:
+    case SheetOpen::Ok:
         break;
     }
-    if (!sheet.HasHeadings(AthleteImportHeadings(), &result.missingHeadings)) {
-        result.outcome = AthleteImportResult::Outcome::NoSheet;
+    QList<Entry> entries;
+    if (!readEntries(sheet, &entries, &result.refusal)) {
+        result.outcome = Outcome::Refused;
         return result;
     }
-
-    int base = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
-                                  .text(input.userName)
-                                  .text(input.categoryCode))
-                   .toInt(QStringLiteral("max(user3)"));
-
-    result.outcome = AthleteImportResult::Outcome::Imported;
-    for (int k = 0; k < sheet.RecordCount(); ++k) {
-        ++base;
-        const QString number = sheet.TextFromAny(k, "参赛编号");
-        const QString name = sheet.Text(k, "姓名");
-        const QString sex = sheet.Text(k, "性别");
-        const QString memberNumber = sheet.Text(k, "身份证号");
-        const QString coach = sheet.Text(k, "辅导教师");
-        const QString event = sheet.Text(k, "项目");
-        const QString remark = sheet.Text(k, "频率");
-        const QString sameGroup = sheet.Text(k, "同组备注");
-        bool ok = true;
-        // A text the GBK tables cannot hold would reach the database with
-        // question marks in place of its characters; such a record is refused.
-        for (const QString& v : {number, name, sex, memberNumber, coach, event, remark, sameGroup})
-            ok = ok && DbFitsGbk(v);
-        ok = ok && DbRun(conn, DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
-                                           "values (?,?,?,?,?,?,?,?,?,?,?,?)")
-                                   .text(input.userName)
-                                   .text(name)
-                                   .text(sex)
-                                   .text(number)
-                                   .text(memberNumber)
-                                   .integer(input.teamGroupCode)
-                                   .text(input.categoryCode)
-                                   .text(event)
-                                   .text(remark)
-                                   .text(sameGroup)
-                                   .text(coach)
-                                   .integer(base));
-        if (!ok) {
-            result.outcome = AthleteImportResult::Outcome::RowFailed;
-            result.failedRecord = k;
-            return result;
-        }
-        ++result.inserted;
-        if (job && result.inserted % 100 == 0)
-            job->Report(QStringLiteral("已导入%1条").arg(result.inserted));
+    if (!conn) {
+        result.outcome = Outcome::NotImported;
+        return result;
     }
+    if (job)
+        job->Report(QStringLiteral("正在导入%1条，请稍候……").arg(entries.size()));
+
+    // The import tells the user itself what a broken link did to the rows.
+    DbQuietTroubles quiet;
+    DbTransaction transaction(conn);
+    // The category's lock queues the import with the dialog's saves. The
+    // unit's highest sequence number is read after it: the lock is a locking
+    // read, which takes no snapshot, so this read's snapshot begins once the
+    // lock is held and holds every save committed before it; the saves that
+    // come later wait for this import's commit.
+    if (!transaction.begun() || !LockCategoryEntries(conn, input.categoryCode)) {
+        result.outcome = Outcome::NotImported;
+        return result;
+    }
+    DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
+                                        .text(input.userName)
+                                        .text(input.categoryCode));
+    if (!highest) {
+        result.outcome = Outcome::NotImported;
+        return result;
+    }
+    const int base = highest.toInt(QStringLiteral("max(user3)"));
+
+    DbInsertRows rows;
+    rows.head = QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+    rows.columns = 12;
+    rows.rowCount = int(entries.size());
+    // Every row its own number, counting up from the unit's highest; an
+    // athlete with several events has several.
+    rows.bind = [&](DbStatement& st, int k) {
+        const Entry& e = entries[k];
+        st.text(input.userName).text(e.name).text(e.sex).text(e.number).text(e.memberNumber)
+            .integer(input.teamGroupCode).text(input.categoryCode).text(e.event).text(e.remark)
+            .text(e.sameGroup).text(e.coach).integer(base + k + 1);
+    };
+    const DbInsertOutcome out = DbInsertInBatches(conn, rows, DbRefusedRow::Stop);
+    if (out.linkBroken) {
+        result.outcome = Outcome::NotImported;
+        return result;
+    }
+    // The rows before a refused one stay, as they did when each row was its
+    // own statement.
+    if (!transaction.commit()) {
+        result.outcome = DbLastTrouble(conn) == DbTrouble::Lost ? Outcome::FateUnknown : Outcome::NotImported;
+        return result;
+    }
+    result.inserted = out.stored;
+    if (!out.refused.isEmpty()) {
+        const int k = out.refused.first();
+        result.outcome = Outcome::RowFailed;
+        result.failedRecord = k;
+        result.failedRow = sheet.SheetRow(k);
+        result.failedNumber = entries[k].number;
+        result.failedEvent = entries[k].event;
+        return result;
+    }
+    result.outcome = Outcome::Imported;
     return result;
 }

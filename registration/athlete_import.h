@@ -2,8 +2,17 @@
 // Importing athletes from a filled AthleteImportTemplate: every record of the
 // sheet becomes one entry row of wlh_xsbm for the account, the category and
 // the team's group, numbered on from the account's highest sequence number.
-// The rows are written as they stand (no date, limit or eligibility check);
-// the first row the server refuses ends the import, the rows before it stay.
+// The rows are written as they stand (no date, limit or eligibility check).
+//
+// The whole sheet is read and checked first; a field that cannot be stored
+// as the user sees it (an unreadable cell, a number that lost digits, text
+// GBK cannot hold) refuses the file before anything is written. The rows
+// then go in a few multi-row inserts inside one transaction that holds the
+// category's lock, as the entry dialog's save does, so the sequence numbers
+// never meet a save's. The first row the server refuses ends the import; the
+// rows before it stay. A link that breaks before the commit leaves nothing.
+
+#include "common/export/sheet_reader.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,14 +30,20 @@ struct AthleteImportInput {
 struct AthleteImportResult {
     enum class Outcome {
         Imported,        // every record written: "导入成功"
-        CannotOpen,      // not a readable workbook (or no database): "数据库连接失败！"
+        CannotOpen,      // not a readable workbook: "数据库连接失败！"
         NoSheet,         // no Sheet1, or Sheet1 lacks a heading the import reads: "查询失败!"
-        RowFailed,       // a record was refused: "导入失败"
+        Refused,         // a field cannot be stored as it stands: nothing written
+        RowFailed,       // the server refused a record: "导入失败", the rows before it stay
+        NotImported,     // the link broke (or never came) before the commit: nothing stored
+        FateUnknown,     // the link broke during the commit: stored or not, nobody can tell
     };
-    Outcome outcome = Outcome::CannotOpen;
-    int inserted = 0;          // rows written (also before a refused one)
-    int failedRecord = -1;     // 0-based record that was refused
-    QStringList missingHeadings;
+    Outcome outcome = Outcome::NotImported;
+    int inserted = 0;          // rows stored (also before a refused one)
+    int failedRecord = -1;     // 0-based record that the server refused
+    int failedRow = 0;         // its row number in the sheet
+    QString failedNumber;      // its 参赛编号 and 项目
+    QString failedEvent;
+    SheetRefusal refusal;      // Refused: which field and why
 };
 
 // The headings the import reads.

@@ -130,15 +130,18 @@ bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
     QStringList dropped;
     for (const EntryEventRow& row : st.Rows)
         if (!row.LoadedSelection.isEmpty() && row.CurrentSelection.isEmpty())
-            dropped << "'" + Q(row.LoadedSelection) + "'";
+            dropped << row.LoadedSelection;
     const bool renumbered = st.CurrentNumber != st.LoadedNumber;
     if (!renumbered && dropped.isEmpty())
         return false;
-    QString sql = "select count(*) from wlh_cjb where yhm='" + Q(cx.EntryAccount) + "' and lbdm='"
-                  + Q(cx.SelectedCategoryCode) + "' and sfzh='" + Q(st.AthleteKey) + "'";
-    if (!renumbered)
-        sql += " and mxxm in (" + dropped.join(QLatin1Char(',')) + ")";
-    const DbRows rows = DbSelect(Session::DbConnection, sql);
+    DbStatement count("select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
+    count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(st.AthleteKey);
+    if (!renumbered) {
+        count += " and mxxm in (" + QStringList(dropped.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")";
+        for (const QString& code : dropped)
+            count.text(code);
+    }
+    const DbRows rows = DbSelect(Session::DbConnection, count);
     return !rows || rows.textAt(0).toInt() > 0;
 }
 
@@ -147,35 +150,25 @@ QString EventLimitMessage(int maxEvents)
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
 }
 
-const QString InsertEntryHead = QStringLiteral(
-    "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
-
-// One row's values for InsertEntryHead.
-QString EntryValuesSql(const EntryDialogContext& cx, const QString& name, const QString& sex,
-                       const QString& number, const QString& member, const QString& event,
-                       const QString& remark, const QString& sameGroup, const QString& coach,
-                       int sequence)
+// One new event row of an athlete.
+DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, const QString& sex,
+                           const QString& number, const QString& member, const QString& event,
+                           const QString& remark, const QString& sameGroup, const QString& coach, int sequence)
 {
-    return "('" + Q(cx.EntryAccount) + "','" + Q(name) + "','" + Q(sex) + "','" + Q(number) + "','"
-           + Q(member) + "'," + QString::number(cx.TeamGroupCode) + ",'" + Q(cx.SelectedCategoryCode)
-           + "','" + Q(event) + "','" + Q(remark) + "','" + Q(sameGroup) + "','" + Q(coach) + "',"
-           + QString::number(sequence) + ")";
-}
-
-// Saves into one category queue behind each other: the category's row is
-// read with a write lock as the transaction's first statement and stays
-// locked until its commit or rollback. The facts every unit's save relies on
-// (a participant number is free in the category, a unit's athlete count, its
-// next sequence number) are read after the lock, so they are the ones the
-// previous save committed and no other save can change them before this one
-// commits. False when the category has no row (nothing to lock) or the
-// statement fails.
-bool LockCategoryEntries(const QString& categoryCode)
-{
-    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
-    st.text(categoryCode);
-    const DbRows rows = DbSelect(Session::DbConnection, st);
-    return rows.ok() && !rows.isEmpty();
+    return DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?,?)")
+        .text(cx.EntryAccount)
+        .text(name)
+        .text(sex)
+        .text(number)
+        .text(member)
+        .integer(cx.TeamGroupCode)
+        .text(cx.SelectedCategoryCode)
+        .text(event)
+        .text(remark)
+        .text(sameGroup)
+        .text(coach)
+        .integer(sequence);
 }
 
 // What refuses an add under the category's lock.
@@ -254,8 +247,9 @@ void ReadAfterSave(const EntryDialogContext& cx, SavedAthlete* saved, bool* sync
 {
     DbRows rows = DbSelect(Session::DbConnection,
                            "select csrs,user6," + MemberSyncNeededSql(cx.SelectedCategoryCode, cx.EntryAccount)
-                               + " as sync_needed from wlh_bmxxb where yhm='" + Q(cx.EntryAccount)
-                               + "' and mxlb='" + Q(cx.SelectedCategoryCode) + "'");
+                               + DbStatement(" as sync_needed from wlh_bmxxb where yhm=? and mxlb=?")
+                                     .text(cx.EntryAccount)
+                                     .text(cx.SelectedCategoryCode));
     saved->Csrs = rows.toInt(QStringLiteral("csrs"));
     saved->User6 = rows.toInt(QStringLiteral("user6"));
     *syncNeeded = rows.isEmpty() || rows.toInt(QStringLiteral("sync_needed")) != 0;
@@ -319,14 +313,14 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                  QString* refusal, bool* syncNeeded)
 {
     DbConn* c = Session::DbConnection;
-    const QString account = Q(cx.EntryAccount);
-    const QString category = Q(cx.SelectedCategoryCode);
+    const QString& account = cx.EntryAccount;
+    const QString& category = cx.SelectedCategoryCode;
     DbTransaction tx(c);
     if (!tx.begun())
         return false;
     // A new number must still be free when the rows take it.
     if (st.CurrentNumber != st.AthleteKey) {
-        if (!LockCategoryEntries(cx.SelectedCategoryCode))
+        if (!LockCategoryEntries(c, cx.SelectedCategoryCode))
             return false;
         if (NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber)) {
             *refusal = QStringLiteral("该参赛者编号已存在！");
@@ -338,35 +332,45 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
     sequenceRead.text(st.AthleteKey).text(cx.SelectedCategoryCode).text(cx.EntryAccount);
     const int sequence = DbSelect(c, sequenceRead).toInt(QStringLiteral("user3"));
 
-    QStringList statements;
-    statements << "update wlh_xsbm set sfzh='" + Q(st.CurrentNumber) + "',hyh='" + Q(st.CurrentMember)
-                      + "',xsxm='" + Q(st.CurrentName) + "',xb='" + Q(st.ChosenSex) + "',fdy='"
-                      + Q(st.CurrentCoach) + "' where yhm='" + account + "' and lbdm='" + category
-                      + "' and sfzh='" + Q(st.AthleteKey) + "'";
+    QList<DbStatement> statements;
+    statements << DbStatement("update wlh_xsbm set sfzh=?,hyh=?,xsxm=?,xb=?,fdy=? where yhm=? and lbdm=? and sfzh=?")
+                      .text(st.CurrentNumber)
+                      .text(st.CurrentMember)
+                      .text(st.CurrentName)
+                      .text(st.ChosenSex)
+                      .text(st.CurrentCoach)
+                      .text(account)
+                      .text(category)
+                      .text(st.AthleteKey);
     // After the renumbering the athlete's rows are found by the new number.
     const QString key = st.CurrentNumber;
     for (const EntryEventRow& row : st.Rows) {
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
-            statements << InsertEntryHead
-                              + EntryValuesSql(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
-                                               row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach,
-                                               sequence);
+            statements << InsertEntryRow(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
+                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach, sequence);
         } else if (!L.isEmpty() && C.isEmpty()) {
-            statements << "delete from wlh_xsbm where yhm='" + account + "' and sfzh='" + Q(key)
-                              + "' and lbdm='" + category + "' and mxxm='" + Q(L) + "'";
+            statements << DbStatement("delete from wlh_xsbm where yhm=? and sfzh=? and lbdm=? and mxxm=?")
+                              .text(account)
+                              .text(key)
+                              .text(category)
+                              .text(L);
         } else if (!L.isEmpty() && L == C
                    && (row.CurrentRemark != row.LoadedRemark
                        || row.CurrentSameGroup != row.LoadedSameGroup)) {
-            statements << "update wlh_xsbm set xmpl='" + Q(row.CurrentRemark) + "',tzbz='"
-                              + Q(row.CurrentSameGroup) + "' where yhm='" + account + "' and lbdm='"
-                              + category + "' and mxxm='" + Q(C) + "'and sfzh='" + Q(key) + "'";
+            statements << DbStatement("update wlh_xsbm set xmpl=?,tzbz=? where yhm=? and lbdm=? and mxxm=? and sfzh=?")
+                              .text(row.CurrentRemark)
+                              .text(row.CurrentSameGroup)
+                              .text(account)
+                              .text(category)
+                              .text(C)
+                              .text(key);
         }
     }
     // All of them and the team's head counts, or none.
-    for (const QString& sql : statements)
-        if (!DbExecute(c, sql))
+    for (const DbStatement& statement : statements)
+        if (!DbRun(c, statement))
             return false;
     if (!UpdateTeamCounts(cx.EntryAccount, cx.SelectedCategoryCode) || !tx.commit())
         return false;
@@ -538,4 +542,12 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         SyncMembersAfterEntry(context);
     Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
     return true;
+}
+
+bool LockCategoryEntries(DbConn* conn, const QString& categoryCode)
+{
+    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
+    st.text(categoryCode);
+    const DbRows rows = DbSelect(conn, st);
+    return rows.ok() && !rows.isEmpty();
 }

@@ -6,9 +6,22 @@
 #include "registration/entry_state.h"
 #include "registration/other_restrictions.h"
 
+struct DbConn;
+
 // The member number: 18 characters (GBK bytes), the birth year in
 // characters 7 to 10, the age in `currentYear` from 1 to 100.
 bool MemberNumberValid(const QString& hyh, int currentYear);
+
+// Saves into one category queue behind each other: the category's row is
+// read with a write lock (on `conn`, inside its transaction, as the first
+// statement) and stays locked until the commit or rollback. The facts every
+// unit's save relies on (a participant number is free in the category, a
+// unit's athlete count, its next sequence number) are read after the lock,
+// so they are the ones the previous save committed and no other save can
+// change them before this one commits. The athlete import takes the same
+// lock. False when the category has no row (nothing to lock) or the
+// statement fails.
+bool LockCategoryEntries(DbConn* conn, const QString& categoryCode);
 
 // The checks of a save in the mode's order; the first refusal's message, or
 // an empty text when the save may go on. Modes 1 and 2 end with the

@@ -3,6 +3,7 @@
 #include "ui_import_window.h"
 
 #include "common/db/session.h"
+#include "common/export/sheet_import.h"
 #include "common/export/workbook_template.h"
 #include "common/ui/dialogs.h"
 #include "registration/team_counts.h"
@@ -63,15 +64,38 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
     using Outcome = AthleteImportResult::Outcome;
     switch (result.outcome) {
     case Outcome::CannotOpen:
-        Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);
+        ShowSheetOpenOutcome(SheetOpen::CannotOpen);
         return;
     case Outcome::NoSheet:
-        Dialogs::Message(QStringLiteral("查询失败!"), Dialogs::Icon::Critical);
+        ShowSheetOpenOutcome(SheetOpen::NoSheet);
         return;
-    case Outcome::RowFailed:
+    case Outcome::Refused:
+        Dialogs::Message(SheetRefusalMessage(result.refusal), Dialogs::Icon::Warning);
+        return;
+    case Outcome::NotImported:
+        Dialogs::Message(QStringLiteral("与网站服务器的连接中断，没有导入任何记录。请稍后重新导入该文件。"),
+                         Dialogs::Icon::Critical);
+        return;
+    case Outcome::FateUnknown:
+        // The rows may be stored: the counts show whatever the server holds.
         RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
-        Dialogs::Message(QStringLiteral("导入失败"));
+        Dialogs::Message(QStringLiteral("与网站服务器的连接中断，不能确认记录是否已导入。"
+                                        "请先刷新报名名单查看，再决定是否重新导入，以免重复。"),
+                         Dialogs::Icon::Critical);
         return;
+    case Outcome::RowFailed: {
+        // The rows before the refused one stay: the counts follow them.
+        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        const QString stayed = result.inserted > 0
+                                   ? QStringLiteral("它之前的%1条记录已导入。").arg(result.inserted)
+                                   : QStringLiteral("没有导入任何记录。");
+        Dialogs::Message(QStringLiteral("导入失败\n第%1行（参赛编号 %2，项目 %3）未能导入"
+                                        "（与已有的报名重复，或内容超过长度），")
+                             .arg(result.failedRow)
+                             .arg(result.failedNumber, result.failedEvent)
+                         + stayed);
+        return;
+    }
     case Outcome::Imported:
         RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
         Dialogs::Message(QStringLiteral("导入成功"));

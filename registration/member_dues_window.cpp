@@ -6,6 +6,7 @@
 #include "common/print/grid_print.h"
 #include "common/print/print_table.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 #include "registration/member_sync.h"
 
 #include <QHeaderView>
@@ -171,6 +172,12 @@ void MemberDuesWindow::UploadMemberPayments()
         Dialogs::Message(refusal);
         return;
     }
+    // The account box is named as the refusals above name it.
+    const QString accountCaption[] = {QStringLiteral("帐号"), QStringLiteral("刷卡卡号"),
+                                      QStringLiteral("汇款银行帐号"), QStringLiteral("支付宝帐号")};
+    if (!TypedTextsAccepted({{accountCaption[qBound(0, method, 3)], ui->编辑框1->text(),
+                              QStringLiteral("wlh_hyjfmx.user1"), false}}))
+        return;
     if (!Dialogs::Confirm(QStringLiteral("是否上传本次收费信息！")))
         return;
     if (UploadPayments(m_rows, m_context.Account, ui->组合框1->currentText(), ui->编辑框1->text())

@@ -7,13 +7,13 @@ bool PickerMembers(const QString& account, const QString& namePart, QList<Picker
 {
     members->clear();
     const QString part = namePart.trimmed();
-    // An empty part lists every member of the unit; "%" and "_" in a typed
-    // part keep their pattern meaning, as they always have.
+    // An empty part lists every member of the unit.
     DbStatement st(QStringLiteral("select hyh,xm,xb,dw from wlh_hyb where user3=? and ")
-                   + (part.isEmpty() ? QStringLiteral(" 1=1 ") : QStringLiteral(" xm like ?")));
+                   + (part.isEmpty() ? QStringLiteral(" 1=1 ")
+                                     : QStringLiteral(" xm like ?") + QLatin1String(kDbLikeEscape)));
     st.text(account);
     if (!part.isEmpty())
-        st.text(QStringLiteral("%") + part + QStringLiteral("%"));
+        st.text(DbLikeContains(part));
     DbRows r = DbSelect(Session::DbConnection, st);
     if (!r.ok())
         return false;

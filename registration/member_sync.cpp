@@ -1,5 +1,6 @@
 #include "registration/member_sync.h"
 
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "registration/entry_context.h"
 
@@ -15,24 +16,25 @@ QString AgeExpression()
         "then substring(wlh_xsbm.hyh,7,4) else 0 end)");
 }
 
-QString EntryRowsCondition(const QString& categoryCode, const QString& account)
+DbStatement EntryRowsCondition(const QString& categoryCode, const QString& account)
 {
-    return "wlh_mxlb.lbdm=wlh_xsbm.lbdm and mxlb=wlh_xsbm.lbdm and wlh_bmxxb.yhm=wlh_xsbm.yhm"
-           " and wlh_xsbm.lbdm='" + Q(categoryCode) + "' AND wlh_xsbm.yhm='" + Q(account)
-           + "' and wlh_xsbm.hyh<>''";
+    return DbStatement("wlh_mxlb.lbdm=wlh_xsbm.lbdm and mxlb=wlh_xsbm.lbdm and wlh_bmxxb.yhm=wlh_xsbm.yhm"
+                       " and wlh_xsbm.lbdm=? AND wlh_xsbm.yhm=? and wlh_xsbm.hyh<>''")
+        .text(categoryCode)
+        .text(account);
 }
 
 // The distinct member facts of the entries, as `aa`: the category's year
 // (jsrq), the member number, its age that year and, for new member rows, the
 // athlete's name, sex and unit.
-QString MemberRows(const QString& categoryCode, const QString& account)
+DbStatement MemberRows(const QString& categoryCode, const QString& account)
 {
     return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx," + AgeExpression()
            + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
            + ") aa";
 }
 // The same per member and year, for the dues rows.
-QString DuesRows(const QString& categoryCode, const QString& account)
+DbStatement DuesRows(const QString& categoryCode, const QString& account)
 {
     return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh," + AgeExpression()
            + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
@@ -53,17 +55,20 @@ void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate)
 {
     DbConn* c = Session::DbConnection;
-    const QString joined = joinDate.isEmpty() ? QStringLiteral("NULL") : "'" + Q(joinDate) + "'";
-
-    DbExecute(c, "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,'"
-                     + QStringLiteral("个人会员") + "',aa.hyh,xsxm,aa.xb,xx," + joined + ",'" + Q(account)
-                     + "' from " + MemberRows(categoryCode, account) + " where  " + kMemberMissing);
-    DbExecute(c, "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
-                     + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account)
-                     + " where " + kDuesMissing);
+    // An empty date leaves the joining date NULL.
+    DbStatement head("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,?,aa.hyh,xsxm,aa.xb,xx,"
+                     + QString(joinDate.isEmpty() ? "NULL" : "?") + ",? from ");
+    head.text(QStringLiteral("个人会员"));
+    if (!joinDate.isEmpty())
+        head.text(joinDate);
+    head.text(account);
+    DbRun(c, head + MemberRows(categoryCode, account) + " where  " + kMemberMissing);
+    DbRun(c, "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
+                 + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account)
+                 + " where " + kDuesMissing);
 }
 
-QString MemberSyncNeededSql(const QString& categoryCode, const QString& account)
+DbStatement MemberSyncNeededSql(const QString& categoryCode, const QString& account)
 {
     return "(exists (select * from " + MemberRows(categoryCode, account) + " where " + kMemberMissing
            + ") or exists (select * from " + DuesRows(categoryCode, account) + " where " + kDuesMissing + "))";

@@ -3,6 +3,8 @@
 // category: every member number entered becomes a member (once), and owes
 // the dues of the category's year by the fee standard that lists its age.
 
+#include "common/db/db_statement.h"
+
 #include <QString>
 
 struct EntryDialogContext;
@@ -16,10 +18,10 @@ struct EntryDialogContext;
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate);
 
-// An SQL condition, true when SyncMembersAfterEntry would write a row for
-// the account's entries in the category as they stand: a caller that reads
-// anyway learns in the same statement whether the sync has anything to do.
-QString MemberSyncNeededSql(const QString& categoryCode, const QString& account);
+// A condition (with its values), true when SyncMembersAfterEntry would write a
+// row for the account's entries in the category as they stand: a caller that
+// reads anyway learns in the same statement whether the sync has anything to do.
+DbStatement MemberSyncNeededSql(const QString& categoryCode, const QString& account);
 
 // After a save of the entry dialog: the category and entry account of the
 // dialog, joined on the server's date read at login. Any other mode than

@@ -10,18 +10,19 @@ namespace {
 // The pending entries as a named row set ahead of the rules' statement, under
 // the name the rules use. Every value is a text, as the columns of the former
 // temporary table were (a group code too: a rule may compare it either way).
-QString PendingRowsPrefix(const QList<PendingEntry>& pending)
+DbStatement PendingRowsPrefix(const QList<PendingEntry>& pending)
 {
     QStringList rows;
-    for (const PendingEntry& e : pending) {
-        rows << "select '" + Q(e.yhm) + "','" + Q(e.xsxm) + "','" + Q(e.xb) + "','" + Q(e.sfzh) + "','"
-                    + Q(e.hyh) + "','" + QString::number(e.zb) + "','" + Q(e.lbdm) + "','" + Q(e.mxxm)
-                    + "','" + Q(e.xmpl) + "','" + Q(e.tzbz) + "','" + Q(e.fdy) + "'";
-    }
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        rows << QStringLiteral("select ?,?,?,?,?,?,?,?,?,?,?");
     if (rows.isEmpty())
         rows << QStringLiteral("select '','','','','','','','','','','' from dual where 1=0");
-    return "with bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) as ("
-           + rows.join(QStringLiteral(" union all ")) + ") ";
+    DbStatement prefix("with bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) as ("
+                       + rows.join(QStringLiteral(" union all ")) + ") ");
+    for (const PendingEntry& e : pending)
+        prefix.text(e.yhm).text(e.xsxm).text(e.xb).text(e.sfzh).text(e.hyh).text(QString::number(e.zb))
+            .text(e.lbdm).text(e.mxxm).text(e.xmpl).text(e.tzbz).text(e.fdy);
+    return prefix;
 }
 
 QString RuleStatement(const RestrictionRule& rule)
@@ -64,7 +65,7 @@ bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QList<Rest
     if (rules.isEmpty())
         return true;
     DbConn* c = Session::DbConnection;
-    const QString prefix = PendingRowsPrefix(pending);
+    const DbStatement prefix = PendingRowsPrefix(pending);
 
     // Every rule's count in one statement: each rule's result is read by its
     // column "count(*)" from its first row, as a rule run alone is read.

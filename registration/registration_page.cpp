@@ -153,7 +153,9 @@ TeamFormBoxes RegistrationPage::formBoxes() const
     b.ExpectedCaption = ui->yjcsrs;
     b.ActualCaption = ui->编辑框51;
     b.LeaderCaption = ui->编辑框15;
+    b.LeaderPhoneCaption = ui->编辑框17;
     b.CoachCaption = ui->编辑框19;
+    b.CoachPhoneCaption = ui->编辑框21;
     b.LeaderLodgingCaption = ui->编辑框49;
     b.AthleteLodgingCaption = ui->编辑框56;
     b.DesignatedUnitCaption = ui->编辑框1;
@@ -344,6 +346,8 @@ bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
                          Dialogs::Icon::Warning);
         return false;
     }
+    if (!TypedTextsAccepted(TeamFormTypedTexts(boxes)))
+        return false;
     *form = ReadTeamForm(boxes);
     const QString refusal = CheckTeamFormNumbers(form);
     if (!refusal.isEmpty()) {

@@ -63,6 +63,27 @@ TeamRecordForm ReadTeamForm(const TeamFormBoxes& b)
     return f;
 }
 
+QList<TypedText> TeamFormTypedTexts(const TeamFormBoxes& b)
+{
+    const QString t = QStringLiteral("wlh_bmxxb.");
+    QList<TypedText> out = TypedTexts({{b.UnitCaption, b.Unit, t + "xx"},
+                                       {b.AddressCaption, b.Address, t + "xxdz"},
+                                       {b.PostcodeCaption, b.Postcode, t + "yb"},
+                                       {b.PhoneCaption, b.Phone, t + "lxdh"},
+                                       {b.ExpectedCaption, b.Expected, QString()},
+                                       {b.LeaderCaption, b.Leader, t + "ldxm"},
+                                       {b.LeaderPhoneCaption, b.LeaderPhone, t + "lddh"},
+                                       {b.CoachCaption, b.Coach, t + "jlxm"},
+                                       {b.CoachPhoneCaption, b.CoachPhone, t + "jldh"}});
+    const QString parts[4] = {QStringLiteral("（男，人数）"), QStringLiteral("（男，天数）"),
+                              QStringLiteral("（女，人数）"), QStringLiteral("（女，天数）")};
+    for (int i = 0; i < 8; ++i) {
+        const QLineEdit* caption = i < 4 ? b.LeaderLodgingCaption : b.AthleteLodgingCaption;
+        out << TypedText{BoxCaption(caption) + parts[i % 4], textOf(b.Lodging[i]), QString(), false};
+    }
+    return out;
+}
+
 QString CheckTeamFormNumbers(TeamRecordForm* form)
 {
     bool ok = false;

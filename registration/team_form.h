@@ -4,6 +4,7 @@
 // describes its boxes once in a TeamFormBoxes; filling, reading, checking
 // and printing the form then work on that description.
 
+#include "common/ui/typed_boxes.h"
 #include "registration/registration_queries.h"
 #include "registration/team_record.h"
 
@@ -17,7 +18,8 @@ struct TeamFormBoxes {
     // Caption boxes (their design texts are printed).
     QLineEdit *UnitCaption = nullptr, *AddressCaption = nullptr, *PostcodeCaption = nullptr,
               *PhoneCaption = nullptr, *GroupCaption = nullptr, *ExpectedCaption = nullptr,
-              *ActualCaption = nullptr, *LeaderCaption = nullptr, *CoachCaption = nullptr,
+              *ActualCaption = nullptr, *LeaderCaption = nullptr, *LeaderPhoneCaption = nullptr,
+              *CoachCaption = nullptr, *CoachPhoneCaption = nullptr,
               *LeaderLodgingCaption = nullptr, *AthleteLodgingCaption = nullptr,
               *DesignatedUnitCaption = nullptr;
     // Value boxes.
@@ -35,6 +37,10 @@ void ClearTeamForm(const TeamFormBoxes& boxes, const QString& countText);
 void ShowTeamRecord(const TeamFormBoxes& boxes, const TeamRecordRow& row);
 // The boxes as typed.
 TeamRecordForm ReadTeamForm(const TeamFormBoxes& boxes);
+
+// The form's typed boxes, each with its caption and column, for the check
+// before a save (the count boxes too: they are typed text until read).
+QList<TypedText> TeamFormTypedTexts(const TeamFormBoxes& boxes);
 
 // The counts of the form checked as whole numbers from 0 up (empty is 0):
 // "" when they are, else the message to show. On success the form's

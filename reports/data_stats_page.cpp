@@ -76,7 +76,7 @@ void DataStatsPage::InitDataStatisticsPage()
             AddListRow(categories, {c.code, c.name});
     }
     ui->定点单位_数据统计_组合框2->setEnabled(true);
-    m_exportQuery.clear();
+    m_exportQuery = DbStatement();
 
     QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
     {
@@ -346,7 +346,7 @@ bool DataStatsPage::StartStudentEntriesExport()
     }
     return StartSheetExport(JobSlots::Current()->Registration, [this](const QString& path) {
         const StudentEntriesInput input{path, m_exportQuery};
-        Page::ShowStatementText(input.query);
+        Page::ShowStatementText(input.query.shown());
         return ExportWork([input](JobContext& job) { return ExportStudentEntriesWorker(job.Db(), input); });
     });
 }

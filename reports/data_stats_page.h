@@ -50,8 +50,9 @@ public:
     // What the participation window would be opened with now.
     ParticipationChoice ParticipationChoiceNow() const;
     DataStatsConditions Conditions() const { return m_conditions; }
-    // The athlete query with event names, for the athlete registration export.
-    QString DataStatsExportQuery() const { return m_exportQuery; }
+    // The athlete query with event names, for the athlete registration
+    // export, as the statement box shows it.
+    QString DataStatsExportQuery() const { return m_exportQuery.shown(); }
 
 signals:
     // The participation window is about to open (tests close it from here).
@@ -68,7 +69,7 @@ private:
 
     Ui::DataStatsPage* ui;
     DataStatsConditions m_conditions;
-    QString m_exportQuery;
+    DbStatement m_exportQuery;
     // 1 while the category choice rebuilds the page: the other handlers wait.
     int DataStatsBusy = 0;
     // No category has been chosen since the program started.

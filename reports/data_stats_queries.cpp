@@ -12,9 +12,9 @@ namespace {
 const QString kJoined = QStringLiteral(
     " from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm");
 
-QString And(const QStringList& conditions)
+DbStatement And(const QList<DbStatement>& conditions)
 {
-    return conditions.join(QStringLiteral(" and "));
+    return DbJoin(conditions, QStringLiteral(" and "));
 }
 
 // Counts per sex as the columns of one statement: the units, persons and
@@ -45,14 +45,14 @@ ParticipationCounts ReadCounts(const DbRows& r)
 }
 
 // The designated unit's condition; nothing passes while it is not settled.
-QString DesignatedUnitPart(const DataStatsConditions& c)
+DbStatement DesignatedUnitPart(const DataStatsConditions& c)
 {
-    return c.designatedUnitSettled ? c.chosen.DesignatedUnitCondition() : QStringLiteral(" 1=0 ");
+    return c.designatedUnitSettled ? c.chosen.DesignatedUnitCondition() : DbStatement(QStringLiteral(" 1=0 "));
 }
 
 // The registration and entry rows the participation counts: those of the
 // category under the group, the designated unit and the chosen unit's account.
-QString ParticipationWhere(const QString& categoryCode, const DataStatsConditions& c)
+DbStatement ParticipationWhere(const QString& categoryCode, const DataStatsConditions& c)
 {
     SelectionConditions counted = c.chosen;
     counted.categoryCode = categoryCode;
@@ -133,14 +133,14 @@ bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationR
     return true;
 }
 
-QString StatsAthleteConditions(const DataStatsConditions& c)
+DbStatement StatsAthleteConditions(const DataStatsConditions& c)
 {
     const SelectionConditions& s = c.chosen;
     return And({s.CategoryCondition(), s.GroupCondition(), s.EventCondition(), DesignatedUnitPart(c),
                 s.SexCondition(), s.CheckinCondition(), s.TeamRegistrationCondition()});
 }
 
-QString StatsExportQuery(const DataStatsConditions& c)
+DbStatement StatsExportQuery(const DataStatsConditions& c)
 {
     return QStringLiteral(
                "select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,wlh_mxxm.mxxm,xmmc,"
@@ -193,7 +193,7 @@ bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions
     while (list.next())
         events->append({list.text(QStringLiteral("mxxm")), list.text(QStringLiteral("xmmc")), {}});
 
-    const QString where = ParticipationWhere(categoryCode, c);
+    const DbStatement where = ParticipationWhere(categoryCode, c);
     // The counts of every event in one statement; an event without entries has no row: zeros.
     DbRows perEventRows = DbSelect(Session::DbConnection, QStringLiteral("select wlh_xsbm.mxxm mxxm,") + kCountColumns
                                                               + where + QStringLiteral(" group by wlh_xsbm.mxxm"));
@@ -217,7 +217,7 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
 {
     units->clear();
     *total = UnitParticipationTotal();
-    const QString where = ParticipationWhere(categoryCode, c);
+    const DbStatement where = ParticipationWhere(categoryCode, c);
     DbRows list = DbSelect(Session::DbConnection, QStringLiteral("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6")
                                                       + where + QStringLiteral(" order by dddw,xx"));
     if (!list)

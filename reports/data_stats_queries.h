@@ -1,8 +1,8 @@
 #pragma once
 // The statements of the sub-page 数据统计 and of the window 参赛统计: the
 // team registrations and athlete entries the page's choices narrow, and the
-// participation counts. Every value goes through the quoting routine; results
-// come back as plain structs.
+// participation counts. Every value is bound to its statement; results come
+// back as plain structs.
 //
 // The conditions are the page's own: choosing here changes nothing that
 // another page (the score statistics page's filtered delete) applies.
@@ -47,9 +47,9 @@ struct TeamRegistrationRow {
 bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows);
 
 // The conditions joined, in the order the athlete queries apply them.
-QString StatsAthleteConditions(const DataStatsConditions& c);
+DbStatement StatsAthleteConditions(const DataStatsConditions& c);
 // The athlete query with the event names that the athlete registration export runs.
-QString StatsExportQuery(const DataStatsConditions& c);
+DbStatement StatsExportQuery(const DataStatsConditions& c);
 
 struct StatsAthlete {
     QString name, sex, sfzh, unit;

@@ -76,6 +76,8 @@ ExportOutcome ExportScoreRecordWorker(DbConn* conn, const ScoreRecordInput& inpu
         return ExportOutcome::CannotOpen;
     // The event chosen in the lists names every row.
     const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
+    if (!event.read)
+        return ExportOutcome::QueryFailed;
     for (const QStringList& cells : input.rows) {
         SheetRow row{RowNumber(cells.value(0))};
         row << Texts(cells, 1, 5) << SheetValue::Text(event.categoryCode) << SheetValue::Text(event.eventCode)

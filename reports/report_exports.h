@@ -6,6 +6,7 @@
 // file; they run on a job slot's thread with its own connection and touch no
 // widget.
 
+#include "common/db/db_statement.h"
 #include "common/export/sheet_export.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ ExportOutcome ExportSchoolEntriesWorker(const SchoolEntriesInput& input);
 // The athlete query of the data statistics page as it stood when the export started.
 struct StudentEntriesInput {
     QString path;
-    QString query;
+    DbStatement query;   // its values are bound on the worker's connection
 };
 // A failed query writes no row and gives RowRefused: the user is told the
 // export failed.

@@ -68,7 +68,7 @@ std::optional<QString> ChosenSex(const QString& choice)
     return std::nullopt;
 }
 
-QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit)
+DbStatement EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit)
 {
     SelectionConditions atUnit = selection.chosen;
     atUnit.designatedUnit = designatedUnit;

@@ -1,8 +1,8 @@
 #pragma once
 // The statements of the page 打印报表: the lists of its selections, the
 // athletes of a chosen event at the user's designated unit, the entry pass
-// athletes, the custom order and the team leaders and coaches. Every value
-// goes through the quoting routine; results come back as plain structs.
+// athletes, the custom order and the team leaders and coaches. Every value is
+// bound to its statement; results come back as plain structs.
 
 #include "common/competition/selection_conditions.h"
 
@@ -28,7 +28,7 @@ struct EntrySelection {
 // The condition of a sex choice: "男" or "女"; anything else is unrestricted.
 std::optional<QString> ChosenSex(const QString& choice);
 // The chosen conditions, limited to the designated unit.
-QString EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
+DbStatement EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
 
 // Enabled categories in their order (code, name).
 QList<CodeName> ListEnabledCategories();

@@ -52,9 +52,11 @@ QString TeamExportKey(const QString& account, const QString& sfzh)
     return account + QLatin1Char('\n') + sfzh;
 }
 
-QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetEvent& event)
+QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetEvent& event, bool* ok)
 {
     QHash<QString, TeamExportValues> values;
+    if (ok)
+        *ok = false;
     if (!conn)
         return values;
     // The score row is found by participant number, category and event; a
@@ -66,6 +68,8 @@ QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetE
                                       "wlh_xsbm.mxxm=wlh_cjb.mxxm order by wlh_xsbm.yhm<>wlh_cjb.yhm"))
                                       .text(event.categoryCode)
                                       .text(event.eventCode));
+    if (ok)
+        *ok = r.ok();
     while (r.next()) {
         const QString key = TeamExportKey(r.text(QStringLiteral("yhm")), r.text(QStringLiteral("sfzh")));
         if (values.contains(key))
@@ -91,7 +95,11 @@ ExportOutcome ExportResultsWorker(DbConn* conn, const GridSheetInput& input, Job
 ExportOutcome ExportTeamResultsWorker(DbConn* conn, const GridSheetInput& input, JobContext* job)
 {
     const SheetEvent event = ReadSheetEvent(conn, input.categoryCode, input.eventCode);
-    const QHash<QString, TeamExportValues> team = ReadTeamExportValues(conn, event);
+    bool teamRead = false;
+    const QHash<QString, TeamExportValues> team = ReadTeamExportValues(conn, event, &teamRead);
+    // Rows without their team values would look like a team that scored nothing.
+    if (!teamRead && conn)
+        return ExportOutcome::QueryFailed;
     // The team values follow 奖级: 成绩(N-6) .. 成绩(N-1). A row without a
     // score row of its own gets empty values, never another row's.
     return ExportGridToSheet(conn, input, event, job,

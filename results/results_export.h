@@ -45,7 +45,7 @@ struct TeamExportValues {
 };
 // The team values of every entry of the event, by unit account and
 // participant number (TeamExportKey); one query on the worker's connection.
-QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetEvent& event);
+QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetEvent& event, bool* ok = nullptr);
 QString TeamExportKey(const QString& account, const QString& sfzh);
 
 // The workers' part on their own connection.

@@ -1,17 +1,17 @@
 #include "scoring/entry_status_queries.h"
 
-#include "common/db/db.h"
-#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 
-QString StatusUnitCondition(const QString& designatedUnit)
+DbStatement StatusUnitCondition(const QString& designatedUnit)
 {
     if (designatedUnit.isEmpty())
-        return QStringLiteral(" 1=1 ");
-    return QStringLiteral(" wlh_bmxxb.dddw='") + Q(designatedUnit) + QStringLiteral("'");
+        return DbStatement(QStringLiteral(" 1=1 "));
+    return DbStatement(QStringLiteral(" wlh_bmxxb.dddw=?")).text(designatedUnit);
 }
 
-bool LoadEntryStatusRows(const QString& categoryCondition, const QString& unitCondition, QList<EntryStatusRow>* rows)
+bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement& unitCondition,
+                         QList<EntryStatusRow>* rows)
 {
     rows->clear();
     DbRows r = DbSelect(Session::DbConnection,

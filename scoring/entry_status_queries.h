@@ -2,6 +2,8 @@
 // How far score entry has come in a category, per participating unit: its
 // athletes, its athlete entries and the score rows stored for it.
 
+#include "common/db/db_statement.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,11 +15,11 @@ struct EntryStatusRow {
     int Missing() const { return entries - scoreRows; }
 };
 
-// " wlh_bmxxb.dddw='<unit>'" for a user with a designated unit, " 1=1 " without.
-QString StatusUnitCondition(const QString& designatedUnit);
+// " wlh_bmxxb.dddw=?" with the unit for a user with a designated unit, " 1=1 " without.
+DbStatement StatusUnitCondition(const QString& designatedUnit);
 
 // The units registered under the category condition (the score entry page's
 // ScoreEntryStatusFilter) and the unit condition, in the server's order. Units
 // with the same school and counts come as one row. False when the query fails.
-bool LoadEntryStatusRows(const QString& categoryCondition, const QString& unitCondition,
+bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement& unitCondition,
                          QList<EntryStatusRow>* rows);

@@ -76,7 +76,7 @@ public:
     const SelectionConditions& Conditions() const { return m_chosen; }
     QString OrderBy() const { return m_orderBy; }
     // The category condition the entry status window narrows to.
-    QString StatusCondition() const { return m_statusCondition; }
+    DbStatement StatusCondition() const { return m_statusCondition; }
     QStringList ScoreTitles() const { return m_titles; }
     // Athlete number of the grid's current row, 0 = none.
     int CurrentAthlete() const { return m_row; }
@@ -103,7 +103,7 @@ protected:
 private:
     Ui::ScoreEntryPage* ui;
     SelectionConditions m_chosen;
-    QString m_statusCondition;
+    DbStatement m_statusCondition;
     QString m_orderBy;
     QString m_categoryCode;
     QString m_eventCode;

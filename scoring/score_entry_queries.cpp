@@ -8,7 +8,7 @@
 
 QList<DbCodeName> ScoreEntryCategories(DbConn* conn)
 {
-    return DbCodeNames(conn, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
+    return DbCodeNames(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")),
                        QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 

@@ -7,7 +7,7 @@
 
 #include <QHeaderView>
 
-ScoreEntryStatusWindow::ScoreEntryStatusWindow(const QString& categoryName, const QString& categoryCondition,
+ScoreEntryStatusWindow::ScoreEntryStatusWindow(const QString& categoryName, const DbStatement& categoryCondition,
                                                QWidget* parent)
     : QDialog(parent), ui(new Ui::ScoreEntryStatusWindow), m_categoryCondition(categoryCondition)
 {

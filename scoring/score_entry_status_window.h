@@ -3,6 +3,8 @@
 // chosen category its athletes, entries, stored score rows and the entries
 // still without a score row (red while any are missing). It writes nothing.
 
+#include "common/db/db_statement.h"
+
 #include <QDialog>
 
 namespace Ui { class ScoreEntryStatusWindow; }
@@ -12,7 +14,7 @@ class ScoreEntryStatusWindow : public QDialog {
 public:
     // `categoryCondition` is the page's ScoreEntryStatusFilter; the units are
     // narrowed to the user's designated unit when there is one. Fills itself.
-    ScoreEntryStatusWindow(const QString& categoryName, const QString& categoryCondition,
+    ScoreEntryStatusWindow(const QString& categoryName, const DbStatement& categoryCondition,
                            QWidget* parent = nullptr);
     ~ScoreEntryStatusWindow() override;
 
@@ -20,5 +22,5 @@ private:
     void LoadScoreEntryStatus(const QString& categoryName);
 
     Ui::ScoreEntryStatusWindow* ui;
-    QString m_categoryCondition;
+    DbStatement m_categoryCondition;
 };

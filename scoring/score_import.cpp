@@ -1,7 +1,7 @@
 #include "scoring/score_import.h"
 
 #include "common/db/db.h"
-#include "common/export/sheet_reader.h"
+#include "common/export/sheet_import.h"
 #include "common/ui/dialogs.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
@@ -45,42 +45,63 @@ QString ImportedScoreText(std::optional<double> value)
 }
 
 ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget& target,
-                                   QTableWidget* grid, int* changedRows)
+                                   QTableWidget* grid, int* changedRows, SheetRefusal* refusal)
 {
     if (changedRows)
         *changedRows = 0;
-    SheetReader sheet;
-    switch (sheet.Open(path)) {
-    case SheetReader::Opened::CannotRead: return ScoreImportOutcome::CannotOpen;
-    case SheetReader::Opened::NoSheet1: return ScoreImportOutcome::NoSheet;
-    case SheetReader::Opened::Ok: break;
-    }
     // The score cells end before the hidden account column, whatever the
-    // event's count says.
+    // event's count says. A sheet without one of the headings would blank
+    // the scores of every row it matches, or match nothing.
     const int s = qMin(target.scoreCount, ScoreGridScoreCount(grid));
-    // A sheet without one of the headings would blank the scores of every
-    // row it matches, or match nothing.
-    if (!sheet.HasHeadings(ScoreImportHeadings(s)))
-        return ScoreImportOutcome::NoSheet;
+    SheetReader sheet;
+    switch (OpenImportSheet(sheet, path, ScoreImportHeadings(s))) {
+    case SheetOpen::CannotOpen: return ScoreImportOutcome::CannotOpen;
+    case SheetOpen::NoSheet: return ScoreImportOutcome::NoSheet;
+    case SheetOpen::Ok: break;
+    }
+
+    // Every record as it will be applied, read before any cell changes.
+    struct Record {
+        QString number, category, event;
+        QStringList scores;
+    };
+    QList<Record> records;
+    SheetRefusal refused;
+    QStringList scoreHeadings;
+    for (int k = 1; k <= s; ++k)
+        scoreHeadings << scoreHeading(k);
+    for (int k = 0; k < sheet.RecordCount() && !refused; ++k) {
+        Record rec;
+        rec.number = sheet.Field(k, kNumber, SheetReader::FieldRule::Identifier, &refused);
+        if (!refused)
+            rec.category = sheet.Field(k, kCategory, SheetReader::FieldRule::Text, &refused);
+        if (!refused)
+            rec.event = sheet.Field(k, kEvent, SheetReader::FieldRule::Text, &refused);
+        if (!refused)
+            refused = sheet.CheckReadable(k, scoreHeadings);
+        for (const QString& heading : scoreHeadings)
+            rec.scores << ImportedScoreText(sheet.Number(k, heading));
+        records << rec;
+    }
+    if (refused) {
+        if (refusal)
+            *refusal = refused;
+        return ScoreImportOutcome::Refused;
+    }
 
     QMultiHash<QString, int> rowsByNumber;
     for (int row = 0; row < grid->rowCount(); ++row)
         rowsByNumber.insert(CellText(grid, row, 1), row);
 
-    for (int record = 0; record < sheet.RecordCount(); ++record) {
-        const QString number = sheet.Text(record, kNumber);
-        if (sheet.Text(record, kCategory) != target.categoryCode
-            || sheet.Text(record, kEvent) != target.eventCode)
+    for (const Record& rec : records) {
+        if (rec.category != target.categoryCode || rec.event != target.eventCode)
             return ScoreImportOutcome::OtherEvent;
-        QStringList scores;
-        for (int k = 1; k <= s; ++k)
-            scores << ImportedScoreText(sheet.Number(record, scoreHeading(k)));
         // Rows whose scores are stored take the values on the screen too and
         // stay locked, so the upload leaves them alone.
-        const QList<int> rows = rowsByNumber.values(number);
+        const QList<int> rows = rowsByNumber.values(rec.number);
         for (int row : rows) {
             for (int k = 1; k <= s; ++k)
-                setCellText(grid, row, kScoreGridFirstScoreColumn + k - 1, scores[k - 1]);
+                setCellText(grid, row, kScoreGridFirstScoreColumn + k - 1, rec.scores[k - 1]);
             if (changedRows)
                 ++*changedRows;
         }
@@ -95,12 +116,16 @@ void ImportScoresFromSheet(ScoreEntryPage& page)
         return;
     const ScoreImportTarget target{page.ScoreEntryCategoryCode(), page.ScoreEntryEventCode(),
                                    page.ScoreEntryScoreCount()};
-    switch (ApplyScoreSheet(path, target, page.ScoreGrid())) {
+    SheetRefusal refusal;
+    switch (ApplyScoreSheet(path, target, page.ScoreGrid(), nullptr, &refusal)) {
     case ScoreImportOutcome::CannotOpen:
-        Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);
+        ShowSheetOpenOutcome(SheetOpen::CannotOpen);
         return;
     case ScoreImportOutcome::NoSheet:
-        Dialogs::Message(QStringLiteral("查询失败!"), Dialogs::Icon::Critical);
+        ShowSheetOpenOutcome(SheetOpen::NoSheet);
+        return;
+    case ScoreImportOutcome::Refused:
+        Dialogs::Message(SheetRefusalMessage(refusal), Dialogs::Icon::Warning);
         return;
     case ScoreImportOutcome::OtherEvent:
         Dialogs::Message(QStringLiteral("模型类别或项目不一致！"), Dialogs::Icon::Warning);

@@ -5,6 +5,8 @@
 // database; the scores are stored by the upload. Runs on the user-interface
 // thread.
 
+#include "common/export/sheet_reader.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +19,7 @@ enum class ScoreImportOutcome {
     CannotOpen,   // not a workbook that can be read: "数据库连接失败！"
     NoSheet,      // no Sheet1, or a heading the import reads is missing: "查询失败!"
     OtherEvent,   // a record of another category or event: "模型类别或项目不一致！", "导入失败"
+    Refused,      // a cell the import reads cannot be read as it stands: no cell changed
 };
 
 // The event the grid shows: the sheet's 模型类别 and 项目 must be these codes.
@@ -33,10 +36,14 @@ QStringList ScoreImportHeadings(int scoreCount);
 // gives the empty text, any other the single-precision value (9.8, 85).
 QString ImportedScoreText(std::optional<double> value);
 
-// Reads the workbook at `path` into the grid. Records before one of another
-// event stay applied; `changedRows` (when given) counts the grid rows written.
+// Reads the workbook at `path` into the grid. Every record is checked
+// first: an unreadable cell among those read, or a participant number typed
+// as a number that lost digits, refuses the sheet (`refusal` says where)
+// before any cell changes. Records before one of another event stay
+// applied; `changedRows` (when given) counts the grid rows written.
 ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget& target,
-                                   QTableWidget* grid, int* changedRows = nullptr);
+                                   QTableWidget* grid, int* changedRows = nullptr,
+                                   SheetRefusal* refusal = nullptr);
 
 // Click of 按钮35: the open dialog, the import, its messages.
 void ImportScoresFromSheet(ScoreEntryPage& page);

@@ -118,7 +118,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     struct Pending {
         const ScoreUploadRow* row;
         QString label;
-        QString values;
+        DbStatement values;
     };
     QList<Pending> pending;
     QList<const ScoreUploadRow*> candidates;
@@ -150,7 +150,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.failed << label;
             continue;
         }
-        pending << Pending{&row, label, values.sql(conn)};
+        pending << Pending{&row, label, values};
         candidates << &row;
     }
     if (pending.isEmpty())
@@ -200,10 +200,10 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     QStringList alreadyStored, failed;
     for (qsizetype first = 0; first < toInsert.size(); first += kRowsPerStatement) {
         const QList<Pending> batch = toInsert.mid(first, kRowsPerStatement);
-        QStringList values;
+        QList<DbStatement> values;
         for (const Pending& p : batch)
             values << p.values;
-        if (DbExecute(conn, head + values.join(QLatin1Char(',')))) {
+        if (DbRun(conn, head + DbJoin(values, QStringLiteral(",")))) {
             inserted += int(batch.size());
             continue;
         }
@@ -216,7 +216,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         // others stored (a refused statement leaves the transaction's earlier
         // rows in place).
         for (const Pending& p : batch) {
-            if (DbExecute(conn, head + p.values)) {
+            if (DbRun(conn, head + p.values)) {
                 ++inserted;
                 continue;
             }

@@ -19,7 +19,7 @@ QString EntrySortOrder(int index)
     return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
 }
 
-QString CountWithoutCustomOrderSql(const QString& conditions)
+DbStatement CountWithoutCustomOrderSql(const DbStatement& conditions)
 {
     return QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
                           "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "

@@ -4,6 +4,8 @@
 // The sixth orders by the custom order wlh_xsbm.user4, which a page may use
 // only when every listed entry has one.
 
+#include "common/db/db_statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,6 @@ constexpr int kCustomSortIndex = 5;
 
 // The count of the listed entries that have no custom order yet, for a page's
 // selection conditions (joined after "and"); read as column "count(*)".
-QString CountWithoutCustomOrderSql(const QString& conditions);
+DbStatement CountWithoutCustomOrderSql(const DbStatement& conditions);
 // The refusal of 6、自定义 while that count is above 0.
 QString CustomOrderMissingMessage();

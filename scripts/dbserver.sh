@@ -3,10 +3,20 @@
 #   dbserver.sh start DIR PORT [OPTION...]   start (installing the data folder on
 #                                first use); OPTIONs go to the server (--ssl-cert=...)
 #   dbserver.sh stop DIR         stop the server of DIR
-#   dbserver.sh setup DIR DB     create database DB (GBK) and the program's account
+#   dbserver.sh setup DIR DB     create database DB (GBK) and the program's account,
+#                                with the program's rights on DB and no others
+#   dbserver.sh grant DIR DB     give the program's account its rights on one more
+#                                database (the tests make one per test executable)
 #   dbserver.sh load DIR DB FILE...   run SQL files (UTF-8) into DB
 # The account and its password come from the settings (config/orvanta.ini or
 # ORVANTA_DB_USER / ORVANTA_DB_PASSWORD).
+#
+# Every client holds this account and its password, so it gets only what the
+# program's statements need: rows read and written, temporary tables, and
+# locking reads (which SELECT and UPDATE cover). No right on other databases,
+# none of the server (FILE, PROCESS, SUPER, CONNECTION ADMIN), no table
+# changes (CREATE, DROP, ALTER): the purges delete rows, they never empty a
+# table with TRUNCATE.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,11 +32,26 @@ db_user="${ORVANTA_DB_USER:-$(ini_value db user)}"
 db_password="${ORVANTA_DB_PASSWORD:-$(ini_value db password)}"
 
 cmd="${1:-}"; dir="${2:-}"
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop|setup|load DIR ..." >&2; exit 2; }
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop|setup|grant|load DIR ..." >&2; exit 2; }
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 sock="$dir/mysqld.sock"
 client=(mariadb --no-defaults --socket="$sock" -uroot)
+
+rights="SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES"
+
+# Names go into statements as they are: only plain ones are taken.
+plain_name() {   # plain_name WHAT VALUE [EXTRA CHARACTERS]
+  [[ "$2" =~ ^[A-Za-z0-9_${3:-}]+$ ]] || { echo "$1 '$2': only letters, digits and _${3:-} are allowed" >&2; exit 2; }
+}
+
+# The program's rights on database $1. In a grant, _ and % of a database
+# name match any character: they are escaped so that the grant names this
+# database only.
+grant_sql() {
+  local pattern="${1//_/\\_}"
+  echo "GRANT $rights ON \`$pattern\`.* TO '$db_user'@'localhost', '$db_user'@'127.0.0.1';"
+}
 
 ping() { mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; }
 
@@ -61,15 +86,26 @@ stop)
   ;;
 setup)
   db="${3:?database}"
-  pw_sql="${db_password//\'/\'\'}"
+  plain_name database "$db"
+  plain_name account "$db_user" .-
+  # Inside quotes of a statement both \ and ' need escaping.
+  pw_sql="${db_password//\\/\\\\}"
+  pw_sql="${pw_sql//\'/\'\'}"
+  # Whatever the account held before (an older setup granted everything) is
+  # taken away first.
   "${client[@]}" <<SQL
 CREATE DATABASE IF NOT EXISTS \`$db\` CHARACTER SET gbk COLLATE gbk_chinese_ci;
 CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$pw_sql';
 CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$pw_sql';
-GRANT ALL PRIVILEGES ON *.* TO '$db_user'@'localhost';
-GRANT ALL PRIVILEGES ON *.* TO '$db_user'@'127.0.0.1';
-FLUSH PRIVILEGES;
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$db_user'@'localhost', '$db_user'@'127.0.0.1';
+$(grant_sql "$db")
 SQL
+  ;;
+grant)
+  db="${3:?database}"
+  plain_name database "$db"
+  plain_name account "$db_user" .-
+  "${client[@]}" -e "$(grant_sql "$db")"
   ;;
 load)
   db="${3:?database}"; shift 3

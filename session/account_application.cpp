@@ -39,6 +39,15 @@ void AccountApplication::SubmitAccountApplication()
         return;
     }
 
+    const AccountDetailBoxes details{ui->姓名_编辑框4, ui->工作单位_编辑框5, ui->单位地址_编辑框6,
+                                     ui->单位电话_编辑框7, ui->联系电话_编辑框8, ui->电子邮件_编辑框9,
+                                     ui->QQ号码_编辑框10, ui->备注_编辑框11};
+    QList<TypedBox> typed{{ui->标签1, ui->用户名_编辑框1, QStringLiteral("wlh_yhb.yhm")}};
+    typed << AccountDetailTypedBoxes(details, {ui->标签4, ui->标签6, ui->标签7, ui->标签8, ui->标签5,
+                                               ui->标签9, ui->标签10, ui->标签11});
+    if (!TypedBoxesAccepted(typed))
+        return;
+
     const QString name = ui->用户名_编辑框1->text();
     const int existing = AccountNameCount(name);
     if (existing > 0) {
@@ -49,9 +58,7 @@ void AccountApplication::SubmitAccountApplication()
     AccountRecord account;
     account.Name = name;
     account.Type = QStringLiteral("1");
-    TakeAccountDetails({ui->姓名_编辑框4, ui->工作单位_编辑框5, ui->单位地址_编辑框6, ui->单位电话_编辑框7,
-                        ui->联系电话_编辑框8, ui->电子邮件_编辑框9, ui->QQ号码_编辑框10, ui->备注_编辑框11},
-                       &account);
+    TakeAccountDetails(details, &account);
     account.Reviewed = QStringLiteral("N");
     account.AppliedAt = Session::ServerNow;
 

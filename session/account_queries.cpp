@@ -73,8 +73,9 @@ QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains
 {
     if (!unitContains)
         return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' ") + order), ok);
-    return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' and gzdw like ? ") + order)
-                       .text(QLatin1Char('%') + *unitContains + QLatin1Char('%')),
+    return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' and gzdw like ?")
+                               + QLatin1String(kDbLikeEscape) + QLatin1Char(' ') + order)
+                       .text(DbLikeContains(*unitContains)),
                    ok);
 }
 

@@ -191,11 +191,19 @@ LocalCopyResult WriteLocalCopy(const QString& path, const QString& key)
     // A new file every time: an earlier copy is replaced, never added to.
     if (QFile::exists(path) && !QFile::remove(path))
         return result;
+    // The copy holds every account: it is made readable by its owner only
+    // before anything is written into it (the engine's journal takes the
+    // file's mode). A file that appears at the path meanwhile is not used.
+    {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return result;
+    }
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return result;
     }

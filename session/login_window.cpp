@@ -61,6 +61,11 @@ void LoginWindow::StartSession()
     时钟1.setInterval(120000);
     时钟1.start();
 
+    ReadServerState(true);
+}
+
+bool LoginWindow::ReadServerState(bool atStart)
+{
     Session::RefreshServerNow();
 
     const VersionRecord version = ReadVersionRecord(Session::DbConnection);
@@ -73,11 +78,13 @@ void LoginWindow::StartSession()
             Dialogs::OpenUrl(Session::DownloadAddress);
             m_endedByVersionCheck = true;
             ProgramExit::End(0);
-            return;
+            return false;
         }
     }
 
-    ui->类型_组合框1->setCurrentIndex(0);
+    // A login that connects late keeps the user type already chosen.
+    if (atStart)
+        ui->类型_组合框1->setCurrentIndex(0);
 
     const SystemSettings switches = ReadSystemSettings(Session::DbConnection);
     if (switches.Read) {
@@ -94,6 +101,7 @@ void LoginWindow::StartSession()
     }
 
     FillLoginNoticeList(ui->列表框1);
+    return true;
 }
 
 void LoginWindow::LoginCheck()
@@ -101,6 +109,31 @@ void LoginWindow::LoginCheck()
     const QString name = ui->登录_编辑框1->text();
     const QString password = ui->密码_编辑框2->text();
     Session::CurrentUserType = QString::number(ui->类型_组合框1->currentIndex() + 1);
+
+    // A server that cannot be reached (or refuses) is said so, not taken for
+    // a wrong password.
+    DbQuietTroubles quiet;
+    auto serverTrouble = [](DbTrouble t) {
+        Dialogs::Message(t == DbTrouble::Unreachable || t == DbTrouble::Lost
+                             ? QStringLiteral("网站服务器连接失败！")
+                             : DbTroubleMessage(t),
+                         Dialogs::Icon::Warning);
+    };
+    // A connection that failed when the window opened is tried again: the
+    // server may be back. Its start-up reads (version, switches, title,
+    // server time, notices) then run first, so that this login is checked
+    // exactly as one whose server was up from the start.
+    if (!Session::DbConnection) {
+        Session::DbConnection = DbConnectFromSettings();
+        if (!Session::DbConnection) {
+            serverTrouble(DbConnectTrouble());
+            return;
+        }
+        ui->透明标签4->setText(QStringLiteral("网站服务器连接成功！"));
+        Session::SendSetNames();
+        if (!ReadServerState(false))
+            return;
+    }
 
     if (Session::CurrentUserType == QLatin1String("1")
         && Session::UnitLoginOpen == QLatin1String("N")) {
@@ -110,25 +143,6 @@ void LoginWindow::LoginCheck()
     if (name.isEmpty() || password.isEmpty()) {
         Dialogs::Message(QStringLiteral("请填写用户名和密码!"), Dialogs::Icon::Warning);
         return;
-    }
-
-    // A server that cannot be reached (or refuses) is said so, not taken for
-    // a wrong password. A connection that failed when the window opened is
-    // tried again: the server may be back.
-    DbQuietTroubles quiet;
-    auto serverTrouble = [](DbTrouble t) {
-        Dialogs::Message(t == DbTrouble::Unreachable || t == DbTrouble::Lost
-                             ? QStringLiteral("网站服务器连接失败！")
-                             : DbTroubleMessage(t),
-                         Dialogs::Icon::Warning);
-    };
-    if (!Session::DbConnection) {
-        Session::DbConnection = DbConnectFromSettings();
-        if (!Session::DbConnection) {
-            serverTrouble(DbConnectTrouble());
-            return;
-        }
-        ui->透明标签4->setText(QStringLiteral("网站服务器连接成功！"));
     }
 
     // Exactly one account of this name and type may hold this password. The

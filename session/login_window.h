@@ -32,6 +32,11 @@ public:
     QTimer 时钟1;
 
 private:
+    // The start's reads on the server: its time, the version check, the
+    // switches with the titles, the notice list. `atStart` also selects the
+    // unit user type. False when the version check ended the program.
+    bool ReadServerState(bool atStart);
+
     Ui::LoginWindow* ui;
     bool m_endedByVersionCheck = false;
 };

@@ -39,6 +39,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
                                          "官方网站"};
     for (int i = 0; i < m_pages.size(); ++i)
         ui->高级选择夹1->addTab(m_pages[i], QString::fromUtf8(titles[i]));
+    // The member export shows its running count where the score export does.
+    PageOf<MembersPage>()->SetExportProgressLabel(PageOf<ScoreEntryPage>()->ScoreExportLabel());
     connect(ui->高级选择夹1, &QTabWidget::currentChanged, this, &MainWindow::TabDispatcher);
     connect(&时钟1, &QTimer::timeout, this, &MainWindow::MainKeepAlive);
 }

@@ -4,6 +4,7 @@
 
 #include "common/db/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 #include "session/notices.h"
 
 #include <QDateTime>
@@ -53,12 +54,8 @@ void NoticeEditor::PublishNotice()
         Dialogs::Message(QStringLiteral("请将各项填写完整！"), Dialogs::Icon::Warning);
         return;
     }
-    const QString unstorable = NoticeFieldNotStorable(notice);
-    if (!unstorable.isEmpty()) {
-        Dialogs::Message(unstorable + QStringLiteral("中有无法保存的字符，请修改后再发布！"),
-                         Dialogs::Icon::Warning);
+    if (!TypedTextsAccepted(NoticeTypedTexts(notice)))
         return;
-    }
     if (m_mode == 1) {
         const NoticePublishResult result = PublishNewNotice(notice);
         if (!result.numbered)

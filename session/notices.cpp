@@ -137,11 +137,11 @@ bool DeleteNoticeRow(const QString& number)
                     DbStatement(QStringLiteral("delete from wlh_xxb where xh=?")).number(n, true));
 }
 
-QString NoticeFieldNotStorable(const NoticeText& notice)
+QList<TypedText> NoticeTypedTexts(const NoticeText& notice)
 {
-    return DbFieldNotFittingGbk({{QStringLiteral("标题"), notice.title},
-                                 {QStringLiteral("正文"), notice.body},
-                                 {QStringLiteral("日期"), notice.date}});
+    return {{QStringLiteral("标题"), notice.title, QStringLiteral("wlh_xxb.bt"), false},
+            {QStringLiteral("正文"), notice.body, QStringLiteral("wlh_xxb.nr"), true},
+            {QStringLiteral("日期"), notice.date, QStringLiteral("wlh_xxb.sq"), false}};
 }
 
 bool ReadNoticeAtPosition(int position, NoticeText* notice)

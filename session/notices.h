@@ -3,6 +3,8 @@
 // of the main window's pages, and publishing, changing and deleting a notice.
 // The widgets are filled by notice_lists.h.
 
+#include "common/db/typed_text.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,9 +48,9 @@ NoticeChange ModifyNoticeRow(const QString& number, const NoticeText& notice);
 // server refused the statement.
 bool DeleteNoticeRow(const QString& number);
 
-// The caption of the first field ("标题", "正文", "日期") holding a character
-// that GBK cannot store, or "" when all can be stored.
-QString NoticeFieldNotStorable(const NoticeText& notice);
+// The notice's fields under their captions ("标题", "正文", "日期") and
+// columns, for the check before it is stored.
+QList<TypedText> NoticeTypedTexts(const NoticeText& notice);
 
 // The notice of a main-window list item text, as a notice box shows it:
 // `number` gets its number. False when the text holds no whole number or the

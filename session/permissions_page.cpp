@@ -6,6 +6,7 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 #include "session/account_list.h"
 #include "session/local_copy.h"
 #include "session/permissions_queries.h"
@@ -60,6 +61,9 @@ void PermissionsPage::EnterPermissionsPage()
 
 void PermissionsPage::SaveSystemSettings()
 {
+    if (!TypedBoxesAccepted({{ui->透明标签101, ui->编辑框54, QStringLiteral("wlh_qxsz.ckbt")},
+                             {ui->透明标签102, ui->编辑框48, QStringLiteral("wlh_qxsz.bz")}}))
+        return;
     SystemSettings s;
     s.Title = ui->编辑框54->text();
     s.RegistrationOpens = ui->日期框1->dateTime();

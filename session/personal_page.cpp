@@ -91,6 +91,10 @@ void PersonalPage::SavePersonalInfo()
         Dialogs::Message(QStringLiteral("确认密码不正确!"));
         return;
     }
+    if (!TypedBoxesAccepted(AccountDetailTypedBoxes(
+            detailBoxes(ui), {ui->透明标签_个人10, ui->透明标签_个人12, ui->透明标签_个人14, ui->透明标签_个人16,
+                              ui->透明标签_个人18, ui->透明标签_个人20, ui->透明标签_个人21, ui->透明标签_个人9})))
+        return;
     if (WriteOwnAccount(Session::CurrentUserName, a, password)) {
         Dialogs::Message(QStringLiteral("修改成功!"));
         // A saved password is not left in the boxes.

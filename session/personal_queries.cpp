@@ -31,7 +31,7 @@ QList<DbCodeName> RegisteredCategories(const QString& user)
     DbStatement query(QStringLiteral("select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm "
                                      "and sfqy='Y' AND yhm=?"));
     query.text(user);
-    return DbCodeNames(conn(), query.sql(conn()), QStringLiteral("lbdm"), QStringLiteral("lbmc"));
+    return DbCodeNames(conn(), query, QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
 bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode, ChosenDesignatedUnit* out)

@@ -41,15 +41,16 @@ bool InsertProduct(const NewProduct& p)
                      .date(Session::ServerNow, 12));
 }
 
-QString ProductFieldNotStorable(const NewProduct& p)
+QList<TypedText> ProductTypedTexts(const NewProduct& p)
 {
-    return DbFieldNotFittingGbk({{QStringLiteral("产品代码"), p.number},
-                                 {QStringLiteral("图片"), p.pictureAddress},
-                                 {QStringLiteral("图片网址"), p.link},
-                                 {QStringLiteral("产品名称"), p.name},
-                                 {QStringLiteral("产品厂商"), p.maker},
-                                 {QStringLiteral("产品说明"), p.specs},
-                                 {QStringLiteral("产品规格"), p.text}});
+    const QString t = QStringLiteral("wlh_mxcglb.");
+    return {{QStringLiteral("产品代码"), p.number, t + "nocp", false},
+            {QStringLiteral("图片"), p.pictureAddress, t + "cptp", false},
+            {QStringLiteral("图片网址"), p.link, t + "cplj", false},
+            {QStringLiteral("产品名称"), p.name, t + "cpmc", false},
+            {QStringLiteral("产品厂商"), p.maker, t + "cpcs", false},
+            {QStringLiteral("产品说明"), p.specs, t + "cpgg", false},
+            {QStringLiteral("产品规格"), p.text, t + "cpsm", false}};
 }
 
 QString PurchasingPictureAddress()

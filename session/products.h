@@ -1,6 +1,8 @@
 #pragma once
 // The web site's product catalogue (wlh_mxcglb) as page 器材采购 adds to it.
 
+#include "common/db/typed_text.h"
+
 #include <QString>
 
 struct NewProduct {
@@ -22,7 +24,8 @@ QString ProductPriceText(const QString& typed, bool* ok);
 int CountProductsNumbered(const QString& number);
 // Inserts the product with the server's time as its date.
 bool InsertProduct(const NewProduct& product);
-// The caption of the first field whose text the database cannot store, "" when all fit.
-QString ProductFieldNotStorable(const NewProduct& product);
+// The product's fields under the captions of the page and their columns, for
+// the check before it is stored.
+QList<TypedText> ProductTypedTexts(const NewProduct& product);
 // The web address of the page's fixed picture ([web] purchasing_picture in the image folder).
 QString PurchasingPictureAddress();

@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 #include "session/products.h"
 #include "session/web_transfer.h"
 
@@ -134,11 +135,8 @@ void PurchasingPage::AddProduct()
     // Nothing to add without a picture, a number, an address and a price.
     if (m_pictureBytes.isEmpty() || p.number.isEmpty() || p.link.isEmpty() || !priceOk)
         return;
-    const QString notStorable = ProductFieldNotStorable(p);
-    if (!notStorable.isEmpty()) {
-        Dialogs::Message(DbNotGbkMessage(notStorable), Dialogs::Icon::Warning);
+    if (!TypedTextsAccepted(ProductTypedTexts(p)))
         return;
-    }
     const int existing = CountProductsNumbered(p.number);
     if (existing < 0)
         return;

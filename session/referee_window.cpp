@@ -3,6 +3,7 @@
 #include "ui_referee_window.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 #include "common/ui/headed_grid.h"
 #include "session/referee_assignments.h"
 
@@ -119,11 +120,23 @@ void RefereeAssignmentWindow::SaveRefereeAssignments()
         return;
     }
     QTableWidget* grid = ui->高级表格1;
+    QList<TypedText> typed = TypedTexts({{ui->透明标签1, ui->编辑框1, QStringLiteral("wlh_cpzc.xm")},
+                                         {ui->透明标签2, ui->编辑框2, QStringLiteral("wlh_yhb.gzdw")},
+                                         {ui->透明标签3, ui->编辑框3, QStringLiteral("wlh_yhb.lxdh")}});
     QList<RefereeAssignmentRow> rows;
     for (int i = 0; i < grid->rowCount(); ++i) {
         auto text = [grid, i](int c) { return grid->item(i, c) ? grid->item(i, c)->text() : QString(); };
         RefereeAssignmentRow r;
         r.ticked = grid->item(i, 0) && grid->item(i, 0)->checkState() == Qt::Checked;
+        if (r.ticked) {
+            // The cells a ticked row writes, named by unit and column heading.
+            const char* columns[] = {"zcfw", "hzcp1", "hzcp2", "hzcp3"};
+            for (int c = 0; c < 4; ++c)
+                typed << TypedText{QStringLiteral("%1（%2）").arg(text(1), grid->horizontalHeaderItem(c + 2)
+                                                                          ? grid->horizontalHeaderItem(c + 2)->text()
+                                                                          : QString()),
+                                   text(c + 2), QStringLiteral("wlh_cpzc.") + QLatin1String(columns[c]), false};
+        }
         r.unit = text(1);
         r.scope = text(2);
         r.coReferee1 = text(3);
@@ -141,6 +154,8 @@ void RefereeAssignmentWindow::SaveRefereeAssignments()
         }
         rows.append(r);
     }
+    if (!TypedTextsAccepted(typed))
+        return;
     if (SaveRefereeAssignmentRows(m_account, contact, item->text(0), rows))
         Dialogs::Message(QStringLiteral("执行成功！"));
 }

@@ -35,7 +35,7 @@ void LookUpDesignatedUnit()
     }
     const QString unit = r.text(QStringLiteral("dwmc"));
     Session::CurrentDesignatedUnit = unit;
-    Session::DesignatedUnitCondition = QStringLiteral(" dddw='") + Q(unit) + QStringLiteral("'");
+    Session::DesignatedUnitCondition = DbStatement(QStringLiteral(" dddw=?")).text(unit);
 }
 
 QList<int> HiddenPages(const QString& userType, bool hasDesignatedUnit)

@@ -116,6 +116,14 @@ void UserEditor::SaveUserAccount()
         return;
     }
 
+    QList<TypedBox> typed;
+    if (m_mode == AddMode)
+        typed << TypedBox{ui->标签1, ui->用户名_编辑框1, QStringLiteral("wlh_yhb.yhm")};
+    typed << AccountDetailTypedBoxes(detailBoxes(ui), {ui->标签11, ui->标签13, ui->标签15, ui->标签17,
+                                                       ui->标签19, ui->标签21, ui->标签22, ui->标签10});
+    if (!TypedBoxesAccepted(typed))
+        return;
+
     AccountRecord a;
     TakeAccountDetails(detailBoxes(ui), &a);
     a.Reviewed = m_editedUserReviewed;

@@ -73,7 +73,7 @@ bool WriteDesignatedUnitSettings(DbConn* conn, const DesignatedUnitRecord& u, co
 
 QList<DbCodeName> DesignatedUnitCategories(DbConn* conn)
 {
-    return DbCodeNames(conn, QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"), QStringLiteral("lbdm"),
+    return DbCodeNames(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'")), QStringLiteral("lbdm"),
                        QStringLiteral("lbmc"));
 }
 

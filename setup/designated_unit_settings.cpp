@@ -3,6 +3,7 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
+#include "common/ui/typed_boxes.h"
 #include "setup/team_grid.h"
 
 #include <QCheckBox>
@@ -99,6 +100,18 @@ void SaveDesignatedUnitSettings(const DesignatedUnitSettingsForm& f)
         Dialogs::Message(QStringLiteral("请先选择模型类别！"), Dialogs::Icon::Warning);
         return;
     }
+    // The form hands over no labels; both telephone boxes read "联系电话",
+    // so the messages name them by their row.
+    const QString t = QStringLiteral("wlh_dddw.");
+    if (!TypedBoxesAccepted({{nullptr, f.unit.address, t + "dwdz", QStringLiteral("单位地址")},
+                             {nullptr, f.unit.region, t + "szqy", QStringLiteral("所处地区")},
+                             {nullptr, f.unit.head, t + "xxfz", QStringLiteral("单位负责人")},
+                             {nullptr, f.unit.headPhone, t + "xxdh", QStringLiteral("单位负责人联系电话")},
+                             {nullptr, f.unit.contestHead, t + "jsfz", QStringLiteral("竞赛负责人")},
+                             {nullptr, f.unit.contestPhone, t + "jsdh", QStringLiteral("竞赛负责人联系电话")},
+                             {nullptr, f.unit.intro, t + "xxjj", QStringLiteral("学校简介")},
+                             {nullptr, f.notice, QStringLiteral("wlh_mxjsdw.jsgg"), QStringLiteral("本期竞赛公告")}}))
+        return;
     DesignatedUnitRecord u = TakeDesignatedUnit(f.unit);
     // The name is the unit's key: the row of the logged-in account's unit is written.
     u.name = Session::CurrentDesignatedUnit;

@@ -23,10 +23,10 @@ QStringList ApprovedUnitAccountLinks(DbConn* conn)
 
 QStringList DesignatedUnitNames(DbConn* conn)
 {
-    return DbColumnTexts(conn, QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc "), QStringLiteral("dwmc"));
+    return DbColumnTexts(conn, DbStatement(QStringLiteral("select dwmc from wlh_dddw where 1=1 order by dwmc ")), QStringLiteral("dwmc"));
 }
 
 QStringList RegionNames(DbConn* conn)
 {
-    return DbColumnTexts(conn, QStringLiteral("select qymc from wlh_qyb where 1=1 "), QStringLiteral("qymc"));
+    return DbColumnTexts(conn, DbStatement(QStringLiteral("select qymc from wlh_qyb where 1=1 ")), QStringLiteral("qymc"));
 }

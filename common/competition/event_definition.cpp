@@ -43,11 +43,14 @@ EventDefinition readRow(const DbRows& r)
 }
 }
 
-EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode)
+EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode,
+                                    bool* ok)
 {
     DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?"))
                                   .text(categoryCode)
                                   .text(eventCode));
+    if (ok)
+        *ok = r.ok();
     return r.next() ? readRow(r) : EventDefinition();
 }
 

@@ -38,8 +38,10 @@ struct EventDefinition {
     QString masksEntryNumber;     // user1: "Y" when printed lists mask the entry number
 };
 
-// The definition of one event of a category (found = false when none).
-EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode);
+// The definition of one event of a category (found = false when none);
+// `ok` (when given) is false when the query failed rather than found none.
+EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode,
+                                    bool* ok = nullptr);
 // Every event of a category, by event code; `ok` (when given) is false when
 // the query failed rather than found none.
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok = nullptr);

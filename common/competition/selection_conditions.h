@@ -3,8 +3,11 @@
 // category, event, group, designated unit, school and sex, and for the
 // registration lists the check-in state and one team registration. A
 // condition left unset (std::nullopt) lets every row through; a set one,
-// even to "", must match. The texts are over the joined wlh_bmxxb (team
-// registration) and wlh_xsbm (athlete entry) rows, values quoted.
+// even to "", must match. The conditions are over the joined wlh_bmxxb (team
+// registration) and wlh_xsbm (athlete entry) rows: statement pieces with
+// their values bound, joined into a statement with `+`.
+
+#include "common/db/db_statement.h"
 
 #include <QString>
 #include <optional>
@@ -29,25 +32,25 @@ struct SelectionConditions {
     // The entries of one team registration.
     std::optional<TeamRegistrationKey> teamRegistration;
 
-    // Each condition as its own text (" 1=1 " when unset).
-    QString CategoryCondition() const;
-    QString EventCondition() const;
-    QString GroupCondition() const;
-    QString DesignatedUnitCondition() const;
-    QString SchoolCondition() const;
-    QString SexCondition() const;
-    QString CheckinCondition() const;
+    // Each condition on its own (" 1=1 " when unset).
+    DbStatement CategoryCondition() const;
+    DbStatement EventCondition() const;
+    DbStatement GroupCondition() const;
+    DbStatement DesignatedUnitCondition() const;
+    DbStatement SchoolCondition() const;
+    DbStatement SexCondition() const;
+    DbStatement CheckinCondition() const;
     // The team registration's entries: its account, category and group.
-    QString TeamRegistrationCondition() const;
+    DbStatement TeamRegistrationCondition() const;
     // Every entry of the team registration's account, in any group.
-    QString TeamAccountCondition() const;
+    DbStatement TeamAccountCondition() const;
     // The first six joined with "and", ready to follow the join conditions
     // of a where clause (the check-in state and the team registration are
     // joined by the pages that offer them).
-    QString Where() const;
+    DbStatement Where() const;
     // Group and sex over a single table that has zb and xb (the score rows),
     // for statements that touch that table alone.
-    QString ScoreRowWhere() const;
+    DbStatement ScoreRowWhere() const;
     // Every condition unset.
     void Clear() { *this = SelectionConditions(); }
 };

@@ -237,10 +237,18 @@ bool isLinkError(unsigned err)
     }
 }
 
+// The SQL mode of every session, whatever the server's own: strict (a value a
+// column cannot hold is refused, not cut), backslash escapes in texts as the
+// quoting routine writes them (no NO_BACKSLASH_ESCAPES), double quotes never
+// taken for names (no ANSI_QUOTES), and no ONLY_FULL_GROUP_BY (several
+// statements use DISTINCT with ORDER BY on other columns). Every mode named
+// exists in MariaDB 10.2+ and MySQL 8.0.
+const char kSessionSqlMode[] =
+    "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
+
 // Opens a link with the settings and the session setup every statement relies
-// on: GBK (so the escaping routine knows that second bytes may be '\') and an
-// SQL mode without ONLY_FULL_GROUP_BY (several statements use DISTINCT with
-// ORDER BY on other columns). nullptr with *trouble set on failure.
+// on: GBK (so the escaping routine knows that second bytes may be '\') and
+// the program's SQL mode. nullptr with *trouble set on failure.
 MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
 {
     *trouble = DbTrouble::None;
@@ -275,7 +283,7 @@ MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
         return nullptr;
     }
     if (mysql_set_character_set(my, "gbk") != 0
-        || mysql_query(my, "SET SESSION sql_mode=REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY','')") != 0) {
+        || mysql_query(my, kSessionSqlMode) != 0) {
         *trouble = DbTrouble::Unreachable;
         mysql_close(my);
         return nullptr;
@@ -843,6 +851,14 @@ QString DbNumberText(const QString& typed, bool* ok, bool integerOnly)
             *ok = true;
         return QStringLiteral("0");
     }
+    // The whole text must be the number: a NUL or another control character
+    // would otherwise end the reading early ("7", NUL, "1" read as 7).
+    for (QChar ch : t)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) {
+            if (ok)
+                *ok = false;
+            return QString();
+        }
     bool good = false;
     if (integerOnly) {
         const qint64 v = t.toLongLong(&good);

@@ -112,13 +112,14 @@ QString DbDateText(const QDateTime& value, int code);
 // How a date-time is shown in lists and messages ("" for an empty one).
 QString DbShowDateTime(const QDateTime& value);
 
-// The one quoting routine: the text to put between single quotes in a
-// statement. Q() is the short form used when building statements. With a
-// connection the client library escapes for its character set; without one
-// the characters are escaped before the text is turned into GBK bytes, which
-// gives the same text.
-QString DbQuote(const QString& text, DbConn* conn = nullptr);
-inline QString Q(const QString& text) { return DbQuote(text); }
+// The quoting routine under DbStatement (db_statement.h), through which every
+// value goes into a statement: the text to put between single quotes in a
+// statement sent on `conn`. The client library escapes for the connection's
+// character set and SQL mode. Every session runs in the program's own SQL
+// mode, which keeps backslash escapes; with the link down (or no connection,
+// for a statement only shown) the characters are escaped for that mode before
+// the text is turned into GBK bytes, which gives the same text.
+QString DbQuote(const QString& text, DbConn* conn);
 // True when the GBK database can store the text as it is (no emoji, no €, ...).
 bool DbFitsGbk(const QString& text);
 // The name of the first field whose text the GBK database cannot store, ""

@@ -2,20 +2,20 @@
 
 #include "common/db/db_rows.h"
 
-QList<DbCodeName> DbCodeNames(DbConn* conn, const QString& sql, const QString& codeColumn,
+QList<DbCodeName> DbCodeNames(DbConn* conn, const DbStatement& query, const QString& codeColumn,
                               const QString& nameColumn)
 {
     QList<DbCodeName> out;
-    DbRows r = DbSelect(conn, sql);
+    DbRows r = DbSelect(conn, query);
     while (r.next())
         out.append({r.text(codeColumn), r.text(nameColumn)});
     return out;
 }
 
-QStringList DbColumnTexts(DbConn* conn, const QString& sql, const QString& column)
+QStringList DbColumnTexts(DbConn* conn, const DbStatement& query, const QString& column)
 {
     QStringList out;
-    DbRows r = DbSelect(conn, sql);
+    DbRows r = DbSelect(conn, query);
     while (r.next())
         out << r.text(column);
     return out;

@@ -3,7 +3,7 @@
 // from: code-and-name pairs, or the texts of one column. A failed query gives
 // an empty list.
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +14,6 @@ struct DbCodeName {
     QString name;
 };
 
-QList<DbCodeName> DbCodeNames(DbConn* conn, const QString& sql, const QString& codeColumn,
+QList<DbCodeName> DbCodeNames(DbConn* conn, const DbStatement& query, const QString& codeColumn,
                               const QString& nameColumn);
-QStringList DbColumnTexts(DbConn* conn, const QString& sql, const QString& column);
+QStringList DbColumnTexts(DbConn* conn, const DbStatement& query, const QString& column);

@@ -1,24 +1,31 @@
 #include "common/db/db_statement.h"
 
+#include "common/db/typed_text.h"
+
 namespace {
-// Positions of the `?` outside quoted literals and quoted names.
+// Positions of the `?` outside quoted literals, quoted names and comments.
 QList<qsizetype> placeholderPositions(const QString& sql)
 {
     QList<qsizetype> at;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == QLatin1Char('\\'))
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            // To the closing quote; in texts a backslash takes the next character.
+            for (++i; i < n && sql[i] != ch; ++i)
+                if (sql[i] == QLatin1Char('\\') && ch != QLatin1Char('`'))
+                    ++i;
+        } else if (ch == QLatin1Char('#')
+                   || (ch == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')
+                       && (i + 2 >= n || sql[i + 2].unicode() <= 0x20))) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
                 ++i;
-            else if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
-            quote = ch;
-        else if (ch == QLatin1Char('?'))
+        } else if (ch == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (ch == QLatin1Char('?')) {
             at.append(i);
+        }
     }
     return at;
 }
@@ -64,10 +71,43 @@ DbStatement& DbStatement::number(const QString& typed, bool integerOnly)
     return *this;
 }
 
+DbStatement& DbStatement::amount(const QString& typed)
+{
+    bool good = false;
+    const QString t = DbAmountText(typed, &good);
+    if (!good && refused_.isEmpty())
+        refused_ = QStringLiteral("value %1 (\"%2\") is not an amount").arg(values_.size() + 1).arg(typed);
+    values_.append({false, t});
+    return *this;
+}
+
 DbStatement& DbStatement::date(const QDateTime& value, int code)
 {
     values_.append({true, DbDateText(value, code)});
     return *this;
+}
+
+DbStatement& DbStatement::operator+=(const DbStatement& piece)
+{
+    // The piece's values follow those already bound: a placeholder of this
+    // statement still waiting for its value would take one of the piece's.
+    if (refused_.isEmpty() && !piece.values_.isEmpty() && values_.size() != placeholders_)
+        refused_ = QStringLiteral("a piece was joined while %1 of %2 placeholders had a value")
+                       .arg(values_.size())
+                       .arg(placeholders_);
+    if (refused_.isEmpty())
+        refused_ = piece.refused_;
+    sql_ += piece.sql_;
+    values_ += piece.values_;
+    placeholders_ = int(placeholderPositions(sql_).size());
+    return *this;
+}
+
+DbStatement& DbStatement::operator+=(const QString& sql) { return *this += DbStatement(sql); }
+
+bool DbStatement::operator==(const DbStatement& other) const
+{
+    return sql_ == other.sql_ && values_ == other.values_ && refused_ == other.refused_;
 }
 
 bool DbStatement::ok() const { return error().isEmpty(); }
@@ -100,6 +140,35 @@ QString DbStatement::sql(DbConn* conn) const
     }
     out += QStringView(sql_).mid(from);
     return out;
+}
+
+QString DbStatement::shown() const { return sql(nullptr); }
+
+DbStatement operator+(DbStatement head, const DbStatement& piece) { return head += piece; }
+DbStatement operator+(DbStatement head, const QString& sql) { return head += sql; }
+DbStatement operator+(const QString& sql, const DbStatement& piece) { return DbStatement(sql) += piece; }
+
+DbStatement DbJoin(const QList<DbStatement>& pieces, const QString& separator)
+{
+    DbStatement out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += pieces[i];
+    }
+    return out;
+}
+
+QString DbLikeContains(const QString& typed)
+{
+    QString escaped;
+    escaped.reserve(typed.size() + 2);
+    for (QChar ch : typed) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += ch;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 bool DbRun(DbConn* conn, const DbStatement& statement)

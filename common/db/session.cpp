@@ -23,5 +23,5 @@ void Session::ResetUser()
     CurrentUserPassword.clear();
     CurrentUserUnit.clear();
     CurrentDesignatedUnit.clear();
-    DesignatedUnitCondition.clear();
+    DesignatedUnitCondition = DbStatement();
 }

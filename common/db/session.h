@@ -2,7 +2,7 @@
 // Program-wide session state: the connection, the logged-in user and the
 // system switches read at start.
 
-#include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include <QDateTime>
 #include <QString>
 
@@ -27,7 +27,8 @@ struct Session {
     static inline QString CurrentUserPassword;   // never shown, logged or stored
     static inline QString CurrentUserUnit;
     static inline QString CurrentDesignatedUnit;
-    static inline QString DesignatedUnitCondition;
+    // " dddw=?" with the designated unit bound; read by nothing.
+    static inline DbStatement DesignatedUnitCondition;
 
     // Sends the keep-alive / character-set statement on the session connection.
     static void SendSetNames();

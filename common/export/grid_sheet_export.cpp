@@ -24,8 +24,9 @@ QString ExportDoneText(int rows)
 
 SheetEvent ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
-    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);
-    return {d.categoryCode, d.eventCode, d.eventName};
+    bool read = false;
+    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode, &read);
+    return {d.categoryCode, d.eventCode, d.eventName, read};
 }
 
 void GridRowSheetValues(const QStringList& cells, int columnCount, const SheetEvent& event,
@@ -61,6 +62,8 @@ ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const
     SheetExport out;
     if (!out.Open(input.path, WorkbookTemplate::Load(input.templateName)))
         return ExportOutcome::CannotOpen;
+    if (!event.read)
+        return ExportOutcome::QueryFailed;
     const bool fits = input.columnCount >= input.minColumns && input.columnCount <= input.maxColumns;
     QStringList headings;
     SheetRow values;

@@ -24,11 +24,12 @@ class JobContext;
 class JobSlot;
 class QLabel;
 
-// lbdm, mxxm and xmmc of the event; empty when the event cannot be read.
+// lbdm, mxxm and xmmc of the event; empty when there is no such event.
 struct SheetEvent {
     QString categoryCode;
     QString eventCode;
     QString eventName;
+    bool read = true;   // false: the query failed (the link broke), nothing is known
 };
 // Reads the event on the worker's own connection, codes quoted.
 SheetEvent ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode);
@@ -55,7 +56,8 @@ using GridRowExtras =
 void GridRowSheetValues(const QStringList& cells, int columnCount, const SheetEvent& event,
                         QStringList* headings, SheetRow* values);
 
-// The whole export on the worker's connection: template, rows, file. Reports
+// The whole export on the worker's connection: template, rows, file; an
+// event that could not be read gives QueryFailed and no file. Reports
 // "正在导入,请等待,已导出r条!" before row r and "导出成功，已导出n条!" once
 // the file is written, through `job` when given.
 ExportOutcome ExportGridToSheet(DbConn* conn, const GridSheetInput& input, const SheetEvent& event,

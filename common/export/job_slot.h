@@ -9,8 +9,8 @@
 //     taken on the user-interface thread before Start, as a copy;
 //   - the work function runs on the job's thread with a database connection
 //     of its own (JobContext::Db), never the session's, and touches no widget
-//     and opens no dialog; it quotes values with DbQuote(text, job.Db()),
-//     not Q(), which would use the session's connection;
+//     and opens no dialog; its statements (DbStatement) run on job.Db(),
+//     whose quoting follows that connection;
 //   - it reports progress through JobContext::Report (delivered to Progress
 //     on the user-interface thread) and leaves its result in a value it
 //     shares with the `done` function, which runs on the user-interface

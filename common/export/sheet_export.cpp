@@ -8,7 +8,7 @@ bool SheetExport::Open(const QString& path, const WorkbookTemplate& blank)
     m_headings = blank.Headings();
     m_book = blank.ToWorkbook();
     m_inserted = 0;
-    m_open = blank.IsValid() && m_book.Save(path);
+    m_open = blank.IsValid() && Workbook::CanSaveAt(path);
     return m_open;
 }
 
@@ -38,8 +38,7 @@ ExportOutcome SheetExport::Close()
 
 ExportOutcome SheetExport::Abandon()
 {
-    if (m_open)
-        m_book.Save(m_path);
+    m_open = false;
     return ExportOutcome::RowRefused;
 }
 
@@ -52,11 +51,11 @@ void ShowExportOutcome(ExportOutcome outcome, const QString& successText)
     case ExportOutcome::CannotOpen:
         Dialogs::Message(QStringLiteral("数据库连接失败！"), Dialogs::Icon::Critical);
         break;
+    case ExportOutcome::QueryFailed:
     case ExportOutcome::RowRefused:
         Dialogs::Message(QStringLiteral("导出数据失败！"), Dialogs::Icon::Critical);
         break;
     case ExportOutcome::Cancelled:
-    case ExportOutcome::QueryFailed:
         break;
     }
 }

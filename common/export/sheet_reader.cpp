@@ -1,112 +1,133 @@
 #include "common/export/sheet_reader.h"
 
+#include "common/export/biff_reader.h"
+
 #include <QFile>
+#include <charconv>
 #include <cmath>
-#include <freexl.h>
 
 namespace {
-
-// Closes the FreeXL handle whatever way reading ends.
-struct Handle {
-    const void* h = nullptr;
-    ~Handle()
-    {
-        if (h)
-            freexl_close(h);
-    }
-};
-
-SheetReader::Cell readCell(const void* h, unsigned row, unsigned short column)
-{
-    SheetReader::Cell cell;
-    FreeXL_CellValue v;
-    if (freexl_get_cell_value(h, row, column, &v) != FREEXL_OK)
-        return cell;
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        cell.kind = SheetReader::Cell::Kind::Number;
-        cell.number = v.value.int_value;
-        break;
-    case FREEXL_CELL_DOUBLE:
-        cell.kind = SheetReader::Cell::Kind::Number;
-        cell.number = v.value.double_value;
-        break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        if (v.value.text_value) {
-            cell.kind = SheetReader::Cell::Kind::Text;
-            cell.text = QString::fromUtf8(v.value.text_value);
-        }
-        break;
-    default:
-        break;
-    }
-    return cell;
-}
 
 QString cellText(const SheetReader::Cell& cell)
 {
     switch (cell.kind) {
     case SheetReader::Cell::Kind::Text: return cell.text;
     case SheetReader::Cell::Kind::Number: return SheetReader::NumberText(cell.number);
-    case SheetReader::Cell::Kind::Empty: break;
+    case SheetReader::Cell::Kind::Empty:
+    case SheetReader::Cell::Kind::Unreadable: break;
     }
     return QString();
 }
 
+SheetReader::Cell fromBiff(const BiffCell& c)
+{
+    SheetReader::Cell cell;
+    switch (c.kind) {
+    case BiffCell::Kind::Empty:
+        break;
+    case BiffCell::Kind::Text:
+    case BiffCell::Kind::Date:
+        cell.kind = SheetReader::Cell::Kind::Text;
+        cell.text = c.text;
+        break;
+    case BiffCell::Kind::Number:
+        cell.kind = SheetReader::Cell::Kind::Number;
+        cell.number = c.number;
+        break;
+    case BiffCell::Kind::Unreadable:
+        cell.kind = SheetReader::Cell::Kind::Unreadable;
+        cell.text = c.text;
+        break;
+    }
+    return cell;
+}
+
+}
+
+QString SheetRefusal::Message() const
+{
+    const QString where = QStringLiteral("第%1行“%2”列").arg(row).arg(heading);
+    switch (why) {
+    case Why::None:
+        break;
+    case Why::Unreadable:
+        return where + QStringLiteral("的单元格无法读取（%1），请在表格程序中检查或重新输入该单元格后再导入。").arg(detail);
+    case Why::LongNumber:
+        return where + QStringLiteral("是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                                      "请把该列设置为文本格式，重新输入后再导入。");
+    case Why::NotWhole:
+        return where + QStringLiteral("是带小数的数字，不能作为编号。请把该列设置为文本格式，重新输入后再导入。");
+    case Why::NotGbk:
+        return where + QStringLiteral("的文字中有数据库不能保存的字符（如表情符号、€），请修改后再导入。");
+    }
+    return QString();
 }
 
 QString SheetReader::NumberText(double value)
 {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
+    if (!std::isfinite(value))
+        return QString();
+    if (value == std::trunc(value)) {
+        // Whole numbers with all their digits, never an exponent.
+        char buffer[400];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+        if (ec == std::errc())
+            return QString::fromLatin1(buffer, end - buffer);
+    }
+    // The shortest decimal that reads back as the same double: 0.1, not 0.1000000000000000055.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return QString::number(value, 'g', 17);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+int SheetReader::NumberDigits(double value)
+{
+    const QString text = NumberText(value);
+    int digits = 0;
+    bool leading = true;
+    for (QChar ch : text) {
+        if (!ch.isDigit())
+            continue;
+        if (leading && ch == QLatin1Char('0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
 }
 
 SheetReader::Opened SheetReader::Open(const QString& path)
 {
     m_headings.clear();
     m_records.clear();
-    Handle file;
-    const QByteArray name = QFile::encodeName(path);
-    // FreeXL may report success and still hand back no handle for a file it
-    // cannot read: both are checked.
-    if (freexl_open(name.constData(), &file.h) != FREEXL_OK || !file.h)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return Opened::CannotRead;
-    unsigned int sheets = 0;
-    if (freexl_get_info(file.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return Opened::CannotRead;
-    int found = -1;
-    for (unsigned int i = 0; i < sheets && found < 0; ++i) {
-        const char* sheetName = nullptr;
-        if (freexl_get_worksheet_name(file.h, static_cast<unsigned short>(i), &sheetName) == FREEXL_OK
-            && sheetName
-            && QString::fromUtf8(sheetName).compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0)
-            found = int(i);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    BiffSheet sheet;
+    switch (ReadBiffSheet(bytes, QStringLiteral("Sheet1"), &sheet)) {
+    case BiffRead::CannotRead: return Opened::CannotRead;
+    case BiffRead::NoSuchSheet: return Opened::NoSheet1;
+    case BiffRead::Ok: break;
     }
-    if (found < 0)
-        return Opened::NoSheet1;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(file.h, static_cast<unsigned short>(found)) != FREEXL_OK
-        || freexl_worksheet_dimensions(file.h, &rows, &columns) != FREEXL_OK)
-        return Opened::CannotRead;
-    if (rows == 0)
-        return Opened::Ok;
-    for (unsigned short c = 0; c < columns; ++c)
-        m_headings << cellText(readCell(file.h, 0, c));
-    for (unsigned int r = 1; r < rows; ++r) {
-        QList<Cell> record;
-        bool any = false;
-        for (unsigned short c = 0; c < columns; ++c) {
-            record << readCell(file.h, r, c);
-            any = any || record.last().kind != Cell::Kind::Empty;
-        }
-        if (any)
-            m_records << record;
+    // The first row holds the headings, each in its column.
+    const QMap<int, BiffCell> first = sheet.rows.value(0);
+    if (!first.isEmpty()) {
+        const int columns = first.lastKey() + 1;
+        for (int c = 0; c < columns; ++c)
+            m_headings << cellText(fromBiff(first.value(c)));
+    }
+    for (auto row = sheet.rows.constBegin(); row != sheet.rows.constEnd(); ++row) {
+        if (row.key() == 0)
+            continue;
+        Record record;
+        record.row = row.key();
+        for (auto cell = row->constBegin(); cell != row->constEnd(); ++cell)
+            record.cells.insert(cell.key(), fromBiff(*cell));
+        m_records << record;
     }
     return Opened::Ok;
 }
@@ -122,12 +143,17 @@ bool SheetReader::HasHeadings(const QStringList& needed, QStringList* missing) c
     return absent.isEmpty();
 }
 
+int SheetReader::SheetRow(int record) const
+{
+    return record >= 0 && record < m_records.size() ? m_records[record].row + 1 : 0;
+}
+
 SheetReader::Cell SheetReader::CellAt(int record, const QString& heading) const
 {
     const int column = int(m_headings.indexOf(heading));
     if (record < 0 || record >= m_records.size() || column < 0)
         return Cell();
-    return m_records[record].value(column);
+    return m_records[record].cells.value(column);
 }
 
 QString SheetReader::Text(int record, const QString& heading) const
@@ -152,4 +178,47 @@ std::optional<double> SheetReader::Number(int record, const QString& heading) co
             return v;
     }
     return std::nullopt;
+}
+
+QString SheetReader::Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const
+{
+    const Cell cell = CellAt(record, heading);
+    auto refuse = [&](SheetRefusal::Why why) {
+        if (refusal) {
+            *refusal = SheetRefusal();
+            refusal->why = why;
+            refusal->row = SheetRow(record);
+            refusal->heading = heading;
+            refusal->detail = cell.kind == Cell::Kind::Unreadable ? cell.text : QString();
+        }
+        return QString();
+    };
+    switch (cell.kind) {
+    case Cell::Kind::Unreadable:
+        return refuse(SheetRefusal::Why::Unreadable);
+    case Cell::Kind::Number:
+        // A workbook keeps 15 significant digits: an 18-digit identity
+        // number typed as a number has lost its last digits.
+        if (NumberDigits(cell.number) > 15)
+            return refuse(SheetRefusal::Why::LongNumber);
+        if (rule == FieldRule::Identifier && cell.number != std::trunc(cell.number))
+            return refuse(SheetRefusal::Why::NotWhole);
+        return NumberText(cell.number);
+    case Cell::Kind::Text:
+        return cell.text;
+    case Cell::Kind::Empty:
+        break;
+    }
+    return QString();
+}
+
+SheetRefusal SheetReader::CheckReadable(int record, const QStringList& headings) const
+{
+    for (const QString& heading : headings)
+        if (CellAt(record, heading).kind == Cell::Kind::Unreadable) {
+            SheetRefusal r;
+            Field(record, heading, FieldRule::Text, &r);
+            return r;
+        }
+    return SheetRefusal();
 }

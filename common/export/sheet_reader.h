@@ -1,26 +1,50 @@
 #pragma once
 // Reading a user's .xls workbook (Excel 97-2003) by the headings of its sheet
-// "Sheet1", through FreeXL. The first row holds the headings; each further row
-// is one record.
+// "Sheet1" (biff_reader.h reads the records). The first row holds the
+// headings; each further row that holds anything is one record.
 //
 //     SheetReader sheet;
 //     if (sheet.Open(path) != SheetReader::Opened::Ok) ...
 //     for (int r = 0; r < sheet.RecordCount(); ++r)
 //         QString name = sheet.TextFromAny(r, "姓名");
 //
-// A record is read field by field, each by its heading and in one of three ways:
-//   Text         the cell's text; a number or date cell as the text a
-//                spreadsheet program shows for it, an empty cell as "".
-//   TextFromAny  the same (kept separate so that every import says how it reads).
+// A record is read field by field, each by its heading:
+//   Text, TextFromAny  the cell's text; a number cell as its digits
+//                (NumberText), a date cell as "2026-05-01", an empty cell as "".
 //   Number       a number cell as its value; a text holding a number as that
 //                number; anything else is no number.
+//   Field        what an import stores: the text as above, but a cell that
+//                could not be read, or a number whose digits the workbook
+//                cannot hold exactly, refuses the record (SheetRefusal says
+//                which row and heading, and why).
 // A heading the sheet lacks reads as an empty cell; HasHeadings() lets an
 // import refuse such a sheet before it starts.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+// Why a record's field cannot be imported, for the message the user gets.
+struct SheetRefusal {
+    enum class Why {
+        None,
+        Unreadable,    // the cell's record is broken, or the cell holds an error value
+        LongNumber,    // a number of more than 15 digits: the workbook kept only 15 of them
+        NotWhole,      // a number with a fraction where an identity or member number belongs
+        NotGbk,        // a text the GBK database cannot hold (an emoji, €)
+    };
+    Why why = Why::None;
+    int row = 0;         // the row number spreadsheet programs show (the headings are row 1)
+    QString heading;
+    QString detail;      // Unreadable: what is wrong with the cell
+
+    explicit operator bool() const { return why != Why::None; }
+    // "第3行“身份证号”列……", telling the user what to change; the import
+    // adds that nothing was imported.
+    QString Message() const;
+};
 
 class SheetReader {
 public:
@@ -31,10 +55,16 @@ public:
     };
 
     struct Cell {
-        enum class Kind { Empty, Text, Number };
+        enum class Kind { Empty, Text, Number, Unreadable };
         Kind kind = Kind::Empty;
-        QString text;      // Text: the text (dates arrive as text: "2026-05-01")
+        QString text;      // Text: the text (dates arrive as text: "2026-05-01"); Unreadable: why
         double number = 0;
+    };
+
+    // How an import takes a field.
+    enum class FieldRule {
+        Text,        // any value as text
+        Identifier,  // the same, but a number must be whole: a participant, identity or member number
     };
 
     SheetReader() = default;
@@ -50,17 +80,34 @@ public:
     bool HasHeadings(const QStringList& needed, QStringList* missing = nullptr) const;
     // Records below the heading row. Rows whose cells are all empty are not records.
     int RecordCount() const { return int(m_records.size()); }
+    // The row number of a record as spreadsheet programs show it (the
+    // headings are row 1; empty rows count).
+    int SheetRow(int record) const;
 
     Cell CellAt(int record, const QString& heading) const;
     QString Text(int record, const QString& heading) const;
     QString TextFromAny(int record, const QString& heading) const;
     std::optional<double> Number(int record, const QString& heading) const;
+    // The field's text as an import stores it, or a refusal (see FieldRule
+    // and SheetRefusal): an unreadable cell, a number of more than 15 digits,
+    // an Identifier number that is not whole.
+    QString Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const;
+    // The first refusal of a field among `headings` of `record` (Unreadable
+    // only: for fields read as numbers or read for nothing but their text).
+    SheetRefusal CheckReadable(int record, const QStringList& headings) const;
 
-    // How a number cell reads as text: whole numbers without decimals or
-    // exponent ("1001", not "1001.0" or "1.001e+03"), others with up to 15 digits.
+    // How a number cell reads as text: a whole number without decimals or
+    // exponent ("1001", not "1001.0" or "1.001e+03"), any other number as
+    // the shortest decimal that reads back as the same value ("0.1", "72.5").
     static QString NumberText(double value);
+    // How many digits NumberText(value) holds, leading zeros not counted.
+    static int NumberDigits(double value);
 
 private:
+    struct Record {
+        int row = 0;              // index in the sheet (0 = the heading row)
+        QMap<int, Cell> cells;    // by column; empty cells are not kept
+    };
     QStringList m_headings;
-    QList<QList<Cell>> m_records;
+    QList<Record> m_records;
 };

@@ -1,21 +1,13 @@
-// gsf's headers come first: GLib spells some members "signals", which Qt defines.
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-output.h>
-#include <gsf/gsf-utils.h>
-
 #include "common/export/workbook.h"
 
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
-#include <mutex>
 
 namespace {
 
-// An empty text is written as no cell at all: FreeXL refuses a workbook whose
-// shared strings hold an empty one, and a reader sees no difference.
+// An empty text is written as no cell at all: some readers refuse a workbook
+// whose shared strings hold an empty one, and a reader sees no difference.
 bool writesCell(const SheetValue& v)
 {
     return v.kind == SheetValue::Kind::Number
@@ -239,12 +231,6 @@ void writeSheet(Stream& out, const WorkbookSheet& sheet, bool selected,
     out.record(kEof, {});
 }
 
-void ensureGsf()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
-}
-
 }
 
 Workbook::Workbook()
@@ -352,34 +338,6 @@ QByteArray Workbook::BiffStream() const
     return out.data;
 }
 
-QByteArray WrapInCompoundFile(const QByteArray& stream)
-{
-    ensureGsf();
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    bool ok = ole != nullptr;
-    if (ok) {
-        GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-        ok = child && gsf_output_write(child, size_t(stream.size()),
-                                       reinterpret_cast<const guint8*>(stream.constData()));
-        if (child) {
-            ok = gsf_output_close(child) && ok;
-            g_object_unref(child);
-        }
-        ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-        g_object_unref(ole);
-    }
-    QByteArray bytes;
-    if (ok) {
-        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(gsf_output_size(sink)));
-    }
-    if (!gsf_output_is_closed(sink))
-        gsf_output_close(sink);
-    g_object_unref(sink);
-    return bytes;
-}
-
 QByteArray Workbook::ToBytes() const
 {
     // A stream below 4096 bytes would be kept in the compound file's mini
@@ -408,5 +366,16 @@ bool Workbook::Save(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool Workbook::CanSaveAt(const QString& path)
+{
+    // The same temporary file Save would make beside the target, given up at once.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.cancelWriting();
     return true;
 }

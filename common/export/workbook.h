@@ -14,6 +14,8 @@
 //     QString error;
 //     if (!book.Save(path, &error)) ...
 
+#include "common/export/compound_file.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -77,6 +79,9 @@ public:
     // new content is complete. False with a reason in `error` when the file
     // cannot be written.
     bool Save(const QString& path, QString* error = nullptr) const;
+    // True when Save could write a file at `path` (its folder exists and
+    // takes a new file); writes nothing there.
+    static bool CanSaveAt(const QString& path);
 
     // The BIFF8 record stream alone (what ToBytes puts into the "Workbook" stream).
     QByteArray BiffStream() const;
@@ -85,5 +90,3 @@ private:
     QList<WorkbookSheet> m_sheets;
 };
 
-// Puts `stream` as the stream "Workbook" into an OLE2 compound file; empty on failure.
-QByteArray WrapInCompoundFile(const QByteArray& stream);

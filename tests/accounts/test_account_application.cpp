@@ -160,6 +160,59 @@ private slots:
         QCOMPARE(fieldTexts(&w), QStringList(QList<QString>(11)));
     }
 
+    // What a box holds that its column cannot take is refused before the
+    // account is written, naming the box by its label.
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL in the name") << "姓名_编辑框4" << QStringLiteral("赵") + QChar(0) + QStringLiteral("明")
+                                         << "“姓名”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("line break in the user name")
+            << "用户名_编辑框1" << "new_a\nb" << "“用户名”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("NUL in the remark") << "备注_编辑框11" << QStringLiteral("备注") + QChar(0)
+                                           << "“备注信息”中有不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("telephone of 10,000 characters")
+            << "联系电话_编辑框8" << QString(10000, QLatin1Char('1'))
+            << "“联系电话”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("user name of 51 characters")
+            << "用户名_编辑框1" << QStringLiteral("new") + QString(48, QChar(0x4e59))
+            << "“用户名”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("emoji in the work unit") << "工作单位_编辑框5" << QStringLiteral("实验学校😀")
+                                                << DbNotGbkMessage(QStringLiteral("工作单位"));
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        const QString before = TestDb::Scalar("select count(*) from wlh_yhb");
+        AccountApplication w;
+        QList<Field> fields = validFields(QStringLiteral("new_typed"));
+        for (Field& f : fields)
+            if (QString::fromUtf8(f.box) == box)
+                f.value = value;
+        fill(&w, fields);
+        w.SubmitAccountApplication();
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_yhb"), before);
+    }
+
+    void remarkKeepsItsLineBreaks()
+    {
+        ScopedResponder answers;
+        AccountApplication w;
+        QList<Field> fields = validFields(QStringLiteral("new_lines"));
+        fields.last().value = QStringLiteral("第一行\n第二行");
+        fill(&w, fields);
+        w.SubmitAccountApplication();
+        QCOMPARE(answers->messages(), QStringList{QStringLiteral("申请成功！")});
+        QCOMPARE(TestDb::Scalar("select replace(bz,'\\n','/') from wlh_yhb where yhm='new_lines'"),
+                 QStringLiteral("第一行/第二行"));
+    }
+
     void successStoresAnUnapprovedUnitAccountWithAHash()
     {
         ScopedResponder answers;

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace AccountTest;
@@ -127,6 +128,37 @@ private slots:
         QCOMPARE(names(page), listed);
         QCOMPARE(TreeColumn(listOf(page), 0).size(), listed.size());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_yhb"), QStringLiteral("7"));
+    }
+
+    // "%", "_" and "\" in the search find units holding them, nothing else.
+    void searchFindsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("percent sign") << "%" << QStringList{"s1"};
+        QTest::newRow("underscore") << "a_b" << QStringList{"s2"};
+        QTest::newRow("backslash") << "\\" << QStringList{"s3"};
+        QTest::newRow("the escape mark itself") << "!" << QStringList{"s5"};
+        QTest::newRow("an ordinary name") << "斜杠" << QStringList{"s3"};
+    }
+    void searchFindsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_yhb (yhm, mm, yhlx, gzdw, sfsh, sqrq) VALUES"
+            " ('s1', 'x', '1', '满100%返现中学', 'Y', '2026-02-01 10:00:00'),"
+            " ('s2', 'x', '1', 'a_b学校', 'Y', '2026-02-02 10:00:00'),"
+            " ('s3', 'x', '1', '反\\\\斜杠学校', 'Y', '2026-02-03 10:00:00'),"
+            " ('s4', 'x', '1', 'axb学校', 'Y', '2026-02-04 10:00:00'),"
+            " ('s5', 'x', '1', '感叹号!学校', 'Y', '2026-02-05 10:00:00');")));
+        const auto cleanup = qScopeGuard(
+            [] { TestDb::RunScript(QStringLiteral("DELETE FROM wlh_yhb WHERE yhm LIKE 's_'")); });
+        AccountsPage page;
+        page.Enter();
+        Edit(&page, "查找用户_编辑框4")->setText(typed);
+        button(page, "超级按钮13")->click();
+        QCOMPARE(names(page), listed);
     }
 
     void headerClicksFlipTheSortOrder()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 // An account still holding its password in clear, applied for at a time that
@@ -163,6 +164,40 @@ private slots:
         exportTo(QStringLiteral("again.db"), answers.responder);
         QCOMPARE(answers->messages().size(), 2);
         QCOMPARE(answers->messages()[0], answers->messages()[1]);
+        QCOMPARE(localScalar(path, "select count(*) from bd_yhb"),
+                 TestDb::Scalar("select count(*) from wlh_yhb where yhm<>'admin'"));
+    }
+
+    // The copy holds every account's password hash: other users of the
+    // machine may not read it, whatever the process's umask lets through and
+    // whatever mode a file it replaces had.
+    void theCopyIsReadableByItsOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("existingMode");   // -1: no file there yet
+        QTest::newRow("new file") << "mode-new.db" << -1;
+        QTest::newRow("replaces a file every user may read and write") << "mode-old.db" << 0666;
+    }
+    void theCopyIsReadableByItsOwnerOnly()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, existingMode);
+        const QString path = m_dir.filePath(file);
+        const QByteArray name = QFile::encodeName(path);
+        const mode_t umaskBefore = ::umask(022);
+        if (existingMode >= 0) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an earlier copy");
+            f.close();
+            QCOMPARE(::chmod(name.constData(), mode_t(existingMode)), 0);
+        }
+        ScopedResponder answers;
+        exportTo(file, answers.responder);
+        ::umask(umaskBefore);
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
         QCOMPARE(localScalar(path, "select count(*) from bd_yhb"),
                  TestDb::Scalar("select count(*) from wlh_yhb where yhm<>'admin'"));
     }

@@ -137,6 +137,31 @@ private slots:
                  stored);
     }
 
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line break in the title") << "编辑框54" << "协会\n比赛"
+                                                 << "“登录窗口标题”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("address of 256 characters") << "编辑框48" << QString(256, QLatin1Char('w'))
+                                                   << "“成绩公布网址”最多只能填写255个字符，请删减后再保存。";
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const QStringList before = TestDb::Rows("select * from wlh_qxsz");
+        ScopedResponder answers;
+        PermissionsPage page;
+        page.Enter();
+        page.findChild<QLineEdit*>(box)->setText(value);
+        page.SaveSystemSettings();
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select * from wlh_qxsz"), before);
+    }
+
     void listHoldsRefereesAndSuperUsersButAdmin()
     {
         PermissionsPage page;

@@ -391,6 +391,40 @@ private slots:
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_yhb where yhm='ed1'"), QStringLiteral("0"));
     }
 
+    // Refused before anything is written, naming the box as its label does.
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL in the telephone") << "个人电话_编辑框8" << QStringLiteral("139") + QChar(0) + "1"
+                                              << "“个人电话”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("tab in the work unit") << "学校_编辑框5" << "甲\t中学"
+                                              << "“任职单位”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("address of 201 characters") << "学校地址_编辑框6" << QString(201, QChar(0x8def))
+                                                   << "“单位地址”最多只能填写200个字符，请删减后再保存。";
+        QTest::newRow("remark of 256 characters") << "备注_编辑框11" << QString(256, QLatin1Char('x'))
+                                                  << "“备注信息”最多只能填写255个字符，请删减后再保存。";
+        QTest::newRow("euro in the QQ number") << "QQ号码_编辑框10" << "100€"
+                                               << DbNotGbkMessage(QStringLiteral("QQ号码"));
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        const QStringList before = TestDb::Rows("select * from wlh_yhb order by yhm");
+        UserEditor e(1, UserEditor::ModifyMode, QStringLiteral("ed1"));
+        if (QLineEdit* edit = Edit(&e, qPrintable(box)))
+            edit->setText(value);
+        else
+            TextBox(&e, qPrintable(box))->setPlainText(value);
+        e.SaveUserAccount();
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select * from wlh_yhb order by yhm"), before);
+    }
+
     void cancelWritesNothing()
     {
         ScopedResponder answers;

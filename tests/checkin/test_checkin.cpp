@@ -346,6 +346,18 @@ private slots:
         QTest::newRow("lodging in words") << "编辑框83" << "两" << lodging;
         QTest::newRow("lodging with its unit") << "编辑框96" << "2人" << lodging;
         QTest::newRow("negative lodging") << "编辑框80" << "-1" << lodging;
+        // Typed text the columns cannot take names its box.
+        const QString control = QStringLiteral("中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("count 7, NUL, 1") << "预计参赛人数_编辑框1" << QStringLiteral("7") + QChar(0) + QStringLiteral("1")
+                                         << "“预计参赛人数”" + control;
+        QTest::newRow("NUL in a lodging count") << "编辑框80" << QStringLiteral("2") + QChar(0)
+                                                << "“领队教练住宿（男，天数）”" + control;
+        QTest::newRow("line break in the leader's telephone") << "编辑框39" << "139\n1" << "“邻队电话”" + control;
+        QTest::newRow("telephone of 10,000 characters") << "编辑框43" << QString(10000, QLatin1Char('9'))
+                                                        << "“联系电话”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("address of 201 characters") << "编辑框44" << QString(201, QChar(0x8def))
+                                                   << "“通讯地址”最多只能填写200个字符，请删减后再保存。";
+        QTest::newRow("emoji in the leader") << "编辑框37" << QStringLiteral("王😀") << DbNotGbkMessage("领队姓名");
     }
     void saveRefusals()
     {

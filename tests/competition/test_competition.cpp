@@ -2,7 +2,7 @@
 // score pages share.
 #include "common/competition/event_definition.h"
 #include "common/competition/selection_conditions.h"
-#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "tests/support/testdb.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 // The entry numbers (sfzh) of the joined registration and entry rows under a condition.
-QStringList EntryNumbers(const QString& condition)
+QStringList EntryNumbers(const DbStatement& condition)
 {
     QStringList out;
     DbRows r = DbSelect(Session::DbConnection,
@@ -89,8 +89,8 @@ private slots:
     {
         SelectionConditions c;
         const QString all = QStringLiteral(" 1=1 ");
-        QCOMPARE(c.Where(), QStringList(6, all).join("and"));
-        QCOMPARE(c.ScoreRowWhere(), all + "and" + all);
+        QCOMPARE(c.Where().shown(), QStringList(6, all).join("and"));
+        QCOMPARE(c.ScoreRowWhere().shown(), all + "and" + all);
 
         c.categoryCode = "A1";
         c.eventCode = "X2";
@@ -98,16 +98,16 @@ private slots:
         c.designatedUnit = "";   // set to empty: only rows without a unit
         c.school = "O'Hara 乗圽";
         c.sex = "女";
-        QCOMPARE(c.CategoryCondition(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
-        QCOMPARE(c.EventCondition(), QStringLiteral(" wlh_xsbm.mxxm='X2'"));
-        QCOMPARE(c.GroupCondition(), QStringLiteral(" wlh_bmxxb.zb='2' "));
-        QCOMPARE(c.DesignatedUnitCondition(), QStringLiteral(" wlh_bmxxb.dddw='' "));
-        QCOMPARE(c.SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='O\\'Hara 乗圽' "));
-        QCOMPARE(c.SexCondition(), QStringLiteral(" wlh_xsbm.xb='女' "));
-        QCOMPARE(c.ScoreRowWhere(), QStringLiteral(" zb='2' and xb='女' "));
+        QCOMPARE(c.CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(c.EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='X2'"));
+        QCOMPARE(c.GroupCondition().shown(), QStringLiteral(" wlh_bmxxb.zb='2' "));
+        QCOMPARE(c.DesignatedUnitCondition().shown(), QStringLiteral(" wlh_bmxxb.dddw='' "));
+        QCOMPARE(c.SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='O\\'Hara 乗圽' "));
+        QCOMPARE(c.SexCondition().shown(), QStringLiteral(" wlh_xsbm.xb='女' "));
+        QCOMPARE(c.ScoreRowWhere().shown(), QStringLiteral(" zb='2' and xb='女' "));
 
         c.Clear();
-        QCOMPARE(c.Where(), QStringList(6, all).join("and"));
+        QCOMPARE(c.Where().shown(), QStringList(6, all).join("and"));
     }
 
     void conditionsNarrowRowsOnTheServer()
@@ -140,7 +140,7 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('t1','B1','101','X1','甲','男',2),"
             "('t1','B1','102','X1','乙','男',4),('O''Hara','B1','201','X1','丙','女',1);"));
         // The entries of category B1 under one more condition.
-        const auto numbers = [](const QString& condition) {
+        const auto numbers = [](const DbStatement& condition) {
             return EntryNumbers(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
         };
         SelectionConditions c;
@@ -155,11 +155,11 @@ private slots:
         QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"101"}));   // 102 is in another group
         QCOMPARE(numbers(c.TeamAccountCondition()), QStringList({"101", "102"}));
         c.teamRegistration = TeamRegistrationKey{"O'Hara", "B1", 1};
-        QCOMPARE(c.TeamRegistrationCondition(),
+        QCOMPARE(c.TeamRegistrationCondition().shown(),
                  QStringLiteral(" wlh_xsbm.yhm='O\\'Hara' and wlh_xsbm.lbdm='B1' and wlh_xsbm.zb=1"));
         QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"201"}));
         c.Clear();
-        QCOMPARE(c.CheckinCondition() + c.TeamRegistrationCondition() + c.TeamAccountCondition(),
+        QCOMPARE((c.CheckinCondition() + c.TeamRegistrationCondition() + c.TeamAccountCondition()).shown(),
                  QStringLiteral(" 1=1  1=1  1=1 "));
     }
 };

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
     // One save command per client (the fields of race_client's "save" after
     // the word itself, tab-separated). All clients prepare, then all go at
     // once; the outcomes come back in client order. Empty on a broken client.
-    QList<RaceOutcome> Round(const QStringList& saves)
+    // `atGate` (when given) runs the moment the clients are released, for
+    // work of the test itself that is to meet their saves.
+    QList<RaceOutcome> Round(const QStringList& saves, const std::function<void()>& atGate = {})
     {
         QList<RaceOutcome> out;
         for (int i = 0; i < Count(); ++i)
@@ -66,6 +69,8 @@ public:
             p->write("go\n");
         for (auto& p : m_clients)
             p->waitForBytesWritten(5000);
+        if (atGate)
+            atGate();
         for (auto& p : m_clients) {
             const QStringList f = line(*p).split(QLatin1Char('\t'));
             if (f.value(0) != QLatin1String("done"))

@@ -5,9 +5,13 @@
 // sequence numbers, and a unit never goes beyond the category's limit.
 
 #include "tests/concurrency/race_clients.h"
+#include "registration/athlete_import.h"
+#include "tests/export/xls_tools.h"
 #include "tests/support/testdb.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 #include <algorithm>
 
 namespace {
@@ -36,6 +40,12 @@ QString fixture()
     sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
                           " ('K4','建筑模型','Y','2026-01-01','2026-12-31',5,'N');"
                           "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K4','建筑模型','E1','桥梁',32,'Y');");
+    // K5: unit u02 imports athletes while it saves others in the dialog.
+    sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+                          " ('K5','无线电测向','Y','2026-01-01','2026-12-31',5,'N');"
+                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
+                          " ('K5','无线电测向','E1','短距离',32,'Y'),('K5','无线电测向','E2','长距离',32,'Y');"
+                          "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u02','K5','二号单位',32);");
     // K4: each of the twenty units has one athlete, M01 to M20.
     for (int u = 1; u <= 20; ++u)
         sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('%1','K1','%1单位',32,0,0),"
@@ -176,6 +186,54 @@ private slots:
                      QStringLiteral("0"));
             QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u01' and mxlb='K2'"),
                      QStringLiteral("%1/%2").arg(2 * round).arg(3 * round));
+        }
+    }
+
+    // A unit imports a sheet of athletes while four of its sessions save
+    // athletes in the dialog at the same moment, on connections of their
+    // own: the import waits for the category like a save, so no sequence
+    // number is given to two athletes, and each dialog athlete keeps one.
+    void importBesideDialogSaves()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        RaceClients clients;
+        QVERIFY2(clients.Start(4), qPrintable(clients.Error()));
+        for (int round = 1; round <= 10; ++round) {
+            const QString tag = QString::number(round);
+            const QString file = dir.filePath("import" + tag + ".xls");
+            QJsonArray rows{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
+                                           "同组备注"})};
+            for (int i = 1; i <= 150; ++i)
+                rows.append(XlsTools::Row({"", QStringLiteral("I%1-%2").arg(tag).arg(i), "导入", "男", "", "",
+                                           i % 2 ? "E1" : "E2", "", ""}));
+            QVERIFY(XlsTools::XlwtWrite(file, {{"Sheet1", rows}}));
+            QStringList saves;
+            for (int c = 1; c <= 4; ++c)
+                saves << save(1, "u02", "K5", QStringLiteral("D%1-%2").arg(tag).arg(c), "E1,E2", 10000);
+            DbConn* conn = TestDb::Connect();
+            AthleteImportResult imported;
+            std::thread importer;
+            const QList<RaceOutcome> outcomes = clients.Round(saves, [&] {
+                importer = std::thread([&] { imported = ImportEntriesWorker(conn, {"u02", "K5", 32, file}); });
+            });
+            if (importer.joinable())
+                importer.join();
+            DbDisconnect(conn);
+            QCOMPARE(outcomes.size(), 4);
+            for (const RaceOutcome& o : outcomes)
+                QCOMPARE(o.messages, QStringList{QStringLiteral("报名成功")});
+            QCOMPARE(imported.outcome, AthleteImportResult::Outcome::Imported);
+            QCOMPARE(imported.inserted, 150);
+            QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u02' and lbdm='K5'"),
+                     QString::number(158 * round));
+            // No number shared by two athletes; a dialog athlete's two rows share theirs.
+            QCOMPARE(TestDb::Scalar("select count(*) from (select user3 from wlh_xsbm where yhm='u02' and lbdm='K5' "
+                                    "group by user3 having count(distinct sfzh)>1) d"),
+                     QStringLiteral("0"));
+            QCOMPARE(TestDb::Scalar("select count(*) from (select sfzh from wlh_xsbm where yhm='u02' and lbdm='K5' "
+                                    "group by sfzh having count(distinct user3)>1) d"),
+                     QStringLiteral("0"));
         }
     }
 

@@ -1,5 +1,8 @@
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
+#include "common/db/db_statement.h"
 #include "common/db/settings.h"
+#include "common/db/typed_text.h"
 #include "tests/support/testdb.h"
 
 #include <QTest>
@@ -170,18 +173,18 @@ private slots:
         QFETCH(QString, text);
         DbConn* c = Session::DbConnection;
         QVERIFY(DbExecute(c, "delete from wlh_dddw"));
-        QVERIFY(DbInsertRow(c, "wlh_dddw", "dwmc='" + Q(text) + "',user2='" + Q(text) + "'"));
-        DbRes* r = DbQuery(c, "select dwmc,user2 from wlh_dddw where dwmc='" + Q(text) + "'");
-        QCOMPARE(DbRowCount(r), 1);
-        QCOMPARE(DbText(r, "dwmc"), text);
-        DbFreeResult(r);
+        QVERIFY(DbRun(c, DbStatement("insert into wlh_dddw set dwmc=?,user2=?").text(text).text(text)));
+        const DbRows r = DbSelect(c, DbStatement("select dwmc,user2 from wlh_dddw where dwmc=?").text(text));
+        QCOMPARE(r.count(), 1);
+        QCOMPARE(r.text("dwmc"), text);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_dddw"), QStringLiteral("1"));
     }
 
-    void quotingWithoutConnection()
+    void statementShownWithoutConnection()
     {
-        // Before a connection exists the routine still escapes.
-        QCOMPARE(DbQuote(QStringLiteral("a'b\\c")), QStringLiteral("a\\'b\\\\c"));
+        // A statement only shown (no connection) still writes its values
+        // escaped, as every session reads them.
+        QCOMPARE(DbStatement("?").text(QStringLiteral("a'b\\c")).shown(), QStringLiteral("'a\\'b\\\\c'"));
     }
 
     void numbersCheckedBeforeSql()
@@ -200,8 +203,115 @@ private slots:
         DbNumberText("nan", &ok);
         QVERIFY(!ok);
         QCOMPARE(DbNumberText("85.50", &ok), QStringLiteral("85.5"));
+        // The whole text is the number: "7", NUL, "1" is no 7.
+        DbNumberText(QStringLiteral("7") + QChar(0) + QStringLiteral("1"), &ok, true);
+        QVERIFY(!ok);
+        DbNumberText(QStringLiteral("8.5") + QChar(0) + QStringLiteral("1"), &ok);
+        QVERIFY(!ok);
         QCOMPARE(DbShowReal(85.0f), QStringLiteral("85"));
         QCOMPARE(DbShowReal(12345678.0), QStringLiteral("12345678"));
+    }
+
+    void amountsAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");   // "" when refused
+        QTest::newRow("empty is 0") << "" << "0";
+        QTest::newRow("whole") << " 80 " << "80";
+        QTest::newRow("two decimals") << "12.34" << "12.34";
+        QTest::newRow("zeros that hold nothing") << "0012.500" << "12.5";
+        QTest::newRow("six digits with two decimals") << "9999.99" << "9999.99";
+        QTest::newRow("six whole digits") << "999999" << "999999";
+        QTest::newRow("point first") << ".5" << "0.5";
+        QTest::newRow("negative") << "-3.5" << "-3.5";
+        QTest::newRow("seven digits") << "1234567" << "";
+        QTest::newRow("seven digits with decimals") << "12345.67" << "";
+        QTest::newRow("18 digits") << "110101000000000000" << "";
+        QTest::newRow("three decimals") << "0.125" << "";
+        QTest::newRow("powers of ten") << "1e17" << "";
+        QTest::newRow("with its unit") << "12元" << "";
+        QTest::newRow("a point alone") << "." << "";
+        QTest::newRow("two points") << "1.2.3" << "";
+        QTest::newRow("7, NUL, 1") << QStringLiteral("7") + QChar(0) + QStringLiteral("1") << "";
+    }
+    void amountsAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        bool ok = false;
+        QCOMPARE(DbAmountText(typed, &ok), written);
+        QCOMPARE(ok, !written.isEmpty());
+        DbStatement st(QStringLiteral("update wlh_hyxmsf set sfje=? where 1=0"));
+        QCOMPARE(st.amount(typed).ok(), !written.isEmpty());
+        // What is accepted comes back from a real column exactly as written.
+        if (!written.isEmpty()) {
+            DbConn* c = Session::DbConnection;
+            QVERIFY(DbExecute(c, QStringLiteral("create temporary table if not exists amount_kept (v float)")));
+            QVERIFY(DbExecute(c, QStringLiteral("delete from amount_kept")));
+            DbStatement insert(QStringLiteral("insert into amount_kept (v) values (?)"));
+            QVERIFY(DbRun(c, insert.amount(typed)));
+            DbRows rows = DbSelect(c, QStringLiteral("select v from amount_kept"));
+            QVERIFY(rows.ok() && rows.next());
+            QCOMPARE(rows.text(QStringLiteral("v")), written);
+            QCOMPARE(DbShowReal(rows.toFloat(QStringLiteral("v"))), written);
+        }
+    }
+
+    // Widths come from the server: varchar counts characters, text bytes.
+    void columnWidthsFromTheServer()
+    {
+        DbConn* c = Session::DbConnection;
+        const DbColumnWidth phone = DbColumnWidthOf(c, QStringLiteral("wlh_yhb.lxdh"));
+        QCOMPARE(phone.Max, 50);
+        QVERIFY(!phone.Bytes);
+        const DbColumnWidth body = DbColumnWidthOf(c, QStringLiteral("WLH_XXB.NR"));
+        QCOMPARE(body.Max, 65535);
+        QVERIFY(body.Bytes);
+        QCOMPARE(DbColumnWidthOf(c, QStringLiteral("wlh_bmxxb.csrs")).Max, 0);
+        QCOMPARE(DbColumnWidthOf(c, QStringLiteral("wlh_yhb.nothing")).Max, 0);
+    }
+
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("message");   // "" when accepted
+        const QString line = QStringLiteral("“电话”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        const QString lines = QStringLiteral("“电话”中有不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("ordinary") << "0571-1" << "wlh_yhb.lxdh" << false << "";
+        QTest::newRow("NUL") << QStringLiteral("1") + QChar(0) << "wlh_yhb.lxdh" << false << line;
+        QTest::newRow("line break in one line") << "1\r\n2" << "wlh_yhb.lxdh" << false << line;
+        QTest::newRow("DEL") << "1\x7f" << "wlh_yhb.lxdh" << false << line;
+        QTest::newRow("line breaks and tabs in several lines") << "1\r\n\t2" << "wlh_yhb.bz" << true << "";
+        QTest::newRow("NUL in several lines") << QStringLiteral("1\n") + QChar(0) << "wlh_yhb.bz" << true << lines;
+        QTest::newRow("bell in several lines") << "1\a" << "wlh_yhb.bz" << true << lines;
+        QTest::newRow("not GBK") << "1😀" << "wlh_yhb.lxdh" << false << DbNotGbkMessage("电话");
+        QTest::newRow("50 Chinese characters fit a varchar(50)") << QString(50, QChar(0x7535)) << "wlh_yhb.lxdh"
+                                                                 << false << "";
+        QTest::newRow("51 characters") << QString(51, QLatin1Char('1')) << "wlh_yhb.lxdh" << false
+                                       << "“电话”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("65,535 bytes fit a text") << QString(32767, QChar(0x7535)) + "1" << "wlh_xxb.nr" << true << "";
+        QTest::newRow("65,536 bytes") << QString(32768, QChar(0x7535)) << "wlh_xxb.nr" << true
+                                      << "“电话”最多只能填写65535个字节（一个汉字占2个字节），请删减后再保存。";
+        QTest::newRow("no column: no width") << QString(300, QLatin1Char('1')) << "" << false << "";
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, column);
+        QFETCH(bool, multiLine);
+        QFETCH(QString, message);
+        QCOMPARE(TypedTextRefusal(Session::DbConnection, {{QStringLiteral("电话"), text, column, multiLine}}), message);
+    }
+
+    void firstRefusedTextIsNamed()
+    {
+        const QList<TypedText> texts{{QStringLiteral("姓名"), QStringLiteral("张三"), QStringLiteral("wlh_yhb.xm")},
+                                     {QStringLiteral("单位"), QString(101, QLatin1Char('x')), QStringLiteral("wlh_yhb.gzdw")},
+                                     {QStringLiteral("地址"), QStringLiteral("a\nb"), QStringLiteral("wlh_yhb.dwdz")}};
+        QCOMPARE(TypedTextRefusal(Session::DbConnection, texts),
+                 QStringLiteral("“单位”最多只能填写100个字符，请删减后再保存。"));
     }
 
     void unreachableServer()

@@ -1,4 +1,6 @@
-// The self-freeing result, the transaction guard and placeholder statements.
+// The self-freeing result, the transaction guard, placeholder statements and
+// rows inserted in batches.
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -221,6 +223,59 @@ private slots:
         QCOMPARE(TestDb::Scalar("select zdxzxm from wlh_mxlb where lbdm='A1'"), QStringLiteral("3"));
     }
 
+    void placeholderGroups()
+    {
+        QCOMPARE(DbValueGroups(3, 2), QStringLiteral("(?,?,?),(?,?,?)"));
+        QCOMPARE(DbValueGroups(1, 1), QStringLiteral("(?)"));
+    }
+
+    // 600 rows in statements of 250; a row the server refuses (a repeated
+    // key, a text longer than its column) fails its statement, whose rows
+    // then go one by one: the rows before it are kept, and after it the
+    // import stops or goes on.
+    void rowsInBatches_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("repeatedKeyAt");   // -1: none
+        QTest::addColumn<int>("tooLongAt");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("every row taken") << true << -1 << -1 << 600 << QList<int>{} << 3;
+        QTest::newRow("stop at a refused row of the second statement")
+            << true << 399 << -1 << 399 << QList<int>{399} << 2 + 150;
+        QTest::newRow("leave refused rows out and go on")
+            << false << 399 << 449 << 598 << QList<int>{399, 449} << 3 + 250;
+    }
+    void rowsInBatches()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, repeatedKeyAt);
+        QFETCH(int, tooLongAt);
+        QFETCH(int, stored);
+        QFETCH(QList<int>, refused);
+        QFETCH(int, statements);
+        QVERIFY(TestDb::RunScript("drop table if exists batch_t; "
+                                  "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk;"));
+        DbInsertRows rows{"insert into batch_t (id,v) values ", 2, 600, [&](DbStatement& st, int i) {
+                              st.integer(i == repeatedKeyAt ? 1 : i + 1)
+                                  .text(i == tooLongAt ? QStringLiteral("太长的文字") + "x" : QStringLiteral("O'李%1").arg(i % 10));
+                          }};
+        DbTransaction tx(c());
+        QVERIFY(tx.begun());
+        const auto before = DbStatementCount();
+        const DbInsertOutcome out = DbInsertInBatches(c(), rows, stop ? DbRefusedRow::Stop : DbRefusedRow::Skip);
+        QCOMPARE(int(DbStatementCount() - before), statements);
+        QVERIFY(!out.linkBroken);
+        QCOMPARE(out.stored, stored);
+        QCOMPARE(out.refused, refused);
+        QVERIFY(tx.commit());
+        QCOMPARE(TestDb::Scalar("select count(*) from batch_t"), QString::number(stored));
+        QCOMPARE(TestDb::Scalar("select v from batch_t where id=6"), QStringLiteral("O'李5"));
+        if (stop && !refused.isEmpty())
+            QCOMPARE(TestDb::Scalar("select max(id) from batch_t"), QString::number(refused.first()));
+    }
+
     void valueCountMustMatchPlaceholders()
     {
         const auto sent = DbStatementCount();
@@ -228,6 +283,56 @@ private slots:
         QVERIFY(!DbRun(c(), DbStatement("delete from wlh_mxlb where lbdm=?").text("A1").text("B2")));
         QCOMPARE(DbStatementCount(), sent);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_mxlb"), QStringLiteral("3"));
+    }
+
+    // A condition made elsewhere joins a statement with its values in their
+    // places, between the statement's own values before and after it.
+    void piecesKeepTheirValuesInPlace()
+    {
+        const DbStatement unit = DbStatement(" and xx=?").text("O'Hara");
+        DbStatement st("select ? a");
+        st.text("x");
+        st += " from dual where 1=1" + unit;
+        st += " and ?=?";
+        st.integer(3).integer(3);
+        QCOMPARE(st.sql(c()), QStringLiteral("select 'x' a from dual where 1=1 and xx='O\\'Hara' and 3=3"));
+        QCOMPARE(DbJoin({DbStatement("a=?").integer(1), DbStatement("b"), DbStatement("c=?").text("z")}, " and ").shown(),
+                 QStringLiteral("a=1 and b and c='z'"));
+        QVERIFY(DbStatement("a=?").text("v") == DbStatement("a=?").text("v"));
+        QVERIFY(!(DbStatement("a=?").text("v") == DbStatement("a=?").text("w")));
+
+        // A piece with values after a placeholder still waiting for its own:
+        // the values would change places, so the statement is refused.
+        DbStatement early("update wlh_mxlb set lbmc=? where ");
+        early += DbStatement("lbdm=?").text("A1");
+        early.text("新名");
+        QVERIFY(!early.ok());
+        const auto sent = DbStatementCount();
+        QVERIFY(!DbRun(c(), early));
+        QCOMPARE(DbStatementCount(), sent);
+    }
+
+    // Only the `?` outside quotes and comments are placeholders: an
+    // administrator's statement may hold one in a text or a comment.
+    void placeholdersOutsideQuotesAndComments_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("quoted text") << "select '?', ?" << "select '?', 'v'";
+        QTest::newRow("escaped quote in text") << "select 'a\\'?', ?" << "select 'a\\'?', 'v'";
+        QTest::newRow("quoted name") << "select 1 as `?`, ?" << "select 1 as `?`, 'v'";
+        QTest::newRow("line comment") << "select ? -- why?\n" << "select 'v' -- why?\n";
+        QTest::newRow("hash comment") << "select ? # why?" << "select 'v' # why?";
+        QTest::newRow("block comment") << "select /* ? */ ?" << "select /* ? */ 'v'";
+        QTest::newRow("two dashes without a blank") << "select 1--?" << "select 1--'v'";
+    }
+    void placeholdersOutsideQuotesAndComments()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shown);
+        const DbStatement st = DbStatement(sql).text("v");
+        QVERIFY2(st.ok(), qPrintable(st.error()));
+        QCOMPARE(st.shown(), shown);
     }
 };
 

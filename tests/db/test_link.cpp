@@ -12,6 +12,7 @@
 #include "scoring/score_entry_page.h"
 #include "session/login_window.h"
 #include "scoring/score_upload.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -155,36 +156,6 @@ public:
     int port = 0;
 };
 
-// Cuts another connection off while it waits for the answer to a statement:
-// once the server shows that connection running a query, kills it.
-class Killer : public QThread {
-public:
-    Killer(DbConn* conn, int victim) : m_conn(conn), m_victim(victim) {}
-    void run() override
-    {
-        const QString running = QStringLiteral("select count(*) from information_schema.processlist "
-                                               "where id=%1 and command='Query'").arg(m_victim);
-        for (int i = 0; i < 400 && !ok; ++i) {
-            ++statements;
-            DbRes* r = DbQuery(m_conn, running);
-            const bool busy = DbTextAt(r, 0) == QLatin1String("1");
-            DbFreeResult(r);
-            if (busy) {
-                ++statements;
-                ok = DbExecute(m_conn, QStringLiteral("kill connection %1").arg(m_victim));
-            }
-            else
-                QThread::msleep(25);
-        }
-    }
-    bool ok = false;
-    std::uint64_t statements = 0;   // sent by the killer
-
-private:
-    DbConn* m_conn;
-    int m_victim;
-};
-
 int connectionId(DbConn* c)
 {
     DbRes* r = DbQuery(c, QStringLiteral("select connection_id() as id"));
@@ -254,8 +225,9 @@ private slots:
         usePrivateServer();
         admin = DbConnectFromSettings();
         QVERIFY(admin);
-        QVERIFY(DbExecute(admin, "create table t (id int auto_increment primary key, v varchar(20)) "
-                                 "engine=InnoDB default charset=gbk"));
+        // The program's account may not make tables: the server's administrator does.
+        QVERIFY(rootSql("create table linktest.t (id int auto_increment primary key, v varchar(20)) "
+                        "engine=InnoDB default charset=gbk"));
     }
 
     void cleanupTestCase()
@@ -360,13 +332,13 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t where v='cut'"));
-        Killer killer(admin, connectionId(c));
+        LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto before = DbStatementCount();
-        killer.start();
+        cutter.start();
         const bool ok = DbExecute(c, sql);
-        killer.wait();
-        QVERIFY(killer.ok);
-        const auto sent = DbStatementCount() - before - killer.statements;
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        const auto sent = DbStatementCount() - before - cutter.statements;
         if (isQuery) {
             QVERIFY(ok);
             QCOMPARE(sent, 2u);

@@ -6,6 +6,8 @@
 #include "registration/entry_grid.h"
 #include "registration/entry_save.h"
 
+#include <QScopeGuard>
+
 using namespace EntryTest;
 
 namespace {
@@ -189,6 +191,54 @@ private slots:
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P99'"), QStringLiteral("1"));
         QCOMPARE(op.grid.rowCount(), 0);
         QCOMPARE(Child<QLineEdit>(d, "参赛者号_编辑框1")->text(), QStringLiteral("P99"));
+    }
+
+    // Before any check of the form, text its column cannot take is refused by
+    // the box's caption (events by code, name and column), with nothing written.
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("coach");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QString>("message");
+        const QString member = MemberNumberAged(14);
+        const QString control = QStringLiteral("中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("NUL in the name") << "P7" << QStringLiteral("张") + QChar(0) << member << "" << "B1"
+                                         << "“姓名”" + control;
+        QTest::newRow("line break in the number") << "P7\n" << "张三" << member << "" << "B1"
+                                                  << "“参赛证号”" + control;
+        QTest::newRow("NUL in the member number") << "P7" << "张三" << member.left(17) + QChar(0) << "" << "B1"
+                                                  << "“会员编号”" + control;
+        QTest::newRow("emoji in the coach") << "P7" << "张三" << member << QStringLiteral("李😀") << "B1"
+                                            << DbNotGbkMessage("辅导员");
+        QTest::newRow("remark of 201 characters") << "P7" << "张三" << member << ""
+                                                  << "A1:" + QString(201, QLatin1Char('M')) + ":"
+                                                  << "“A1.固定翼（备注）”最多只能填写200个字符，请删减后再保存。";
+        QTest::newRow("tab in a same-group value") << "P7" << "张三" << member << "" << "A2::同\t组"
+                                                   << "“A2.直升机（同组）”" + control;
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, member);
+        QFETCH(QString, coach);
+        QFETCH(QString, ticks);
+        QFETCH(QString, message);
+        const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm");
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Type(d, number, name, member, coach);
+        TickAll(d, ticks);
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb"), QStringLiteral("0"));
     }
 
     void addWritesRowsCountsAndTheListRow()
@@ -385,12 +435,17 @@ private slots:
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
         Type(d, mode == 1 ? "P7" : "P08", "改名", "110101201001011234", "李老师");
-        // The remark column holds 200 characters: the A3 row cannot be written
-        // after the others were.
+        // The server refuses the A3 row with the remark "x" after the others
+        // were written.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "CREATE TRIGGER refuse_a3 BEFORE INSERT ON wlh_xsbm FOR EACH ROW BEGIN IF NEW.mxxm='A3' AND "
+            "NEW.xmpl='x' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
+        const auto dropTrigger =
+            qScopeGuard([] { TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_a3")); });
         SetEvent(d, "A1", true, "72MHz");
         if (mode == 2)
             SetEvent(d, "A2", false);
-        SetEvent(d, "A3", true, QString(201, QLatin1Char('x')));
+        SetEvent(d, "A3", true, QStringLiteral("x"));
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{message});
         QCOMPARE(d.result(), 0);

@@ -168,7 +168,7 @@ private slots:
         QFETCH(bool, needed);
         if (!setup.isEmpty())
             QVERIFY(TestDb::RunScript(setup));
-        const QString ask = "select " + MemberSyncNeededSql("C1", "u1");
+        const QString ask = ("select " + MemberSyncNeededSql("C1", "u1")).shown();
         QCOMPARE(TestDb::Scalar(ask), needed ? QStringLiteral("1") : QStringLiteral("0"));
         const QStringList before = Members() + Dues();
         SyncMembersAfterEntry("C1", "u1", "2026-03-01");

@@ -3,13 +3,17 @@
 // imported sheets are written by xlwt.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "common/export/job_slot.h"
 #include "common/export/sheet_reader.h"
 #include "registration/entries_export.h"
 #include "registration/import_window.h"
 #include "registration/registration_page.h"
 #include "session/main_window.h"
+#include "common/export/compound_file.h"
+#include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -220,6 +224,41 @@ private slots:
         QCOMPARE(XlrdRead(path("比赛 报名/第一中学.xls"))["rows"].toArray().size(), 5);
     }
 
+    // The link breaks while the export's query waits (another session holds
+    // the entries locked), and again when the query is sent once more on a
+    // new link: "导出数据失败！", and the chosen file keeps what an earlier
+    // export wrote there, with nothing half-written beside it.
+    void linkCutDuringTheExport()
+    {
+        ScopedResponder r;
+        openPage("unit1", "HM");
+        const QString file = path("cut_export.xls");
+        clickExport(r, file);
+        QCOMPARE(r->messages(), QStringList{kExported});
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray before = earlier.readAll();
+        earlier.close();
+
+        DbConn* locker = TestDb::AdminConnect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(DbExecute(locker, "lock tables wlh_xsbm write"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "SELECT sfzh"), 2);
+        cutter.start();
+        r->clear();
+        clickExport(r, file);
+        cutter.wait();
+        QVERIFY(DbExecute(locker, "unlock tables"));
+        QVERIFY(cutter.ok());
+        QCOMPARE(r->messages(), QStringList{"导出数据失败！"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({"cut_export*"}, QDir::Files), QStringList{"cut_export.xls"});
+        DbDisconnect(locker);
+        DbDisconnect(watcher);
+    }
+
     // The category chosen while the save dialog is open is the one exported.
     void exportTakesTheCategoryAtTheDialogsEnd()
     {
@@ -298,7 +337,9 @@ private slots:
         duplicate.append(importRow({"", "D02", "乙", "女", "", "", "A01", "", ""}));
         duplicate.append(importRow({"", "D01", "甲", "男", "", "", "A01", "", ""}));
         duplicate.append(importRow({"", "D03", "丙", "女", "", "", "A01", "", ""}));
-        QTest::newRow("a duplicate third row") << "imp4" << 0 << duplicate << "导入失败"
+        QTest::newRow("a duplicate third row")
+            << "imp4" << 0 << duplicate
+            << "导入失败\n第4行（参赛编号 D01，项目 A01）未能导入（与已有的报名重复，或内容超过长度），它之前的2条记录已导入。"
             << QStringList{"D01|甲|A01|1", "D02|乙|A01|2"} << "2人（共2项）";
 
         QJsonArray quotes = sheetStartingWith(head);
@@ -309,8 +350,11 @@ private slots:
         QJsonArray notGbk = sheetStartingWith(head);
         notGbk.append(importRow({"", "G01", "甲", "男", "", "", "A01", "", ""}));
         notGbk.append(importRow({"", "G02", QStringLiteral("乙\U0001F600"), "女", "", "", "A01", "", ""}));
-        QTest::newRow("text GBK cannot hold") << "imp6" << 0 << notGbk << "导入失败"
-            << QStringList{"G01|甲|A01|1"} << "1人（共1项）";
+        // Refused before anything is written, naming the row and the heading.
+        QTest::newRow("text GBK cannot hold")
+            << "imp6" << 0 << notGbk
+            << "第3行“姓名”列的文字中有数据库不能保存的字符（如表情符号、€），请修改后再导入。\n没有导入任何数据。"
+            << QStringList{} << "0人（共0项）";
     }
     void importSheets()
     {
@@ -333,7 +377,10 @@ private slots:
         window.Slot().Wait();
         QCOMPARE(r->calls.first().kind, QStringLiteral("open"));
         QCOMPARE(r->messages(), QStringList{message});
-        QCOMPARE(r->calls.last().icon, Dialogs::Icon::None);
+        // The import's own messages have no icon; a sheet refused before
+        // anything is written warns.
+        QCOMPARE(r->calls.last().icon, stored.isEmpty() && message.startsWith("第") ? Dialogs::Icon::Warning
+                                                                                  : Dialogs::Icon::None);
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm,user3 from wlh_xsbm where yhm='" + account
                               + "' and sfzh<>'OLD' order by user3"),
                  stored);
@@ -345,6 +392,127 @@ private slots:
             QCOMPARE(TestDb::Scalar("select distinct concat(zb,'|',lbdm,'|',yhm) from wlh_xsbm where yhm='"
                                     + account + "' and sfzh<>'OLD'"),
                      "4|HM|" + account);
+    }
+
+    // Workbooks saved by LibreOffice and by gnumeric (tests/export/workbooks):
+    // texts with formatting runs, numbers in text columns and an empty row
+    // are stored exactly as the spreadsheet shows them; an 18-digit number
+    // refuses the file naming its row; a sheet not named Sheet1 is refused.
+    void importSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");   // sfzh|xsxm|xb|hyh|fdy|mxxm|xmpl|tzbz|user3
+        const QStringList athletes{
+            "1001|O'Neil \"李\"|男|330102201201011234|钱\"老师\"|A01|2.4G|与\"张三\"同组|1",
+            "007|张三|女|330102201203041220|Smith 李|A02|72.5||2",
+            "1002|李四|男|123456789012345||A03|0.1|与\"张三\"同组|3",
+            "2026001|王'五|女||赵老师|A01|||4"};
+        const QString lostDigits = "第3行“身份证号”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                                   "请把该列设置为文本格式，重新输入后再导入。\n没有导入任何数据。";
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            QTest::addRow("%s: athletes", program) << program << "athletes.xls" << "导入成功" << athletes;
+            QTest::addRow("%s: an 18-digit number", program)
+                << program << "athletes_id_number.xls" << lostDigits << QStringList{};
+            QTest::addRow("%s: no Sheet1", program) << program << "other_sheet_name.xls" << "查询失败!" << QStringList{};
+        }
+    }
+    void importSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        const QString account = QStringLiteral("fx%1").arg(QTest::currentDataTag()).left(40);
+        registerTeam(account, 0);
+        Session::CurrentUserName = account;
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << SavedWorkbook(program, file);
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows("select sfzh,xsxm,xb,hyh,fdy,mxxm,xmpl,tzbz,user3 from wlh_xsbm where yhm='" + account
+                              + "' order by user3"),
+                 stored);
+    }
+
+    // The link breaks while the second batch of rows is on its way (it waits
+    // for a row that another session holds): the first batch goes with the
+    // transaction, nothing stays, and the user is told so. The same file
+    // imported again stores every row once.
+    void linkCutDuringTheImport()
+    {
+        registerTeam("cut1", 0);
+        QJsonArray sheet{importRow(kImportHeadings)};
+        for (int i = 1; i <= 400; ++i)
+            sheet.append(importRow({"", QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), "选手", "男", "", "",
+                                    "A01", "", ""}));
+        QVERIFY(XlwtWrite(path("cut.xls"), {{"Sheet1", sheet}}));
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) values "
+                                 "('cut1','占位','男','C300',4,'HM','A01')"));
+        Session::CurrentUserName = "cut1";
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_xsbm",
+                                                         LinkCutter::IdOf(other)));
+        cutter.start();
+        r->fileAnswers << path("cut.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        cutter.wait();
+        DbRollback(other);
+        QVERIFY(cutter.ok());
+        QCOMPARE(r->messages(), QStringList{"与网站服务器的连接中断，没有导入任何记录。请稍后重新导入该文件。"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='cut1'"), "0");
+
+        r->clear();
+        r->fileAnswers << path("cut.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"导入成功"});
+        QCOMPARE(TestDb::Scalar("select concat(count(*),'/',count(distinct sfzh),'/',count(distinct user3),'/',"
+                                "min(user3),'/',max(user3)) from wlh_xsbm where yhm='cut1'"),
+                 "400/400/400/1/400");
+        QCOMPARE(countBox.text(), QStringLiteral("400人（共400项）"));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
+    }
+
+    // A cell that holds an error value (a formula's #N/A) is not an empty
+    // name: the sheet is refused, naming the row and the heading.
+    void importRefusesAnUnreadableCell()
+    {
+        registerTeam("bad1", 0);
+        QByteArray cells;
+        for (int c = 0; c < kImportHeadings.size(); ++c)
+            cells += Biff::Label(0, c, Biff::WideString(kImportHeadings[c]));
+        cells += Biff::Label(1, 1, Biff::WideString("B01")) + Biff::Label(1, 2, Biff::WideString("甲"));
+        cells += Biff::Label(2, 1, Biff::WideString("B02"))
+                 + Biff::Record(0x0205, Biff::Bytes().u16(2).u16(2).u16(15).u8(0x2A).u8(1).data);
+        QByteArray stream = Biff::Stream({}, cells);
+        stream.append(QByteArray(4096, '\0'));
+        QFile f(path("error_value.xls"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(stream));
+        f.close();
+        Session::CurrentUserName = "bad1";
+        ImportWindow window("HM", 4, nullptr);
+        ScopedResponder r;
+        r->fileAnswers << f.fileName();
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"第3行“姓名”列的单元格无法读取（单元格是错误值，如 #N/A），"
+                                            "请在表格程序中检查或重新输入该单元格后再导入。\n没有导入任何数据。"});
+        QCOMPARE(r->calls.last().icon, Dialogs::Icon::Warning);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='bad1'"), "0");
     }
 
     void importFullRowValues()

@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(Value(x, 1, 1).toString(), QStringLiteral("007"));
         QCOMPARE(Value(x, 1, 3).toString(), quote);
         QCOMPARE(Ctype(x, 2, 2), int(XlEmpty));
-        QCOMPARE(Ctype(x, 2, 3), int(XlEmpty));   // an empty text is no cell (FreeXL refuses empty shared strings)
+        QCOMPARE(Ctype(x, 2, 3), int(XlEmpty));   // an empty text is no cell
         QCOMPARE(Value(x, 2, 1).toString(), QStringLiteral("007"));
 
         SheetReader sheet;
@@ -82,8 +82,7 @@ private slots:
     }
 
     // Thousands of rows push the shared strings over many CONTINUE records,
-    // one text is longer than a whole record, and the last row must still be
-    // found by FreeXL, which trusts the sheet's DIMENSIONS record.
+    // and one text is longer than a whole record.
     void manyRowsAndLongTexts()
     {
         const int n = 4000;
@@ -245,14 +244,14 @@ private slots:
         QCOMPARE(sheet.Text(0, "姓名"), QString());
     }
 
-    // FreeXL answers "OK" without a handle for a workbook whose shared
-    // strings hold an empty one; the reader must see a refusal, not crash.
-    void readerRefusesWhenFreeXlGivesNoHandle()
+    // A shared string table that holds an empty string (our writer never
+    // writes one; others may) is read as xlrd reads it: an empty cell.
+    void emptySharedStringIsAnEmptyCell()
     {
         Workbook book;
-        book.AppendRow(0, {SheetValue::Text("Z")});
+        book.AppendRow(0, {SheetValue::Text("Z"), SheetValue::Text("姓名")});
         QByteArray stream = book.BiffStream();
-        // Turn the one shared string "Z" into an empty one (two bytes fewer)
+        // Turn the shared string "Z" into an empty one (two bytes fewer)
         // and move the sheets' positions back by those two bytes.
         const QByteArray z = QByteArray::fromHex("0100015a00");
         const int at = int(stream.indexOf(z));
@@ -269,14 +268,17 @@ private slots:
                 qToLittleEndian<quint16>(length - 2, stream.data() + pos + 2);
             pos += 4 + (shortened ? length - 2 : length);
         }
+        stream.append(QByteArray(4096, '\0'));
         QFile f(path("empty_string.xls"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(WrapInCompoundFile(stream));
         f.close();
-        QCOMPARE(XlrdRead(f.fileName())["rows"].toArray().size(), 1);   // the file itself is sound
+        const QJsonObject x = XlrdRead(f.fileName());
+        QCOMPARE(Value(x, 0, 0).toString(), QString());
+        QCOMPARE(Value(x, 0, 1).toString(), QStringLiteral("姓名"));
         SheetReader sheet;
-        QCOMPARE(sheet.Open(f.fileName()), SheetReader::Opened::CannotRead);
-        QCOMPARE(sheet.RecordCount(), 0);
+        QCOMPARE(sheet.Open(f.fileName()), SheetReader::Opened::Ok);
+        QCOMPARE(sheet.Headings(), (QStringList{"", "姓名"}));
     }
 
     void readerFindsSheet1ByName()
@@ -329,7 +331,11 @@ private slots:
         QTest::newRow("negative") << -12.0 << "-12";
         QTest::newRow("fraction") << 85.25 << "85.25";
         QTest::newRow("long whole") << 123456789012345.0 << "123456789012345";
-        QTest::newRow("too long for a whole") << 1.5e20 << "1.5e+20";
+        QTest::newRow("whole beyond 15 digits, no exponent") << 1.5e20 << "150000000000000000000";
+        QTest::newRow("shortest decimal, not the double's 17 digits") << 0.1 << "0.1";
+        QTest::newRow("half") << 72.5 << "72.5";
+        QTest::newRow("a score") << 9.8 << "9.8";
+        QTest::newRow("small, no exponent") << 0.0000001 << "0.0000001";
     }
     void numberText()
     {
@@ -338,25 +344,93 @@ private slots:
         QCOMPARE(SheetReader::NumberText(value), text);
     }
 
+    // What an import stores of a cell: a number as its digits, unless the
+    // workbook lost some of them (more than 15) or an identity number has a
+    // fraction; the refusal names the row as the spreadsheet shows it.
+    void fieldsForImports()
+    {
+        // Row 1 headings, row 2 empty, then one value per row from row 3.
+        const QJsonArray values{1001, "007", 72.5, 123456789012345.0, 1234567890123456.0, 330102201201011234.0,
+                                QJsonObject{{"date", "2026-05-01"}}, "O'Neil \"李\""};
+        QJsonArray rows{Row({"序号", "值"}), QJsonArray{}};
+        for (int i = 0; i < values.size(); ++i)
+            rows.append(QJsonArray{i + 1, values[i]});
+        QVERIFY(XlwtWrite(path("fields.xls"), {{"Sheet1", rows}}));
+        SheetReader sheet;
+        QCOMPARE(sheet.Open(path("fields.xls")), SheetReader::Opened::Ok);
+        QCOMPARE(sheet.RecordCount(), int(values.size()));
+
+        using Why = SheetRefusal::Why;
+        struct Case {
+            QString text;   // for Text, and for Identifier unless `identifierWhy`
+            Why textWhy;
+            Why identifierWhy;
+        };
+        const QList<Case> cases{{"1001", Why::None, Why::None},
+                                {"007", Why::None, Why::None},
+                                {"72.5", Why::None, Why::NotWhole},
+                                {"123456789012345", Why::None, Why::None},
+                                {"", Why::LongNumber, Why::LongNumber},
+                                {"", Why::LongNumber, Why::LongNumber},
+                                {"2026-05-01", Why::None, Why::None},
+                                {"O'Neil \"李\"", Why::None, Why::None}};
+        for (int k = 0; k < cases.size(); ++k) {
+            const Case& c = cases[k];
+            QCOMPARE(sheet.SheetRow(k), k + 3);
+            SheetRefusal r;
+            QCOMPARE(sheet.Field(k, "值", SheetReader::FieldRule::Text, &r), c.textWhy == Why::None ? c.text : QString());
+            QCOMPARE(r.why, c.textWhy);
+            r = SheetRefusal();
+            const QString id = sheet.Field(k, "值", SheetReader::FieldRule::Identifier, &r);
+            QCOMPARE(r.why, c.identifierWhy);
+            if (c.identifierWhy == Why::None)
+                QCOMPARE(id, c.text);
+            else
+                QCOMPARE(r.row, k + 3);
+        }
+        SheetRefusal r;
+        sheet.Field(5, "值", SheetReader::FieldRule::Identifier, &r);
+        QCOMPARE(r.Message(), QStringLiteral("第8行“值”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                                             "请把该列设置为文本格式，重新输入后再导入。"));
+        QVERIFY(!sheet.CheckReadable(0, {"序号", "值"}));
+    }
+
     void exportStepsFollowTheHeadings()
     {
         const WorkbookTemplate blank = WorkbookTemplate::Load("EntryListExportTemplate");
         SheetExport out;
         QVERIFY(out.Open(path("steps.xls"), blank));
-        // The template alone is in the file as soon as it is opened.
+        // Nothing is in the folder until the file is complete.
+        QVERIFY(!QFile::exists(path("steps.xls")));
+        QVERIFY(out.Insert({"序号", "姓名", "同组"}, {SheetValue::Number(1), SheetValue::Text("甲"),
+                                                    SheetValue::Text("乙")}));
+        QCOMPARE(out.Close(), ExportOutcome::Exported);
         SheetReader sheet;
         QCOMPARE(sheet.Open(path("steps.xls")), SheetReader::Opened::Ok);
         QCOMPARE(sheet.Headings(), blank.Headings());
-        QCOMPARE(sheet.RecordCount(), 0);
-
-        QVERIFY(out.Insert({"序号", "姓名", "同组"}, {SheetValue::Number(1), SheetValue::Text("甲"),
-                                                    SheetValue::Text("乙")}));
-        QVERIFY(!out.Insert({"序号", "没有这列"}, {SheetValue::Number(2), SheetValue::Text("x")}));
-        QCOMPARE(out.Abandon(), ExportOutcome::RowRefused);
-        QCOMPARE(sheet.Open(path("steps.xls")), SheetReader::Opened::Ok);
         QCOMPARE(sheet.RecordCount(), 1);
         QCOMPARE(sheet.Text(0, "同组"), QStringLiteral("乙"));
         QCOMPARE(sheet.Text(0, "学校"), QString());
+
+        // A refused row ends the export with no file of it: the one from
+        // before stays as it was, and a new name gets none.
+        const QByteArray before = [&] {
+            QFile f(path("steps.xls"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        for (const QString& name : {QStringLiteral("steps.xls"), QStringLiteral("refused.xls")}) {
+            SheetExport again;
+            QVERIFY(again.Open(path(name), blank));
+            QVERIFY(again.Insert({"序号", "姓名"}, {SheetValue::Number(1), SheetValue::Text("丙")}));
+            QVERIFY(!again.Insert({"序号", "没有这列"}, {SheetValue::Number(2), SheetValue::Text("x")}));
+            QCOMPARE(again.Abandon(), ExportOutcome::RowRefused);
+        }
+        QFile kept(path("steps.xls"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        QVERIFY(!QFile::exists(path("refused.xls")));
+        // No temporary file is left beside them.
+        QCOMPARE(QDir(m_dir.path()).entryList({"steps*", "refused*"}, QDir::Files), QStringList{"steps.xls"});
 
         // Writing into a folder that does not exist fails at once.
         SheetExport nowhere;
@@ -390,7 +464,8 @@ private slots:
         QTest::newRow("row refused") << int(ExportOutcome::RowRefused) << "导出数据失败！"
                                      << int(Dialogs::Icon::Critical);
         QTest::newRow("cancelled") << int(ExportOutcome::Cancelled) << "" << 0;
-        QTest::newRow("query failed") << int(ExportOutcome::QueryFailed) << "" << 0;
+        QTest::newRow("query failed") << int(ExportOutcome::QueryFailed) << "导出数据失败！"
+                                      << int(Dialogs::Icon::Critical);
     }
     void exportOutcomeMessages()
     {

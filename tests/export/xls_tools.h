@@ -59,6 +59,13 @@ inline bool XlwtWrite(const QString& path, const QJsonObject& sheets)
     return true;
 }
 
+// A workbook saved by a spreadsheet program (tests/export/workbooks):
+// `program` "libreoffice" or "gnumeric", `name` "athletes.xls", ...
+inline QString SavedWorkbook(const QString& program, const QString& name)
+{
+    return QStringLiteral(ORVANTA_SOURCE_DIR "/tests/export/workbooks/") + program + QLatin1Char('/') + name;
+}
+
 // A row of JSON cells from texts ("" becomes no cell).
 inline QJsonArray Row(const QStringList& cells)
 {

@@ -195,7 +195,13 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::addColumn<bool>("failingInsert");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("a fee that is no number") << "12元" << false << QStringList{"收费金额必须是数字！"};
+        const QStringList notAnAmount{"收费金额必须是数字，最多6位有效数字、2位小数！"};
+        QTest::newRow("a fee that is no number") << "12元" << false << notAnAmount;
+        // Fees the column cannot hold as typed are refused, not stored rounded.
+        QTest::newRow("an 18-digit fee") << "110101000000000000" << false << notAnAmount;
+        QTest::newRow("ten digits before the point") << "1234567890" << false << notAnAmount;
+        QTest::newRow("three after the point") << "12.345" << false << notAnAmount;
+        QTest::newRow("a fee in powers of ten") << "1e17" << false << notAnAmount;
         QTest::newRow("an insert the server refuses") << "15" << true << QStringList{};
     }
     void saveRefusalsKeepTheOldFees()
@@ -266,6 +272,46 @@ private slots:
         QCOMPARE(Widgets::ListTexts(feeList()), QStringList{"C2 车辆模型"});
     }
 
+    // A yearly fee or a condition the columns cannot take as typed is refused
+    // and nothing is written; a fee of two decimals is kept as typed.
+    void feeStandardRefusals_data()
+    {
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("message");
+        const QString notAnAmount = QStringLiteral("会费标准必须是数字，最多6位有效数字、2位小数！");
+        QTest::newRow("17 digits") << "11010100000000000" << "/9/" << notAnAmount;
+        QTest::newRow("a tenth of a fen") << "80.125" << "/9/" << notAnAmount;
+        QTest::newRow("NUL in the condition") << "80" << QStringLiteral("/9/") + QChar(0)
+                                              << "“标准条件”中有不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("condition of 501 characters") << "80" << QString(501, QLatin1Char('/'))
+                                                     << "“标准条件”最多只能填写500个字符，请删减后再保存。";
+        QTest::newRow("two decimals") << "80.25" << "/9/\n/10/" << " 修改成功！";
+    }
+    void feeStandardRefusals()
+    {
+        QFETCH(QString, fee);
+        QFETCH(QString, condition);
+        QFETCH(QString, message);
+        const QString table = QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz order by hylx");
+        const QStringList before = TestDb::Rows(table);
+        enter();
+        standards()->setCurrentItem(standardOf(QStringLiteral("成人会员")));
+        ScopedResponder answers;
+        FeeSettingsPanel::FeeStandardHook = [&](FeeStandardDialog* d) {
+            Child<QLineEdit>(*d, "编辑框1")->setText(fee);
+            Child<QPlainTextEdit>(*d, "编辑框2")->setPlainText(condition);
+            Child<QPushButton>(*d, "按钮1")->click();
+        };
+        W<QPushButton>("会员收费标准修改_按钮41")->click();
+        FeeSettingsPanel::FeeStandardHook = nullptr;
+        QCOMPARE(answers->messages(), QStringList{message});
+        if (message.startsWith(QLatin1Char(' ')))
+            QCOMPARE(TestDb::Scalar("select hfbz from wlh_hysfbz where hylx='成人会员'"), fee);
+        else
+            QCOMPARE(TestDb::Rows(table), before);
+    }
+
     void modifyFeeStandard()
     {
         enter();
@@ -292,7 +338,7 @@ private slots:
         };
         W<QPushButton>("会员收费标准修改_按钮41")->click();
         FeeSettingsPanel::FeeStandardHook = nullptr;
-        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是数字！", " 修改成功！"}));
+        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是数字，最多6位有效数字、2位小数！", " 修改成功！"}));
         QCOMPARE(TestDb::Rows(QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz order by hfbz")),
                  (QStringList{"个人会员|学生会员|50|/6/7/8/", "个人会员|成人会员|82.5|/9/10/11/12/"}));
         QCOMPARE(standardOf(QStringLiteral("成人会员"))->text(3), QStringLiteral("82.5"));

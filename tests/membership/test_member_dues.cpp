@@ -177,20 +177,27 @@ private slots:
     void uploadRefusals_data()
     {
         QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no method") << -1 << "请选择缴费方式！";
-        QTest::newRow("card without number") << 1 << "请输入刷卡卡号！";
-        QTest::newRow("transfer without account") << 2 << "请输入汇款银行帐号！";
-        QTest::newRow("Alipay without account") << 3 << "请输入支付宝帐号！";
+        QTest::newRow("no method") << -1 << "" << "请选择缴费方式！";
+        QTest::newRow("card without number") << 1 << "" << "请输入刷卡卡号！";
+        QTest::newRow("transfer without account") << 2 << "" << "请输入汇款银行帐号！";
+        QTest::newRow("Alipay without account") << 3 << "" << "请输入支付宝帐号！";
+        // The account box is named as these refusals name it.
+        QTest::newRow("line break in the card number")
+            << 1 << "6222\n01" << "“刷卡卡号”中有换行或其他不能保存的控制字符，请删除后再保存。";
+        QTest::newRow("bank account of 101 characters") << 2 << QString(101, QLatin1Char('6'))
+                                                        << "“汇款银行帐号”最多只能填写100个字符，请删减后再保存。";
     }
     void uploadRefusals()
     {
         QFETCH(int, method);
+        QFETCH(QString, account);
         QFETCH(QString, message);
         loginAs(QStringLiteral("3"));
         MemberDuesWindow w(context(2, QStringLiteral("K1")));
         QVERIFY(!Child<QPushButton>(w, "按钮1")->isHidden());
-        QCOMPARE(upload(w, method, QString()), QStringList{message});
+        QCOMPARE(upload(w, method, account), QStringList{message});
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyjfmx")), QStringLiteral("0"));
     }
 

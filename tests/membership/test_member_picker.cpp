@@ -165,6 +165,11 @@ private slots:
         // Another account's members are never found.
         searchFor(d, QStringLiteral("张三"));
         QVERIFY(names(d).isEmpty());
+        // "%" and "_" are looked for as typed, not as wildcards.
+        searchFor(d, QStringLiteral("%"));
+        QVERIFY(names(d).isEmpty());
+        searchFor(d, QStringLiteral("O_B"));
+        QVERIFY(names(d).isEmpty());
     }
 
     void refusals_data()

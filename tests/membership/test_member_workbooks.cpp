@@ -3,13 +3,18 @@
 // independent writer imported with its counts and messages.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
+#include "membership/member_workbooks.h"
 #include "membership/members_page.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -163,6 +168,71 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
     }
 
+    // The running count goes to the label the page is given (透明标签112 of
+    // 成绩录入 in the program); a row the sheet cannot take ends the export
+    // with "导出数据失败！" and no file, not one with the rows before it.
+    void exportProgressAndRefusedRow()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        QLabel label;
+        page->SetExportProgressLabel(&label);
+        QStringList texts;
+        const QString file = path(QStringLiteral("progress.xls"));
+        QCOMPARE(press("导出会员_按钮", file).first().text, QStringLiteral("恭喜您，导出成功，已导出3条!！"));
+        QCOMPARE(label.text(), QStringLiteral("正在导出,请等待,已导出3条!"));
+
+        QList<QStringList> rows;
+        for (int r = 0; r < 3; ++r)
+            rows << QStringList{"", QStringLiteral("44010120120105000%1").arg(r), "", "名"};
+        rows[2][3] = QString(40000, QLatin1Char('x'));   // longer than a cell holds
+        int exported = -1;
+        const QString refused = path(QStringLiteral("refused.xls"));
+        QCOMPARE(WriteMemberWorkbook(refused, rows, &exported,
+                                     [&texts](const QString& t) { texts << t; }),
+                 ExportOutcome::RowRefused);
+        QCOMPARE(texts, (QStringList{"正在导出,请等待,已导出1条!", "正在导出,请等待,已导出2条!"}));
+        QVERIFY(!QFile::exists(refused));
+        QCOMPARE(QDir(dir.path()).entryList({"refused*"}, QDir::Files), QStringList());
+        page->SetExportProgressLabel(nullptr);
+    }
+
+    // The link breaks while the second batch of new members is on its way
+    // (it waits for a number another session is recording): nothing is
+    // stored and the user is told the file can be imported again; then it is.
+    void linkCutDuringTheImport()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QJsonArray records;
+        for (int i = 1; i <= 300; ++i)
+            records.append(record(QStringLiteral("4401012013010%1").arg(i, 5, 10, QLatin1Char('0')),
+                                  QStringLiteral("会员%1").arg(i), QStringLiteral("男")));
+        const QString file = importSheet(QStringLiteral("cut.xls"), records);
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, QStringLiteral("insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')")));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
+                                                         QStringLiteral("insert into wlh_hyb"), LinkCutter::IdOf(other)));
+        cutter.start();
+        QList<Dialogs::Call> shown = press("导入会员_按钮", file);
+        cutter.wait();
+        DbRollback(other);
+        QVERIFY(cutter.ok());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("与网站服务器的连接中断，没有导入任何会员。请稍后重新导入该文件。"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Critical);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where hyh like '44010120130%'")),
+                 QStringLiteral("0"));
+
+        shown = press("导入会员_按钮", file);
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功300条"));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where hyh like '44010120130%'")),
+                 QStringLiteral("300"));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
+    }
+
     void exportToAnUnwritablePlace()
     {
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));
@@ -228,6 +298,11 @@ private slots:
             << QJsonArray{record("440101201201020002", "乙", "男"), record("440101201201020002", "乙二", "女")}
             << "导入成功1条，已在会员表中1条！";
         QTest::newRow("nothing taken") << QJsonArray{record("123", "丙", "男")} << "导入失败";
+        // The server refuses the name longer than its column; the others go in.
+        QTest::newRow("a name too long for its column")
+            << QJsonArray{record("440101201201020003", "丁", "男"), record("440101201201020004", QString(60, QChar(0x540D)), "女"),
+                          record("440101201201020005", "戊", "女")}
+            << "导入成功2条";
         QTest::newRow("headings only") << QJsonArray{} << "导入失败";
     }
     void importResults()
@@ -242,14 +317,68 @@ private slots:
         QCOMPARE(shown.first().text, message);
     }
 
-    void numberCellIsNoMemberNumber()
+    // An 18-digit member number typed as a number has lost its last digits
+    // in the workbook: the sheet is refused before anything is written,
+    // naming the row and the heading. Numbers in the text columns arrive as
+    // their digits.
+    void numberCells()
     {
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));
-        QJsonArray row = record(QString(), QStringLiteral("数字号"), QStringLiteral("男"));
-        row[0] = 440101201201030001.0;
-        const QString file = importSheet(QStringLiteral("number.xls"), QJsonArray{row});
-        QCOMPARE(press("导入会员_按钮", file).first().text, QStringLiteral("导入失败"));
-        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm='数字号'")), QStringLiteral("0"));
+        QJsonArray good = record(QStringLiteral("440101201201030002"), QStringLiteral("数字"), QStringLiteral("男"));
+        good[5] = 13800001111.0;
+        good[7] = 123456789;
+        QJsonArray lost = record(QString(), QStringLiteral("数字号"), QStringLiteral("男"));
+        lost[0] = 440101201201030001.0;
+        QList<Dialogs::Call> shown = press("导入会员_按钮", importSheet(QStringLiteral("number.xls"), QJsonArray{good, lost}));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("第3行“会员号”列是超过15位的数字，表格程序只保存了它的前15位，"
+                                                    "后面的数字已经改变。请把该列设置为文本格式，重新输入后再导入。\n"
+                                                    "没有导入任何数据。"));
+        QCOMPARE(shown.first().icon, Dialogs::Icon::Warning);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb where xm like '数字%'")), QStringLiteral("0"));
+
+        shown = press("导入会员_按钮", importSheet(QStringLiteral("digits.xls"), QJsonArray{good}));
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功1条"));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select lxdh,qq from wlh_hyb where hyh='440101201201030002'")),
+                 QStringList{"13800001111|123456789"});
+    }
+
+    // Workbooks saved by LibreOffice and by gnumeric (tests/export/workbooks):
+    // names and units with formatting runs, telephone and QQ numbers, an
+    // empty row; every taken member stored as the spreadsheet shows it.
+    void importSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");   // the new members: hyh|xm|xb|jg|dw|lxdh|dzyj|qq|zfb
+        const QStringList members{
+            "440101201201010011|O'Neil \"李\"|男|广州|O'Neil第一中学|13800001111|li@x.cn|123456789|li_pay",
+            "44010120120101002X|张三|女|深圳|第一中学|13900002222||987654|",
+            "440101201201010033|王五|男||与\"张三\"同组|020-1234|||w5"};
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            QTest::addRow("%s: members", program) << program << "members.xls" << "导入成功3条" << members;
+            QTest::addRow("%s: an 18-digit number", program)
+                << program << "members_id_number.xls"
+                << "第3行“会员号”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                   "请把该列设置为文本格式，重新输入后再导入。\n没有导入任何数据。"
+                << QStringList{};
+            QTest::addRow("%s: no Sheet1", program) << program << "other_sheet_name.xls" << "查询失败!" << QStringList{};
+        }
+    }
+    void importSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        const QList<Dialogs::Call> shown = press("导入会员_按钮", XlsTools::SavedWorkbook(program, file));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, message);
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb from wlh_hyb where hyh like '4401%' "
+                                             "order by hyh")),
+                 stored);
     }
 
     void unreadableWorkbooks()

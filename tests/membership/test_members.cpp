@@ -229,6 +229,12 @@ private slots:
         QTest::newRow("question mark") << "?" << QStringList{"问?号"};
         QTest::newRow("quote that would widen the condition") << "' or '1'='1" << QStringList{};
         QTest::newRow("number with a quote") << "110101201001011111'" << QStringList{};
+        // "%", "_" and "\" find the names that hold them, nothing else.
+        QTest::newRow("percent sign") << "%" << QStringList{"满100%"};
+        QTest::newRow("underscore") << "a_b" << QStringList{"a_b"};
+        QTest::newRow("backslash") << "\\" << QStringList{"反\\斜杠"};
+        QTest::newRow("the escape mark itself") << "!" << QStringList{"叹号!"};
+        QTest::newRow("an ordinary name") << "斜杠" << QStringList{"反\\斜杠"};
     }
     void searchTextIsTakenLiterally()
     {
@@ -237,10 +243,15 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral(
             "INSERT INTO wlh_hyb (hyh, hyxz, sfzh, xm, xb, dw, lxdh, user3) VALUES "
             "('110101201001011121','个人会员','110101201001011121','O''Neil','男','第一中学','1','m1'),"
-            "('110101201001011123','个人会员','110101201001011123','问?号','女','第一中学','1','m1');")));
+            "('110101201001011123','个人会员','110101201001011123','问?号','女','第一中学','1','m1'),"
+            "('110101201001011125','个人会员','110101201001011125','满100%','女','第一中学','1','m1'),"
+            "('110101201001011127','个人会员','110101201001011127','a_b','女','第一中学','1','m1'),"
+            "('110101201001011129','个人会员','110101201001011129','axb','女','第一中学','1','m1'),"
+            "('110101201001011131','个人会员','110101201001011131','反\\\\斜杠','女','第一中学','1','m1'),"
+            "('110101201001011133','个人会员','110101201001011133','叹号!','女','第一中学','1','m1');")));
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));
         chooseUnit(0);
-        QCOMPARE(names().size(), 5);
+        QCOMPARE(names().size(), 10);
         search(text);
         QCOMPARE(names(), found);
     }
@@ -299,6 +310,16 @@ private slots:
         // The number is checked before the other fields.
         QTest::newRow("bad number and no name") << ok.left(17) << "" << "" << "" << -1 << kBadNumber;
         QTest::newRow("recorded number and no name") << "110101200904041114" << "" << "一中" << "1" << 0 << kPresent;
+        // What the columns cannot take is refused by the box's name.
+        const QString control = QStringLiteral("中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("NUL in the number") << ok.left(16) + QChar(0) + ok.right(1) << "甲" << "一中" << "1" << 0
+                                           << "“会员号”" + control;
+        QTest::newRow("NUL in the name") << ok << QStringLiteral("甲") + QChar(0) << "一中" << "1" << 0
+                                         << "“姓名”" + control;
+        QTest::newRow("telephone of 51 characters") << ok << "甲" << "一中" << QString(51, QLatin1Char('1')) << 0
+                                                    << "“电话”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("emoji in the unit") << ok << "甲" << QStringLiteral("一中😀") << "1" << 0
+                                           << DbNotGbkMessage("单位");
     }
     void newMemberChecks()
     {

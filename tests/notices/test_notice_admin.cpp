@@ -217,15 +217,23 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
         QTest::newRow("emoji in the body") << QStringLiteral("通知") << QStringLiteral("表情 😀")
-                                           << QStringLiteral("2026-12-01")
-                                           << QStringLiteral("正文中有无法保存的字符，请修改后再发布！");
+                                           << QStringLiteral("2026-12-01") << DbNotGbkMessage(QStringLiteral("正文"));
         // The euro sign has a code in Windows' Chinese code page, not in GBK.
         QTest::newRow("euro in the title") << QStringLiteral("报名费100€") << QStringLiteral("正文")
-                                           << QStringLiteral("2026-12-01")
-                                           << QStringLiteral("标题中有无法保存的字符，请修改后再发布！");
+                                           << QStringLiteral("2026-12-01") << DbNotGbkMessage(QStringLiteral("标题"));
         QTest::newRow("Korean in the date") << QStringLiteral("通知") << QStringLiteral("正文")
-                                            << QStringLiteral("12월 1일")
-                                            << QStringLiteral("日期中有无法保存的字符，请修改后再发布！");
+                                            << QStringLiteral("12월 1일") << DbNotGbkMessage(QStringLiteral("日期"));
+        // Control characters and lengths the columns cannot take.
+        QTest::newRow("line break in the title") << QStringLiteral("通\n知") << QStringLiteral("正文")
+                                                 << QStringLiteral("2026-12-01")
+                                                 << QStringLiteral("“标题”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("NUL in the body") << QStringLiteral("通知") << QStringLiteral("正") + QChar(0)
+                                         << QStringLiteral("2026-12-01")
+                                         << QStringLiteral("“正文”中有不能保存的控制字符，请删除后再保存。");
+        // The body's column counts bytes: 32,768 Chinese characters take 65,536.
+        QTest::newRow("body of 65,536 bytes") << QStringLiteral("通知") << QString(32768, QChar(0x6587))
+                                              << QStringLiteral("2026-12-01")
+                                              << QStringLiteral("“正文”最多只能填写65535个字节（一个汉字占2个字节），请删减后再保存。");
     }
     void textGbkCannotHoldIsRefused()
     {

@@ -295,7 +295,8 @@ private slots:
         // A lock held elsewhere keeps the worker inside its first statement
         // until it is released, a little after the page starts closing.
         choose(QStringLiteral("HK"), QString());
-        DbConn* other = TestDb::Connect();
+        // Locking a whole table is the administrator's right, not the program's.
+        DbConn* other = TestDb::AdminConnect();
         QVERIFY(other);
         QVERIFY(DbExecute(other, QStringLiteral("LOCK TABLES wlh_bmxxb WRITE")));
         button("秩序册名单添加_按钮7")->click();

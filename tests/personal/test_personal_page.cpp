@@ -141,6 +141,54 @@ private slots:
         QCOMPARE(TestDb::Rows("select * from wlh_yhb where yhm='xx01'"), before);
     }
 
+    // Both halves of the page refuse what their columns cannot take before
+    // writing, naming the box; the designated unit's two telephone boxes are
+    // told apart by their row.
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QByteArray own("修改个人信息_按钮8"), unit("修改个人信息_按钮1");
+        QTest::newRow("NUL in the name") << own << QByteArray("姓名_编辑框4") << QStringLiteral("张") + QChar(0)
+                                         << QStringLiteral("“姓名”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("e-mail of 101 characters") << own << QByteArray("电子邮件_编辑框9") << QString(101, QLatin1Char('e'))
+                                                  << QStringLiteral("“电子邮件”最多只能填写100个字符，请删减后再保存。");
+        QTest::newRow("emoji in the remark") << own << QByteArray("备注_编辑框11") << QStringLiteral("好😀")
+                                             << DbNotGbkMessage(QStringLiteral("备注信息"));
+        QTest::newRow("line break in the head's telephone")
+            << unit << QByteArray("学校电话_编辑框1") << QStringLiteral("0571\n1")
+            << QStringLiteral("“单位负责人联系电话”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("NUL in the announcement") << unit << QByteArray("竞赛公告_编辑框2") << QStringLiteral("公告") + QChar(0)
+                                                 << QStringLiteral("“本期竞赛公告”中有不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("region of 51 characters") << unit << QByteArray("所在区域_编辑框2") << QString(51, QChar(0x533A))
+                                                 << QStringLiteral("“所处地区”最多只能填写50个字符，请删减后再保存。");
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QByteArray, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const QString tables = QStringLiteral("select * from wlh_yhb order by yhm");
+        const QStringList accounts = TestDb::Rows(tables);
+        const QStringList units = TestDb::Rows("select * from wlh_dddw order by dwmc");
+        const QStringList categories = TestDb::Rows("select * from wlh_mxjsdw order by mxlb,dddw");
+        enterAs(QStringLiteral("dd01"), QStringLiteral("城东少年宫"));
+        choose(list("个人信息_模型类别_超级列表框4"), QStringLiteral("HM"));
+        (*answers)->clear();
+        if (QLineEdit* e = edit(box.constData()))
+            e->setText(value);
+        else
+            Find<QPlainTextEdit>(page, box.constData())->setPlainText(value);
+        click(button.constData());
+        QCOMPARE((*answers)->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows(tables), accounts);
+        QCOMPARE(TestDb::Rows("select * from wlh_dddw order by dwmc"), units);
+        QCOMPARE(TestDb::Rows("select * from wlh_mxjsdw order by mxlb,dddw"), categories);
+    }
+
     void anEmptyPasswordKeepsTheOldOneAndANewOneReplacesIt()
     {
         enterAs(QStringLiteral("xx01"), QString());
@@ -268,11 +316,12 @@ private slots:
         const QStringList before = TestDb::Rows("select * from wlh_dddw where dwmc='城东少年宫'");
         choose(list("个人信息_模型类别_超级列表框4"), QStringLiteral("HM"));
         edit("学校负责_编辑框1")->setText(QStringLiteral("新校长"));
-        // An announcement too long for the server makes the second statement fail.
-        QVERIFY(TestDb::RunScript(QStringLiteral("ALTER TABLE wlh_mxjsdw MODIFY jsgg varchar(20);")));
-        Find<QPlainTextEdit>(page, "竞赛公告_编辑框2")->setPlainText(QString(30, QChar(0x516C)));
+        // An announcement the server refuses makes the second statement fail.
+        QVERIFY(TestDb::RunScript(
+            QStringLiteral("ALTER TABLE wlh_mxjsdw ADD CONSTRAINT refused_notice CHECK (jsgg <> '拒收');")));
+        Find<QPlainTextEdit>(page, "竞赛公告_编辑框2")->setPlainText(QStringLiteral("拒收"));
         click("修改个人信息_按钮1");
-        QVERIFY(TestDb::RunScript(QStringLiteral("ALTER TABLE wlh_mxjsdw MODIFY jsgg text NULL;")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("ALTER TABLE wlh_mxjsdw DROP CONSTRAINT refused_notice;")));
         QCOMPARE((*answers)->messages(), QStringList{QStringLiteral("修改失败!")});
         QCOMPARE(TestDb::Rows("select * from wlh_dddw where dwmc='城东少年宫'"), before);
     }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using Widgets::Find;
@@ -197,25 +198,64 @@ private slots:
     void aFailingRowKeepsTheOldAssignmentsAndAccount_data()
     {
         QTest::addColumn<QStringList>("cells");
-        QTest::addColumn<bool>("dateMessage");
-        // A co-referee name longer than the column: the server refuses the insert.
-        QTest::newRow("refused insert") << QStringList{"决赛", QString(60, QChar(0x5F20)), "", "", "", ""} << false;
-        QTest::newRow("unreadable date") << QStringList{"决赛", "", "", "", "五月一日", ""} << true;
+        QTest::addColumn<bool>("serverRefuses");
+        QTest::addColumn<QString>("message");   // "" for none
+        QTest::newRow("refused insert") << QStringList{"决赛", "郑一", "", "", "", ""} << true << QString();
+        QTest::newRow("unreadable date") << QStringList{"决赛", "", "", "", "五月一日", ""} << false
+                                         << QStringLiteral("“高新科技馆”的日期应写成 2026-05-01 的形式！");
+        // Text the columns cannot take is refused before anything is written.
+        QTest::newRow("co-referee longer than the column")
+            << QStringList{"决赛", QString(60, QChar(0x5F20)), "", "", "", ""} << false
+            << QStringLiteral("“高新科技馆（合作裁判一）”最多只能填写50个字符，请删减后再保存。");
+        QTest::newRow("line break in the scope")
+            << QStringList{"决\n赛", "", "", "", "", ""} << false
+            << QStringLiteral("“高新科技馆（执裁范围）”中有换行或其他不能保存的控制字符，请删除后再保存。");
     }
     void aFailingRowKeepsTheOldAssignmentsAndAccount()
     {
         QFETCH(QStringList, cells);
-        QFETCH(bool, dateMessage);
+        QFETCH(bool, serverRefuses);
+        QFETCH(QString, message);
         const QStringList before = assignments();
+        if (serverRefuses)
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "CREATE TRIGGER refuse_assignment BEFORE INSERT ON wlh_cpzc FOR EACH ROW "
+                "BEGIN IF NEW.zcdw='高新科技馆' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
+        const auto dropTrigger =
+            qScopeGuard([] { TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_assignment")); });
         choose(QStringLiteral("HM"));
         edit("编辑框2")->setText(QStringLiteral("新单位"));
         tick(QStringLiteral("高新科技馆"), true);
         setCells(QStringLiteral("高新科技馆"), cells);
         save();
-        QVERIFY(!(*answers)->messages().contains(QStringLiteral("执行成功！")));
-        QCOMPARE((*answers)->messages().size(), dateMessage ? 1 : 0);
+        QCOMPARE((*answers)->messages(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(assignments(), before);
         QCOMPARE(TestDb::Scalar("select gzdw from wlh_yhb where yhm='cp01'"), QStringLiteral("裁判协会"));
+    }
+
+    void contactRefusedByItsLabel_data()
+    {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL in the name") << QByteArray("编辑框1") << QStringLiteral("周") + QChar(0)
+                                         << QStringLiteral("“裁判姓名”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("emoji in the unit") << QByteArray("编辑框2") << QStringLiteral("协会😀")
+                                           << DbNotGbkMessage(QStringLiteral("工作单位"));
+    }
+    void contactRefusedByItsLabel()
+    {
+        QFETCH(QByteArray, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const QStringList account = TestDb::Rows("select * from wlh_yhb where yhm='cp01'");
+        const QStringList before = assignments();
+        choose(QStringLiteral("HM"));
+        edit(box.constData())->setText(value);
+        save();
+        QCOMPARE((*answers)->messages(), QStringList{message});
+        QCOMPARE(assignments(), before);
+        QCOMPARE(TestDb::Rows("select * from wlh_yhb where yhm='cp01'"), account);
     }
 
     void gradeAndCertificateAreNeverStored()

@@ -268,6 +268,33 @@ private slots:
         QVERIFY(QDir(ftpFolder()).entryList(QDir::Files).isEmpty());
     }
 
+    // A box the columns cannot take as typed is named; nothing goes up or in.
+    void typedTextRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL in the name") << QByteArray("编辑框101") << QStringLiteral("飞机") + QChar(0)
+                                         << QStringLiteral("“产品名称”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("maker of 101 characters") << QByteArray("编辑框102") << QString(101, QChar(0x5382))
+                                                 << QStringLiteral("“产品厂商”最多只能填写100个字符，请删减后再保存。");
+        QTest::newRow("euro in the number") << QByteArray("编辑框99") << QStringLiteral("P€1")
+                                            << DbNotGbkMessage(QStringLiteral("产品代码"));
+    }
+    void typedTextRefusals()
+    {
+        QFETCH(QByteArray, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        pick(picture);
+        fillForm(QStringLiteral("P-004"), QStringLiteral("5"));
+        edit(box.constData())->setText(value);
+        add();
+        QCOMPARE((*answers)->messages(), QStringList{message});
+        QCOMPARE(products(), QStringList{});
+        QVERIFY(QDir(ftpFolder()).entryList(QDir::Files).isEmpty());
+    }
+
     void aFileThatIsNoPictureIsNotTaken()
     {
         const QString text = dir.path() + QStringLiteral("/not-a-picture.jpg");

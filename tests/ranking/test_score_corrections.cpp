@@ -236,11 +236,9 @@ private slots:
         QTest::newRow("empty place") << 8 << "";
         QTest::newRow("place not whole") << 8 << "1.5";
         QTest::newRow("award number with SQL") << 10 << "1 or 1=1";
-        QTest::newRow("award name GBK cannot hold") << 9 << "金奖😀";
     }
-    // A value that is not a number, or an award name the database cannot
-    // hold, writes nothing (not even the valid values beside it) and leaves
-    // the page grid alone.
+    // A value that is not a number writes nothing (not even the valid values
+    // beside it) and leaves the page grid alone.
     void refusedValues()
     {
         QFETCH(int, column);
@@ -257,6 +255,39 @@ private slots:
         QCOMPARE(answers->messages(), QStringList{"修改不成功!!!"});
         QCOMPARE(TestDb::Rows(Snapshot), before);
         QCOMPARE(RowTexts(page->ResultsGrid(), row), gridBefore);
+    }
+
+    // An award name its column cannot take is refused by the column's
+    // heading; the window stays open and nothing is written.
+    void awardNameRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("GBK cannot hold it") << QStringLiteral("金奖😀") << DbNotGbkMessage(QStringLiteral("奖级"));
+        QTest::newRow("NUL") << QStringLiteral("金奖") + QChar(0)
+                             << QStringLiteral("“奖级”中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("21 characters") << QString(21, QChar(0x5956))
+                                       << QStringLiteral("“奖级”最多只能填写20个字符，请删减后再保存。");
+    }
+    void awardNameRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        choose("A1", "X1");
+        chooseRow("002");
+        const QStringList before = TestDb::Rows(Snapshot);
+        ScopedResponder answers;
+        bool stillOpen = false;
+        WhenModal<ScoreEditDialog>([&](ScoreEditDialog* d) {
+            SetCell(Find<QTableWidget>(d, "修改成绩_高级表格1"), 0, 9, typed);
+            Find<QPushButton>(d, "按钮1")->click();
+            stillOpen = d->isVisible();
+            d->reject();
+        });
+        button("修改成绩_按钮6")->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(TestDb::Rows(Snapshot), before);
     }
 
     void awardNameIsStoredAsTyped()
@@ -401,6 +432,27 @@ private slots:
         QVERIFY(answers->messages().isEmpty());
         QCOMPARE(TestDb::Rows(Snapshot), before);
         QCOMPARE(Column(page->TeamGrid(), 6), (QStringList{"3", "3", "4", "5"}));
+    }
+
+    void teamAwardRefusedByItsHeading()
+    {
+        choose("A1", "X1");
+        Find<QTabWidget>(page, "高级选择夹5")->setCurrentIndex(1);
+        const QStringList before = TestDb::Rows(Snapshot);
+        ScopedResponder answers;
+        bool stillOpen = false;
+        WhenModal<TeamScoreEditDialog>([&](TeamScoreEditDialog* d) {
+            SetCell(Find<QTableWidget>(d, "修改成绩_高级表格1"), 0, 4, QStringLiteral("一等\n奖"));
+            Find<QPushButton>(d, "按钮1")->click();
+            stillOpen = d->isVisible();
+            Find<QPushButton>(d, "按钮2")->click();
+        });
+        page->TeamGrid()->setCurrentCell(0, 1);
+        emit page->TeamGrid()->cellDoubleClicked(0, 1);
+        QVERIFY(stillOpen);
+        QCOMPARE(answers->messages(),
+                 QStringList{QStringLiteral("“团体奖级”中有换行或其他不能保存的控制字符，请删除后再保存。")});
+        QCOMPARE(TestDb::Rows(Snapshot), before);
     }
 
     // A key holding a quote is one value of the statement: it finds and

@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         QCOMPARE(page->TeamGrid()->rowCount(), 0);
         QCOMPARE(tabs("高级选择夹5")->currentIndex(), 0);
-        QCOMPARE(page->Selection().Chosen.EventCondition(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition(), QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" 1=1 "));
         // The chosen codes stay for the actions.
         QCOMPARE(page->Selection().Printed.eventCode, QStringLiteral("X1"));
     }
@@ -99,7 +99,7 @@ private slots:
         choose("A1", QString());
         QCOMPARE(ListTexts(tree("模型项目_成绩统计_超级列表框1")),
                  (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
         QCOMPARE(page->Selection().Printed.categoryName, QStringLiteral("航空模型"));
         tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), "X1"));
 
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(ComboTexts(combo("学校_成绩统计_组合框1")), (QStringList{"全部", "二中", "一中"}));
         QVERIFY(radio("成绩统计_单选框6")->isChecked());
         QCOMPARE(page->Selection().Printed.eventLabel, QStringLiteral("X1.手掷滑翔机"));
-        QCOMPARE(page->Selection().Chosen.EventCondition(), QStringLiteral(" wlh_xsbm.mxxm='X1'"));
+        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='X1'"));
 
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
@@ -140,10 +140,10 @@ private slots:
         groups->setCurrentItem(FindItem(groups, "2"));
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
         QCOMPARE(page->Selection().Printed.groupName, QStringLiteral("初中"));
-        QCOMPARE(page->Selection().SharedPageFilter1, QStringLiteral(" zb='2' "));
+        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" zb='2' "));
         groups->setCurrentItem(groups->topLevelItem(0));
-        QCOMPARE(page->Selection().Chosen.GroupCondition(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().SharedPageFilter1, QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().Chosen.GroupCondition().shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" 1=1 "));
         QVERIFY(page->Selection().Printed.groupName.isEmpty());
         QCOMPARE(page->ResultsGrid()->rowCount(), 3);
 
@@ -152,7 +152,7 @@ private slots:
         radio("成绩统计_单选框4")->click();                      // 女
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"002"});
         QCOMPARE(page->Selection().Printed.sexValue, QStringLiteral("女"));
-        QCOMPARE(page->Selection().SharedPageFilter2, QStringLiteral(" xb='女' "));
+        QCOMPARE(page->Selection().SharedPageFilter2.shown(), QStringLiteral(" xb='女' "));
         combo("定点单位_成绩统计_组合框1")->setCurrentIndex(2); // 乙: no 一中 rows there
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         radio("成绩统计_单选框6")->click();

@@ -353,6 +353,20 @@ private slots:
         QTest::newRow("update, lodging in words") << "r1" << "编辑框58" << "两" << lodging;
         QTest::newRow("update, expected count in words") << "r1" << "预计参赛人数_编辑框" << "十二"
                                                          << "预计参赛人数只能填写整数！";
+        // Typed text the columns cannot take names its box, on both roads.
+        const QString control = QStringLiteral("中有换行或其他不能保存的控制字符，请删除后再保存。");
+        QTest::newRow("update, count 7, NUL, 1") << "r1" << "预计参赛人数_编辑框"
+                                                 << QStringLiteral("7") + QChar(0) + QStringLiteral("1")
+                                                 << "“预计参赛人数”" + control;
+        QTest::newRow("new record, NUL in the unit") << "n1" << "编辑框8" << QStringLiteral("某") + QChar(0)
+                                                     << "“参赛单位”" + control;
+        QTest::newRow("update, telephone of 10,000 characters")
+            << "r1" << "编辑框14" << QString(10000, QLatin1Char('1'))
+            << "“联系电话”最多只能填写50个字符，请删减后再保存。";
+        QTest::newRow("new record, postcode of 21 characters") << "n2" << "编辑框12" << QString(21, QLatin1Char('3'))
+                                                               << "“邮政编码”最多只能填写20个字符，请删减后再保存。";
+        QTest::newRow("update, euro in the coach's telephone") << "r1" << "编辑框22" << "138€"
+                                                               << DbNotGbkMessage("教练电话");
     }
     void countsMustBeWholeNumbers()
     {

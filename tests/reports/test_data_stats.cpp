@@ -197,11 +197,11 @@ private slots:
         QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("全部")));
         Click("数据统计_单选框2");   // 男
         QCOMPARE(Widgets::Column(Athletes(), 1), (QStringList{"B002"}));
-        QCOMPARE(page->Conditions().chosen.TeamAccountCondition(), QStringLiteral(" wlh_xsbm.yhm='u2'"));
+        QCOMPARE(page->Conditions().chosen.TeamAccountCondition().shown(), QStringLiteral(" wlh_xsbm.yhm='u2'"));
 
         QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         QVERIFY(!Units()->currentItem());
-        QCOMPARE(page->Conditions().chosen.TeamAccountCondition(), QStringLiteral(" 1=1 "));
+        QCOMPARE(page->Conditions().chosen.TeamAccountCondition().shown(), QStringLiteral(" 1=1 "));
         QCOMPARE(Sorted(UnitNames(Units())), (QStringList{"三中", "圣'玛丽学校"}));
         // Group 小学, still male only, every unit.
         QCOMPARE(Sorted(Widgets::Column(Athletes(), 1)), (QStringList{"B002", "X001"}));
@@ -278,8 +278,8 @@ private slots:
     void scoreStatisticsConditionsUntouched()
     {
         ScoreStatsPage scores;
-        const QString filter1 = scores.Selection().SharedPageFilter1;
-        const QString filter2 = scores.Selection().SharedPageFilter2;
+        const DbStatement filter1 = scores.Selection().SharedPageFilter1;
+        const DbStatement filter2 = scores.Selection().SharedPageFilter2;
         Open(QStringLiteral("3"), QString(), QStringLiteral("C1"));
         QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         Click("数据统计_单选框2");

@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(answers->messages(), (QStringList{"恭喜您，导出成功！"}));
     }
 
-    // A failing athlete query is reported as a failure and writes no row.
+    // A failing athlete query is reported as a failure and leaves no file.
     void studentEntriesQueryFails()
     {
         ScopedResponder answers;
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_mxxm_away TO wlh_mxxm;")));
         QVERIFY(finished);
         QCOMPARE(answers->messages(), (QStringList{"导出数据失败！"}));
-        QCOMPARE(SheetRows(File("failed.xls")).size(), 1);
+        QVERIFY(!QFile::exists(File("failed.xls")));
     }
 };
 

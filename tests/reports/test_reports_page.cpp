@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(schools->currentText(), QStringLiteral("一中"));
         schools->setCurrentIndex(schools->findText(QStringLiteral("圣'玛丽学校")));   // a name with a quote
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), group1);
-        QCOMPARE(page->RollCallSelection().chosen.SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
+        QCOMPARE(page->RollCallSelection().chosen.SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
         QVERIFY(!page->RollCallSelection().chosen.groupCode);
         // The record sheet page is the twin.
         OpenSheet(3, QStringLiteral("E1"));

@@ -3,6 +3,7 @@
 // by xlwt, with scores as numbers and as texts.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_export.h"
 #include "scoring/score_grid.h"
@@ -10,11 +11,13 @@
 #include "tests/score_sheets/sheet_records.h"
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/find_control.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "common/ui/grid_cells.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +237,29 @@ private slots:
         QCOMPARE(sheet.records[1].value("成绩3"), QStringLiteral("9"));
     }
 
+    // The link breaks while the export reads the event's names (another
+    // session holds the events locked), and again when the read is sent once
+    // more: "导出数据失败！" and no file, rather than rows without their event.
+    void linkCutDuringTheExport()
+    {
+        QVERIFY(choose("E3"));
+        DbConn* locker = TestDb::AdminConnect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(DbExecute(locker, "lock tables wlh_mxxm write"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "select lbdm,lbmc,mxxm"), 2);
+        cutter.start();
+        const bool finished = exportTo(file("cut.xls"));
+        cutter.wait();
+        QVERIFY(DbExecute(locker, "unlock tables"));
+        QVERIFY(finished);
+        QVERIFY(cutter.ok());
+        QCOMPARE(m_dialogs->responder.messages(), QStringList{"导出数据失败！"});
+        QVERIFY(!QFile::exists(file("cut.xls")));
+        QCOMPARE(QDir(dir.path()).entryList({"cut*"}, QDir::Files), QStringList());
+        DbDisconnect(locker);
+        DbDisconnect(watcher);
+    }
+
     void secondExportWaitsForTheFirst()
     {
         QVERIFY(choose("E3"));
@@ -309,6 +335,14 @@ private slots:
             << ok << QList<QStringList>{{"4", "5", "6"}};
         QTest::newRow("headings only")
             << "E3" << "" << QJsonArray{} << ok << untouched;
+        // Checked before any cell changes: the good first record is not applied either.
+        QJsonArray lostDigits = importRow(2, "", "C1", "E3", {4, 5, 6});
+        lostDigits[1] = 330102201201011234.0;
+        QTest::newRow("a participant number that lost digits")
+            << "E3" << "" << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, 3}), lostDigits}
+            << QStringList{"第3行“参赛编号”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
+                           "请把该列设置为文本格式，重新输入后再导入。\n没有导入任何数据。"}
+            << untouched;
     }
     void importFillsTheScoreCells()
     {
@@ -332,6 +366,36 @@ private slots:
         if (group.isEmpty())
             QVERIFY(IsScoreCellLocked(grid(), 1, kScoreGridFirstScoreColumn));
         QCOMPARE(scoreRows(), stored);
+    }
+
+    // A score sheet saved by LibreOffice and by gnumeric, its headings
+    // 模型类别 and 成绩1..成绩10 partly bold: read like any other; a sheet not
+    // named Sheet1 is refused.
+    void importSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<QStringList>>("cells");
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            QTest::addRow("%s: scores", program)
+                << program << "scores.xls" << QStringList{"导入成功"}
+                << QList<QStringList>{{"9.8", "7", "8.25"}, {"7", "8.5", "9"}, {"6", "", "10"}};
+            QTest::addRow("%s: no Sheet1", program)
+                << program << "other_sheet_name.xls" << QStringList{"查询失败!"}
+                << QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}};
+        }
+    }
+    void importSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<QStringList>, cells);
+        QVERIFY(choose("E3"));
+        importFrom(XlsTools::SavedWorkbook(program, name));
+        QCOMPARE(m_dialogs->responder.messages(), messages);
+        QCOMPARE(scoreCells(grid()), cells);
     }
 
     void tenScoresFillColumnsSixToFifteen()

@@ -94,13 +94,13 @@ private slots:
         open(QStringLiteral("C1"), QStringLiteral("E3"));
         QCOMPARE(grid()->rowCount(), 3);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
-        QCOMPARE(page->Conditions().SexCondition(), QStringLiteral(" wlh_xsbm.xb='男' "));
+        QCOMPARE(page->Conditions().SexCondition().shown(), QStringLiteral(" wlh_xsbm.xb='男' "));
 
         page->Enter();
         const SelectionConditions& chosen = page->Conditions();
-        for (const QString& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
-                                 chosen.SchoolCondition(), chosen.SexCondition()})
-            QCOMPARE(f, QStringLiteral(" 1=1 "));
+        for (const DbStatement& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
+                                     chosen.SchoolCondition(), chosen.SexCondition()})
+            QCOMPARE(f.shown(), QStringLiteral(" 1=1 "));
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 0);
@@ -143,9 +143,9 @@ private slots:
     void eventSelectionBuildsFiltersAndRows()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QCOMPARE(page->Conditions().CategoryCondition(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
+        QCOMPARE(page->Conditions().CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
         QCOMPARE(page->StatusCondition(), page->Conditions().CategoryCondition());
-        QCOMPARE(page->Conditions().EventCondition(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
+        QCOMPARE(page->Conditions().EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
         QTreeWidget* groups = Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2");
         QCOMPARE(groups->topLevelItemCount(), 3);
         QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
@@ -166,7 +166,7 @@ private slots:
 
         groups->setCurrentItem(groups->topLevelItem(0));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("二中"));
-        QCOMPARE(page->Conditions().SchoolCondition(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
+        QCOMPARE(page->Conditions().SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
         QCOMPARE(column(grid(), 1), QStringList({"003"}));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentIndex(0);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框1")->click();

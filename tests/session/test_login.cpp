@@ -10,6 +10,7 @@
 #include "tests/accounts/account_support.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "tests/session/login_support.h"
 
 #include <QApplication>
 #include <QTest>
@@ -34,15 +35,6 @@ void setSwitch(const QString& column, const QString& value)
 class TestLogin : public QObject {
     Q_OBJECT
     QList<int> m_exitCodes;
-
-    bool tryLogin(LoginWindow& w, const QString& name, const QString& password, int typeIndex)
-    {
-        Widgets::Child<QLineEdit>(&w, "登录_编辑框1")->setText(name);
-        Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->setText(password);
-        Widgets::Child<QComboBox>(&w, "类型_组合框1")->setCurrentIndex(typeIndex);
-        w.LoginCheck();
-        return w.result() == QDialog::Accepted;
-    }
 
 private slots:
     void initTestCase()
@@ -149,7 +141,7 @@ private slots:
         setSwitch(QStringLiteral("yhdl"), unitLogin);
         ScopedResponder answers;
         LoginWindow w;
-        const bool admitted = tryLogin(w, name, password, typeIndex);
+        const bool admitted = TryLogin(w, name, password, typeIndex);
 
         QCOMPARE(Session::CurrentUserType, QString::number(typeIndex + 1));
         if (refusal.isEmpty()) {
@@ -173,9 +165,9 @@ private slots:
         ScopedResponder answers;
         const QStringList before = TestDb::Rows("select yhm,mm,dlrq from wlh_yhb order by yhm,gzdw");
         LoginWindow w;
-        QVERIFY(!tryLogin(w, QStringLiteral("x'; update wlh_yhb set sfsh='Y'; -- "),
+        QVERIFY(!TryLogin(w, QStringLiteral("x'; update wlh_yhb set sfsh='Y'; -- "),
                           QStringLiteral("x"), 0));
-        QVERIFY(!tryLogin(w, QStringLiteral("sq01"), QStringLiteral("') or ('1'='1"), 0));
+        QVERIFY(!TryLogin(w, QStringLiteral("sq01"), QStringLiteral("') or ('1'='1"), 0));
         QCOMPARE(TestDb::Rows("select yhm,mm,dlrq from wlh_yhb order by yhm,gzdw"), before);
         QCOMPARE(TestDb::Scalar("select sfsh from wlh_yhb where yhm='sq01'"), QStringLiteral("N"));
     }
@@ -186,7 +178,7 @@ private slots:
         const char* const othersStamps = "select yhm,dlrq from wlh_yhb where yhm<>'yz01' order by yhm,gzdw";
         const QStringList before = TestDb::Rows(othersStamps);
         LoginWindow w;
-        QVERIFY(tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
+        QVERIFY(TryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
         QCOMPARE(Session::CurrentUserName, QStringLiteral("yz01"));
         QCOMPARE(Session::CurrentUserType, QStringLiteral("1"));
         QCOMPARE(Session::CurrentUserUnit, QStringLiteral("Velmora第一中学"));
@@ -207,7 +199,7 @@ private slots:
         ScopedResponder answers;
         {
             LoginWindow w;
-            QVERIFY(tryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret1"), 0));
+            QVERIFY(TryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret1"), 0));
         }
         const QString stored = TestDb::Scalar("select mm from wlh_yhb where yhm='plain1'");
         QVERIFY(IsPasswordHash(stored));
@@ -215,8 +207,8 @@ private slots:
         QCOMPARE(Session::CurrentUserPassword, stored);
         {
             LoginWindow w;
-            QVERIFY(!tryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret2"), 0));
-            QVERIFY(tryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret1"), 0));
+            QVERIFY(!TryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret2"), 0));
+            QVERIFY(TryLogin(w, QStringLiteral("plain1"), QStringLiteral("secret1"), 0));
         }
         // The hash is kept from then on.
         QCOMPARE(TestDb::Scalar("select mm from wlh_yhb where yhm='plain1'"), stored);
@@ -284,12 +276,12 @@ private slots:
             QCOMPARE(Widgets::Child<QLabel>(&w, "标题1")->text(), QStringLiteral("Velmora"));
             QVERIFY(answers->calls.isEmpty());
             // The server cannot be reached: said so, not taken for a wrong password.
-            QVERIFY(!tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
+            QVERIFY(!TryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
             Settings::SetOverride(QStringLiteral("db/port"), port);
             QCOMPARE(answers->messages(), QStringList{QStringLiteral("网站服务器连接失败！")});
             // Once the server answers, the next attempt connects and logs in.
             answers->clear();
-            QVERIFY(tryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
+            QVERIFY(TryLogin(w, QStringLiteral("yz01"), QStringLiteral("demo2026"), 0));
             QVERIFY(Session::DbConnection);
             QCOMPARE(Widgets::Child<QLabel>(&w, "透明标签4")->text(), QStringLiteral("网站服务器连接成功！"));
         }

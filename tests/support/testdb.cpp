@@ -4,6 +4,7 @@
 #include "common/db/settings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <mysql.h>
 
@@ -11,25 +12,43 @@ namespace TestDb {
 namespace {
 QString g_name;
 
-// A connection that can run several statements in one call.
+QString serverDir() { return qEnvironmentVariable("ORVANTA_TEST_DB_DIR"); }
+
+// The server's administrator, who makes the databases and changes their
+// tables: root over the server's unix socket, which the server admits for the
+// system's root user only. The program's account has no such rights. The
+// connection can run several statements in one call.
 MYSQL* adminConnect(const QString& database)
 {
+    if (serverDir().isEmpty()) {
+        qWarning("ORVANTA_TEST_DB_DIR does not name the test server's folder (./test.sh sets it)");
+        return nullptr;
+    }
     MYSQL* my = mysql_init(nullptr);
     mysql_options(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray h = Settings::Value("db/host", "127.0.0.1").toUtf8();
-    const QByteArray u = Settings::Value("db/user", "kvn404").toUtf8();
-    const QByteArray p = Settings::Value("db/password").toUtf8();
     const QByteArray d = database.toUtf8();
-    const QByteArray s = Settings::Value("db/socket").toUtf8();
-    if (!mysql_real_connect(my, h.constData(), u.constData(), p.constData(),
-                            d.isEmpty() ? nullptr : d.constData(),
-                            unsigned(Settings::IntValue("db/port", 3306)),
-                            s.isEmpty() ? nullptr : s.constData(), CLIENT_MULTI_STATEMENTS)) {
-        qWarning("test database server unreachable: %s", mysql_error(my));
+    const QByteArray s = QFile::encodeName(AdminSocket());
+    if (!mysql_real_connect(my, "localhost", "root", nullptr, d.isEmpty() ? nullptr : d.constData(), 0,
+                            s.constData(), CLIENT_MULTI_STATEMENTS)) {
+        qWarning("test database server unreachable for its administrator: %s", mysql_error(my));
         mysql_close(my);
         return nullptr;
     }
     return my;
+}
+
+// The program's rights on the database, granted as the setup script grants
+// them on the association's database.
+bool grantProgramAccount(const QString& database)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"),
+                                     QStringLiteral("grant"), serverDir(), database});
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        qWarning("granting the program's account its rights on %s failed", qPrintable(database));
+    return ok;
 }
 
 bool runMulti(MYSQL* my, const QString& sql, const QString& what)
@@ -69,6 +88,7 @@ bool Create(const QString& name, const QStringList& fixtureSql)
     if (!my)
         return false;
     bool ok = runMulti(my, QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET gbk COLLATE gbk_chinese_ci; USE `%1`;").arg(g_name), "create")
+              && grantProgramAccount(g_name)
               && runMulti(my, SourceFile("db/schema.sql"), "schema")
               && runMulti(my, SourceFile("db/reference.sql"), "reference");
     for (const QString& sql : fixtureSql)
@@ -93,6 +113,13 @@ bool RunScript(const QString& sql)
 
 DbConn* Connect() { return DbConnectFromSettings(); }
 
+QString AdminSocket() { return serverDir() + QStringLiteral("/mysqld.sock"); }
+
+DbConn* AdminConnect()
+{
+    return DbConnect(QStringLiteral("localhost"), QStringLiteral("root"), QString(), g_name, 0, AdminSocket());
+}
+
 QString Scalar(const QString& sql)
 {
     const QStringList rows = Rows(sql);
@@ -101,9 +128,22 @@ QString Scalar(const QString& sql)
 
 QStringList Rows(const QString& sql)
 {
-    QStringList out;
     DbConn* c = Connect();
-    if (DbRes* r = DbQuery(c, sql)) {
+    const QStringList out = RowsOn(c, sql);
+    DbDisconnect(c);
+    return out;
+}
+
+QString ScalarOn(DbConn* conn, const QString& sql)
+{
+    const QStringList rows = RowsOn(conn, sql);
+    return rows.isEmpty() ? QString() : rows.first();
+}
+
+QStringList RowsOn(DbConn* conn, const QString& sql)
+{
+    QStringList out;
+    if (DbRes* r = DbQuery(conn, sql)) {
         for (qint64 i = 0; i < DbRowCount(r); ++i) {
             DbSeekRow(r, i);
             QStringList cells;
@@ -113,7 +153,6 @@ QStringList Rows(const QString& sql)
         }
         DbFreeResult(r);
     }
-    DbDisconnect(c);
     return out;
 }
 

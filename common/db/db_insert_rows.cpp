@@ -1,0 +1,60 @@
+#include "common/db/db_insert_rows.h"
+
+QString DbValueGroups(int columns, int rows)
+{
+    const QString group = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(','))
+                          + QLatin1Char(')');
+    return QStringList(rows, group).join(QLatin1Char(','));
+}
+
+bool DbLinkTrouble(DbConn* conn)
+{
+    const DbTrouble t = DbLastTrouble(conn);
+    return t == DbTrouble::Unreachable || t == DbTrouble::Lost;
+}
+
+namespace {
+
+// Rows [first, first + count) in one statement.
+bool insertRange(DbConn* conn, const DbInsertRows& rows, int first, int count)
+{
+    DbStatement st(rows.head + DbValueGroups(rows.columns, count));
+    for (int i = first; i < first + count; ++i)
+        rows.bind(st, i);
+    return DbRun(conn, st);
+}
+
+}
+
+DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefusedRow whenRefused)
+{
+    DbInsertOutcome out;
+    const int perStatement = qMax(1, rows.rowsPerStatement);
+    for (int first = 0; first < rows.rowCount; first += perStatement) {
+        const int count = qMin(perStatement, rows.rowCount - first);
+        if (insertRange(conn, rows, first, count)) {
+            out.stored += count;
+            continue;
+        }
+        if (DbLinkTrouble(conn)) {
+            out.linkBroken = true;
+            return out;
+        }
+        // The refused statement stored nothing and left the transaction's
+        // earlier rows in place: its rows go again one by one.
+        for (int i = first; i < first + count; ++i) {
+            if (insertRange(conn, rows, i, 1)) {
+                ++out.stored;
+                continue;
+            }
+            if (DbLinkTrouble(conn)) {
+                out.linkBroken = true;
+                return out;
+            }
+            out.refused << i;
+            if (whenRefused == DbRefusedRow::Stop)
+                return out;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,308 @@
+// The BIFF8 record reader on hand-made record streams: every way spreadsheet
+// programs store a text or a number, strings split over CONTINUE records,
+// dates, and the records that cannot be read. Each sound stream is also
+// wrapped into an .xls that xlrd reads, and both readers must agree.
+
+#include "common/export/biff_reader.h"
+#include "common/export/compound_file.h"
+#include "tests/export/biff_builder.h"
+#include "tests/export/xls_tools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Biff;
+
+namespace {
+
+struct Expected {
+    int row;
+    int col;
+    BiffCell::Kind kind;
+    QString text;        // Text, Date; Unreadable: a part of the reason
+    double number = 0;   // Number, Date
+};
+using Cells = QList<Expected>;
+
+Expected text(int row, int col, const QString& t) { return {row, col, BiffCell::Kind::Text, t}; }
+Expected number(int row, int col, double v) { return {row, col, BiffCell::Kind::Number, QString(), v}; }
+Expected date(int row, int col, const QString& t, double v) { return {row, col, BiffCell::Kind::Date, t, v}; }
+Expected bad(int row, int col, const QString& why) { return {row, col, BiffCell::Kind::Unreadable, why}; }
+
+const QString kRich = QStringLiteral("与\"张三\"同组");
+
+// The SST's first bytes: strings used and unique strings.
+Bytes sstHead(int unique) { return Bytes().u32(quint32(unique)).u32(quint32(unique)); }
+
+// XF records after the plain one (index 15), one per format number: XF 16, 17, ...
+QByteArray xfs(const QList<int>& formats)
+{
+    QByteArray out;
+    for (int f : formats)
+        out += Record(0x00E0, Bytes().u16(0).u16(f).u16(0x0001).u8(0x20).u8(0).u8(0).u8(0).u32(0).u32(0)
+                                  .u16(0x20C0).data);
+    return out;
+}
+QByteArray format(int number, const QString& code)
+{
+    return Record(0x041E, Bytes().u16(number).raw(WideString(code)).data);
+}
+
+}
+
+Q_DECLARE_METATYPE(Cells)
+
+class TestBiffReader : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void cells_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<bool>("sound");   // xlrd reads it too
+
+        {
+            // Part of the text bold: two formatting runs after the characters.
+            Bytes sst = sstHead(2);
+            sst.u16(int(kRich.size())).u8(0x09).u16(2).wide(kRich).u16(1).u16(1).u16(4).u16(0);
+            sst.u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            QTest::newRow("formatting runs in a shared string")
+                << Stream({sst.data}, LabelSst(0, 0, 1) + LabelSst(1, 0, 0))
+                << Cells{text(0, 0, "姓名"), text(1, 0, kRich)} << true;
+        }
+        {
+            // Phonetic data (an East Asian reading) after the characters.
+            Bytes sst = sstHead(2);
+            sst.u16(int(kRich.size())).u8(0x05).u32(12).wide(kRich).u16(1).u16(8).raw(QByteArray(8, '\x01'));
+            sst.u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            QTest::newRow("phonetic data in a shared string")
+                << Stream({sst.data}, LabelSst(0, 0, 1) + LabelSst(1, 0, 0))
+                << Cells{text(0, 0, "姓名"), text(1, 0, kRich)} << true;
+        }
+        {
+            // Characters split over CONTINUE: one-byte characters first, then
+            // the CONTINUE's option byte switches to two bytes each.
+            const QString s = QStringLiteral("AAAAAAAAAA李四");
+            Bytes first = sstHead(2);
+            first.u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            first.u16(int(s.size())).u8(0x00).narrow(s.left(6));
+            QTest::newRow("one-byte characters continued as two-byte ones")
+                << Stream({first.data, Bytes().u8(0x01).wide(s.mid(6)).data}, LabelSst(0, 0, 0) + LabelSst(1, 0, 1))
+                << Cells{text(0, 0, "姓名"), text(1, 0, s)} << true;
+        }
+        {
+            const QString s = QStringLiteral("李四Smith");
+            Bytes first = sstHead(2);
+            first.u16(int(s.size())).u8(0x01).wide(s.left(2));
+            Bytes second;
+            second.u8(0x00).narrow(s.mid(2)).u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            QTest::newRow("two-byte characters continued as one-byte ones")
+                << Stream({first.data, second.data}, LabelSst(0, 0, 1) + LabelSst(1, 0, 0))
+                << Cells{text(0, 0, "姓名"), text(1, 0, s)} << true;
+        }
+        {
+            // The string's header ends the SST record; its characters start
+            // the CONTINUE record, after their own option byte.
+            Bytes first = sstHead(2);
+            first.u16(2).u8(0x01).wide(QStringLiteral("姓名")).u16(2).u8(0x01);
+            QTest::newRow("characters all in the CONTINUE record")
+                << Stream({first.data, Bytes().u8(0x01).wide(QStringLiteral("李四")).data},
+                          LabelSst(0, 0, 0) + LabelSst(1, 0, 1))
+                << Cells{text(0, 0, "姓名"), text(1, 0, "李四")} << true;
+        }
+        {
+            // The phonetic data is cut anywhere, with no option byte; the
+            // next string must still be found where it starts.
+            Bytes first = sstHead(3);
+            first.u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            first.u16(int(kRich.size())).u8(0x0D).u16(2).u32(10).wide(kRich).u16(1).u16(1).u16(4).u16(0).u16(1).u8(6);
+            Bytes second;
+            second.u8(0).raw(QByteArray(6, '\0'));
+            second.u16(5).u8(0x00).narrow(QStringLiteral("Smith"));
+            QTest::newRow("phonetic data split over CONTINUE")
+                << Stream({first.data, second.data}, LabelSst(0, 0, 0) + LabelSst(1, 0, 1) + LabelSst(2, 0, 2))
+                << Cells{text(0, 0, "姓名"), text(1, 0, kRich), text(2, 0, "Smith")} << true;
+        }
+        {
+            // A text of more than 8224 bytes needs CONTINUE records of its own.
+            const QString longText = QString(5000, QChar(0x6C49)) + QStringLiteral("尾");
+            const QByteArray whole = Bytes().u16(int(longText.size())).u8(0x01).wide(longText).data;
+            Bytes first = sstHead(1);
+            first.raw(whole.left(8215));
+            Bytes second;
+            second.u8(0x01).raw(whole.mid(8215));
+            QTest::newRow("a long text over two records")
+                << Stream({first.data, second.data}, LabelSst(1, 0, 0)) << Cells{text(1, 0, longText)} << true;
+        }
+        QTest::newRow("LABEL cells, two-byte and one-byte")
+            << Stream({}, Label(0, 0, WideString("姓名")) + Label(1, 0, Bytes().u16(5).u8(0).narrow("Smith").data))
+            << Cells{text(0, 0, "姓名"), text(1, 0, "Smith")} << true;
+        QTest::newRow("RSTRING cells with their runs")
+            << Stream({}, Label(0, 0, WideString("姓名"))
+                              + Record(0x00D6, Bytes().u16(1).u16(0).u16(15).raw(WideString(kRich)).u16(2).u16(1)
+                                                   .u16(1).u16(4).u16(0).data))
+            << Cells{text(0, 0, "姓名"), text(1, 0, kRich)} << true;
+        {
+            auto formula = [](int row, const QByteArray& result) {
+                return Record(0x0006, Bytes().u16(row).u16(0).u16(15).raw(result).u16(0).u32(0).u16(3).u8(0x1E)
+                                          .u16(5).data);
+            };
+            auto special = [](int kind, int value) {
+                return Bytes().u8(kind).u8(0).u8(value).u8(0).u8(0).u8(0).u16(0xFFFF).data;
+            };
+            QTest::newRow("formula results")
+                << Stream({}, formula(0, Bytes().f64(1001).data) + formula(1, special(0, 0))
+                                  + Record(0x0207, WideString("李四")) + formula(2, special(1, 1))
+                                  + formula(3, special(3, 0)) + formula(4, special(2, 0x2A)))
+                << Cells{number(0, 0, 1001), text(1, 0, "李四"), number(2, 0, 1), bad(4, 0, "错误值")} << false;
+        }
+        QTest::newRow("RK and MULRK numbers")
+            << Stream({}, Rk(0, 0, (1001u << 2) | 2) + Rk(1, 0, (7250u << 2) | 3) + Rk(2, 0, 0x3FE00000u)
+                              + Record(0x00BD, Bytes().u16(3).u16(0).u16(15).u32((7u << 2) | 2).u16(15)
+                                                   .u32(quint32(-3) << 2 | 2).u16(1).data))
+            << Cells{number(0, 0, 1001), number(1, 0, 72.5), number(2, 0, 0.5), number(3, 0, 7), number(3, 1, -3)}
+            << true;
+        {
+            // XF 16 .. 21: a date of the file's own, built-in 14 (date), a
+            // time, built-in 22 (date and time), a plain decimal format and
+            // a Chinese date.
+            const QByteArray globals = format(164, "yyyy-mm-dd") + format(165, "h:mm:ss") + format(166, "0.00")
+                                       + format(167, "yyyy\"年\"m\"月\"d\"日\"")
+                                       + xfs({164, 14, 165, 22, 166, 167});
+            QTest::newRow("dates and times by the cell's format")
+                << Stream({}, Number(0, 0, 46143, 16) + Number(1, 0, 46143, 17) + Number(2, 0, 0.5, 18)
+                                  + Number(3, 0, 46143.75, 19) + Number(4, 0, 46143, 20) + Number(5, 0, 46143, 21)
+                                  + Number(6, 0, 59, 16),
+                          globals)
+                << Cells{date(0, 0, "2026-05-01", 46143), date(1, 0, "2026-05-01", 46143),
+                         date(2, 0, "12:00:00", 0.5), date(3, 0, "2026-05-01 18:00:00", 46143.75),
+                         number(4, 0, 46143), date(5, 0, "2026-05-01", 46143), date(6, 0, "1900-02-28", 59)}
+                << true;
+        }
+        QTest::newRow("the 1904 date system")
+            << Stream({}, Number(0, 0, 44681, 16), Record(0x0022, Bytes().u16(1).data) + format(164, "yyyy-mm-dd")
+                                                       + xfs({164}))
+            << Cells{date(0, 0, "2026-05-01", 44681)} << true;
+        {
+            Bytes sst = sstHead(1);
+            sst.u16(2).u8(0x01).wide(QStringLiteral("姓名"));
+            QTest::newRow("error values, a missing string, a cut record")
+                << Stream({sst.data}, LabelSst(0, 0, 0) + Record(0x0205, Bytes().u16(1).u16(0).u16(15).u8(7).u8(1).data)
+                                          + LabelSst(2, 0, 5)
+                                          + Record(0x0203, Bytes().u16(3).u16(0).u16(15).u32(0).data)
+                                          + Record(0x0205, Bytes().u16(4).u16(0).u16(15).u8(1).u8(0).data))
+                << Cells{text(0, 0, "姓名"), bad(1, 0, "错误值"), bad(2, 0, "不存在"), bad(3, 0, "不完整"),
+                         number(4, 0, 1)}
+                << false;
+        }
+        {
+            // The table says three strings but holds one whole and half of another.
+            Bytes sst = sstHead(3);
+            sst.u16(2).u8(0x01).wide(QStringLiteral("姓名")).u16(4).u8(0x01).wide(QStringLiteral("李"));
+            QTest::newRow("a shared string table cut short")
+                << Stream({sst.data}, LabelSst(0, 0, 0) + LabelSst(1, 0, 1) + LabelSst(2, 0, 2))
+                << Cells{text(0, 0, "姓名"), bad(1, 0, "损坏"), bad(2, 0, "损坏")} << false;
+        }
+        {
+            // A chart inside the sheet brings a substream of its own.
+            const QByteArray chart = Record(0x0809, Bytes().u16(0x0600).u16(0x0020).u16(0).u16(0).u32(0).u32(6).data)
+                                     + Label(5, 5, WideString("图表")) + Record(0x000A, {});
+            QTest::newRow("an embedded chart's records are not cells")
+                << Stream({}, Label(0, 0, WideString("姓名")) + chart + Label(1, 0, WideString("李四")))
+                << Cells{text(0, 0, "姓名"), text(1, 0, "李四")} << true;
+        }
+    }
+    void cells()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(Cells, cells);
+        QFETCH(bool, sound);
+        BiffSheet sheet;
+        QCOMPARE(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        int stored = 0;
+        for (const auto& row : sheet.rows)
+            stored += int(row.size());
+        QCOMPARE(stored, int(cells.size()));
+        for (const Expected& e : cells) {
+            const BiffCell c = sheet.rows.value(e.row).value(e.col);
+            QVERIFY2(c.kind == e.kind, qPrintable(QStringLiteral("cell %1,%2: kind %3, text %4")
+                                                      .arg(e.row).arg(e.col).arg(int(c.kind)).arg(c.text)));
+            if (e.kind == BiffCell::Kind::Unreadable)
+                QVERIFY2(c.text.contains(e.text), qPrintable(c.text));
+            else if (e.kind != BiffCell::Kind::Number)
+                QCOMPARE(c.text, e.text);
+            if (e.kind == BiffCell::Kind::Number || e.kind == BiffCell::Kind::Date)
+                QCOMPARE(c.number, e.number);
+        }
+
+        // The same stream as a file, through the compound file and xlrd.
+        const QString path = m_dir.filePath(QStringLiteral("%1.xls").arg(QTest::currentDataTag()));
+        QByteArray padded = stream;
+        if (padded.size() < 4096)
+            padded.append(QByteArray(4096 - padded.size(), '\0'));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(padded));
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        BiffSheet fromFile;
+        QCOMPARE(ReadBiffSheet(f.readAll(), QStringLiteral("sheet1"), &fromFile), BiffRead::Ok);
+        QCOMPARE(fromFile.rows.size(), sheet.rows.size());
+        if (!sound)
+            return;
+        const QJsonObject x = XlsTools::XlrdRead(path);
+        QVERIFY(!x.isEmpty());
+        for (const Expected& e : cells) {
+            const QJsonValue v = XlsTools::Value(x, e.row, e.col);
+            if (e.kind == BiffCell::Kind::Text)
+                QCOMPARE(v.toString(), e.text);
+            else
+                QCOMPARE(v.toDouble(), e.number);
+        }
+    }
+
+    void workbooksThatAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("result");
+        const QByteArray cell = Label(0, 0, WideString("姓名"));
+        QTest::newRow("no sheet of that name")
+            << Stream({}, cell, {}, QStringLiteral("名单")) << int(BiffRead::NoSuchSheet);
+        QTest::newRow("Excel 95 records") << Stream({}, cell, {}, QStringLiteral("Sheet1"), 0x0500)
+                                          << int(BiffRead::CannotRead);
+        QTest::newRow("encrypted") << Stream({}, cell, Record(0x002F, Bytes().u16(1).data))
+                                   << int(BiffRead::CannotRead);
+        QTest::newRow("cut in the sheet's records") << Stream({}, cell).chopped(6) << int(BiffRead::CannotRead);
+        QTest::newRow("no workbook records at all") << QByteArray("序号,姓名\n1,张\n") << int(BiffRead::CannotRead);
+    }
+    void workbooksThatAreNotRead()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, result);
+        BiffSheet sheet;
+        QCOMPARE(int(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet)), result);
+        QVERIFY(sheet.rows.isEmpty());
+    }
+
+    // Only an OLE2 file with a "Workbook" stream is read; Excel 95 keeps its
+    // records in "Book".
+    void compoundFiles()
+    {
+        BiffSheet sheet;
+        QCOMPARE(ReadBiffSheet(QByteArray("not a workbook"), QStringLiteral("Sheet1"), &sheet), BiffRead::CannotRead);
+        QByteArray stream = Stream({}, Label(0, 0, WideString("姓名")));
+        stream.append(QByteArray(4096, '\0'));
+        QCOMPARE(ReadBiffSheet(WrapInCompoundFile(stream), QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        QCOMPARE(sheet.rows.value(0).value(0).text, QStringLiteral("姓名"));
+        QVERIFY(CompoundFileStream(WrapInCompoundFile(stream), QStringLiteral("WORKBOOK")).has_value());
+        QVERIFY(!CompoundFileStream(WrapInCompoundFile(stream), QStringLiteral("Book")).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBiffReader)
+#include "test_biff_reader.moc"
