@@ -43,6 +43,26 @@ inline int FreePort(int from, const QList<int>& taken = {})
     return 0;
 }
 
+// A port the system has just found free, from the range it hands out to
+// outgoing connections (0 when none): for a listener that must stay the
+// test's own, since no test server takes ports from that range, so that
+// once it ends nothing else listens there.
+inline int EphemeralPort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = 0;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
 // A python3 server; Start() returns once it accepts connections.
 class Server {
 public:

@@ -16,7 +16,9 @@ public:
     // Starts the proxy and points Session::DbConnection through it.
     bool Open()
     {
-        const int port = TestServers::FreePort(TestServers::BasePort() + 5);
+        // Not a port of the test servers' range: another test could start a
+        // server there once this proxy has ended, and the link would work again.
+        const int port = TestServers::EphemeralPort();
         const QString proxy = QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py");
         if (!port || !m_proxy.Start({proxy, QString::number(port), Settings::Value(QStringLiteral("db/port")),
                                      QStringLiteral("0")},
