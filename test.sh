@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private MariaDB, runs every test
-# offscreen and stops the server. Exits non-zero on any failure.
+# offscreen and stops the server. Exits non-zero on any failure. Arguments go
+# to ctest (./test.sh -R test_checkin runs one test).
 set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
 
 bash scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# ORVANTA_SANITIZE=1 builds into build-sanitize with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole suite there: a memory fault,
+# a leak of ours or undefined behaviour fails the test it happens in.
+build=build
+sanitize=OFF
+if [ "${ORVANTA_SANITIZE:-0}" = 1 ]; then
+  build=build-sanitize
+  sanitize=ON
+  export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE="$sanitize" >/dev/null
 # ORVANTA_BUILD_JOBS limits the compile jobs (default: all processors).
-cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
+cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
+# A second pass: after a change to a form, ninja may judge an object up to
+# date before the form's header is made again; the second pass rebuilds it.
+cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
 
 dbdir="$root/.local/test-db"
 port="${ORVANTA_TEST_DB_PORT:-23306}"
@@ -33,5 +49,5 @@ export LANG=C.UTF-8
 # The web view's browser engine refuses to run as root inside its sandbox.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"; fi
 
-cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

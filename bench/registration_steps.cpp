@@ -3,6 +3,7 @@
 #include "bench/bench_util.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/registration_page.h"
 
@@ -37,7 +38,7 @@ struct RegistrationBench {
         SettleWindows();
         // Headings row plus the first page of 20 athletes, 60 athletes in all.
         return page.RecordState() == 2 && page.findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount() == 21
-               && page.PageCount() == 3;
+               && page.Athletes().PageCount() == 3;
     }
 
     // 添加 opens the dialog; the user types a number and a name and ticks
@@ -46,7 +47,7 @@ struct RegistrationBench {
     {
         SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(kNewAthlete).text(f.bigCategory));
         enter();
-        dialog = std::make_unique<AthleteEntryDialog>(page.BuildEntryDialogContext(1));
+        dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kNewAthlete);
         dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
         QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));

@@ -2,6 +2,7 @@
 
 #include "bench/bench_util.h"
 #include "common/db/session.h"
+#include "common/export/job_slot.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
@@ -73,11 +74,11 @@ struct ScoringBench {
     {
         if (upload.rows.size() != kUploadRows)
             return false;
-        UploadScoresWorker worker(upload);
+        JobSlot slot;
         ScoreUploadResult result;
-        QObject::connect(&worker, &UploadScoresWorker::Finished,
-                         [&result](const ScoreUploadResult& r) { result = r; });
-        worker.Run();
+        if (!StartScoreUpload(slot, upload, [&result](const ScoreUploadResult& r) { result = r; }))
+            return false;
+        slot.Wait();
         return result.connected && result.stored == kUploadRows && result.failed.isEmpty()
                && result.alreadyStored.isEmpty() && result.notNumbers.isEmpty();
     }

@@ -9,18 +9,14 @@
 #include "registration/entry_context.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
+#include "registration/team_form.h"
 
 #include <QDateTime>
 #include <QStringList>
-#include <functional>
-#include <memory>
 
-class AthleteEntryDialog;
 class AthleteListPanel;
-class QRadioButton;
 class QTreeWidgetItem;
 struct CheckinViewer;
-struct TeamFormBoxes;
 namespace Ui { class CheckinPage; }
 
 class CheckinPage : public Page {
@@ -29,10 +25,6 @@ public:
     explicit CheckinPage(QWidget* parent = nullptr);
     ~CheckinPage() override;
     void Enter() override;
-
-    // Runs the entry dialog the page has made and connected; tests replace it
-    // to fill and save the dialog without a modal loop. Null: run modally.
-    static inline std::function<void(AthleteEntryDialog*)> EntryDialogHook;
 
     // Selection (also called by tests without clicking).
     void EnterCheckinPage();
@@ -43,19 +35,9 @@ public:
     void ToggleCheckinMark();
     void SaveCheckinTeamRecord();
     void CheckinDeleteTeamRecord();
-    // Athlete list.
-    void FillCheckinGrid();
-    void CheckinPreviousPage();
-    void CheckinNextPage();
-    void CheckinGoToPage();
-    void CheckinGridCursorMoved(int row);
-    void CheckinAddAthlete();
-    void CheckinModifyAthlete();
-    void CheckinGridDoubleClick();
-    void CheckinDeleteAthlete();
-    void CheckinDeleteAllAthletes();
-    // A save of the entry dialog shown on the list and the count box.
-    void ShowSavedAthlete(const SavedAthlete& saved);
+    // The school's athlete list: its paging, athlete buttons and entry
+    // dialog (modes 3 add and 4 modify).
+    AthleteListPanel& Athletes() const { return *m_athletes; }
     // The check-in list of the grid page shown.
     void PrintCheckinSheet();
 
@@ -63,10 +45,7 @@ public:
     QStringList UnitAccounts() const { return UnitAccountList; }
     // The account of the school chosen in 组合框3 ("" when none).
     QString ChosenSchoolAccount() const;
-    int GridRow() const;
     QString CheckedIn() const { return CheckedInFlag; }
-    int PageNumber() const;
-    int PageCount() const;
     const PrintTable& PrintedTable() const { return PrintData; }
     QString LastPrintPath() const { return m_lastPrintPath; }
 
@@ -75,16 +54,9 @@ private:
     QTreeWidgetItem* selectedCategory() const;
     QString selectedCategoryCode() const;
     QString selectedCategoryName() const;
-    TeamFormBoxes formBoxes() const;
-    QList<QRadioButton*> schoolSet() const;
-    QList<QRadioButton*> ageSet() const;
-    void showAgeSet(bool age);
     void resetForm(bool radioVisibility);
-    void setAthleteButtonsEnabled(bool enabled);
-    bool categoryChosen();
     // The school's team whose athletes the grid lists.
     EntryOpenerTeam entryTeam() const;
-    void openEntryDialog(int mode);
 
     Ui::CheckinPage* ui;
 
@@ -98,7 +70,9 @@ private:
     QString CurrentUnitName;
     int TeamGroupCode = 0;
     int TeamRecordState = 0;   // 1 no record (or deleted), 2 a record is loaded
-    std::unique_ptr<AthleteListPanel> m_athletes;   // the athlete grid, its paging and chosen row
+    TeamFormBoxes m_form;      // the team form's boxes
+    TeamGroupButtons m_groups; // its group radio buttons
+    AthleteListPanel* m_athletes = nullptr;
     PrintTable PrintData;      // the check-in list's print data source
     QString m_lastPrintPath;
 };

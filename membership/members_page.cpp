@@ -4,6 +4,7 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_cells.h"
 #include "membership/add_member_dialog.h"
 #include "membership/fee_query_panel.h"
 #include "membership/fee_settings_panel.h"
@@ -45,12 +46,6 @@ void appendRow(QTableWidget* grid, const QStringList& cells)
     grid->setRowCount(row + 1);
     for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
         grid->setItem(row, c, new QTableWidgetItem(cells.at(c)));
-}
-
-QString cellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
 }
 
 void prepareGrid(QTableWidget* grid)
@@ -192,7 +187,7 @@ void MembersPage::MemberGridCursorMoved(int row)
 {
     if (row < 0 || row >= ui->会员表格_高级表格1->rowCount())
         return;
-    FillMemberDuesGrid(cellText(ui->会员表格_高级表格1, row, 1));
+    FillMemberDuesGrid(CellText(ui->会员表格_高级表格1, row, 1));
 }
 
 void MembersPage::FillMemberDuesGrid(const QString& hyh)
@@ -205,7 +200,7 @@ void MembersPage::FillMemberDuesGrid(const QString& hyh)
     if (grid->rowCount() > 0) {
         grid->setCurrentCell(0, 0);
         grid->selectRow(0);
-        FillPaymentDetailsGrid(cellText(grid, 0, 2));
+        FillPaymentDetailsGrid(CellText(grid, 0, 2));
     } else {
         setUpGrid(ui->会员表格_高级表格3, kPaymentColumns);
     }
@@ -216,7 +211,7 @@ void MembersPage::DuesGridCursorMoved(int row)
     // Every dues row belongs to the same member.
     if (row < 0 || ui->会员表格_高级表格2->rowCount() == 0)
         return;
-    FillPaymentDetailsGrid(cellText(ui->会员表格_高级表格2, 0, 2));
+    FillPaymentDetailsGrid(CellText(ui->会员表格_高级表格2, 0, 2));
 }
 
 void MembersPage::FillPaymentDetailsGrid(const QString& hyh)
@@ -253,9 +248,9 @@ void MembersPage::DeleteMember()
     QTableWidget* grid = ui->会员表格_高级表格1;
     const int row = grid->currentRow();
     // Without a member row under the cursor there is nothing to delete.
-    if (row < 0 || row >= grid->rowCount() || cellText(grid, row, 1).isEmpty())
+    if (row < 0 || row >= grid->rowCount() || CellText(grid, row, 1).isEmpty())
         return;
-    const QString hyh = cellText(grid, row, 1);
+    const QString hyh = CellText(grid, row, 1);
     if (!Dialogs::Confirm(QStringLiteral("是否删除会员号为：") + hyh + QStringLiteral("？")))
         return;
     switch (DeleteMemberRows(hyh)) {
@@ -282,15 +277,7 @@ void MembersPage::DeleteMember()
 void MembersPage::ExportMembers()
 {
     // The rows as the grid shows them now: the chosen unit and the last search.
-    const QTableWidget* grid = ui->会员表格_高级表格1;
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << cellText(grid, r, c);
-        rows << cells;
-    }
-    ExportMembersToWorkbook(rows, m_exportProgress);
+    ExportMembersToWorkbook(GridRowTexts(ui->会员表格_高级表格1), m_exportProgress);
 }
 
 void MembersPage::ImportMembers()

@@ -2,17 +2,201 @@
 
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_cells.h"
+#include "common/ui/grid_fill.h"
+#include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/entry_grid.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
-AthleteListPanel::AthleteListPanel(const Controls& controls, std::function<EntryOpenerTeam()> team,
-                                   std::function<void()> refill)
-    : m_controls(controls), m_team(std::move(team)), m_refill(std::move(refill))
+namespace {
+
+// The control of `page` whose "athleteList" property is `part`, or null.
+template <class T>
+T* part(const QWidget* page, const char* name)
 {
+    for (T* w : page->findChildren<T*>())
+        if (w->property("athleteList").toString() == QLatin1String(name))
+            return w;
+    return nullptr;
 }
+
+}
+
+AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
+{
+    Controls c;
+    c.CategoryList = part<QTreeWidget>(page, "CategoryList");
+    c.Grid = part<QTableWidget>(page, "Grid");
+    c.PageBox = part<QLineEdit>(page, "PageBox");
+    c.PageCountBox = part<QLineEdit>(page, "PageCountBox");
+    c.CountBox = part<QLineEdit>(page, "CountBox");
+    c.PreviousButton = part<QPushButton>(page, "PreviousButton");
+    c.NextButton = part<QPushButton>(page, "NextButton");
+    c.AddButton = part<QPushButton>(page, "AddButton");
+    c.DeleteButton = part<QPushButton>(page, "DeleteButton");
+    c.ModifyButton = part<QPushButton>(page, "ModifyButton");
+    c.DeleteAllButton = part<QPushButton>(page, "DeleteAllButton");
+    return c;
+}
+
+bool AthleteListPanel::Controls::Complete() const
+{
+    return CategoryList && Grid && PageBox && PageCountBox && CountBox && PreviousButton && NextButton && AddButton
+           && DeleteButton && ModifyButton && DeleteAllButton;
+}
+
+AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam()> team, Periods periods,
+                                   DialogModes modes)
+    : QObject(page), m_controls(FindControls(page)), m_team(std::move(team)), m_periods(std::move(periods)),
+      m_modes(modes)
+{
+    const Controls& c = m_controls;
+    connect(c.PreviousButton, &QPushButton::clicked, this, &AthleteListPanel::PreviousPage);
+    connect(c.NextButton, &QPushButton::clicked, this, &AthleteListPanel::NextPage);
+    connect(c.PageBox, &QLineEdit::returnPressed, this, &AthleteListPanel::GoToTypedPage);
+    connect(c.Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { CursorMoved(row); });
+    connect(c.Grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DoubleClick(); });
+    connect(c.AddButton, &QPushButton::clicked, this, &AthleteListPanel::Add);
+    connect(c.DeleteButton, &QPushButton::clicked, this, &AthleteListPanel::Delete);
+    connect(c.ModifyButton, &QPushButton::clicked, this, &AthleteListPanel::Modify);
+    connect(c.DeleteAllButton, &QPushButton::clicked, this, &AthleteListPanel::DeleteAll);
+}
+
+bool AthleteListPanel::CategoryChosen() const
+{
+    const QTreeWidgetItem* chosen = SelectedListRow(m_controls.CategoryList);
+    if (!chosen) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
+        return false;
+    }
+    if (m_shown && chosen->text(0) != *m_shown) {
+        Dialogs::Message(QStringLiteral("当前模型类别的信息未能读出，请重新选择模型类别！"), Dialogs::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool AthleteListPanel::changesOpen() const
+{
+    // Without a category there are no dates to check against.
+    return m_periods.RegistrationOpen() && CategoryChosen() && m_periods.CategoryOpen();
+}
+
+// ---------------------------------------------------------------- paging
+
+void AthleteListPanel::ShowPage()
+{
+    if (!CategoryChosen())
+        return;
+    const EntryOpenerTeam team = m_team();
+    FillEntryGrid(m_controls.Grid, team.Account, team.CategoryCode, m_pageNumber, m_maps);
+}
+
+void AthleteListPanel::PreviousPage()
+{
+    if (PreviousListPage(m_pageNumber, m_controls.PageBox))
+        ShowPage();
+}
+
+void AthleteListPanel::NextPage()
+{
+    if (NextListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
+        ShowPage();
+}
+
+void AthleteListPanel::GoToTypedPage()
+{
+    if (GoToTypedListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
+        ShowPage();
+}
+
+void AthleteListPanel::StartPages(int athletes)
+{
+    StartListPages(athletes, m_pageNumber, m_pageCount, m_controls.PageBox, m_controls.PageCountBox);
+}
+
+// ---------------------------------------------------------------- athletes
+
+void AthleteListPanel::CursorMoved(int row) { m_row = row > 0 ? row : 0; }
+
+void AthleteListPanel::Add()
+{
+    const EntryOpenerTeam team = m_team();
+    if (changesOpen() && AthleteAddAllowed(team.Account, team.CategoryCode))
+        openEntryDialog(m_modes.Add);
+}
+
+void AthleteListPanel::Modify()
+{
+    if (!m_periods.RegistrationOpen())
+        return;
+    if (m_row == 0) {
+        Dialogs::Message(QStringLiteral("请选择需要修改的运动员！"), Dialogs::Icon::Warning);
+        return;
+    }
+    if (CategoryChosen() && m_periods.CategoryOpen())
+        openEntryDialog(m_modes.Modify);
+}
+
+void AthleteListPanel::DoubleClick()
+{
+    if (!changesOpen())
+        return;
+    // The headings row holds no athlete.
+    const int row = m_controls.Grid->currentRow();
+    if (row < 1)
+        return;
+    m_row = row;
+    openEntryDialog(m_modes.Modify);
+}
+
+void AthleteListPanel::Delete()
+{
+    if (!changesOpen())
+        return;
+    const EntryOpenerTeam team = m_team();
+    if (DeleteListedAthlete(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid, m_row,
+                            m_controls.CountBox))
+        ShowPage();
+}
+
+void AthleteListPanel::DeleteAll()
+{
+    // The category first: without one, that is what the user is told.
+    if (!CategoryChosen() || !m_periods.RegistrationOpen() || !m_periods.CategoryOpen())
+        return;
+    const EntryOpenerTeam team = m_team();
+    DeleteAllListedAthletes(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid,
+                            m_controls.CountBox);
+}
+
+void AthleteListPanel::openEntryDialog(int mode)
+{
+    const EntryDialogContext context = DialogContext(mode);
+    if (EntryContextHook) {
+        EntryContextHook(context);
+        return;
+    }
+    AthleteEntryDialog dialog(context, m_controls.Grid->window());
+    connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &AthleteListPanel::ShowSaved);
+    if (EntryDialogHook) {
+        EntryDialogHook(&dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void AthleteListPanel::ShowSaved(const SavedAthlete& saved)
+{
+    ApplySavedAthlete(m_controls.Grid, m_controls.CountBox, m_maps, saved);
+}
+
+// ---------------------------------------------------------------- the page's part
 
 void AthleteListPanel::ClearGrid(int rows)
 {
@@ -27,84 +211,11 @@ bool AthleteListPanel::BuildHeader(const QString& categoryCode, int groupCode)
     return BuildEntryGridHeader(m_controls.Grid, categoryCode, groupCode, &m_maps);
 }
 
-void AthleteListPanel::StartPages(int athletes)
+void AthleteListPanel::SetButtonsEnabled(bool enabled)
 {
-    StartListPages(athletes, m_pageNumber, m_pageCount, m_controls.PageBox, m_controls.PageCountBox);
-}
-
-bool AthleteListPanel::FillPage()
-{
-    const EntryOpenerTeam team = m_team();
-    return FillEntryGrid(m_controls.Grid, team.Account, team.CategoryCode, m_pageNumber, m_maps);
-}
-
-void AthleteListPanel::PreviousPage()
-{
-    if (PreviousListPage(m_pageNumber, m_controls.PageBox))
-        m_refill();
-}
-
-void AthleteListPanel::NextPage()
-{
-    if (NextListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
-        m_refill();
-}
-
-void AthleteListPanel::GoToTypedPage()
-{
-    if (GoToTypedListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
-        m_refill();
-}
-
-void AthleteListPanel::CursorMoved(int row) { m_row = row > 0 ? row : 0; }
-
-bool AthleteListPanel::ChooseCurrentRow()
-{
-    // The headings row holds no athlete.
-    const int row = m_controls.Grid->currentRow();
-    if (row < 1)
-        return false;
-    m_row = row;
-    return true;
-}
-
-bool AthleteListPanel::RowChosenForChange() const
-{
-    if (m_row != 0)
-        return true;
-    Dialogs::Message(QStringLiteral("请选择需要修改的运动员！"), Dialogs::Icon::Warning);
-    return false;
-}
-
-void AthleteListPanel::DeleteChosenAthlete()
-{
-    const EntryOpenerTeam team = m_team();
-    if (DeleteListedAthlete(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid, m_row,
-                            m_controls.CountBox))
-        m_refill();
-}
-
-void AthleteListPanel::DeleteAllAthletes()
-{
-    const EntryOpenerTeam team = m_team();
-    DeleteAllListedAthletes(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid,
-                            m_controls.CountBox);
-}
-
-bool AthleteListPanel::AddAllowed() const
-{
-    const EntryOpenerTeam team = m_team();
-    return AthleteAddAllowed(team.Account, team.CategoryCode);
-}
-
-EntryDialogContext AthleteListPanel::DialogContext(int mode) const
-{
-    return MakeEntryDialogContext(mode, m_team(), m_controls.Grid, m_row, m_maps);
-}
-
-void AthleteListPanel::ShowSaved(const SavedAthlete& saved)
-{
-    ApplySavedAthlete(m_controls.Grid, m_controls.CountBox, m_maps, saved);
+    for (QPushButton* b : {m_controls.AddButton, m_controls.DeleteButton, m_controls.ModifyButton,
+                           m_controls.DeleteAllButton})
+        b->setEnabled(enabled);
 }
 
 void AthleteListPanel::ShowUnitName(const QString& unit)
@@ -115,6 +226,11 @@ void AthleteListPanel::ShowUnitName(const QString& unit)
             cell->setText(unit);
 }
 
+EntryDialogContext AthleteListPanel::DialogContext(int mode) const
+{
+    return MakeEntryDialogContext(mode, m_team(), m_controls.Grid, m_row, m_maps);
+}
+
 EntryFormPrint AthleteListPanel::PrintedPage(const QString& title) const
 {
     EntryFormPrint form;
@@ -122,6 +238,6 @@ EntryFormPrint AthleteListPanel::PrintedPage(const QString& title) const
     form.DateText = DbDateText(Session::ServerNow, 10);
     form.PageText = m_controls.PageBox->text();
     form.PageCountText = m_controls.PageCountBox->text();
-    form.Grid = EntryGridTexts(m_controls.Grid);
+    form.Grid = GridRowTexts(m_controls.Grid);   // the headings row first
     return form;
 }

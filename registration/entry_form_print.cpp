@@ -14,20 +14,6 @@ int pageNumber(const QString& text)
 
 }
 
-QList<QStringList> EntryGridTexts(const QTableWidget* grid)
-{
-    QList<QStringList> rows;
-    for (int r = 0; grid && r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            const QTableWidgetItem* item = grid->item(r, c);
-            row << (item ? item->text() : QString());
-        }
-        rows << row;
-    }
-    return rows;
-}
-
 void SetEntryFormPrintSettings(PrintTable& table)
 {
     PrintSettings s = table.ReadPrintSettings();

@@ -28,9 +28,6 @@ struct EntryFormPrint {
     int NotesHeight = 0;
 };
 
-// The grid's cells as texts, row 0 (the headings) first.
-QList<QStringList> EntryGridTexts(const QTableWidget* grid);
-
 // The print settings both forms use: A4 landscape, 10 mm margins, pages
 // broken by height.
 void SetEntryFormPrintSettings(PrintTable& table);

@@ -17,9 +17,11 @@ struct Column {
     const char* heading;
     int width;
 };
-const Column kColumns[] = {{"序号", 38},     {"年度", 36},     {"参赛编号", 135}, {"会员号", 135}, {"姓名", 57},
-                           {"性别", 32},     {"参赛类别", 0},  {"参赛项目", 80},  {"年度标准", 48}, {"已缴会费", 48},
-                           {"本期应缴", 48}, {"本期已缴", 48}, {"本期需缴", 55}};
+// Four-character headings take 52 pixels to be read whole; the participant
+// number, far shorter than its column, gives up the room they need.
+const Column kColumns[] = {{"序号", 38},     {"年度", 36},     {"参赛编号", 119}, {"会员号", 135}, {"姓名", 57},
+                           {"性别", 32},     {"参赛类别", 0},  {"参赛项目", 80},  {"年度标准", 52}, {"已缴会费", 52},
+                           {"本期应缴", 52}, {"本期已缴", 52}, {"本期需缴", 55}};
 constexpr int kColumnCount = 13, kToPay = 12, kCategoryColumn = 6;
 
 QString money(double v) { return DbShowReal(v); }

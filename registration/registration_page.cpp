@@ -9,7 +9,6 @@
 #include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
 #include "registration/member_dues_window.h"
-#include "registration/athlete_entry_dialog.h"
 #include "registration/athlete_list.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/entries_export.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-const QString kNoCategory = QStringLiteral("请选择模型类别！");
 const QString kNotRegistered = QStringLiteral("* 当前比赛您还未进行报名");
 const QString kSaveFailed = QStringLiteral("保存失败，报名信息表未修改！");
 const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（、）格开");
@@ -37,12 +35,11 @@ const QString kCoachTip = QStringLiteral("有多人名字时，请用顿号（�
 RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::RegistrationPage)
 {
     ui->setupUi(this);
-    m_athletes = std::make_unique<AthleteListPanel>(
-        AthleteListPanel::Controls{ui->高级表格1, ui->页数_编辑框23, ui->总页数_编辑框24, ui->编辑框52},
-        [this] { return entryTeam(); }, [this] { FillEntryGridPage(); });
-    ui->分组框8->setStyleSheet(QStringLiteral(
-        "QLineEdit[caption=\"true\"] { background: #eef0f3; border: 1px solid #c8ccd2; }"));
-    ui->标签22->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_form = FindTeamFormBoxes(ui->分组框8);
+    m_groups = FindTeamGroupButtons(ui->分组框8);
+    m_athletes = new AthleteListPanel(
+        this, [this] { return entryTeam(); },
+        {RegistrationPeriodCheck, [this] { return CategoryPeriodCheck(CategoryStartDate, CategoryEndDate); }}, {1, 2});
     // Code and name columns as wide as their headings, so the 报名日期
     // heading fits beside them.
     ui->模型类别_超级列表框2->resizeColumnToContents(0);
@@ -59,17 +56,6 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->超级按钮1, &QPushButton::clicked, this, &RegistrationPage::CopyAccountUnitName);
     connect(ui->超级按钮2, &QPushButton::clicked, this, &RegistrationPage::CopyAccountAddress);
     connect(ui->超级按钮4, &QPushButton::clicked, this, &RegistrationPage::CopyAccountPhone);
-    connect(ui->上页_按钮7, &QPushButton::clicked, this, &RegistrationPage::RegistrationPreviousPage);
-    connect(ui->下页_按钮17, &QPushButton::clicked, this, &RegistrationPage::RegistrationNextPage);
-    connect(ui->页数_编辑框23, &QLineEdit::returnPressed, this, &RegistrationPage::RegistrationGoToPage);
-    connect(ui->高级表格1, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { RegistrationGridCursorMoved(row); });
-    connect(ui->高级表格1, &QTableWidget::cellDoubleClicked, this,
-            [this](int, int) { RegistrationGridDoubleClick(); });
-    connect(ui->按钮11, &QPushButton::clicked, this, &RegistrationPage::RegistrationAddAthlete);
-    connect(ui->按钮12, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAthlete);
-    connect(ui->按钮13, &QPushButton::clicked, this, &RegistrationPage::RegistrationModifyAthlete);
-    connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
     connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::OpenMemberDues);
@@ -78,7 +64,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
         OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
     });
     // 会员信息 opens a window of its own that comes later.
-    const QList<QRadioButton*> buttons = groupButtons();
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (int i = 0; i < buttons.size(); ++i) {
         const int code = groupCodeOf(i);
         connect(buttons[i], &QRadioButton::clicked, this, [this, code] { ChooseTeamGroup(code); });
@@ -103,76 +89,13 @@ QTreeWidgetItem* RegistrationPage::selectedCategory() const { return SelectedLis
 QString RegistrationPage::SelectedCategoryCode() const { return SelectedListText(ui->模型类别_超级列表框2, 0); }
 QString RegistrationPage::SelectedCategoryName() const { return SelectedListText(ui->模型类别_超级列表框2, 1); }
 
-QList<QRadioButton*> RegistrationPage::schoolSet() const
-{
-    return {ui->单选框1_1, ui->单选框2_2, ui->单选框3_4, ui->单选框4_8, ui->单选框19_16};
-}
-
-QList<QRadioButton*> RegistrationPage::ageSet() const
-{
-    return {ui->单选框19_1, ui->单选框19_2, ui->单选框19_3, ui->单选框19_4};
-}
-
-QList<QRadioButton*> RegistrationPage::groupButtons() const { return schoolSet() + ageSet(); }
-
 int RegistrationPage::groupCodeOf(int index) { return GroupCodes().value(index); }
-
-void RegistrationPage::deselectGroups(const QList<QRadioButton*>& buttons)
-{
-    // A checked exclusive radio button cannot be unchecked directly.
-    for (QRadioButton* b : buttons) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    }
-}
-
-void RegistrationPage::showAgeSet(bool age)
-{
-    for (QRadioButton* b : schoolSet())
-        b->setVisible(!age);
-    for (QRadioButton* b : ageSet())
-        b->setVisible(age);
-}
 
 void RegistrationPage::setAthleteButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : {ui->按钮11, ui->按钮12, ui->按钮13, ui->按钮14, ui->按钮19, ui->按钮41,
-                           ui->参赛学校_按钮23})
+    m_athletes->SetButtonsEnabled(enabled);
+    for (QPushButton* b : {ui->按钮19, ui->按钮41, ui->参赛学校_按钮23})
         b->setEnabled(enabled);
-}
-
-TeamFormBoxes RegistrationPage::formBoxes() const
-{
-    TeamFormBoxes b;
-    b.UnitCaption = ui->编辑框7;
-    b.AddressCaption = ui->编辑框9;
-    b.PostcodeCaption = ui->编辑框11;
-    b.PhoneCaption = ui->编辑框13;
-    b.GroupCaption = ui->编辑框26;
-    b.ExpectedCaption = ui->yjcsrs;
-    b.ActualCaption = ui->编辑框51;
-    b.LeaderCaption = ui->编辑框15;
-    b.LeaderPhoneCaption = ui->编辑框17;
-    b.CoachCaption = ui->编辑框19;
-    b.CoachPhoneCaption = ui->编辑框21;
-    b.LeaderLodgingCaption = ui->编辑框49;
-    b.AthleteLodgingCaption = ui->编辑框56;
-    b.DesignatedUnitCaption = ui->编辑框1;
-    b.Unit = ui->编辑框8;
-    b.Address = ui->编辑框10;
-    b.Postcode = ui->编辑框12;
-    b.Phone = ui->编辑框14;
-    b.Expected = ui->预计参赛人数_编辑框;
-    b.Count = ui->编辑框52;
-    b.Leader = ui->编辑框16;
-    b.LeaderPhone = ui->编辑框18;
-    b.Coach = ui->编辑框20;
-    b.CoachPhone = ui->编辑框22;
-    b.Lodging = {ui->编辑框58, ui->编辑框61, ui->编辑框63, ui->编辑框65,
-                 ui->编辑框68, ui->编辑框70, ui->编辑框73, ui->编辑框75};
-    b.DesignatedUnit = ui->组合框1;
-    return b;
 }
 
 void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
@@ -185,8 +108,8 @@ void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
 void RegistrationPage::clearForm()
 {
     ui->模型类别_超级列表框3->clear();
-    ClearTeamForm(formBoxes(), TeamCountText(0, 0));
-    deselectGroups(groupButtons());
+    ClearTeamForm(m_form, TeamCountText(0, 0));
+    DeselectRadioButtons(m_groups.All());
     ui->组合框1->clear();
     m_athletes->ClearGrid(0);
     m_athletes->ForgetRow();
@@ -201,7 +124,7 @@ void RegistrationPage::FillRegistrationCategoryList()
         const QSignalBlocker quiet(ui->模型类别_超级列表框2);
         ui->模型类别_超级列表框2->clear();
     }
-    showAgeSet(false);
+    m_groups.ShowAgeSet(false);
     for (const CategoryItem& c : RegistrationCategories()) {
         auto* item = new QTreeWidgetItem(ui->模型类别_超级列表框2);
         item->setText(0, c.Code);
@@ -218,7 +141,7 @@ void RegistrationPage::showCategoryNotLoaded()
     // What the page holds belongs to no category: the buttons of the one
     // shown before must not act on this one (an entry dialog without its
     // events, 确定 overwriting its record with the emptied form).
-    m_loadedCategory.clear();
+    m_athletes->ShowsCategory(QString());
     TeamRecordState = 0;
     ui->按钮8->setEnabled(false);
     ui->按钮10->setEnabled(false);
@@ -229,7 +152,7 @@ void RegistrationPage::showCategoryNotLoaded()
 
 void RegistrationPage::LoadRegistration()
 {
-    m_loadedCategory.clear();
+    m_athletes->ShowsCategory(QString());
     clearForm();
     // A group picked for another category must not be registered for this one.
     ChosenGroupCode = 0;
@@ -254,7 +177,7 @@ void RegistrationPage::LoadRegistration()
         e->setText(0, event.Code);
         e->setText(1, event.Name);
     }
-    showAgeSet(category->LargestGroupMask >= 32);
+    m_groups.ShowAgeSet(category->LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
     TeamRecordRow record;
@@ -263,8 +186,8 @@ void RegistrationPage::LoadRegistration()
         showCategoryNotLoaded();
         return;
     }
-    m_loadedCategory = code;
-    const QList<QRadioButton*> buttons = groupButtons();
+    m_athletes->ShowsCategory(code);
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (QRadioButton* b : buttons)
         b->setEnabled(false);
 
@@ -274,7 +197,7 @@ void RegistrationPage::LoadRegistration()
         ui->按钮10->setEnabled(true);
         CurrentUnitName = record.Unit;
         TeamGroupCode = record.Group;
-        ShowTeamRecord(formBoxes(), record);
+        ShowTeamRecord(m_form, record);
         for (int i = 0; i < buttons.size(); ++i)
             if (groupCodeOf(i) == TeamGroupCode)
                 buttons[i]->setChecked(true);
@@ -284,7 +207,7 @@ void RegistrationPage::LoadRegistration()
         ui->标签22->clear();
         setAthleteButtonsEnabled(true);
         if (m_athletes->BuildHeader(code, TeamGroupCode))
-            FillEntryGridPage();
+            m_athletes->ShowPage();
         return;
     }
 
@@ -306,7 +229,7 @@ void RegistrationPage::LoadRegistration()
 
 void RegistrationPage::ChooseTeamGroup(int code)
 {
-    const QList<QRadioButton*> buttons = groupButtons();
+    const QList<QRadioButton*> buttons = m_groups.All();
     for (int i = 0; i < buttons.size(); ++i)
         if (groupCodeOf(i) == code && buttons[i]->isChecked())
             ChosenGroupCode = code;
@@ -331,7 +254,7 @@ void RegistrationPage::ShowCoachNamesTip()
 
 bool RegistrationPage::collectForm(bool insert, TeamRecordForm* form)
 {
-    const TeamFormBoxes boxes = formBoxes();
+    const TeamFormBoxes boxes = m_form;
     QList<QLineEdit*> required = {boxes.Unit, boxes.Address, boxes.Postcode, boxes.Phone,
                                   boxes.Expected, boxes.Count, boxes.Leader, boxes.LeaderPhone,
                                   boxes.Coach, boxes.CoachPhone};
@@ -404,12 +327,12 @@ void RegistrationPage::SaveTeamRecord()
 
 void RegistrationPage::DeleteTeamRecord()
 {
-    if (!RegistrationPeriodCheck() || !categoryChosen())
+    if (!RegistrationPeriodCheck() || !m_athletes->CategoryChosen())
         return;
     if (!DeleteTeamRecordChecked(Session::CurrentUserName, SelectedCategoryCode(), SelectedCategoryName()))
         return;
-    ClearTeamForm(formBoxes(), QStringLiteral("0"));
-    deselectGroups(schoolSet());
+    ClearTeamForm(m_form, QStringLiteral("0"));
+    DeselectRadioButtons(m_groups.School);
     ui->按钮10->setEnabled(false);
     ui->按钮8->setText(QStringLiteral("报名"));
     TeamRecordState = 1;
@@ -419,104 +342,27 @@ void RegistrationPage::DeleteTeamRecord()
 
 // ---------------------------------------------------------------- athlete list
 
-void RegistrationPage::FillEntryGridPage()
-{
-    if (categoryChosen())
-        m_athletes->FillPage();
-}
-
-void RegistrationPage::RegistrationPreviousPage() { m_athletes->PreviousPage(); }
-void RegistrationPage::RegistrationNextPage() { m_athletes->NextPage(); }
-void RegistrationPage::RegistrationGoToPage() { m_athletes->GoToTypedPage(); }
-void RegistrationPage::RegistrationGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
-
 EntryOpenerTeam RegistrationPage::entryTeam() const
 {
     return EntryOpenerTeam{SelectedCategoryCode(), SelectedCategoryName(), TeamGroupCode, CurrentUnitName,
                            CategoryMembersOnly, CategoryMaxEvents, Session::CurrentUserName};
 }
 
-EntryDialogContext RegistrationPage::BuildEntryDialogContext(int mode) const
-{
-    return m_athletes->DialogContext(mode);
-}
-
-int RegistrationPage::PageNumber() const { return m_athletes->PageNumber(); }
-int RegistrationPage::PageCount() const { return m_athletes->PageCount(); }
-
-void RegistrationPage::openEntryDialog(int mode)
-{
-    const EntryDialogContext context = BuildEntryDialogContext(mode);
-    if (EntryDialogHook) {
-        EntryDialogHook(context);
-        return;
-    }
-    AthleteEntryDialog dialog(context, window());
-    connect(&dialog, &AthleteEntryDialog::AthleteSaved, this, &RegistrationPage::ShowSavedAthlete);
-    dialog.exec();
-}
-
-void RegistrationPage::ShowSavedAthlete(const SavedAthlete& saved) { m_athletes->ShowSaved(saved); }
-
-bool RegistrationPage::categoryChosen()
-{
-    if (!selectedCategory()) {
-        Dialogs::Message(kNoCategory, Dialogs::Icon::Warning);
-        return false;
-    }
-    if (SelectedCategoryCode() != m_loadedCategory) {
-        Dialogs::Message(QStringLiteral("当前模型类别的信息未能读出，请重新选择模型类别！"), Dialogs::Icon::Warning);
-        return false;
-    }
-    return true;
-}
-
 bool RegistrationPage::changesOpen()
 {
     // Without a category there are no dates to check against.
-    return RegistrationPeriodCheck() && categoryChosen()
+    return RegistrationPeriodCheck() && m_athletes->CategoryChosen()
            && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate);
-}
-
-void RegistrationPage::RegistrationAddAthlete()
-{
-    if (changesOpen() && m_athletes->AddAllowed())
-        openEntryDialog(1);
-}
-
-void RegistrationPage::RegistrationModifyAthlete()
-{
-    if (RegistrationPeriodCheck() && m_athletes->RowChosenForChange() && categoryChosen()
-        && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        openEntryDialog(2);
-}
-
-void RegistrationPage::RegistrationGridDoubleClick()
-{
-    if (changesOpen() && m_athletes->ChooseCurrentRow())
-        openEntryDialog(2);
-}
-
-void RegistrationPage::RegistrationDeleteAthlete()
-{
-    if (changesOpen())
-        m_athletes->DeleteChosenAthlete();
-}
-
-void RegistrationPage::RegistrationDeleteAllAthletes()
-{
-    if (categoryChosen() && RegistrationPeriodCheck() && CategoryPeriodCheck(CategoryStartDate, CategoryEndDate))
-        m_athletes->DeleteAllAthletes();
 }
 
 // ---------------------------------------------------------------- print and announcement
 
 void RegistrationPage::PrintRegistrationForm()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     EntryFormPrint form = m_athletes->PrintedPage(SelectedCategoryName() + QStringLiteral("——报名表"));
-    form.Form = TeamFormPrintBlock(formBoxes(), TeamGroupCode);
+    form.Form = TeamFormPrintBlock(m_form, TeamGroupCode);
     form.Form[0][1] += QStringLiteral("(盖章有效)");
     bool ok = false;
     const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);
@@ -532,7 +378,7 @@ void RegistrationPage::PrintRegistrationForm()
 
 void RegistrationPage::OpenAnnouncement()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     AnnouncementDialog dialog(SelectedCategoryCode(), ui->组合框1->currentText(), window());
     if (AnnouncementHook) {
@@ -544,7 +390,7 @@ void RegistrationPage::OpenAnnouncement()
 
 void RegistrationPage::OpenMemberDues()
 {
-    if (!categoryChosen())
+    if (!m_athletes->CategoryChosen())
         return;
     MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
                              CurrentUnitName}, this->window());

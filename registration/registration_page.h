@@ -7,19 +7,16 @@
 #include "registration/entry_context.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
+#include "registration/team_form.h"
 
 #include <QDateTime>
 #include <functional>
-#include <memory>
 
 class QLineEdit;
-class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
 class AthleteListPanel;
 class MemberDuesWindow;
-struct TeamRecordForm;
-struct TeamFormBoxes;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -29,9 +26,6 @@ public:
     ~RegistrationPage() override;
     void Enter() override;
 
-    // Opens the athlete entry dialog; tests replace it to see the context
-    // handed over without a modal loop. Null means the real dialog.
-    static inline std::function<void(const EntryDialogContext&)> EntryDialogHook;
     // Shows the announcement window; tests replace it to read the window
     // without a modal loop. Null means the window is run modally.
     static inline std::function<void(AnnouncementDialog*)> AnnouncementHook;
@@ -41,18 +35,8 @@ public:
     // Page loaders and handlers (also called by tests without clicking).
     void FillRegistrationCategoryList();
     void LoadRegistration();
-    void FillEntryGridPage();
     void SaveTeamRecord();
     void DeleteTeamRecord();
-    void RegistrationPreviousPage();
-    void RegistrationNextPage();
-    void RegistrationGoToPage();
-    void RegistrationGridCursorMoved(int row);
-    void RegistrationAddAthlete();
-    void RegistrationModifyAthlete();
-    void RegistrationGridDoubleClick();
-    void RegistrationDeleteAthlete();
-    void RegistrationDeleteAllAthletes();
     void CopyAccountUnitName();
     void CopyAccountAddress();
     void CopyAccountPhone();
@@ -62,11 +46,10 @@ public:
     void OpenAnnouncement();
     // 会员信息: the unit's athletes of the category with their dues and fees.
     void OpenMemberDues();
-    // A save of the entry dialog shown on the list and the count box.
-    void ShowSavedAthlete(const SavedAthlete& saved);
 
-    // What the entry dialog is given in mode 1 (add) or 2 (modify).
-    EntryDialogContext BuildEntryDialogContext(int mode) const;
+    // The team's athlete list: its paging, athlete buttons and entry dialog
+    // (modes 1 add and 2 modify).
+    AthleteListPanel& Athletes() const { return *m_athletes; }
     // The selected category (code, name); empty when none is selected.
     QString SelectedCategoryCode() const;
     QString SelectedCategoryName() const;
@@ -76,8 +59,6 @@ public:
     int ChosenGroup() const { return ChosenGroupCode; }
     QString UnitName() const { return CurrentUnitName; }
     int GroupCode() const { return TeamGroupCode; }
-    int PageNumber() const;
-    int PageCount() const;
     const PrintTable& PrintedTable() const { return PrintData; }
     QString LastPrintPath() const { return m_lastPrintPath; }
 
@@ -93,36 +74,28 @@ private:
     int CategoryMaxEvents = 0;
     QString CategoryMembersOnly;
     int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates), 0 neither
-    QString m_loadedCategory;         // the category whose facts and team record the page shows
     int TeamGroupCode = 0;
     QString CurrentUnitName;
     int ChosenGroupCode = 0;          // group picked for a new registration
-    std::unique_ptr<AthleteListPanel> m_athletes;   // the athlete grid, its paging and chosen row
+    TeamFormBoxes m_form;             // the team form's boxes
+    TeamGroupButtons m_groups;        // its group radio buttons
+    AthleteListPanel* m_athletes = nullptr;
     PrintTable PrintData;             // the registration form's print data source
     QString m_lastPrintPath;          // the PDF of the last print, when printing to files
 
     QTreeWidgetItem* selectedCategory() const;
-    QList<QRadioButton*> schoolSet() const;
-    QList<QRadioButton*> ageSet() const;
-    QList<QRadioButton*> groupButtons() const;   // the nine, school set first
     static int groupCodeOf(int index);
-    void deselectGroups(const QList<QRadioButton*>& buttons);
-    void showAgeSet(bool age);
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
     // The page as for no category, after the chosen one could not be read.
     void showCategoryNotLoaded();
-    TeamFormBoxes formBoxes() const;
     void copyAccountField(const QString& column, QLineEdit* box);
     // Checks the form for an insert (with the group) or an update and reads it;
     // false after showing the refusal.
     bool collectForm(bool insert, TeamRecordForm* form);
-    void openEntryDialog(int mode);
     // The team whose athletes the grid lists.
     EntryOpenerTeam entryTeam() const;
-    // A category is chosen; says so otherwise.
-    bool categoryChosen();
     // The registration window is open, a category is chosen and today lies in
     // its period; says why not otherwise.
     bool changesOpen();

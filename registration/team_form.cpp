@@ -5,7 +5,10 @@
 #include "registration/team_counts.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +20,97 @@ void setText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+}
+
+TeamFormBoxes FindTeamFormBoxes(const QWidget* form)
+{
+    TeamFormBoxes b;
+    const QHash<QString, QLineEdit**> parts = {
+        {QStringLiteral("UnitCaption"), &b.UnitCaption},
+        {QStringLiteral("AddressCaption"), &b.AddressCaption},
+        {QStringLiteral("PostcodeCaption"), &b.PostcodeCaption},
+        {QStringLiteral("PhoneCaption"), &b.PhoneCaption},
+        {QStringLiteral("GroupCaption"), &b.GroupCaption},
+        {QStringLiteral("ExpectedCaption"), &b.ExpectedCaption},
+        {QStringLiteral("ActualCaption"), &b.ActualCaption},
+        {QStringLiteral("LeaderCaption"), &b.LeaderCaption},
+        {QStringLiteral("LeaderPhoneCaption"), &b.LeaderPhoneCaption},
+        {QStringLiteral("CoachCaption"), &b.CoachCaption},
+        {QStringLiteral("CoachPhoneCaption"), &b.CoachPhoneCaption},
+        {QStringLiteral("LeaderLodgingCaption"), &b.LeaderLodgingCaption},
+        {QStringLiteral("AthleteLodgingCaption"), &b.AthleteLodgingCaption},
+        {QStringLiteral("DesignatedUnitCaption"), &b.DesignatedUnitCaption},
+        {QStringLiteral("Unit"), &b.Unit},
+        {QStringLiteral("Address"), &b.Address},
+        {QStringLiteral("Postcode"), &b.Postcode},
+        {QStringLiteral("Phone"), &b.Phone},
+        {QStringLiteral("Expected"), &b.Expected},
+        {QStringLiteral("Count"), &b.Count},
+        {QStringLiteral("Leader"), &b.Leader},
+        {QStringLiteral("LeaderPhone"), &b.LeaderPhone},
+        {QStringLiteral("Coach"), &b.Coach},
+        {QStringLiteral("CoachPhone"), &b.CoachPhone},
+    };
+    for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+        const QString part = box->property("teamField").toString();
+        if (part.startsWith(QLatin1String("Lodging"))) {
+            const int n = part.mid(7).toInt();
+            if (n >= 1 && n <= int(b.Lodging.size()))
+                b.Lodging[n - 1] = box;
+        } else if (QLineEdit** slot = parts.value(part)) {
+            *slot = box;
+        }
+    }
+    for (QComboBox* box : form->findChildren<QComboBox*>())
+        if (box->property("teamField").toString() == QLatin1String("DesignatedUnit"))
+            b.DesignatedUnit = box;
+    return b;
+}
+
+bool TeamFormBoxes::Complete() const
+{
+    for (const QLineEdit* e :
+         {UnitCaption, AddressCaption, PostcodeCaption, PhoneCaption, GroupCaption, ExpectedCaption, ActualCaption,
+          LeaderCaption, LeaderPhoneCaption, CoachCaption, CoachPhoneCaption, LeaderLodgingCaption,
+          AthleteLodgingCaption, DesignatedUnitCaption, Unit, Address, Postcode, Phone, Expected, Count, Leader,
+          LeaderPhone, Coach, CoachPhone})
+        if (!e)
+            return false;
+    for (const QLineEdit* e : Lodging)
+        if (!e)
+            return false;
+    return DesignatedUnit != nullptr;
+}
+
+TeamGroupButtons FindTeamGroupButtons(const QWidget* form)
+{
+    QList<std::pair<int, QRadioButton*>> coded;
+    for (QRadioButton* b : form->findChildren<QRadioButton*>())
+        if (const int code = b->property("teamGroup").toInt(); code > 0)
+            coded.append({code, b});
+    std::sort(coded.begin(), coded.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Codes from 32 up are the age groups.
+    TeamGroupButtons groups;
+    for (const auto& [code, button] : coded)
+        (code >= 32 ? groups.Age : groups.School).append(button);
+    return groups;
+}
+
+void TeamGroupButtons::ShowAgeSet(bool age) const
+{
+    for (QRadioButton* b : School)
+        b->setVisible(!age);
+    for (QRadioButton* b : Age)
+        b->setVisible(age);
+}
+
+void DeselectRadioButtons(const QList<QRadioButton*>& buttons)
+{
+    for (QRadioButton* b : buttons) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
 }
 
 void ClearTeamForm(const TeamFormBoxes& b, const QString& countText)

@@ -1,8 +1,12 @@
 #pragma once
 // The team registration form that the registration page and the check-in
-// page both show: the same boxes under different control names. Each page
-// describes its boxes once in a TeamFormBoxes; filling, reading, checking
-// and printing the form then work on that description.
+// page both show: the same boxes under different control names. Each box of
+// the forms carries its part of the form in the property "teamField" (the
+// names of TeamFormBoxes: "Unit", "UnitCaption", ..., "Lodging1" to
+// "Lodging8", "DesignatedUnit"); FindTeamFormBoxes reads them into a
+// TeamFormBoxes, on which filling, reading, checking and printing the form
+// then work. Each radio button of the team's group carries its group code in
+// the property "teamGroup".
 
 #include "common/ui/typed_boxes.h"
 #include "registration/registration_queries.h"
@@ -13,6 +17,8 @@
 
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
+class QWidget;
 
 struct TeamFormBoxes {
     // Caption boxes (their design texts are printed).
@@ -29,7 +35,28 @@ struct TeamFormBoxes {
     // 男 people, days, 女 people, days: leaders and coaches, then athletes.
     std::array<QLineEdit*, 8> Lodging{};
     QComboBox* DesignatedUnit = nullptr;
+
+    // Every part was found.
+    bool Complete() const;
 };
+
+// The boxes of the team form inside `form`, by their "teamField" property.
+TeamFormBoxes FindTeamFormBoxes(const QWidget* form);
+
+// The radio buttons of the team's group: the school groups (小学 .. 幼儿) and
+// the age groups (青少年 .. 青年), each in the order of their codes, so that
+// All() stands in the order of GroupCodes().
+struct TeamGroupButtons {
+    QList<QRadioButton*> School, Age;
+    QList<QRadioButton*> All() const { return School + Age; }
+    // One set is shown: the age groups for a category by age, else the school groups.
+    void ShowAgeSet(bool age) const;
+};
+// The group buttons inside `form`, by their "teamGroup" property.
+TeamGroupButtons FindTeamGroupButtons(const QWidget* form);
+// None of `buttons` is checked (a checked exclusive radio button cannot be
+// unchecked directly).
+void DeselectRadioButtons(const QList<QRadioButton*>& buttons);
 
 // Empties the value boxes; lodging boxes show "0", the count box `countText`.
 void ClearTeamForm(const TeamFormBoxes& boxes, const QString& countText);

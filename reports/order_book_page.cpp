@@ -5,11 +5,10 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "reports/order_book_queries.h"
-#include "reports/order_book_worker.h"
 
 #include <QSignalBlocker>
 #include <QTextCursor>
-#include <QThread>
+#include <memory>
 
 namespace {
 void fillList(QTreeWidget* list, const QList<OrderBookListRow>& rows)
@@ -44,9 +43,7 @@ OrderBookPage::~OrderBookPage()
 {
     // A list still being built finishes before the page goes away; its text
     // then has nowhere to go.
-    for (const QPointer<QThread>& thread : m_threads)
-        if (thread)
-            thread->wait();
+    m_listJob.WaitWithoutDone();
     delete ui;
 }
 
@@ -108,10 +105,8 @@ void OrderBookPage::StartOrderBookAthleteList()
         Dialogs::Message(QStringLiteral("请选择生成条件！"), Dialogs::Icon::Warning);
         return;
     }
-    if (m_running)
+    if (m_listJob.Busy())
         return;
-    ui->秩序册名单添加_按钮7->setEnabled(false);
-    m_running = true;
 
     // Everything the list is made of is taken now: choices made while it is
     // being built do not change it.
@@ -121,24 +116,15 @@ void OrderBookPage::StartOrderBookAthleteList()
     job.unitAccount = m_unitAccount;
     job.designatedUnit = Session::CurrentDesignatedUnit;
 
-    auto* worker = new OrderBookWorker(job);
-    // The thread builds the text and ends; it has no event loop a quit
-    // could miss, so the page can always wait for it.
-    QThread* thread = QThread::create([worker] { worker->Run(); });
-    thread->setParent(this);
-    connect(worker, &OrderBookWorker::Finished, this, &OrderBookPage::athleteListFinished,
-            Qt::QueuedConnection);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_threads.removeAll(nullptr);
-    m_threads << thread;
-    thread->start();
+    auto text = std::make_shared<QString>();
+    if (m_listJob.Start([job, text](JobContext& worker) { *text = BuildOrderBookAthleteList(worker.Db(), job); },
+                        [this, text] { athleteListFinished(*text); }))
+        ui->秩序册名单添加_按钮7->setEnabled(false);
 }
 
 void OrderBookPage::athleteListFinished(const QString& text)
 {
     appendText(text);
-    m_running = false;
     ui->秩序册名单添加_按钮7->setEnabled(true);
     emit OrderBookAthleteListAdded();
 }

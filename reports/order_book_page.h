@@ -7,13 +7,12 @@
 // becomes current. The page reads the session connection and the user's
 // designated unit (Session::CurrentDesignatedUnit); nothing else from outside.
 
-#include <QList>
-#include <QPointer>
+#include "common/export/job_slot.h"
+
 #include <QString>
 #include <QWidget>
 
 namespace Ui { class OrderBookPage; }
-class QThread;
 
 class OrderBookPage : public QWidget {
     Q_OBJECT
@@ -37,7 +36,7 @@ public:
     // 按钮16: empties the text.
     void ClearOrderBookText();
 
-    bool OrderBookJobRunning() const { return m_running; }
+    bool OrderBookJobRunning() const { return m_listJob.Busy(); }
 
 signals:
     // An athlete list was appended to the text.
@@ -51,6 +50,8 @@ private:
     QString m_categoryCode;    // the chosen category
     bool m_allUnits = true;    // 全部 chosen in the unit list
     QString m_unitAccount;     // else the chosen unit's account
-    bool m_running = false;
-    QList<QPointer<QThread>> m_threads;
+    // Builds the athlete lists away from the user-interface thread, on a
+    // connection of its own, and hands the whole text back at once, so that
+    // nothing the user appends meanwhile lands inside it.
+    JobSlot m_listJob;
 };

@@ -113,6 +113,8 @@ OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJ
 
 QString BuildOrderBookAthleteList(DbConn* conn, const OrderBookJob& job)
 {
+    if (!conn)
+        return OrderBookAthleteListText(false, {});
     const OrderBookRegistrations regs = ReadOrderBookRegistrations(conn, job);
     return OrderBookAthleteListText(regs.read, regs.rows);
 }

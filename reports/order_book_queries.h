@@ -44,5 +44,6 @@ struct OrderBookRegistrations {
 // the number of registrations.
 OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJob& job);
 
-// The whole athlete-list text of a job, read on `conn`.
+// The whole athlete-list text of a job, read on `conn`; without a connection
+// the list is its heading alone, as when the registrations cannot be read.
 QString BuildOrderBookAthleteList(DbConn* conn, const OrderBookJob& job);

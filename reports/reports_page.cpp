@@ -471,13 +471,7 @@ bool ReportsPage::PrintRollCallSheet(QString* pdfPath)
     if (!SheetEventChosen(Sheet::RollCall))
         return false;
     const QTableWidget* grid = ui->检录单_高级表格5;
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < 8; ++c)
-            row << CellText(grid, r, c);
-        rows << row;
-    }
+    const QList<QStringList> rows = GridRowTexts(grid, 8);
     const SheetChoices choices = Choices(Sheet::RollCall);
     BuildRollCallSheet(m_rollCallTable, rows, choices);
     return m_rollCallTable.Print(QStringLiteral("检录单_") + choices.title + QLatin1Char('_') + choices.eventLabel,
@@ -488,14 +482,7 @@ bool ReportsPage::StartRollCallExport()
 {
     JobSlot& slot = JobSlots::Current()->Checkin;
     return StartSheetExport(slot, [this, &slot](const QString& path) {
-        RollCallInput input{path, {}};
-        const QTableWidget* grid = ui->检录单_高级表格5;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < 9; ++c)
-                cells << CellText(grid, r, c);
-            input.rows << cells;
-        }
+        const RollCallInput input{path, GridRowTexts(ui->检录单_高级表格5, 9)};
         // The running count goes to the status label for this export only.
         FollowJobProgress(slot, ui->标签54);
         return ExportWork([input](JobContext& job) { return ExportRollCallWorker(input, &job); });
@@ -566,13 +553,7 @@ bool ReportsPage::PrintScoreRecordSheet(QString* pdfPath)
         const QTableWidgetItem* h = grid->horizontalHeaderItem(6 + k);
         headings << (h ? h->text() : QString());
     }
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < 6; ++c)
-            row << CellText(grid, r, c);
-        rows << row;
-    }
+    const QList<QStringList> rows = GridRowTexts(grid, 6);
     const SheetChoices choices = Choices(Sheet::RecordSheet);
     BuildScoreRecordSheet(m_recordSheetTable, rows, headings, choices, Session::CurrentDesignatedUnit, PrintDate());
     return m_recordSheetTable.Print(
@@ -590,15 +571,9 @@ bool ReportsPage::StartScoreRecordExport()
         return false;
     }
     return StartSheetExport(JobSlots::Current()->Checkin, [this](const QString& path) {
-        ScoreRecordInput input{path, CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
-                               CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0), {}};
-        const QTableWidget* grid = ui->成绩记录表__高级表格1;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < 6; ++c)
-                cells << CellText(grid, r, c);
-            input.rows << cells;
-        }
+        const ScoreRecordInput input{path, CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                                     CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0),
+                                     GridRowTexts(ui->成绩记录表__高级表格1, 6)};
         return ExportWork([input](JobContext& job) { return ExportScoreRecordWorker(job.Db(), input); });
     });
 }

@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/print/paged_list.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_cells.h"
 
 #include <QTableWidget>
 #include <algorithm>
@@ -219,27 +220,18 @@ ResultsGridContent ReadResultsGrid(const QTableWidget* grid, const QString& firs
     if (!grid)
         return c;
     c.columnCount = grid->columnCount();
-    const auto text = [&](int r, int col) {
-        const QTableWidgetItem* it = grid->item(r, col);
-        return it ? it->text() : QString();
-    };
     int firstData = 0;
-    if (grid->rowCount() > 0 && text(0, 0) == firstHeading) {
+    if (grid->rowCount() > 0 && CellText(grid, 0, 0) == firstHeading) {
         firstData = 1;
         for (int col = 0; col < c.columnCount; ++col)
-            c.headings << text(0, col);
+            c.headings << CellText(grid, 0, col);
     } else {
         for (int col = 0; col < c.columnCount; ++col) {
             const QTableWidgetItem* h = grid->horizontalHeaderItem(col);
             c.headings << (h ? h->text() : QString());
         }
     }
-    for (int r = firstData; r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (int col = 0; col < c.columnCount; ++col)
-            row << text(r, col);
-        c.rows << row;
-    }
+    c.rows = GridRowTexts(grid, c.columnCount, firstData);
     return c;
 }
 

@@ -21,12 +21,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QThread>
 
 ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::ScoreEntryPage)
 {
     ui->setupUi(this);
-    qRegisterMetaType<ScoreUploadResult>();
     QTableWidget* grid = ui->成绩录入__高级表格2;
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -79,10 +77,9 @@ bool ScoreEntryPage::eventFilter(QObject* watched, QEvent* event)
 
 ScoreEntryPage::~ScoreEntryPage()
 {
-    // An upload still running finishes its rows before the page goes away.
-    for (const QPointer<QThread>& thread : m_uploadThreads)
-        if (thread)
-            thread->wait();
+    // An upload still running finishes its rows before the page goes away;
+    // its report then has nowhere to go.
+    m_upload.WaitWithoutDone();
     delete ui;
 }
 
@@ -225,7 +222,7 @@ void ScoreEntryPage::ApplyEntryMode(int mode)
     if (text.isEmpty())
         return;
     ui->透明标签111->setText(text);
-    ui->按钮4->setEnabled(mode != 2 && !m_uploading);
+    ui->按钮4->setEnabled(mode != 2 && !m_upload.Busy());
     ui->竞赛_按钮34->setEnabled(mode == 2 || mode == 3);
     ui->成绩录入__高级表格2->setEditTriggers(mode == 2 ? QAbstractItemView::NoEditTriggers
                                                        : QAbstractItemView::DoubleClicked
@@ -409,29 +406,17 @@ void ScoreEntryPage::StartScoresUpload()
     }
     if (!Dialogs::Confirm(QStringLiteral("是否将以上成绩进行上传！")))
         return;
-    ui->按钮4->setEnabled(false);
-    ui->按钮4->setText(QStringLiteral("正在上传……"));
-    m_uploading = true;
-
     // Everything the worker needs is taken now, so that choosing another
     // category or event meanwhile does not change what it writes.
-    // The thread runs the upload and ends: it has no event loop that a
-    // quit could miss, so the page can always wait for it.
-    auto* worker = new UploadScoresWorker(ScoreUploadInputNow());
-    QThread* thread = QThread::create([worker] { worker->Run(); });
-    thread->setParent(this);
-    connect(worker, &UploadScoresWorker::Finished, this, &ScoreEntryPage::ScoresUploadFinished,
-            Qt::QueuedConnection);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_uploadThreads.removeAll(nullptr);
-    m_uploadThreads << thread;
-    thread->start();
+    if (!StartScoreUpload(m_upload, ScoreUploadInputNow(),
+                          [this](const ScoreUploadResult& result) { ScoresUploadFinished(result); }))
+        return;
+    ui->按钮4->setEnabled(false);
+    ui->按钮4->setText(QStringLiteral("正在上传……"));
 }
 
 void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
 {
-    m_uploading = false;
     for (const QString& text : ScoreUploadMessages(result))
         Dialogs::Message(text, result.stored != 0 && text.startsWith(QStringLiteral("上传成功"))
                                    ? Dialogs::Icon::Information

@@ -5,16 +5,15 @@
 
 #include "common/competition/event_definition.h"
 #include "common/competition/selection_conditions.h"
+#include "common/export/job_slot.h"
 #include "common/ui/page.h"
 #include "scoring/score_upload.h"
 
-#include <QPointer>
 #include <QStringList>
 
 namespace Ui { class ScoreEntryPage; }
 class QLabel;
 class QTableWidget;
-class QThread;
 
 class ScoreEntryPage : public Page {
     Q_OBJECT
@@ -50,7 +49,7 @@ public:
     void ScoresUploadFinished(const ScoreUploadResult& result);
     // What the worker would get if the upload started now.
     ScoreUploadInput ScoreUploadInputNow() const;
-    bool UploadRunning() const { return m_uploading; }
+    bool UploadRunning() const { return m_upload.Busy(); }
 
     // What the competition console works on: the chosen event and athlete,
     // and the grid it writes the stored scores back into.
@@ -118,8 +117,7 @@ private:
     void ApplyEntryMode(int mode);
     bool EventChosen(const QString& noCategory, const QString& noEvent) const;
     void RunCompetitionConsole();
-    QList<QPointer<QThread>> m_uploadThreads;
-    bool m_uploading = false;
+    JobSlot m_upload;   // the score upload's worker
     // The event definition the last grid fill read, so that choosing an
     // event reads it once: the server is a round trip away.
     EventDefinition m_shownEvent;

@@ -18,12 +18,7 @@ GridSheetInput ScoreExportInput(const ScoreEntryPage& page, const QString& path)
     input.maxColumns = kScoreExportMaxColumns;
     const QTableWidget* grid = page.ScoreGrid();
     input.columnCount = grid->columnCount();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < input.columnCount; ++c)
-            cells << CellText(grid, r, c);
-        input.rows << cells;
-    }
+    input.rows = GridRowTexts(grid);
     return input;
 }
 

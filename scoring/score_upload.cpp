@@ -3,11 +3,13 @@
 #include "common/db/db.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
+#include "common/export/job_slot.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
 #include "common/ui/grid_cells.h"
 
 #include <QSet>
+#include <memory>
 #include <QTableWidget>
 
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
@@ -282,11 +284,10 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
     return out;
 }
 
-void UploadScoresWorker::Run()
+bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
+                      std::function<void(const ScoreUploadResult&)> done)
 {
-    DbQuietTroubles quiet;
-    DbConn* conn = DbConnectFromSettings();
-    const ScoreUploadResult result = UploadScores(conn, m_input);
-    DbDisconnect(conn);
-    emit Finished(result);
+    auto result = std::make_shared<ScoreUploadResult>();
+    return slot.Start([input = std::move(input), result](JobContext& job) { *result = UploadScores(job.Db(), input); },
+                      [result, done = std::move(done)] { done(*result); });
 }

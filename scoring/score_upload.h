@@ -1,17 +1,17 @@
 #pragma once
 // Storing the scores typed into the score grid as score rows of wlh_cjb. The
 // rows, the codes, the server time and the user are taken from the page on
-// the user-interface thread when the upload starts; the worker then runs on
-// its own thread and connection and never touches a widget.
+// the user-interface thread when the upload starts; the upload then runs on
+// a job slot, on its own thread and connection, and never touches a widget.
 
 #include <QDateTime>
 #include <QList>
-#include <QMetaType>
-#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct DbConn;
+class JobSlot;
 class QTableWidget;
 
 struct ScoreUploadRow {
@@ -42,7 +42,6 @@ struct ScoreUploadResult {
     QStringList alreadyStored;   // row labels that already have a score row
     QStringList failed;          // row labels the server refused otherwise
 };
-Q_DECLARE_METATYPE(ScoreUploadResult)
 
 // The uploadable rows of the grid: every score cell filled and none locked.
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid);
@@ -53,14 +52,8 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& input);
 // The messages the user gets after an upload, in order (may be empty).
 QStringList ScoreUploadMessages(const ScoreUploadResult& result);
 
-class UploadScoresWorker : public QObject {
-    Q_OBJECT
-public:
-    explicit UploadScoresWorker(ScoreUploadInput input) : m_input(std::move(input)) {}
-    // Opens its own connection, uploads, closes it and reports Finished.
-    void Run();
-signals:
-    void Finished(const ScoreUploadResult& result);
-private:
-    ScoreUploadInput m_input;
-};
+// Runs UploadScores on `slot`'s thread and connection; `done` gets the result
+// on the user-interface thread. False, and nothing started, while the slot
+// runs a job.
+bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
+                      std::function<void(const ScoreUploadResult&)> done);

@@ -60,11 +60,19 @@ start)
   port="${3:?port}"
   shift 3
   if ping; then exit 0; fi
+  # Temporary files in the folder: servers set up at the same time (the
+  # tests' private ones) clash over the names of their temporary tables in a
+  # shared /tmp, and the set-up then fails.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
-      --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+    if ! mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
+      --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1; then
+      echo "The database folder could not be made; see $dir/install.log" >&2
+      grep -m 5 -iE 'error|abort' "$dir/install.log" >&2 || true
+      exit 1
+    fi
   fi
-  /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
+  /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --skip-log-bin \
     --log-error="$dir/mysqld.err" "$@" >/dev/null 2>&1 &
   server=$!

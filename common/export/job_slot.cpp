@@ -46,6 +46,12 @@ void JobSlot::Wait()
     finish(m_serial);
 }
 
+void JobSlot::WaitWithoutDone()
+{
+    m_done = nullptr;
+    Wait();
+}
+
 void JobSlot::finish(quint64 serial)
 {
     if (!m_thread || serial != m_serial)

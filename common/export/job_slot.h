@@ -1,8 +1,8 @@
 #pragma once
-// Long workbook jobs (exports, imports) run on a thread of their own. A
-// JobSlot stands for one pair of file dialog and workbook connection of a
-// window: it runs at most one job at a time and refuses a second one while
-// the first runs.
+// Long jobs (workbook exports and imports, the score upload, the order
+// book's athlete lists) run on a thread of their own. A JobSlot stands for
+// one such worker of a window with its own database connection: it runs at
+// most one job at a time and refuses a second one while the first runs.
 //
 // Rules for a job:
 //   - everything it needs (the chosen file, the user, codes, grid rows) is
@@ -21,6 +21,8 @@
 //                [=] { ShowExportOutcome(*result); });
 //
 // StartSheetExport (export_job.h) does all of this for an export button.
+// A window that owns a slot waits for its job before its widgets go (Wait,
+// or WaitWithoutDone when the report has nowhere to go).
 //
 // JobSlots groups the main window's two pairs; the main window owns the one
 // instance and waits for its jobs when the program closes.
@@ -63,6 +65,9 @@ public:
     // Blocks until the running job has ended and runs its `done`; returns at
     // once when no job runs.
     void Wait();
+    // Blocks until the running job has ended without running its `done`: the
+    // window it would report to is going away.
+    void WaitWithoutDone();
 
     // Opens a worker's connection; tests replace it to see a job without a database.
     static inline std::function<DbConn*()> ConnectForJob;

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -35,21 +34,28 @@ private:
     void updateGeometry();
     void keepCurrentInView(const QModelIndex& current);
 
-    // A grid being destroyed deletes its headers and viewport before its
-    // model, whose last signals then must find nothing to do.
-    bool TableAlive() const { return m_header && m_rows && m_viewport && m_frozen; }
+    // Whether the grid is still whole. A grid being destroyed stops being a
+    // table view (its class's destructor has run) before it closes its
+    // window, deletes its headers, viewport and model, and this helper; the
+    // events and signals of that teardown must find nothing to do, and
+    // nothing of the grid or the overlay may be touched any more. Only the
+    // grid's QObject part, valid to its end, is asked.
+    bool TableAlive()
+    {
+        if (m_alive && !m_tableObject->metaObject()->inherits(&QTableView::staticMetaObject))
+            m_alive = false;
+        return m_alive;
+    }
 
+    QObject* m_tableObject;
     QTableView* m_table;
-    QPointer<QTableView> m_frozen;
-    QPointer<QHeaderView> m_header;
-    QPointer<QHeaderView> m_rows;
-    QPointer<QWidget> m_viewport;
+    QTableView* m_frozen;
     int m_count;
+    bool m_alive = true;
 };
 
 FrozenColumns::FrozenColumns(QTableView* table, int count)
-    : QObject(table), m_table(table), m_frozen(new QTableView(table)), m_header(table->horizontalHeader()),
-      m_rows(table->verticalHeader()), m_viewport(table->viewport()), m_count(count)
+    : QObject(table), m_tableObject(table), m_table(table), m_frozen(new QTableView(table)), m_count(count)
 {
     m_frozen->setObjectName(QStringLiteral("fixedColumns"));
     m_frozen->setModel(table->model());

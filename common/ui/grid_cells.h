@@ -1,6 +1,8 @@
 #pragma once
-// Reading and writing single grid cells by text.
+// Reading and writing grid cells by text.
 
+#include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 // The text of a cell; "" when the cell has no item.
@@ -17,4 +19,21 @@ inline void SetCellText(QTableWidget* grid, int row, int column, const QString& 
         item->setText(text);
     else
         grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The texts of the grid's rows from `firstRow` on, top to bottom, each with
+// the cells of its first `columns` columns (every column when `columns` is
+// negative); a cell without an item gives "". The copy a print or an export
+// takes of what the grid shows.
+inline QList<QStringList> GridRowTexts(const QTableWidget* grid, int columns = -1, int firstRow = 0)
+{
+    QList<QStringList> rows;
+    const int count = columns < 0 ? grid->columnCount() : columns;
+    for (int r = firstRow; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < count; ++c)
+            row << CellText(grid, r, c);
+        rows << row;
+    }
+    return rows;
 }

@@ -4,6 +4,7 @@
 
 #include "checkin/checkin_page.h"
 #include "common/db/session.h"
+#include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -114,7 +115,7 @@ private slots:
     {
         delete page;
         page = nullptr;
-        CheckinPage::EntryDialogHook = nullptr;
+        AthleteListPanel::EntryDialogHook = nullptr;
         TestDb::Close();
     }
 
@@ -284,18 +285,18 @@ private slots:
         QCOMPARE(text("总页数_编辑框1"), pages);
         QCOMPARE(grid()->rowCount(), 1 + firstPageRows);
         // Paging to the last page and back.
-        while (page->PageNumber() < page->PageCount())
-            page->CheckinNextPage();
+        while (page->Athletes().PageNumber() < page->Athletes().PageCount())
+            page->Athletes().NextPage();
         QCOMPARE(text("页数_编辑框1"), pages == QLatin1String("0") ? QStringLiteral("1") : pages);
         if (pages == QLatin1String("3")) {
             QCOMPARE(grid()->rowCount(), 2);
             QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("41"));
             W<QLineEdit>("页数_编辑框1")->setText(QStringLiteral("5"));
-            page->CheckinGoToPage();
-            QCOMPARE(page->PageNumber(), 3);
+            page->Athletes().GoToTypedPage();
+            QCOMPARE(page->Athletes().PageNumber(), 3);
             W<QLineEdit>("页数_编辑框1")->setText(QStringLiteral("2"));
-            page->CheckinGoToPage();
-            QCOMPARE(page->PageNumber(), 2);
+            page->Athletes().GoToTypedPage();
+            QCOMPARE(page->Athletes().PageNumber(), 2);
             QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
         }
     }
@@ -398,7 +399,7 @@ private slots:
         QCOMPARE(record(QStringLiteral("s3"), QStringLiteral("count(*)")), QStringLiteral("1"));
 
         r->clear();
-        page->CheckinDeleteAllAthletes();
+        page->Athletes().DeleteAll();
         QCOMPARE(r->messages(), QStringList{"删除成功！"});
         QCOMPARE(text("编辑框31"), QStringLiteral("0人（共0项）"));
         QCOMPARE(grid()->rowCount(), 1);
@@ -442,7 +443,7 @@ private slots:
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='locked';")));
         ScopedResponder r;
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->CheckinDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{"删除失败，报名信息未改动！"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-02'"), QStringLiteral("1"));
         QCOMPARE(text("编辑框31"), QStringLiteral("3人（共4项）"));
@@ -462,13 +463,13 @@ private slots:
     {
         load(QStringLiteral("第一中学"));
         ScopedResponder r;
-        page->CheckinDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{"请选择要删除的运动员信息！"});
 
         // 刘一 has a score: refused after the confirmation.
         r->clear();
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-01")), 1);
-        page->CheckinDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：S1-01的所有项目报名吗？"));
         QCOMPARE(r->messages(), QStringList{"此运动员报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-01'"), QStringLiteral("2"));
@@ -477,12 +478,12 @@ private slots:
         r->clear();
         r->confirmAnswers = {false};
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->CheckinDeleteAthlete();
+        page->Athletes().Delete();
         QVERIFY(r->messages().isEmpty());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-02'"), QStringLiteral("1"));
 
         r->clear();
-        page->CheckinDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{"删除成功！"});
         QCOMPARE(text("编辑框31"), QStringLiteral("2人（共3项）"));
         QCOMPARE(record(QStringLiteral("s1"), QStringLiteral("csrs,user6")), QStringLiteral("2|3"));
@@ -490,7 +491,7 @@ private slots:
 
         // Every athlete: refused while 刘一's score exists.
         r->clear();
-        page->CheckinDeleteAllAthletes();
+        page->Athletes().DeleteAll();
         QCOMPARE(r->messages(), QStringList{"此单位报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1' and lbdm='HM'"), QStringLiteral("3"));
     }
@@ -499,18 +500,18 @@ private slots:
     {
         load(QStringLiteral("第一中学"));
         int opened = 0;
-        CheckinPage::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
+        AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
         ScopedResponder r;
-        page->CheckinModifyAthlete();
+        page->Athletes().Modify();
         QCOMPARE(r->messages(), QStringList{"请选择需要修改的运动员！"});
         grid()->setCurrentCell(0, 1);   // the headings row
-        page->CheckinGridDoubleClick();
+        page->Athletes().DoubleClick();
         QCOMPARE(opened, 0);
         grid()->setCurrentCell(2, 1);
-        page->CheckinGridDoubleClick();
+        page->Athletes().DoubleClick();
         QCOMPARE(opened, 1);
-        QCOMPARE(page->GridRow(), 2);
-        CheckinPage::EntryDialogHook = nullptr;
+        QCOMPARE(page->Athletes().ChosenRow(), 2);
+        AthleteListPanel::EntryDialogHook = nullptr;
     }
 
     void athleteLimit_data()
@@ -528,10 +529,10 @@ private slots:
         load(QStringLiteral("第一中学"));
         Session::MaxEntriesPerCategory = limit;
         int opened = 0;
-        CheckinPage::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
+        AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
         ScopedResponder r;
-        page->CheckinAddAthlete();
-        CheckinPage::EntryDialogHook = nullptr;
+        page->Athletes().Add();
+        AthleteListPanel::EntryDialogHook = nullptr;
         QCOMPARE(opened, opens ? 1 : 0);
         QCOMPARE(r->messages(), opens ? QStringList{}
                                       : QStringList{QStringLiteral("单个类别最多报名人数为%1,不能再继续报名。").arg(limit)});
@@ -543,7 +544,7 @@ private slots:
     {
         load(QStringLiteral("第一中学"));
         QCOMPARE(Session::CurrentUserName, QStringLiteral("dd1"));
-        CheckinPage::EntryDialogHook = [&](AthleteEntryDialog* d) {
+        AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("航空模型运动员报名"));
             QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("学校_编辑框4"))->text(), QStringLiteral("第一中学"));
             d->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(QStringLiteral("S1-09"));
@@ -553,7 +554,7 @@ private slots:
             d->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
         };
         ScopedResponder r;
-        page->CheckinAddAthlete();
+        page->Athletes().Add();
         QCOMPARE(r->messages(), QStringList{"报名成功"});
         QCOMPARE(TestDb::Rows("select yhm,mxxm from wlh_xsbm where sfzh='S1-09'"), QStringList{"s1|A03"});
         QCOMPARE(text("编辑框31"), QStringLiteral("4人（共5项）"));
@@ -563,7 +564,7 @@ private slots:
         QCOMPARE(grid()->item(added, 9)->text(), QStringLiteral("√"));
 
         // Mode 4 on 陈二: renamed, moved from A03 to A04.
-        CheckinPage::EntryDialogHook = [&](AthleteEntryDialog* d) {
+        AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog* d) {
             QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->text(), QStringLiteral("陈二"));
             d->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("陈小二"));
             QTableWidget* events = d->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
@@ -574,7 +575,7 @@ private slots:
         };
         r->clear();
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->CheckinModifyAthlete();
+        page->Athletes().Modify();
         QCOMPARE(r->messages(), QStringList{"修改成功"});
         QCOMPARE(TestDb::Rows("select yhm,xsxm,mxxm,tzbz from wlh_xsbm where sfzh='S1-02'"),
                  QStringList{"s1|陈小二|A04|丁"});
@@ -584,7 +585,7 @@ private slots:
         QCOMPARE(grid()->item(changed, 10)->text(), QStringLiteral("√"));
         QCOMPARE(grid()->item(changed, 11)->text(), QStringLiteral("丁"));
         QCOMPARE(text("编辑框31"), QStringLiteral("4人（共5项）"));
-        CheckinPage::EntryDialogHook = nullptr;
+        AthleteListPanel::EntryDialogHook = nullptr;
     }
 
     // Renumbering an athlete with scores, or dropping his scored event,
@@ -601,7 +602,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(bool, untickScored);
         load(QStringLiteral("第一中学"));
-        CheckinPage::EntryDialogHook = [&](AthleteEntryDialog* d) {
+        AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog* d) {
             d->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(number);
             if (untickScored)
                 d->findChild<QTableWidget*>(QStringLiteral("高级表格1"))->item(1, 4)->setCheckState(Qt::Unchecked);
@@ -610,8 +611,8 @@ private slots:
         };
         ScopedResponder r;
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-01")), 1);
-        page->CheckinModifyAthlete();
-        CheckinPage::EntryDialogHook = nullptr;
+        page->Athletes().Modify();
+        AthleteListPanel::EntryDialogHook = nullptr;
         QCOMPARE(r->messages(), QStringList{"此运动员报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where sfzh='S1-01' order by mxxm"),
                  (QStringList{"A02", "A03"}));
@@ -651,7 +652,7 @@ private slots:
         QFETCH(int, sheets);
         load(school);
         for (int i = 0; i < nextPages; ++i)
-            page->CheckinNextPage();
+            page->Athletes().NextPage();
         QVERIFY(W<QPushButton>("参赛学校_按钮1")->isEnabled());
         ScopedResponder r;
         W<QPushButton>("参赛学校_按钮1")->click();

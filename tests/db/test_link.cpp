@@ -13,6 +13,7 @@
 #include "session/login_window.h"
 #include "scoring/score_upload.h"
 #include "tests/support/link_cutter.h"
+#include "tests/support/private_server.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -25,21 +26,13 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-QString script() { return QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"); }
-
-bool runScript(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"), QStringList{script()} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 bool runOpenssl(const QStringList& args, const QString& dir)
 {
@@ -178,10 +171,11 @@ class TestLink : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp;
-    QString serverDir, certDir;
+    QString certDir;
     QString mainPort, sparePort;
     QStringList tlsOptions;
     DbConn* admin = nullptr;   // a second connection to the private server
+    std::unique_ptr<PrivateServer> server;
 
     void usePrivateServer(const QString& sslCa = QString())
     {
@@ -195,15 +189,10 @@ class TestLink : public QObject {
         Settings::SetOverride("db/database", "orvanta_t_link");
         Settings::SetOverride("db/ssl_ca", QString());
     }
-    bool stopServer() { return runScript({"stop", serverDir}); }
+    bool stopServer() { return !server || server->Stop(); }
     // A statement of the private server's administrator (root on its socket).
-    bool rootSql(const QString& sql)
-    {
-        QProcess p;
-        p.start("mariadb", {"--no-defaults", "--socket=" + serverDir + "/mysqld.sock", "-uroot", "-e", sql});
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-    bool startServer() { return runScript(QStringList{"start", serverDir, sparePort} + tlsOptions); }
+    bool rootSql(const QString& sql) { return server->RootSql(sql); }
+    bool startServer() { return server->Start(tlsOptions); }
 
 private slots:
     void initTestCase()
@@ -211,8 +200,10 @@ private slots:
         QVERIFY(tmp.isValid());
         QVERIFY(TestDb::Create(QStringLiteral("link")));
         mainPort = Settings::Value("db/port");
-        sparePort = qEnvironmentVariable("ORVANTA_TEST_SPARE_PORT", QString::number(mainPort.toInt() + 10));
-        serverDir = tmp.path() + "/server";
+        const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
+        server = std::make_unique<PrivateServer>(spare > 0 ? spare : mainPort.toInt() + 10);
+        QVERIFY(server->IsValid());
+        sparePort = QString::number(server->Port());
         certDir = tmp.path() + "/certs";
         QVERIFY(QDir().mkpath(certDir));
         QVERIFY(makeCertificates(certDir, "ca") && makeCertificates(certDir, "other-ca"));
@@ -220,8 +211,8 @@ private slots:
         tlsOptions = QStringList{"--ssl-ca=" + certDir + "/ca.pem", "--ssl-cert=" + certDir + "/server.pem",
                                  "--ssl-key=" + certDir + "/server-key.pem"};
         QVERIFY(startServer());
-        QVERIFY(runScript({"setup", serverDir, "linktest"}));
-        QVERIFY(runScript({"load", serverDir, "linktest", QStringLiteral(ORVANTA_SOURCE_DIR "/db/schema.sql")}));
+        QVERIFY(server->Setup("linktest"));
+        QVERIFY(server->Load("linktest", {"db/schema.sql"}));
         usePrivateServer();
         admin = DbConnectFromSettings();
         QVERIFY(admin);

@@ -552,6 +552,29 @@ private slots:
         QCOMPARE(r.messages(), (QStringList{"共导出1条", "导出数据失败！"}));
     }
 
+    // A window going away waits for its job but takes no report: `done`
+    // does not run, and the slot is free again.
+    void waitingWithoutTheReport()
+    {
+        JobSlot slot;
+        std::atomic<bool> workEnded{false};
+        bool done = false;
+        QVERIFY(slot.Start(
+            [&](JobContext&) {
+                QThread::msleep(200);
+                workEnded = true;
+            },
+            [&] { done = true; }));
+        slot.WaitWithoutDone();
+        QVERIFY(workEnded.load());
+        QVERIFY(!slot.Busy());
+        QCoreApplication::processEvents();   // the thread's late end signal changes nothing
+        QVERIFY(!done);
+        QVERIFY(slot.Start([](JobContext&) {}, [&] { done = true; }));
+        slot.Wait();
+        QVERIFY(done);
+    }
+
     // Closing waits: Wait blocks until the work has ended and runs `done`.
     void waitingFinishesTheJob()
     {

@@ -5,7 +5,7 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "session/purchasing_page.h"
-#include "tests/support/servers.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>

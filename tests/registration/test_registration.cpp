@@ -1,5 +1,6 @@
 #include "common/db/session.h"
 #include "common/ui/balloon_tip.h"
+#include "registration/athlete_list_panel.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
 #include "tests/support/stoppable_link.h"
@@ -119,12 +120,12 @@ private slots:
         QVERIFY(TestDb::Create(QStringLiteral("registration"),
                                {TestDb::SourceFile(QStringLiteral("tests/registration/fixture.sql")),
                                 pagingTeams()}));
-        RegistrationPage::EntryDialogHook = [this](const EntryDialogContext& c) { opened << c; };
+        AthleteListPanel::EntryContextHook = [this](const EntryDialogContext& c) { opened << c; };
     }
     void cleanupTestCase()
     {
         delete page;
-        RegistrationPage::EntryDialogHook = nullptr;
+        AthleteListPanel::EntryContextHook = nullptr;
         TestDb::Close();
     }
     void init() { opened.clear(); }
@@ -445,12 +446,12 @@ private slots:
                                               "", "", "", "", "", ""}));
 
         ScopedResponder r;
-        page->RegistrationDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择要删除的运动员信息！")});
 
         r->clear();
         chooseRow(1);
-        page->RegistrationDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：R0001的所有项目报名吗？"));
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("2人（共2项）"));
@@ -460,12 +461,12 @@ private slots:
 
         r->clear();
         r->confirmAnswers = {false};
-        page->RegistrationDeleteAllAthletes();
+        page->Athletes().DeleteAll();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型的所有学生报名吗？"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='r1'"), QStringLiteral("2"));
 
         r->clear();
-        page->RegistrationDeleteAllAthletes();
+        page->Athletes().DeleteAll();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("0人（共0项）"));
         QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("0/0"));
@@ -498,12 +499,12 @@ private slots:
         // Typing a page beyond the last one and Enter change nothing.
         C<QLineEdit>("页数_编辑框23")->setText(QString::number(pages + 1));
         QTest::keyClick(C<QLineEdit>("页数_编辑框23"), Qt::Key_Return);
-        QCOMPARE(page->PageNumber(), 1);
+        QCOMPARE(page->Athletes().PageNumber(), 1);
 
         for (int i = 0; i < pages + 2; ++i)
-            page->RegistrationNextPage();
+            page->Athletes().NextPage();
         const int last = qMax(pages, 1);
-        QCOMPARE(page->PageNumber(), last);
+        QCOMPARE(page->Athletes().PageNumber(), last);
         if (pages > 1)
             QCOMPARE(C<QLineEdit>("页数_编辑框23")->text(), QString::number(last));
         QCOMPARE(g->rowCount() - 1, rowsOnLast);
@@ -515,12 +516,12 @@ private slots:
             QCOMPARE(g->item(1, 6)->text(), QStringLiteral("√"));
         }
         for (int i = 0; i < pages + 2; ++i)
-            page->RegistrationPreviousPage();
-        QCOMPARE(page->PageNumber(), 1);
+            page->Athletes().PreviousPage();
+        QCOMPARE(page->Athletes().PageNumber(), 1);
         if (pages >= 2) {
             C<QLineEdit>("页数_编辑框23")->setText(QStringLiteral("2"));
             QTest::keyClick(C<QLineEdit>("页数_编辑框23"), Qt::Key_Return);
-            QCOMPARE(page->PageNumber(), 2);
+            QCOMPARE(page->Athletes().PageNumber(), 2);
             QCOMPARE(g->item(1, 0)->text(), QStringLiteral("21"));
         }
     }
@@ -531,10 +532,10 @@ private slots:
         selectCategory(QStringLiteral("HM"));
         ScopedResponder r;
         chooseRow(1);   // 孙四, who has a score
-        page->RegistrationDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!")});
         r->clear();
-        page->RegistrationDeleteAllAthletes();
+        page->Athletes().DeleteAll();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!")});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
 
@@ -542,15 +543,15 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb TO wlh_cjb_away;")));
         r->clear();
         chooseRow(2);
-        page->RegistrationDeleteAthlete();
-        page->RegistrationDeleteAllAthletes();
+        page->Athletes().Delete();
+        page->Athletes().DeleteAll();
         QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb_away TO wlh_cjb;")));
         QVERIFY(!r->messages().contains(QStringLiteral("删除成功！")));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
 
         // 李五 has no score and goes.
         r->clear();
-        page->RegistrationDeleteAthlete();
+        page->Athletes().Delete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='s1'"), QStringList{"S0001"});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("1人（共1项）"));
@@ -602,7 +603,7 @@ private slots:
         enterAs(QStringLiteral("c1"));
         selectCategory(QStringLiteral("HM"));
         ScopedResponder r;
-        page->RegistrationAddAthlete();
+        page->Athletes().Add();
         QCOMPARE(opened.size(), 1);
         const EntryDialogContext& add = opened.first();
         QCOMPARE(add.EntryDialogMode, 1);
@@ -619,10 +620,10 @@ private slots:
         QCOMPARE(add.Maps.RemarkFlags, (QStringList{"Y", "N", "N"}));
         QCOMPARE(add.Maps.SameGroupFlags, (QStringList{"Y", "N", "Y"}));
 
-        page->RegistrationModifyAthlete();
+        page->Athletes().Modify();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择需要修改的运动员！")});
         chooseRow(2);
-        page->RegistrationModifyAthlete();
+        page->Athletes().Modify();
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.last().EntryDialogMode, 2);
         QCOMPARE(opened.last().GridRow, 2);
@@ -632,29 +633,29 @@ private slots:
         QCOMPARE(C<QTableWidget>("高级表格1")->item(2, 11)->text(), QStringLiteral("丙"));
 
         chooseRow(1);
-        page->RegistrationGridDoubleClick();
+        page->Athletes().DoubleClick();
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened.last().GridRow, 1);
         QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0001"));
         chooseRow(0);   // the headings row holds no athlete
-        page->RegistrationGridDoubleClick();
+        page->Athletes().DoubleClick();
         QCOMPARE(opened.size(), 3);
 
         // The limit refuses a team at it and a team beyond it (an import
         // may have gone beyond); one below it opens the dialog.
         r->clear();
         Session::MaxEntriesPerCategory = 2;
-        page->RegistrationAddAthlete();
+        page->Athletes().Add();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为2,不能再继续报名。")});
         QCOMPARE(opened.size(), 3);
         r->clear();
         Session::MaxEntriesPerCategory = 1;
-        page->RegistrationAddAthlete();
+        page->Athletes().Add();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为1,不能再继续报名。")});
         QCOMPARE(opened.size(), 3);
         r->clear();
         Session::MaxEntriesPerCategory = 3;
-        page->RegistrationAddAthlete();
+        page->Athletes().Add();
         QCOMPARE(r->messages(), QStringList{});
         QCOMPARE(opened.size(), 4);
         Session::MaxEntriesPerCategory = 100;
@@ -685,7 +686,7 @@ private slots:
             QVERIFY2(!C<QPushButton>(button)->isEnabled(), button);
         QVERIFY(grid->rowCount() <= 1);
         QCOMPARE(C<QTreeWidget>("模型类别_超级列表框3")->topLevelItemCount(), 0);
-        page->RegistrationAddAthlete();
+        page->Athletes().Add();
         page->SaveTeamRecord();
         QVERIFY(opened.isEmpty());
         QVERIFY(!r->messages().contains(QStringLiteral("修改成功")));

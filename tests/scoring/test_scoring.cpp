@@ -1,4 +1,5 @@
 #include "common/db/session.h"
+#include "common/export/job_slot.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
@@ -587,11 +588,12 @@ private slots:
         in.userName = QStringLiteral("ua");
         in.rows << ScoreUploadRow{1, "u2", "王五", "男", "003", "初中", {"12.07"}}
                 << ScoreUploadRow{2, "u1", "张三", "男", "001", "小学", {"abc"}};
-        UploadScoresWorker worker(in);
-        QSignalSpy finished(&worker, &UploadScoresWorker::Finished);
-        worker.Run();
+        JobSlot slot;
+        QList<ScoreUploadResult> finished;
+        QVERIFY(StartScoreUpload(slot, in, [&finished](const ScoreUploadResult& r) { finished << r; }));
+        slot.Wait();
         QCOMPARE(finished.size(), 1);
-        const auto result = finished[0][0].value<ScoreUploadResult>();
+        const ScoreUploadResult result = finished[0];
         QCOMPARE(result.stored, 1);
         QCOMPARE(result.notNumbers, QStringList{"第2行（001 张三）"});
         QCOMPARE(TestDb::Rows("select zb,cj1,scyh from wlh_cjb where mxxm='E1'"), QStringList{"2|12.07|ua"});

@@ -1,9 +1,9 @@
 #include "tests/support/private_server.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtGlobal>
 
-#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,11 +28,6 @@ bool portFree(int port)
     return free;
 }
 
-// Waits while the test process lives, then stops the server and removes its
-// folder. $1 the test's process id, $2 the script, $3 the folder.
-const char* const kWatchdog =
-    "while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; bash \"$2\" stop \"$3\"; rm -rf \"$3\"";
-
 }
 
 PrivateServer::PrivateServer(int firstPort)
@@ -48,8 +43,6 @@ PrivateServer::PrivateServer(int firstPort)
 PrivateServer::~PrivateServer()
 {
     Stop();
-    if (m_watchdog > 0)
-        ::kill(pid_t(m_watchdog), SIGTERM);
 }
 
 bool PrivateServer::script(const QStringList& args)
@@ -57,37 +50,39 @@ bool PrivateServer::script(const QStringList& args)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral("bash"), QStringList{dbserverScript()} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-void PrivateServer::startWatchdog()
-{
-    if (m_watchdog > 0)
-        return;
-    QProcess p;
-    p.setProgram(QStringLiteral("bash"));
-    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(kWatchdog), QStringLiteral("orvanta-test-server-watchdog"),
-                    QString::number(::getpid()), dbserverScript(), Dir()});
-    // Not the test's output: the test runner waits for that to close.
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.startDetached(&m_watchdog);
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        qWarning("dbserver.sh %s failed: %s (exit code %d)", qPrintable(args.value(0)), qPrintable(p.errorString()),
+                 p.exitCode());
+    return ok;
 }
 
 bool PrivateServer::Start(const QStringList& serverOptions)
 {
     if (!IsValid())
         return false;
-    // Watching from before the first start: the server may outlive a test
-    // that ends while it starts.
-    startWatchdog();
-    return script(QStringList{QStringLiteral("start"), Dir(), QString::number(m_port)} + serverOptions);
+    // The script returns once the server answers; its pid file names it.
+    return script(QStringList{QStringLiteral("start"), Dir(), QString::number(m_port)} + serverOptions)
+           && m_watchdog.Watch(Pid(), Dir());
 }
 
 bool PrivateServer::Stop()
 {
-    return !IsValid() || script({QStringLiteral("stop"), Dir()});
+    if (!IsValid())
+        return true;
+    if (!script({QStringLiteral("stop"), Dir()}))
+        return false;
+    m_watchdog.Release();
+    return true;
+}
+
+qint64 PrivateServer::Pid() const
+{
+    QFile f(Dir() + QStringLiteral("/mysqld.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = f.readAll().trimmed().toLongLong();
+    return TestServers::ProcessStart(pid).isEmpty() ? 0 : pid;
 }
 
 bool PrivateServer::Setup(const QString& database)

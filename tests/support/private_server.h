@@ -3,8 +3,10 @@
 // shared test server: stop it, start it later. It lives in a temporary
 // folder, on the first free port from the one given, and is stopped when the
 // object goes. Should the test process end without that (an abort, a crash,
-// a kill), a watchdog process stops the server and removes its folder, so
-// that the next run finds the port free.
+// a kill), its watchdog (ServerWatchdog) ends the server and removes its
+// folder, so that the next run finds the port free.
+
+#include "tests/support/server_watchdog.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,8 @@ public:
     // scripts/dbserver.sh start (installing the data folder the first time), stop.
     bool Start(const QStringList& serverOptions = {});
     bool Stop();
+    // The running server's process id (its pid file), 0 when none runs.
+    qint64 Pid() const;
     // The database with the program's account and its rights (dbserver.sh setup).
     bool Setup(const QString& database);
     // Runs SQL files of the repository (paths relative to it) into the database.
@@ -34,9 +38,8 @@ public:
 
 private:
     bool script(const QStringList& args);
-    void startWatchdog();
 
     QTemporaryDir m_dir;
     int m_port = 0;
-    qint64 m_watchdog = 0;
+    TestServers::ServerWatchdog m_watchdog;
 };

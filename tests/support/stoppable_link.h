@@ -9,7 +9,7 @@
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
-#include "tests/support/servers.h"
+#include "tests/support/test_servers.h"
 
 class StoppableLink {
 public:

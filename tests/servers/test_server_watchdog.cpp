@@ -1,0 +1,113 @@
+// A private server that a test started ends when that test is killed: the
+// test is stood for by a starter program (server_starter.cpp), killed with
+// SIGKILL once its server runs. A watch that the test released leaves its
+// process alone.
+
+#include "tests/support/test_servers.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+struct Started {
+    qint64 pid = 0;   // 0: nothing started
+    int port = 0;
+    QString folder;   // its data, for a MariaDB server
+};
+
+// Starts the starter with `args`; what it reports.
+Started StartStarter(QProcess& starter, const QStringList& args)
+{
+    starter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    starter.start(QStringLiteral(SERVER_STARTER), args);
+    if (!starter.waitForStarted(10000))
+        return {};
+    QElapsedTimer t;
+    t.start();
+    while (!starter.canReadLine() && starter.state() == QProcess::Running && t.elapsed() < 120000)
+        starter.waitForReadyRead(1000);
+    const QList<QByteArray> words = starter.readLine().trimmed().split(' ');
+    if (words.size() != 4 || words[0] != "started")
+        return {};
+    return {words[1].toLongLong(), words[2].toInt(), words[3] == "-" ? QString() : QFile::decodeName(words[3])};
+}
+
+void KillHard(QProcess& p)
+{
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+}
+
+bool Running(qint64 pid) { return !TestServers::ProcessStart(pid).isEmpty(); }
+
+}
+
+class TestServerWatchdog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+
+private slots:
+    void initTestCase() { QVERIFY(tmp.isValid()); }
+
+    void serverEndsWithItsTest_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        // Away from the ports of the other tests' servers: test_link,
+        // test_late_login and test_sql_modes take the spare port and the
+        // ones up to about 5 after it, the purchasing tests the first of
+        // the network ports.
+        const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT") > 0
+                              ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
+                              : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
+        const int httpPort = TestServers::FreePort(TestServers::BasePort() + 3);
+        QTest::newRow("MariaDB") << QStringList{"db", QString::number(spare + 8)};
+        QTest::newRow("HTTP") << QStringList{"http", QString::number(httpPort), tmp.path()};
+    }
+    void serverEndsWithItsTest()
+    {
+        QFETCH(QStringList, args);
+        QProcess starter;
+        const Started server = StartStarter(starter, args);
+        QVERIFY2(server.pid > 0, "the server did not start");
+        QVERIFY(Running(server.pid));
+        QVERIFY(TestServers::Listening(server.port));
+        const bool hasFolder = args[0] == "db";
+        QCOMPARE(!server.folder.isEmpty() && QFileInfo::exists(server.folder), hasFolder);
+
+        KillHard(starter);
+        QElapsedTimer t;
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(server.pid), 10000);
+        QVERIFY(!TestServers::Listening(server.port));
+        qInfo("server %lld gone %lld ms after its test", server.pid, t.elapsed());
+        // The data of a MariaDB server goes with it.
+        if (hasFolder)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(server.folder), 5000);
+    }
+
+    void releasedProcessIsLeftAlone()
+    {
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(sleeper.waitForStarted());
+        QProcess starter;
+        QCOMPARE(StartStarter(starter, {"release", QString::number(sleeper.processId())}).pid, sleeper.processId());
+        KillHard(starter);
+        // A watcher that was not told would end it at once.
+        QTest::qWait(1500);
+        QVERIFY(Running(sleeper.processId()));
+        sleeper.kill();
+        sleeper.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestServerWatchdog)
+#include "test_server_watchdog.moc"

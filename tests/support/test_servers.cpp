@@ -1,0 +1,88 @@
+#include "tests/support/test_servers.h"
+
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace TestServers {
+
+int BasePort()
+{
+    const int p = qEnvironmentVariableIntValue("ORVANTA_TEST_NET_PORT");
+    return p > 0 ? p : 23430;
+}
+
+bool Listening(int port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+int FreePort(int from, const QList<int>& taken)
+{
+    for (int p = from; p < from + 10; ++p)
+        if (!taken.contains(p) && !Listening(p))
+            return p;
+    return 0;
+}
+
+int EphemeralPort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = 0;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool Server::Start(const QStringList& arguments, int port)
+{
+    m_port = port;
+    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+    m_process.setArguments(arguments);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    if (!m_process.waitForStarted(5000) || !m_watchdog.Watch(m_process.processId()))
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        if (Listening(port)) {
+            // Still running: the listener is this server, not another program's.
+            QThread::msleep(200);
+            return m_process.state() == QProcess::Running;
+        }
+        if (m_process.state() != QProcess::Running)
+            return false;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void Server::Stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();   // SIGTERM to this process id only
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    m_watchdog.Release();
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The tests' python3 servers (FTP, HTTP), each on a port of its own and
+// watched so that it never outlives the test that started it
+// (ServerWatchdog). A MariaDB server of a test's own is a PrivateServer.
+
+#include "tests/support/server_watchdog.h"
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace TestServers {
+
+// The test servers' ports: given by ORVANTA_TEST_NET_PORT (the first of ten), else 23430.
+int BasePort();
+bool Listening(int port);
+// The first port from `from` on that nothing listens on and that is not in
+// `taken` (other programs' servers may hold ports of the range); 0 when none.
+int FreePort(int from, const QList<int>& taken = {});
+// A port the system has just found free, from the range it hands out to
+// outgoing connections (0 when none): for a listener that must stay the
+// test's own, since no test server takes ports from that range, so that
+// once it ends nothing else listens there.
+int EphemeralPort();
+
+// A python3 server; Start() returns once it accepts connections. Stopped by
+// its process id.
+class Server {
+public:
+    bool Start(const QStringList& arguments, int port);
+    void Stop();
+    ~Server() { Stop(); }
+    int Port() const { return m_port; }
+    qint64 Pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    ServerWatchdog m_watchdog;
+    int m_port = 0;
+};
+
+}
