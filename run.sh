@@ -11,7 +11,8 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the program: the tests and the benchmark are built by ./test.sh.
-cmake --build build -j "$(nproc)" --target orvanta
+# ORVANTA_BUILD_JOBS limits the compile jobs (default: all processors).
+cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta
 
 export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
 dbdir="$root/.local/db"

@@ -21,7 +21,11 @@ if [ "${ORVANTA_SANITIZE:-0}" = 1 ]; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE="$sanitize" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# ORVANTA_BUILD_JOBS limits the compile jobs (default: all processors).
+cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
+# A second pass: after a change to a form, ninja may judge an object up to
+# date before the form's header is made again; the second pass rebuilds it.
+cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
 
 dbdir="$root/.local/test-db"
 port="${ORVANTA_TEST_DB_PORT:-23306}"

@@ -1,6 +1,7 @@
 // Times the main road's heavy steps on a generated province, through the same
 // pages and routines the windows call. Run with bench/run.sh.
 
+#include "bench/prints.h"
 #include "bench/province.h"
 #include "bench/step.h"
 #include "common/db/session.h"
@@ -178,6 +179,13 @@ int main(int argc, char** argv)
                 "%d entries in %s/%s, %d members (generated in %.1f s)\n",
                 f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
                 qPrintable(f.bigCategory), qPrintable(f.bigEvent), f.members, t.elapsed() / 1000.0);
+    if (app.arguments().contains(QStringLiteral("--prints"))) {
+        // Every printed list of the province instead of the timings.
+        ScopedResponder answers;
+        const int status = PrintEveryList(f);
+        TestDb::Close();
+        return status;
+    }
     std::printf("median of %d runs after one warm-up on each link\n", runs);
 
     QList<Link> links;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, starts a private MariaDB on its own port, generates the
-# benchmark province and times the main road's heavy steps.
+# benchmark province and times the main road's heavy steps; with --prints it
+# writes every printed list of the province as PDFs instead and reports the
+# smallest text of each.
 #   ORVANTA_BENCH_DB_PORT  server port (default 23307)
 #   ORVANTA_BUILD_JOBS     parallel compile jobs (default: all processors)
 #   ORVANTA_PRINT_PDF      folder for the printed result lists (default .local/bench-pdf,
@@ -56,4 +58,4 @@ if [ "$delays" != "0" ]; then
   done
 fi
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
-./build/bench/orvanta_bench
+./build/bench/orvanta_bench "$@"

@@ -69,10 +69,16 @@ AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam(
 
 bool AthleteListPanel::CategoryChosen() const
 {
-    if (SelectedListRow(m_controls.CategoryList))
-        return true;
-    Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
-    return false;
+    const QTreeWidgetItem* chosen = SelectedListRow(m_controls.CategoryList);
+    if (!chosen) {
+        Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
+        return false;
+    }
+    if (m_shown && chosen->text(0) != *m_shown) {
+        Dialogs::Message(QStringLiteral("当前模型类别的信息未能读出，请重新选择模型类别！"), Dialogs::Icon::Warning);
+        return false;
+    }
+    return true;
 }
 
 bool AthleteListPanel::changesOpen() const

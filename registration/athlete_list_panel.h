@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class AthleteEntryDialog;
 class QLineEdit;
@@ -67,8 +68,14 @@ public:
     // Both null: the dialog runs modally.
     static inline std::function<void(AthleteEntryDialog*)> EntryDialogHook;
 
-    // True when a category is chosen in the page's list; otherwise says so.
+    // True when a category is chosen in the page's list and, where the page
+    // says which category it shows (ShowsCategory), it is that one;
+    // otherwise says so.
     bool CategoryChosen() const;
+    // The category whose facts and team the page shows: empty while the one
+    // chosen could not be read, so that no action works on the category shown
+    // before.
+    void ShowsCategory(const QString& code) { m_shown = code; }
 
     // The actions of the controls (also called by tests without clicking).
     // The page shown, filled again once a category is chosen.
@@ -117,6 +124,7 @@ private:
     void openEntryDialog(int mode);
 
     Controls m_controls;
+    std::optional<QString> m_shown;   // unset: the page does not tell
     std::function<EntryOpenerTeam()> m_team;
     Periods m_periods;
     DialogModes m_modes;

@@ -3,6 +3,7 @@
 #include "ui_member_dues_window.h"
 
 #include "common/db/session.h"
+#include "common/print/grid_print.h"
 #include "common/print/print_table.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/typed_boxes.h"
@@ -191,30 +192,9 @@ void MemberDuesWindow::UploadMemberPayments()
 void MemberDuesWindow::PrintMemberDues()
 {
     // The grid as shown, under its title; the hidden category column is left out.
-    const QTableWidget* g = ui->高级表格1;
-    QList<int> columns;
-    for (int c = 0; c < g->columnCount(); ++c)
-        if (!g->isColumnHidden(c))
-            columns << c;
-    PrintTable table;
-    table.SetRowCount(g->rowCount() + 2);
-    table.SetColumnCount(int(columns.size()));
     const QString title = ui->透明标签1->text() + QStringLiteral("（") + ui->透明标签2->text() + QStringLiteral("）");
-    table.Merge(1, 1, 1, int(columns.size()));
-    table.SetCellText(1, 1, title);
-    table.SetFontName(1, 1, 1, 50, QStringLiteral("黑体"));
-    table.SetFontSize(1, 1, 1, 50, 56);
-    table.SetAlignment(1, 1, 1, 50, kAlignCentre);
-    table.SetRowHeight(1, 1, 100);
-    for (int k = 0; k < columns.size(); ++k) {
-        const int c = columns.at(k);
-        table.SetColumnWidth(k + 1, 1, g->columnWidth(c) * 4);
-        table.SetCellText(2, k + 1, g->horizontalHeaderItem(c)->text());
-        for (int r = 0; r < g->rowCount(); ++r)
-            table.SetCellText(r + 3, k + 1, g->item(r, c) ? g->item(r, c)->text() : QString());
-    }
-    table.SetAlignment(2, 1, 1, 50, kAlignCentre);
-    table.SetBorders(2, 1, g->rowCount() + 1, 50, kBorderAll);
+    PrintTable table;
+    BuildGridPrint(table, *ui->高级表格1, {title});
     table.Print(title, &m_lastPrintPath);
 }
 

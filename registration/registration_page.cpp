@@ -136,8 +136,23 @@ void RegistrationPage::FillRegistrationCategoryList()
     ui->模型类别_超级列表框2->resizeColumnToContents(2);
 }
 
+void RegistrationPage::showCategoryNotLoaded()
+{
+    // What the page holds belongs to no category: the buttons of the one
+    // shown before must not act on this one (an entry dialog without its
+    // events, 确定 overwriting its record with the emptied form).
+    m_athletes->ShowsCategory(QString());
+    TeamRecordState = 0;
+    ui->按钮8->setEnabled(false);
+    ui->按钮10->setEnabled(false);
+    ui->标签22->clear();
+    setAthleteButtonsEnabled(false);
+    ClearEntryGridRows(ui->高级表格1);
+}
+
 void RegistrationPage::LoadRegistration()
 {
+    m_athletes->ShowsCategory(QString());
     clearForm();
     // A group picked for another category must not be registered for this one.
     ChosenGroupCode = 0;
@@ -147,27 +162,31 @@ void RegistrationPage::LoadRegistration()
     const QString code = item->text(0);
 
     const std::optional<CategoryPageFacts> category = LoadCategoryPageFacts(code);
-    if (category) {
-        CategoryStartDate = category->Facts.Start;
-        CategoryEndDate = category->Facts.End;
-        CategoryMaxEvents = category->Facts.MaxEvents;
-        CategoryMembersOnly = category->Facts.MembersOnly;
+    if (!category) {
+        showCategoryNotLoaded();
+        return;
     }
+    CategoryStartDate = category->Facts.Start;
+    CategoryEndDate = category->Facts.End;
+    CategoryMaxEvents = category->Facts.MaxEvents;
+    CategoryMembersOnly = category->Facts.MembersOnly;
     ui->按钮8->setEnabled(true);
 
-    for (const EventItem& event : category ? category->Events : QList<EventItem>()) {
+    for (const EventItem& event : category->Events) {
         auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框3);
         e->setText(0, event.Code);
         e->setText(1, event.Name);
     }
-    if (category)
-        m_groups.ShowAgeSet(category->LargestGroupMask >= 32);
+    m_groups.ShowAgeSet(category->LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
     TeamRecordRow record;
     const LookupResult found = LoadTeamRecord(Session::CurrentUserName, code, &record);
-    if (found == LookupResult::Failed)
+    if (found == LookupResult::Failed) {
+        showCategoryNotLoaded();
         return;
+    }
+    m_athletes->ShowsCategory(code);
     const QList<QRadioButton*> buttons = m_groups.All();
     for (QRadioButton* b : buttons)
         b->setEnabled(false);

@@ -73,7 +73,7 @@ private:
     QDateTime CategoryEndDate;
     int CategoryMaxEvents = 0;
     QString CategoryMembersOnly;
-    int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates)
+    int TeamRecordState = 0;          // 1 not registered (确定 inserts), 2 registered (updates), 0 neither
     int TeamGroupCode = 0;
     QString CurrentUnitName;
     int ChosenGroupCode = 0;          // group picked for a new registration
@@ -88,6 +88,8 @@ private:
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QString& categoryCode);
     void clearForm();
+    // The page as for no category, after the chosen one could not be read.
+    void showCategoryNotLoaded();
     void copyAccountField(const QString& column, QLineEdit* box);
     // Checks the form for an insert (with the group) or an update and reads it;
     // false after showing the refusal.

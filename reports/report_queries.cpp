@@ -212,7 +212,6 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
                                   .text(eventCode));
     if (!r) {
         result.failed = true;
-        result.skipped = int(rows.size());
         return result;
     }
     while (r.next())
@@ -225,8 +224,12 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
     for (const CustomOrderRow& row : rows) {
         bool ok = false;
         const int number = CustomOrderNumber(row.typed, &ok);
-        if (!ok || !existing.contains(EntryKey(row.account, row.sfzh))) {
-            ++result.skipped;
+        if (!ok) {
+            ++(row.typed.trimmed().isEmpty() ? result.empty : result.notWhole);
+            continue;
+        }
+        if (!existing.contains(EntryKey(row.account, row.sfzh))) {
+            ++result.missing;
             continue;
         }
         cases += QStringLiteral(" when (yhm=? and sfzh=?) then ?");
@@ -246,11 +249,28 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
         update.text(row->account).text(row->sfzh);
     if (!DbRun(conn, update)) {
         result.failed = true;
-        result.skipped += int(writing.size());
         return result;
     }
     result.stored = int(writing.size());
     return result;
+}
+
+QString CustomOrderSaveMessage(const CustomOrderSaveResult& result)
+{
+    if (result.failed)
+        return {};
+    QStringList left;
+    if (result.notWhole > 0)
+        left << QStringLiteral("%1 行的自定义序不是整数").arg(result.notWhole);
+    if (result.empty > 0)
+        left << QStringLiteral("%1 行的自定义序为空").arg(result.empty);
+    if (result.missing > 0)
+        left << QStringLiteral("%1 行的运动员已不在此项目中").arg(result.missing);
+    if (left.isEmpty())
+        return result.stored > 0 ? QStringLiteral("保存成功!") : QString();
+    const QString head = result.stored > 0 ? QStringLiteral("已保存 %1 行；").arg(result.stored)
+                                           : QStringLiteral("没有保存任何行：");
+    return head + left.join(QStringLiteral("，")) + QStringLiteral("，这些行未保存。");
 }
 
 bool ListStaffRegistrations(const QString& categoryCode, const QString& designatedUnit,

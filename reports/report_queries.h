@@ -92,10 +92,16 @@ struct CustomOrderRow {
     QString typed;   // the 自定义序 cell as typed
 };
 struct CustomOrderSaveResult {
-    int stored = 0;    // entries whose custom order was written
-    int skipped = 0;   // rows with an empty or non-whole-number cell, or no such entry
-    bool failed = false;
+    int stored = 0;     // entries whose custom order was written
+    int empty = 0;      // rows left out: the cell is empty
+    int notWhole = 0;   // rows left out: the cell holds no whole number
+    int missing = 0;    // rows left out: the entry is no longer in the event
+    bool failed = false;   // nothing written: a statement failed
 };
+// What a save tells the user: "保存成功!" when every row was written, how
+// many rows were not saved and why when some were left out, nothing when a
+// statement failed (the connection notice speaks then) or there were no rows.
+QString CustomOrderSaveMessage(const CustomOrderSaveResult& result);
 // A whole number that fits the column, or nothing (ok=false) for an empty or
 // other text.
 int CustomOrderNumber(const QString& typed, bool* ok);

@@ -458,8 +458,10 @@ void ReportsPage::SaveCustomOrder()
         rows.append({CellText(grid, r, 9), CellText(grid, r, 1), CellText(grid, r, 8)});
     const CustomOrderSaveResult result =
         SaveCustomOrderRows(CurrentText(ui->模型类别_打印检录单超级列表框, 0), CurrentText(ui->模型项目_超级列表框4, 0), rows);
-    if (result.stored > 0)
-        Dialogs::Message(QStringLiteral("保存成功!"), Dialogs::Icon::Information);
+    const QString message = CustomOrderSaveMessage(result);
+    const bool clean = result.empty + result.notWhole + result.missing == 0;
+    if (!message.isEmpty())
+        Dialogs::Message(message, clean ? Dialogs::Icon::Information : Dialogs::Icon::Warning);
 }
 
 bool ReportsPage::PrintRollCallSheet(QString* pdfPath)

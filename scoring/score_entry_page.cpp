@@ -35,11 +35,14 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : Page(parent), ui(new Ui::Score
         list->setColumnWidth(0, 60);
     }
 
-    connect(ui->模型类别_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+    // The lists act on the row the user chose (selected), never on the
+    // current row alone: a list that takes the focus by the keyboard or with
+    // its window makes its first row current without anyone choosing it.
+    connect(ui->模型类别_成绩录入_超级列表框2, &QTreeWidget::itemSelectionChanged, this,
             &ScoreEntryPage::ScoreEntryCategorySelected);
-    connect(ui->模型项目_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+    connect(ui->模型项目_成绩录入_超级列表框2, &QTreeWidget::itemSelectionChanged, this,
             &ScoreEntryPage::ScoreEntryEventSelected);
-    connect(ui->组别_成绩录入_超级列表框2, &QTreeWidget::currentItemChanged, this,
+    connect(ui->组别_成绩录入_超级列表框2, &QTreeWidget::itemSelectionChanged, this,
             &ScoreEntryPage::ScoreEntryGroupSelected);
     connect(ui->学校_成绩录入_组合框2, &QComboBox::currentIndexChanged, this,
             &ScoreEntryPage::ScoreEntrySchoolSelected);
@@ -111,8 +114,8 @@ SelectionConditions ScoreEntryPage::ChosenForUser() const
 
 QTableWidget* ScoreEntryPage::ScoreGrid() const { return ui->成绩录入__高级表格2; }
 QLabel* ScoreEntryPage::ScoreExportLabel() const { return ui->透明标签112; }
-QString ScoreEntryPage::ChosenCategoryCode() const { return CurrentListCode(ui->模型类别_成绩录入_超级列表框2); }
-QString ScoreEntryPage::ChosenEventCode() const { return CurrentListCode(ui->模型项目_成绩录入_超级列表框2); }
+QString ScoreEntryPage::ChosenCategoryCode() const { return SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0); }
+QString ScoreEntryPage::ChosenEventCode() const { return SelectedListText(ui->模型项目_成绩录入_超级列表框2, 0); }
 
 void ScoreEntryPage::Enter()
 {
@@ -141,7 +144,7 @@ void ScoreEntryPage::FillScoreEntryCategoryList()
 
 void ScoreEntryPage::ScoreEntryCategorySelected()
 {
-    QTreeWidgetItem* current = ui->模型类别_成绩录入_超级列表框2->currentItem();
+    QTreeWidgetItem* current = SelectedListRow(ui->模型类别_成绩录入_超级列表框2);
     if (!current)
         return;
     m_categoryCode = current->text(0);
@@ -167,10 +170,10 @@ void ScoreEntryPage::ScoreEntryCategorySelected()
 
 void ScoreEntryPage::ScoreEntryEventSelected()
 {
-    QTreeWidgetItem* current = ui->模型项目_成绩录入_超级列表框2->currentItem();
+    QTreeWidgetItem* current = SelectedListRow(ui->模型项目_成绩录入_超级列表框2);
     if (!current)
         return;
-    const QString category = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
+    const QString category = SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0);
     m_eventCode = current->text(0);
     m_titles.clear();
 
@@ -230,7 +233,7 @@ void ScoreEntryPage::ApplyEntryMode(int mode)
 void ScoreEntryPage::ScoreEntryGroupSelected()
 {
     QTreeWidget* groups = ui->组别_成绩录入_超级列表框2;
-    QTreeWidgetItem* current = groups->currentItem();
+    QTreeWidgetItem* current = SelectedListRow(groups);
     if (!current)
         return;
     if (groups->indexOfTopLevelItem(current) == 0)
@@ -321,8 +324,8 @@ void ScoreEntryPage::FillScoreGrid()
     ui->透明标签112->clear();
     ResetGrid(grid);
 
-    const QString category = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
-    const QString event = CurrentListCode(ui->模型项目_成绩录入_超级列表框2);
+    const QString category = SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0);
+    const QString event = SelectedListText(ui->模型项目_成绩录入_超级列表框2, 0);
     // A missing row leaves the page's values as they were.
     m_shownEvent = ReadEventDefinition(Session::DbConnection, category, event);
     int s = m_shownEvent.rawScoreCount;
@@ -380,8 +383,8 @@ ScoreUploadInput ScoreEntryPage::ScoreUploadInputNow() const
     ScoreUploadInput in;
     in.rows = UploadableScoreRows(ui->成绩录入__高级表格2);
     in.scoreCount = ScoreGridScoreCount(ui->成绩录入__高级表格2);
-    in.categoryCode = CurrentListCode(ui->模型类别_成绩录入_超级列表框2);
-    in.eventCode = CurrentListCode(ui->模型项目_成绩录入_超级列表框2);
+    in.categoryCode = SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0);
+    in.eventCode = SelectedListText(ui->模型项目_成绩录入_超级列表框2, 0);
     in.serverNow = Session::ServerNow;
     in.userName = Session::CurrentUserName;
     return in;
@@ -389,11 +392,11 @@ ScoreUploadInput ScoreEntryPage::ScoreUploadInputNow() const
 
 void ScoreEntryPage::StartScoresUpload()
 {
-    if (!ui->模型类别_成绩录入_超级列表框2->currentItem()) {
+    if (!SelectedListRow(ui->模型类别_成绩录入_超级列表框2)) {
         Dialogs::Message(QStringLiteral("请先选择模型类别！"), Dialogs::Icon::Warning);
         return;
     }
-    if (!ui->模型项目_成绩录入_超级列表框2->currentItem()) {
+    if (!SelectedListRow(ui->模型项目_成绩录入_超级列表框2)) {
         Dialogs::Message(QStringLiteral("请先选择模型项目！"), Dialogs::Icon::Warning);
         return;
     }
@@ -428,11 +431,11 @@ void ScoreEntryPage::ScoresUploadFinished(const ScoreUploadResult& result)
 
 bool ScoreEntryPage::EventChosen(const QString& noCategory, const QString& noEvent) const
 {
-    if (!ui->模型类别_成绩录入_超级列表框2->currentItem()) {
+    if (!SelectedListRow(ui->模型类别_成绩录入_超级列表框2)) {
         Dialogs::Message(noCategory, Dialogs::Icon::Warning);
         return false;
     }
-    if (!ui->模型项目_成绩录入_超级列表框2->currentItem()) {
+    if (!SelectedListRow(ui->模型项目_成绩录入_超级列表框2)) {
         Dialogs::Message(noEvent, Dialogs::Icon::Warning);
         return false;
     }
@@ -453,7 +456,7 @@ void ScoreEntryPage::OpenCompetitionConsole()
 
 void ScoreEntryPage::OpenScoreEntryStatus()
 {
-    const QTreeWidgetItem* category = ui->模型类别_成绩录入_超级列表框2->currentItem();
+    const QTreeWidgetItem* category = SelectedListRow(ui->模型类别_成绩录入_超级列表框2);
     if (!category) {
         Dialogs::Message(QStringLiteral("请选择模型类别！"), Dialogs::Icon::Warning);
         return;
@@ -480,8 +483,7 @@ void ScoreEntryPage::ScoreGridDoubleClick()
 ScoreEntryPage::ConsoleSubject ScoreEntryPage::ConsoleSubjectNow() const
 {
     const auto text = [](const QTreeWidget* list, int column) {
-        const QTreeWidgetItem* item = list->currentItem();
-        return item ? item->text(column) : QString();
+        return SelectedListText(list, column);
     };
     ConsoleSubject c;
     c.grid = ui->成绩录入__高级表格2;

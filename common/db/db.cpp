@@ -411,7 +411,10 @@ bool ensureLink(DbConn* c)
         c->transactionLost = true;
     }
     if (nowMs() < c->retryAfterMs) {
+        // Still told: the notices show one message per action, and an
+        // action right after the failed one must not fail in silence.
         c->trouble = DbTrouble::Unreachable;
+        report(DbTrouble::Unreachable);
         return false;
     }
     DbTrouble trouble;

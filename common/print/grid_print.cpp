@@ -2,24 +2,47 @@
 
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// Table units per screen pixel: widths, heights and font sizes are the grid's
-// pixels times this.
+// Table units per screen pixel of the grid's column widths.
 constexpr int kPerPixel = 10;
 constexpr int kAcross = 50;
 constexpr int kMargin = 100;             // tenths of a millimetre on every side
-constexpr int kTitleHeight = 40 * kPerPixel;
-constexpr int kRowHeight = 24 * kPerPixel;
-constexpr int kTextSize = 12 * kPerPixel;   // 9 point text, in pixels at 96 dpi
-// A4 portrait less the margins, in millimetres.
-constexpr double kPrintableWidth = 210.0 - 2 * kMargin / 10.0;
-constexpr double kPrintableHeight = 297.0 - 2 * kMargin / 10.0;
+constexpr double kTextPoints = 9;        // the rows' and headings' text, as on screen
+constexpr double kRowPerText = 2;        // a row is twice its text high
+constexpr double kTitleRowPerPoint = 2.5;   // the title row is 2.5 times its font high
+constexpr double kMmPerPoint = 25.4 / 72;
+constexpr double kMmPerPixel = 25.4 / 96;
+// A4 less the margins, in millimetres.
+constexpr double kShortSide = 210.0 - 2 * kMargin / 10.0;
+constexpr double kLongSide = 297.0 - 2 * kMargin / 10.0;
 
-int PixelsOfPoints(int points)
+// How a grid of `totalWidth` table units falls onto the page. The table is
+// drawn as wide as the page, so its texts get their size in points from the
+// units per millimetre: a grid wider than a portrait page goes across a
+// landscape one, and its texts keep their size however wide it is (a column
+// too narrow for them wraps or widens, see print_output.h).
+struct GridPage {
+    bool landscape = false;
+    double unitsPerPoint = 0;
+    double heightMm = 0;
+};
+
+GridPage PageFor(qint64 totalWidth)
 {
-    return points * 96 / 72;
+    GridPage g;
+    g.landscape = totalWidth / double(kPerPixel) * kMmPerPixel > kShortSide;
+    const double widthMm = g.landscape ? kLongSide : kShortSide;
+    g.heightMm = g.landscape ? kShortSide : kLongSide;
+    g.unitsPerPoint = std::max<qint64>(totalWidth, 1) / widthMm * kMmPerPoint;
+    return g;
+}
+
+int Units(double points, const GridPage& g)
+{
+    return std::max(1, int(std::lround(points * g.unitsPerPoint)));
 }
 
 int AlignmentCode(const QTableWidgetItem* item)
@@ -34,13 +57,13 @@ int AlignmentCode(const QTableWidgetItem* item)
 
 }   // namespace
 
-int GridRowsPerPage(qint64 totalWidth)
+int GridRowsPerPage(qint64 totalWidth, int titlePoints)
 {
-    if (totalWidth <= 0)
-        return 1;
-    const double unitsPerMm = double(totalWidth) / kPrintableWidth;
-    const double pageUnits = kPrintableHeight * unitsPerMm;
-    return std::max(1, int((pageUnits - kTitleHeight - kRowHeight) / kRowHeight));
+    // In points of the page: the title row, the heading row, then rows.
+    const GridPage g = PageFor(totalWidth);
+    const double page = g.heightMm / kMmPerPoint;
+    const double row = kTextPoints * kRowPerText;
+    return std::max(1, int((page - titlePoints * kTitleRowPerPoint - row) / row));
 }
 
 void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitle& title)
@@ -58,14 +81,17 @@ void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitl
         t.SetColumnWidth(k + 1, 1, width);
         total += width;
     }
-    const int perPage = GridRowsPerPage(total);
+    const GridPage page = PageFor(total);
+    const int perPage = GridRowsPerPage(total, title.pointSize);
+    const int textSize = Units(kTextPoints, page);
+    const int rowHeight = Units(kTextPoints * kRowPerText, page);
     const int rows = grid.rowCount();
     const int blockRows = perPage + 2;
     const int blocks = std::max(1, (rows + perPage - 1) / perPage);
 
     PrintSettings s = t.ReadPrintSettings();
     s.SetSlot(PrintSettings::kPaper, 2);
-    s.SetSlot(PrintSettings::kOrientation, 0);
+    s.SetSlot(PrintSettings::kOrientation, page.landscape ? 1 : 0);
     for (int slot : {PrintSettings::kMarginLeft, PrintSettings::kMarginTop, PrintSettings::kMarginRight,
                      PrintSettings::kMarginBottom})
         s.SetSlot(slot, kMargin);
@@ -79,9 +105,9 @@ void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitl
         const int titleRow = base + 1;
         t.Merge(titleRow, 1, 1, kAcross);
         t.SetCellText(titleRow, 1, title.text);
-        t.SetRowHeight(titleRow, 1, kTitleHeight);
+        t.SetRowHeight(titleRow, 1, Units(title.pointSize * kTitleRowPerPoint, page));
         t.SetFontName(titleRow, 1, 1, kAcross, title.fontName);
-        t.SetFontSize(titleRow, 1, 1, kAcross, PixelsOfPoints(title.pointSize) * kPerPixel);
+        t.SetFontSize(titleRow, 1, 1, kAcross, Units(title.pointSize, page));
         t.SetAlignment(titleRow, 1, 1, kAcross, kAlignCentre);
 
         const int headRow = base + 2;
@@ -89,8 +115,8 @@ void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitl
             const QTableWidgetItem* h = grid.horizontalHeaderItem(columns[k]);
             t.SetCellText(headRow, k + 1, h ? h->text() : QString());
         }
-        t.SetRowHeight(headRow, 1, kRowHeight);
-        t.SetFontSize(headRow, 1, 1, kAcross, kTextSize);
+        t.SetRowHeight(headRow, 1, rowHeight);
+        t.SetFontSize(headRow, 1, 1, kAcross, textSize);
         t.SetBold(headRow, 1, 1, kAcross, 1);
         t.SetAlignment(headRow, 1, 1, kAcross, kAlignCentre);
 
@@ -98,8 +124,8 @@ void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitl
         const int count = std::min(perPage, rows - first);
         for (int i = 0; i < count; ++i) {
             const int row = headRow + 1 + i;
-            t.SetRowHeight(row, 1, kRowHeight);
-            t.SetFontSize(row, 1, 1, kAcross, kTextSize);
+            t.SetRowHeight(row, 1, rowHeight);
+            t.SetFontSize(row, 1, 1, kAcross, textSize);
             for (int k = 0; k < columns.size(); ++k) {
                 const QTableWidgetItem* item = grid.item(first + i, columns[k]);
                 t.SetCellText(row, k + 1, item ? item->text() : QString());

@@ -1,5 +1,6 @@
 #include "common/print/print_output.h"
 
+#include "common/print/cell_text.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -48,12 +50,12 @@ Qt::Alignment QtAlignment(int code)
     return h | v;
 }
 
-QFont CellFont(const PrintTable::Cell& cell, double scale, double shrink = 1.0)
+QFont CellFont(const PrintTable::Cell& cell, double scale)
 {
     QFont f;
     f.setFamilies(MappedFontFamilies(cell.fontName));
     const int size = cell.fontSize > 0 ? cell.fontSize : PrintTable::kDefaultFontSize;
-    f.setPixelSize(std::max(1, int(std::lround(size * PrintTable::kFontUnit * scale * shrink))));
+    f.setPixelSize(std::max(1, int(std::lround(size * PrintTable::kFontUnit * scale))));
     f.setBold(cell.bold);
     // Shaping the CJK fonts puts digits next to Chinese text into glyphs the
     // PDF cannot map back to characters (they vanish from its text); Chinese
@@ -62,40 +64,35 @@ QFont CellFont(const PrintTable::Cell& cell, double scale, double shrink = 1.0)
     return f;
 }
 
-QString DrawnText(const QString& text)
+// Space between a cell's lines and its text, in table units (less in a
+// very narrow column).
+constexpr double kPadUnits = 6.0;
+
+double Pad(double boxWidth, double scale)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
+    return std::min(kPadUnits * scale, boxWidth / 4);
 }
 
-// Draws a cell's text inside its box, shrinking a text that would not fit so
-// that nothing is cut off (never below a third of its size, then clipped).
-void DrawCellText(QPainter& p, const PrintTable::Cell& cell, const QRectF& box, double scale)
+// Draws a cell's text inside its box so that it can be read (CellText: one
+// line, else wrapped, at no less than the floor size where the box allows).
+void DrawCellText(QPainter& p, const PrintTable::Cell& cell, const QRectF& box, double scale, int floorPx)
 {
-    const QString text = DrawnText(cell.text);
-    if (text.trimmed().isEmpty() || box.width() < 1 || box.height() < 1)
+    if (cell.text.trimmed().isEmpty() || box.width() < 1 || box.height() < 1)
         return;
-    const double pad = std::min(6.0 * scale, box.width() / 4);
+    const double pad = Pad(box.width(), scale);
     const QRectF inner = box.adjusted(pad, 0, -pad, 0);
-    const int flags = int(QtAlignment(cell.align));
-    QFont f = CellFont(cell, scale);
-    p.setFont(f);
-    const QRectF need = p.boundingRect(QRectF(0, 0, 1e7, 1e7), flags & ~Qt::AlignBottom & ~Qt::AlignVCenter, text);
-    double shrink = 1.0;
-    if (need.width() > inner.width())
-        shrink = std::min(shrink, inner.width() / need.width());
-    if (need.height() > inner.height())
-        shrink = std::min(shrink, inner.height() / need.height());
-    if (shrink < 1.0) {
-        f = CellFont(cell, scale, std::max(shrink * 0.98, 0.33));
-        p.setFont(f);
-    }
+    const QFont font = CellFont(cell, scale);
+    const CellText::Fit fit = CellText::FitText(cell.text, font, p.device(), inner.width(), inner.height(), floorPx);
     p.save();
     p.setClipRect(box);
-    p.drawText(inner, flags, text);
+    CellText::Draw(p, cell.text, font, fit, inner, QtAlignment(cell.align));
     p.restore();
+}
+
+// The height of the block of rows a cell's merge covers on a page.
+double MergedHeight(const PrintTable& t, const QRect& m)
+{
+    return RowsHeight(t, m.top(), m.bottom());
 }
 
 }   // namespace
@@ -127,8 +124,15 @@ QString Unprintable(const PrintTable& table)
     return {};
 }
 
-PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
+PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable, const QList<double>& rowHeights)
 {
+    const auto height = [&](int r) { return rowHeights.isEmpty() ? double(table.RowHeight(r)) : rowHeights.value(r); };
+    const auto rowsHeight = [&](int first, int last) {
+        double h = 0;
+        for (int r = first; r <= last; ++r)
+            h += height(r);
+        return h;
+    };
     PageLayout layout;
     const int rows = table.RowCount();
     const qint64 width = table.TotalWidth();
@@ -141,7 +145,7 @@ PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
         for (int first = 1; first <= rows; first += block) {
             const int last = std::min(first + block - 1, rows);
             layout.pages.append({first, last});
-            tallest = std::max(tallest, RowsHeight(table, first, last));
+            tallest = std::max(tallest, rowsHeight(first, last));
         }
         if (tallest > 0 && tallest * scale > printable.height())
             scale = printable.height() / tallest;
@@ -149,7 +153,7 @@ PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
         int first = 1;
         double used = 0;
         for (int r = 1; r <= rows; ++r) {
-            const double h = table.RowHeight(r) * scale;
+            const double h = height(r) * scale;
             if (r > first && used + h > printable.height()) {
                 layout.pages.append({first, r - 1});
                 first = r;
@@ -162,6 +166,143 @@ PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable)
     layout.scale = scale;
     layout.offsetX = std::max(0.0, (printable.width() - width * scale) / 2);
     return layout;
+}
+
+QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice* device)
+{
+    const int cols = t.ColumnCount();
+    const int floorPx = CellText::FloorPixels(device->logicalDpiY());
+    const double pad = kPadUnits * scale;
+    QList<double> width(cols + 1, 0.0);
+    for (int c = 1; c <= cols; ++c)
+        width[c] = t.ColumnWidth(c) * scale;
+
+    // Per column: the width its texts need to show whole at the floor size
+    // (0 while what it has suffices); the widths in which its wrapped or
+    // shrunk texts would stand on one line at the floor size and at their
+    // own size; what its widest text takes on one line at its own size and
+    // (about) at the floor size.
+    QList<double> need(cols + 1, 0.0), oneLineFloor(cols + 1, 0.0), oneLineOwn(cols + 1, 0.0),
+        ownWidest(cols + 1, 0.0), floorWidest(cols + 1, 0.0);
+    QHash<QString, double> narrowest;
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        if (t.RowHeight(r) <= 0)
+            continue;
+        for (int c = 1; c <= cols; ++c) {
+            const QRect m = t.MergeAt(r, c);
+            const PrintTable::Cell& cell = t.CellAt(r, c);
+            // Titles merged across columns belong to no column.
+            if (width[c] <= 0 || m.width() != 1 || m.top() != r || cell.text.trimmed().isEmpty())
+                continue;
+            const double height = MergedHeight(t, m) * scale;
+            const QFont font = CellFont(cell, scale);
+            const int own = font.pixelSize();
+            const int floor = std::min(floorPx, own);
+            const QFontMetricsF metrics(font, device);
+            const QStringList lines = cell.text.split(breaks);
+            double widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            ownWidest[c] = std::max(ownWidest[c], widest + 2 * pad);
+            // Sizes do not scale widths exactly: a little to spare.
+            floorWidest[c] = std::max(floorWidest[c], widest * floor / own * 1.02 + 2 * pad);
+
+            const double inner = width[c] - 2 * Pad(width[c], scale);
+            const CellText::Fit fit = CellText::FitText(cell.text, font, device, inner, height, floorPx);
+            if (fit.pixelSize >= own)
+                continue;
+            if (CellText::LinesHeight(int(lines.size()), own) <= height)
+                oneLineOwn[c] = std::max(oneLineOwn[c], widest + 2 * pad + 1);
+            if ((fit.wrapped || fit.pixelSize < floor) && CellText::LinesHeight(int(lines.size()), floor) <= height)
+                oneLineFloor[c] = std::max(oneLineFloor[c],
+                                           CellText::OneLineWidth(cell.text, font, floor, device) + 2 * pad + 1);
+            if (fit.whole && fit.pixelSize >= floor)
+                continue;
+            const QString key = cell.text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f')
+                                + QString::number(height);
+            auto it = narrowest.find(key);
+            if (it == narrowest.end())
+                it = narrowest.insert(key, CellText::NarrowestWidth(cell.text, font, device, height, floorPx));
+            need[c] = std::max(need[c], *it + 2 * pad + 1);
+        }
+    }
+
+    // Room the other columns can give: first what they leave empty at their
+    // texts' own size, then what they would leave empty at the floor size.
+    QList<double> spare(cols + 1, 0.0), spareAtFloor(cols + 1, 0.0);
+    double spareSum = 0, spareAtFloorSum = 0, deficit = 0;
+    for (int c = 1; c <= cols; ++c) {
+        if (need[c] > width[c]) {
+            deficit += need[c] - width[c];
+        } else if (width[c] > 0 && oneLineOwn[c] <= 0) {
+            spare[c] = std::max(0.0, width[c] - ownWidest[c]);
+            spareAtFloor[c] = std::max(0.0, width[c] - std::max(floorWidest[c], need[c]) - spare[c]);
+            spareSum += spare[c];
+            spareAtFloorSum += spareAtFloor[c];
+        }
+    }
+    const double given = std::min(deficit, spareSum + spareAtFloorSum);
+    double fromSpare = std::min(given, spareSum);
+    const double fromFloor = given - fromSpare;
+    for (int c = 1; c <= cols; ++c)
+        if (need[c] > width[c])
+            width[c] += (need[c] - width[c]) * given / deficit;
+
+    // What is left of the empty room then puts wrapped texts back on one
+    // line at the floor size, then shrunk texts back to their own size, the
+    // columns that want least first.
+    for (const QList<double>* target : {&oneLineFloor, &oneLineOwn}) {
+        QList<int> wanting;
+        for (int c = 1; c <= cols; ++c)
+            if ((*target)[c] > width[c] && width[c] > 0)
+                wanting << c;
+        std::sort(wanting.begin(), wanting.end(),
+                  [&](int a, int b) { return (*target)[a] - width[a] < (*target)[b] - width[b]; });
+        for (int c : wanting) {
+            const double more = (*target)[c] - width[c];
+            if (fromSpare + more > spareSum)
+                break;
+            fromSpare += more;
+            width[c] = (*target)[c];
+        }
+    }
+
+    for (int c = 1; c <= cols; ++c)
+        width[c] -= (spareSum > 0 ? spare[c] * fromSpare / spareSum : 0)
+                    + (spareAtFloorSum > 0 ? spareAtFloor[c] * fromFloor / spareAtFloorSum : 0);
+    return width;
+}
+
+QList<double> RowHeightsOnPage(const PrintTable& t, const QList<double>& widths, double scale,
+                               QPaintDevice* device)
+{
+    const int floorPx = CellText::FloorPixels(device->logicalDpiY());
+    QList<double> heights(t.RowCount() + 1, 0.0);
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        heights[r] = t.RowHeight(r);
+        if (heights[r] <= 0 || scale <= 0)
+            continue;
+        for (int c = 1; c <= t.ColumnCount(); ++c) {
+            const QRect m = t.MergeAt(r, c);
+            const PrintTable::Cell& cell = t.CellAt(r, c);
+            if (c != m.left() || m.top() != r || m.height() != 1 || cell.text.trimmed().isEmpty())
+                continue;
+            double box = 0;
+            for (int k = m.left(); k <= m.right(); ++k)
+                box += widths.value(k);
+            const double inner = box - 2 * Pad(box, scale);
+            if (inner <= 0)
+                continue;
+            const QFont font = CellFont(cell, scale);
+            const int floor = std::min(floorPx, font.pixelSize());
+            const CellText::Fit fit = CellText::FitText(cell.text, font, device, inner, heights[r] * scale, floorPx);
+            if (fit.whole && fit.pixelSize >= floor)
+                continue;
+            heights[r] = std::max(heights[r], CellText::WrappedHeight(cell.text, font, floor, device, inner) / scale + 1);
+        }
+    }
+    return heights;
 }
 
 void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
@@ -179,19 +320,28 @@ void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
 void Render(const PrintTable& t, QPrinter* printer)
 {
     const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    const PageLayout layout = LayoutPages(t, page.size());
+    PageLayout layout = LayoutPages(t, page.size());
     if (layout.pages.isEmpty())
         return;
+    const double s = layout.scale;
+    const QList<double> widths = ColumnWidthsOnPage(t, s, printer);
+    // Pages that break by height make room for a text too long for its row.
+    QList<double> heights;
+    if (t.ReadPrintSettings().Slot(PrintSettings::kRowsPerPage) <= 0) {
+        heights = RowHeightsOnPage(t, widths, s, printer);
+        layout = LayoutPages(t, page.size(), heights);
+    }
+    const auto rowHeight = [&](int r) { return heights.isEmpty() ? double(t.RowHeight(r)) : heights.value(r); };
     QPainter p(printer);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double s = layout.scale;
 
     // Column edges in device pixels: x[c] is the left edge of column c.
     const int cols = t.ColumnCount();
+    const int floorPx = CellText::FloorPixels(printer->logicalDpiY());
     QList<double> x(cols + 2, layout.offsetX);
     for (int c = 1; c <= cols; ++c)
-        x[c + 1] = x[c] + t.ColumnWidth(c) * s;
+        x[c + 1] = x[c] + widths[c];
 
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, printer->resolution() * 0.2 / 25.4));
@@ -204,7 +354,7 @@ void Render(const PrintTable& t, QPrinter* printer)
         firstPage = false;
         QList<double> y(last - first + 2, 0.0);   // y[r - first] top of row r
         for (int r = first; r <= last; ++r)
-            y[r - first + 1] = y[r - first] + t.RowHeight(r) * s;
+            y[r - first + 1] = y[r - first] + rowHeight(r) * s;
         const auto rowTop = [&](int r) { return y[r - first]; };
 
         // Texts: each merged block once per page, from its top-left cell.
@@ -216,7 +366,7 @@ void Render(const PrintTable& t, QPrinter* printer)
                     continue;
                 const int bottom = std::min(m.bottom(), last);
                 const QRectF box(QPointF(x[m.left()], rowTop(r)), QPointF(x[m.right() + 1], rowTop(bottom + 1)));
-                DrawCellText(p, t.CellAt(m.top(), m.left()), box, s);
+                DrawCellText(p, t.CellAt(m.top(), m.left()), box, s, floorPx);
             }
         }
 
@@ -239,7 +389,7 @@ void Render(const PrintTable& t, QPrinter* printer)
             }
         }
         for (int r = first; r <= last; ++r) {
-            if (t.RowHeight(r) <= 0)
+            if (rowHeight(r) <= 0)
                 continue;
             for (int c = 1; c <= cols + 1; ++c) {            // line left of column c
                 const bool left = c - 1 >= 1 && t.CellAt(r, c - 1).sides.right;

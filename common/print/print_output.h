@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSizeF>
 
+class QPaintDevice;
 class QPrinter;
 
 namespace PrintOutput {
@@ -24,7 +25,26 @@ struct PageLayout {
 // reduced when the tallest block would not fit the page height, so that every
 // block is exactly one page. Slot 18 = 0: the width decides the scale and a
 // page ends before the row that would overflow it.
-PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable);
+// `rowHeights` (table units, index r for row r) replaces the table's own
+// row heights when given.
+PageLayout LayoutPages(const PrintTable& table, const QSizeF& printable, const QList<double>& rowHeights = {});
+
+// The width of each column on the page in device pixels (index c for column
+// c; index 0 unused): the table's widths at `scale`, except that a column
+// whose texts cannot show whole at the floor size (8 pt) even wrapped takes
+// the room it needs from the other columns: first what they leave empty at
+// their texts' own size, then what they would leave empty at the floor size.
+// Titles merged across columns take part in no column's need. The total
+// stays the same, and a column of width 0 stays hidden.
+QList<double> ColumnWidthsOnPage(const PrintTable& table, double scale, QPaintDevice* device);
+
+// The height of each row in table units (index r for row r; index 0
+// unused) for a table whose pages break by height: a row whose text cannot
+// show whole at the floor size, wrapped in its box (`widths` from
+// ColumnWidthsOnPage), grows until it can. Tables printed in page blocks
+// keep their heights, so that each block stays one page.
+QList<double> RowHeightsOnPage(const PrintTable& table, const QList<double>& widths, double scale,
+                               QPaintDevice* device);
 
 // Paper (A4), orientation (slot 2) and margins (slots 3 to 6, tenths of a mm).
 void ConfigurePrinter(QPrinter& printer, const PrintSettings& settings);

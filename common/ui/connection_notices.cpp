@@ -4,42 +4,45 @@
 #include "common/ui/dialogs.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QHash>
 #include <QMutex>
-#include <QTimer>
+#include <QSet>
 
 namespace {
-// A page fill sends several statements: one message for all of them.
-constexpr int kQuietMs = 3000;
 
 QMutex g_lock;
-QHash<int, QDeadlineTimer> g_shown;   // per trouble: no repeat before it expires
+// Troubles whose notice is on its way or on screen: the statements of one
+// action (a page fill sends several) get one notice, the next action its own.
+QSet<int> g_pending;
 
 void notice(DbTrouble trouble)
 {
-    {
-        QMutexLocker lock(&g_lock);
-        auto it = g_shown.find(int(trouble));
-        if (it != g_shown.end() && !it->hasExpired())
-            return;
-        g_shown.insert(int(trouble), QDeadlineTimer(kQuietMs));
-    }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
+    {
+        QMutexLocker lock(&g_lock);
+        if (g_pending.contains(int(trouble)))
+            return;
+        g_pending.insert(int(trouble));
+    }
     // Never inside the statement: the box waits until the action has ended.
     QMetaObject::invokeMethod(
-        app, [trouble] { Dialogs::Message(DbTroubleMessage(trouble), Dialogs::Icon::Warning); },
+        app,
+        [trouble] {
+            Dialogs::Message(DbTroubleMessage(trouble), Dialogs::Icon::Warning);
+            QMutexLocker lock(&g_lock);
+            g_pending.remove(int(trouble));
+        },
         Qt::QueuedConnection);
 }
-}
+
+}   // namespace
 
 void InstallConnectionNotices()
 {
     {
         QMutexLocker lock(&g_lock);
-        g_shown.clear();
+        g_pending.clear();
     }
     DbSetTroubleHandler(notice);
 }

@@ -3,7 +3,8 @@
 // be reached, busy, a change whose fate is unknown, text GBK cannot store),
 // so that no action fails silently. Statements report their trouble on any
 // thread; the message is shown on the user-interface thread once the action
-// has ended, and the same message is not repeated within a few seconds.
+// has ended, once for all the statements of that action (and not again while
+// it is on screen); the next action that meets the trouble is told again.
 
 void InstallConnectionNotices();
 void RemoveConnectionNotices();

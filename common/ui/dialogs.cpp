@@ -1,8 +1,9 @@
 #include "common/ui/dialogs.h"
 
+#include "common/ui/file_dialog.h"
+
 #include <QAbstractButton>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -89,14 +90,14 @@ QString OpenFileName(const QString& caption, const QString& filter, const QStrin
 {
     if (g_responder)
         return g_responder->FileName({QStringLiteral("open"), caption, Icon::None});
-    return QFileDialog::getOpenFileName(g_parent, caption, dir, filter);
+    return RunFileDialog(g_parent, QFileDialog::AcceptOpen, caption, dir, filter);
 }
 
 QString SaveFileName(const QString& caption, const QString& filter, const QString& dir)
 {
     if (g_responder)
         return g_responder->FileName({QStringLiteral("save"), caption, Icon::None});
-    return QFileDialog::getSaveFileName(g_parent, caption, dir, filter);
+    return RunFileDialog(g_parent, QFileDialog::AcceptSave, caption, dir, filter);
 }
 
 void OpenUrl(const QString& address)

@@ -69,15 +69,7 @@ class TestCheckin : public QObject {
         page = new CheckinPage;
         page->Enter();
     }
-    bool choose(QComboBox* box, const QString& prefix)
-    {
-        for (int i = 0; i < box->count(); ++i)
-            if (box->itemText(i).startsWith(prefix)) {
-                box->setCurrentIndex(i);
-                return true;
-            }
-        return false;
-    }
+    bool choose(QComboBox* box, const QString& prefix) { return Widgets::ChooseComboItem(box, prefix); }
     bool chooseCategory(const QString& code)
     {
         QTreeWidgetItem* item = Widgets::FindItem(W<QTreeWidget>("模型类别_超级列表框5"), code);

@@ -2,9 +2,11 @@
 // payment grids, the window 添加会员 with its checks, and the member delete.
 
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "membership/add_member_dialog.h"
 #include "membership/member_queries.h"
 #include "membership/members_page.h"
+#include "tests/support/stoppable_link.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -370,6 +372,39 @@ private slots:
         chooseUnit(0);
         search(QStringLiteral("O'Br"));
         QCOMPARE(names(), QStringList{"O'Brien"});
+    }
+
+    // With the server gone, every press of 确定 says so, however quickly the
+    // next press follows, and the window stays open with what was typed.
+    void saveWithTheServerGoneSaysSoOnEveryPress()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        StoppableLink link;
+        QVERIFY(link.Open());
+        link.Stop();
+        InstallConnectionNotices();
+        ScopedResponder answers;
+        MembersPage::AddMemberHook = [](AddMemberDialog* d) {
+            const auto set = [d](const char* box, const QString& text) {
+                d->findChild<QLineEdit*>(QString::fromUtf8(box))->setText(text);
+            };
+            set("编辑框1", numberAged(30));
+            set("编辑框2", QStringLiteral("李明"));
+            set("编辑框5", QStringLiteral("一中"));
+            set("编辑框6", QStringLiteral("123"));
+            d->findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(0);
+            for (int press = 0; press < 3; ++press) {
+                d->findChild<QPushButton*>(QStringLiteral("确定_按钮1"))->click();
+                QCoreApplication::processEvents();   // the action ends: its notice is shown
+            }
+            QVERIFY(d->result() != QDialog::Accepted);
+            QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("编辑框2"))->text(), QStringLiteral("李明"));
+        };
+        W<QPushButton>("新建会员_按钮")->click();
+        MembersPage::AddMemberHook = nullptr;
+        RemoveConnectionNotices();
+        QCOMPARE(answers->messages(), QStringList(3, DbTroubleMessage(DbTrouble::Unreachable)));
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb")), QStringLiteral("6"));
     }
 
     void cancelledAddSavesNothing()

@@ -3,9 +3,13 @@
 // headings when the grid is taller than a page.
 
 #include "common/print/grid_print.h"
+#include "common/print/print_output.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,8 +46,8 @@ private slots:
         QCOMPARE(t.CellText(1, 1), QStringLiteral("标题"));
         QCOMPARE(t.MergeAt(1, 2), QRect(1, 1, 2, 1));
         QCOMPARE(t.CellAt(1, 1).fontName, QStringLiteral("黑体"));
-        // 12 points are 16 pixels: the title's em is 16/12 of the rows' text.
-        QCOMPARE(t.CellAt(1, 1).fontSize * 12, t.CellAt(3, 1).fontSize * 16);
+        // The title's 12 points against the rows' 9 (to a unit's rounding).
+        QVERIFY(qAbs(t.CellAt(1, 1).fontSize * 9 - t.CellAt(3, 1).fontSize * 12) <= 12);
         QCOMPARE(t.CellText(2, 1) + t.CellText(2, 2), QStringLiteral("AC"));
         QVERIFY(t.CellAt(2, 2).bold);
         QCOMPARE(t.CellText(4, 2), QStringLiteral("1:2"));
@@ -68,6 +72,43 @@ private slots:
         QCOMPARE(t.CellText(block + 2, 1), QStringLiteral("A"));
         QCOMPARE(t.CellText(block + 3, 1), QStringLiteral("%1:0").arg(perPage));
         QCOMPARE(t.CellText(t.RowCount(), 2), QStringLiteral("149:2"));
+    }
+
+    // However wide the grid, its texts print at their screen size of 9 pt:
+    // a grid wider than a portrait page goes across a landscape one.
+    void textsKeepTheirSizeOnThePage_data()
+    {
+        QTest::addColumn<int>("width");       // of the grid's first column, in pixels
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("narrow") << 100 << false;
+        QTest::newRow("as wide as a portrait page") << 600 << false;
+        QTest::newRow("wider") << 900 << true;
+        QTest::newRow("far wider than a landscape page") << 1800 << true;
+    }
+    void textsKeepTheirSizeOnThePage()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, landscape);
+        std::unique_ptr<QTableWidget> grid(MakeGrid(40));
+        grid->setColumnWidth(0, width);
+        grid->setHorizontalHeaderLabels({QStringLiteral("会员号"), QStringLiteral("B"), QStringLiteral("本期需缴")});
+        PrintTable t;
+        BuildGridPrint(t, *grid, {QStringLiteral("会员信息")});
+        QCOMPARE(t.ReadPrintSettings().Slot(PrintSettings::kOrientation), landscape ? 1 : 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
+        QVERIFY(PrintOutput::WritePdf(t, pdf, QStringLiteral("grid")));
+        const QList<PdfText::Word> words = PdfText::Words(pdf, 1);
+        QStringList texts;
+        for (const PdfText::Word& w : words) {
+            texts << w.text;
+            // 9 pt, the title 12 (read through the serif font's box: the
+            // title's sans font reads 1 % large).
+            const double want = w.text == QStringLiteral("会员信息") ? 12 : 9;
+            QVERIFY2(qAbs(w.Points() / want - 1) < 0.015, qPrintable(QStringLiteral("%1: %2 pt").arg(w.text).arg(w.Points())));
+        }
+        for (const QString& text : {QStringLiteral("会员号"), QStringLiteral("本期需缴"), QStringLiteral("0:0")})
+            QVERIFY2(texts.contains(text), qPrintable(texts.join(QLatin1Char(' '))));
     }
 
     void headingOnlyGridStillPrintsItsHead()

@@ -1,3 +1,4 @@
+#include "common/print/cell_text.h"
 #include "common/print/print_output.h"
 #include "common/print/print_table.h"
 #include "tests/support/pdf_text.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -313,6 +315,141 @@ private slots:
         QVERIFY(PrintOutput::WritePdf(t, pdf, QStringLiteral("x")));
         QCOMPARE(PdfText::PageSize(pdf).left(3), QStringLiteral("842"));
         QCOMPARE(PdfText::PageCount(pdf), 2);
+    }
+
+    // A column whose heading cannot show whole at 8 pt even wrapped takes the
+    // room it needs from columns with room to spare; the table keeps its
+    // width, a hidden column stays hidden, texts that fit move nothing, and a
+    // title merged across the columns claims none of them.
+    void narrowColumnsWidenForTheirHeadings_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QList<int>>("change");   // 1 wider, -1 narrower or as it was, 0 exactly as it was
+        QTest::newRow("everything fits") << QList<int>{300, 1200, 300}
+                                         << QStringList{QStringLiteral("序号"), QStringLiteral("单位"), QStringLiteral("名次")}
+                                         << QList<int>{0, 0, 0};
+        QTest::newRow("a narrow heading") << QList<int>{300, 1200, 60}
+                                          << QStringList{QStringLiteral("序号"), QStringLiteral("单位"), QStringLiteral("第1轮成绩")}
+                                          << QList<int>{-1, -1, 1};
+        QTest::newRow("beside a hidden column") << QList<int>{300, 1200, 0, 60}
+                                                << QStringList{QStringLiteral("序号"), QStringLiteral("单位"),
+                                                               QStringLiteral("名次"), QStringLiteral("第1轮成绩")}
+                                                << QList<int>{-1, -1, 0, 1};
+    }
+    void narrowColumnsWidenForTheirHeadings()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(QStringList, headings);
+        QFETCH(QList<int>, change);
+        PrintTable t;
+        t.SetRowCount(2);
+        t.SetColumnCount(int(widths.size()));
+        t.Merge(1, 1, 1, 50);
+        t.SetCellText(1, 1, QStringLiteral("航空模型竞赛成绩单 航空模型竞赛成绩单 航空模型竞赛成绩单"));
+        t.SetRowHeight(2, 1, 150);
+        t.SetBold(2, 1, 1, 50, 1);
+        for (int c = 1; c <= widths.size(); ++c) {
+            t.SetColumnWidth(c, 1, widths[c - 1]);
+            t.SetCellText(2, c, headings[c - 1]);
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const double scale = 5.0;   // a 40-unit font is 12 pt at 1200 dpi; 60 units are 18 pt
+        const QList<double> on = PrintOutput::ColumnWidthsOnPage(t, scale, &printer);
+        QCOMPARE(on.size(), widths.size() + 1);
+        double total = 0;
+        for (int c = 1; c <= widths.size(); ++c) {
+            const double before = widths[c - 1] * scale;
+            total += on[c];
+            if (change[c - 1] == 1)
+                QVERIFY2(on[c] > before, qPrintable(QString::number(c)));
+            else if (change[c - 1] == -1)
+                QVERIFY2(on[c] <= before, qPrintable(QString::number(c)));
+            else
+                QCOMPARE(on[c], before);
+            // Every heading now shows whole at 8 pt or more.
+            if (on[c] > 0) {
+                QFont font;
+                font.setFamilies(PrintOutput::MappedFontFamilies(QString()));
+                font.setBold(true);
+                font.setPixelSize(PrintTable::kDefaultFontSize * scale);
+                const int floor = CellText::FloorPixels(printer.logicalDpiY());
+                const CellText::Fit fit = CellText::FitText(headings[c - 1], font, &printer, on[c] - 12 * scale,
+                                                            150 * scale, floor);
+                QVERIFY2(fit.whole && fit.pixelSize >= floor, qPrintable(headings[c - 1]));
+            }
+        }
+        QVERIFY(qAbs(total - t.TotalWidth() * scale) < 1e-6);
+    }
+
+    // Where pages break by height, a row too low for its text at 8 pt grows
+    // until the text shows whole at that size; other rows keep their height.
+    void rowsGrowForTextsTooLongForThem()
+    {
+        PrintTable t;
+        t.SetRowCount(3);
+        t.SetColumnCount(2);
+        t.SetColumnWidth(1, 2, 500);
+        t.SetRowHeight(1, 3, 50);
+        t.SetCellText(1, 1, QStringLiteral("项目说明："));
+        t.Merge(2, 1, 1, 50);
+        t.SetCellText(2, 1, QStringLiteral("项目说明：\r\nA02：橡筋动力飞机\r\nA03：手掷飞机\r\n报到流程：1、人员核准"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const double scale = 5.0;
+        const QList<double> widths = PrintOutput::ColumnWidthsOnPage(t, scale, &printer);
+        const QList<double> heights = PrintOutput::RowHeightsOnPage(t, widths, scale, &printer);
+        QCOMPARE(heights.value(1), 50.0);
+        QCOMPARE(heights.value(3), 50.0);
+        // Four lines of the 8 pt floor (134 pixels) 1.2 apart.
+        QVERIFY2(heights.value(2) * scale >= 4 * 1.2 * 134, qPrintable(QString::number(heights.value(2))));
+        QVERIFY(heights.value(2) * scale < 4 * 1.2 * 200);
+        // The pages are laid out with the grown row.
+        QCOMPARE(PrintOutput::LayoutPages(t, QSizeF(5000, 800), heights).pages, (PageRows{{1, 1}, {2, 2}, {3, 3}}));
+        QCOMPARE(PrintOutput::LayoutPages(t, QSizeF(5000, 800)).pages, (PageRows{{1, 3}}));
+    }
+
+    // A text that does not fit its box: one line a little smaller while that
+    // stays at 8 pt or more, else wrapped onto the lines the box holds, never
+    // broken inside a number; only a box too small for that gets a smaller text.
+    void textsShrinkToTheFloorThenWrap_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("widthEm");    // box width in ems of the 12 pt text
+        QTest::addColumn<double>("heightEm");
+        QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("atFloorOrMore");
+        QTest::newRow("fits") << QStringLiteral("总成绩") << 3.5 << 1.5 << false << 1 << true;
+        QTest::newRow("a little smaller") << QStringLiteral("总成绩") << 2.6 << 1.5 << false << 1 << true;
+        QTest::newRow("two lines") << QStringLiteral("第1轮成绩") << 2.2 << 3.0 << true << 2 << true;
+        QTest::newRow("a number does not break") << QStringLiteral("12345.5") << 1.5 << 3.0 << false << 1 << false;
+        QTest::newRow("too low for two lines at 8 pt") << QStringLiteral("第1轮成绩") << 2.2 << 1.3 << true << 2 << false;
+    }
+    void textsShrinkToTheFloorThenWrap()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, widthEm);
+        QFETCH(double, heightEm);
+        QFETCH(bool, wrapped);
+        QFETCH(int, lines);
+        QFETCH(bool, atFloorOrMore);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QFont font;
+        font.setFamilies(PrintOutput::MappedFontFamilies(QString()));
+        font.setPixelSize(200);   // 12 pt at 1200 dpi
+        const int floor = CellText::FloorPixels(printer.logicalDpiY());
+        QCOMPARE(floor, 134);     // 8 pt, rounded up
+        const CellText::Fit fit = CellText::FitText(text, font, &printer, widthEm * 200, heightEm * 200, floor);
+        QCOMPARE(fit.wrapped, wrapped);
+        QCOMPARE(fit.lines, lines);
+        QCOMPARE(fit.pixelSize >= floor, atFloorOrMore);
+        QVERIFY(fit.pixelSize <= 200);
+        QVERIFY(fit.whole);   // smaller, but whole
+        if (QTest::currentDataTag() == QByteArray("fits"))
+            QCOMPARE(fit.pixelSize, 200);
     }
 
     // Nothing to print is refused with a message, and no file is written.

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QWebEnginePage>
 #include <QTest>
 #include <QWebEngineView>
 #include <unistd.h>
@@ -68,6 +70,45 @@ private slots:
         QVERIFY2(children.filter(QStringLiteral("WebEngine"), Qt::CaseInsensitive).isEmpty(),
                  qPrintable(children.join(QLatin1Char(','))));
         Session::ResetUser();
+    }
+
+    // The site cannot be reached (nobody listens on its port): the page shows
+    // our Chinese page with the reason and the address, not the engine's.
+    void aSiteThatCannotBeReachedShowsOurPage()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString address = QStringLiteral("http://127.0.0.1:%1/index.html").arg(probe.serverPort());
+        probe.close();
+        Settings::SetOverride("web/start_page", address);
+        WebSitePage page;
+        page.resize(1018, 630);
+        page.show();
+        page.Enter();
+        QVERIFY(page.View());
+        QTRY_COMPARE_WITH_TIMEOUT(page.FailedAddress().toString(), address, 60000);
+        QString shown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                page.View()->page()->toPlainText([&](const QString& text) { shown = text; });
+                return shown.contains(QStringLiteral("网址：") + address);
+            }(),
+            30000);
+        QVERIFY2(shown.contains(QStringLiteral("无法打开网页")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("网站服务器拒绝连接")), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("This site can")));
+        Settings::SetOverride("web/start_page", "http://127.0.0.1:1/");
+    }
+
+    // What the page shows of an address is text, never markup.
+    void theFailurePageShowsTheAddressAsText()
+    {
+        const QString html = WebSitePage::LoadFailureHtml(QUrl(QStringLiteral("http://x.example/a?b=<i>c</i>&d=\"e\"")),
+                                                          WebSitePage::LoadFailureReason(-105, false));
+        QVERIFY(!html.contains(QStringLiteral("<i>")));
+        QVERIFY(html.contains(QStringLiteral("找不到网站服务器")));
+        QVERIFY(!WebSitePage::LoadFailureHtml(QUrl(QStringLiteral("javascript:alert(1)")), QString())
+                     .contains(QStringLiteral("href")));
     }
 };
 

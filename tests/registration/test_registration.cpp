@@ -3,6 +3,7 @@
 #include "registration/athlete_list_panel.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/stoppable_link.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 
@@ -661,6 +662,37 @@ private slots:
     }
 
     // ------------------------------------------------------------ typed text
+
+    // ------------------------------------------------------------ server gone
+
+    // The server goes away before another category is chosen: the page shows
+    // no category (nothing to add, change or delete, an empty grid), 添加
+    // opens no entry dialog and 确定 writes nothing over either category.
+    void categoryThatCannotBeRead()
+    {
+        StoppableLink link;
+        QVERIFY(link.Open());
+        enterAs(QStringLiteral("p20"));
+        selectCategory(QStringLiteral("HM"));
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QVERIFY(C<QPushButton>("按钮11")->isEnabled());
+        QVERIFY(grid->rowCount() > 20);
+        const QString before = TestDb::Rows(QStringLiteral("select * from wlh_bmxxb where yhm='p20'")).join(';');
+
+        link.Stop();
+        ScopedResponder r;
+        selectCategory(QStringLiteral("JM"));
+        for (const char* button : {"按钮11", "按钮12", "按钮13", "按钮14", "按钮8", "按钮10", "参赛学校_按钮23"})
+            QVERIFY2(!C<QPushButton>(button)->isEnabled(), button);
+        QVERIFY(grid->rowCount() <= 1);
+        QCOMPARE(C<QTreeWidget>("模型类别_超级列表框3")->topLevelItemCount(), 0);
+        page->Athletes().Add();
+        page->SaveTeamRecord();
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!r->messages().contains(QStringLiteral("修改成功")));
+        QVERIFY(r->messages().contains(QStringLiteral("当前模型类别的信息未能读出，请重新选择模型类别！")));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select * from wlh_bmxxb where yhm='p20'")).join(';'), before);
+    }
 
     // ------------------------------------------------------------ print and announcement
 

@@ -278,7 +278,8 @@ private slots:
 
     // Generated 10, 20, … in the grid's order and saved; a typed 15 lands
     // between 10 and 20; an empty cell keeps its value; a text that is no
-    // whole number changes nothing.
+    // whole number changes nothing; the message says how many rows were not
+    // saved and why.
     void customOrderSaved()
     {
         ScopedResponder responder;
@@ -300,20 +301,33 @@ private slots:
         grid->item(2, 8)->setText(QString());                               // A003 keeps 30
         grid->item(3, 8)->setText(QStringLiteral("10 where 1=1 #"));        // B001 untouched
         page->SaveCustomOrder();
-        QCOMPARE(responder->messages(), QStringList{QStringLiteral("保存成功!")});
+        QCOMPARE(responder->messages(),
+                 QStringList{QStringLiteral("已保存 3 行；1 行的自定义序不是整数，1 行的自定义序为空，这些行未保存。")});
         QCOMPARE(StoredOrder(), (QStringList{QStringLiteral("A001=10"), QStringLiteral("A002=20"), QStringLiteral("A003=30"),
                                              QStringLiteral("B001=40"), QStringLiteral("B002=15"), QStringLiteral("X001=5")}));
         sorts->setCurrentIndex(5);
         QCOMPARE(Widgets::Column(grid, 1), (QStringList{QStringLiteral("A001"), QStringLiteral("B002"), QStringLiteral("A002"),
                                                         QStringLiteral("A003"), QStringLiteral("B001")}));
 
-        // Nothing stored: no success message.
+        // Nothing stored: no success message, but why.
         responder->clear();
         for (int r = 0; r < grid->rowCount(); ++r)
-            grid->item(r, 8)->setText(r % 2 ? QString() : QStringLiteral("x"));
+            grid->item(r, 8)->setText(r % 2 ? QString() : QStringLiteral("1.5"));
         page->SaveCustomOrder();
-        QVERIFY(responder->messages().isEmpty());
+        QCOMPARE(responder->messages(),
+                 QStringList{QStringLiteral("没有保存任何行：3 行的自定义序不是整数，2 行的自定义序为空，这些行未保存。")});
         QCOMPARE(StoredOrder().value(1), QStringLiteral("A002=20"));
+
+        // A row whose entry left the event meanwhile is not saved either.
+        responder->clear();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            grid->item(r, 8)->setText(QString::number((r + 1) * 10));
+        const QString account = grid->item(1, 9)->text();
+        grid->item(1, 9)->setText(QStringLiteral("nobody"));
+        page->SaveCustomOrder();
+        grid->item(1, 9)->setText(account);
+        QCOMPARE(responder->messages(),
+                 QStringList{QStringLiteral("已保存 4 行；1 行的运动员已不在此项目中，这些行未保存。")});
 
         // Cancel stores nothing.
         grid->item(0, 8)->setText(QStringLiteral("99"));

@@ -16,6 +16,10 @@ namespace {
 enum Kind { Sheet, SheetNoPlaces, Award, AwardNoPlaces, Team };
 
 const QString kCategory = QStringLiteral("航空模型");
+// Four rounds of a score and a time: ten score columns with the composites.
+const QStringList kRoundTitles = {
+    QStringLiteral("第1轮成绩"), QStringLiteral("第1轮用时"), QStringLiteral("第2轮成绩"), QStringLiteral("第2轮用时"),
+    QStringLiteral("第3轮成绩"), QStringLiteral("第3轮用时"), QStringLiteral("第4轮成绩"), QStringLiteral("第4轮用时")};
 
 QString EntryNumber(int i) { return QStringLiteral("33010620100101%1").arg(i, 4, 10, QLatin1Char('0')); }
 QString Name(int i) { return QStringLiteral("学生%1").arg(i, 3, 10, QLatin1Char('0')); }
@@ -160,7 +164,8 @@ private slots:
             "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,cjs,cjbt,user1) VALUES "
             "('HK','航空模型','A01','弹射飞机',2,'第一轮,第二轮|总成绩','Y'),"
             "('HK','航空模型','A02','手掷飞机',2,'第一轮,第二轮|总成绩,附加分',''),"
-            "('HK','航空模型','A03','橡筋动力',3,'第一轮,第二轮,第三轮','');")}));   // no composite title
+            "('HK','航空模型','A03','橡筋动力',3,'第一轮,第二轮,第三轮',''),"   // no composite title
+            "('HK','航空模型','A04','遥控滑翔',8,'%1|总成绩,总用时','');").arg(kRoundTitles.join(QLatin1Char(',')))}));
         QVERIFY(tempDir_.isValid());
         pdfDir_ = qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path());
         QDir().mkpath(pdfDir_);
@@ -563,6 +568,60 @@ private slots:
         QVERIFY(one.contains(QStringLiteral("3301062010******01")));
         QVERIFY(one.contains(Name(1)) && one.contains(Name(30)) && !one.contains(Name(31)));
         QVERIFY(two.contains(Name(31)) && !two.contains(Name(30)));
+    }
+
+    // However many score columns share the width, every heading prints whole
+    // and at 8 pt or more on every page: a narrow column's heading wraps, or
+    // the column widens at the expense of wider ones.
+    void headingsStayLegible_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("results sheet, ten score columns") << Sheet;
+        QTest::newRow("results sheet without places") << SheetNoPlaces;
+        QTest::newRow("award list") << Award;
+        QTest::newRow("team award list") << Team;
+    }
+    void headingsStayLegible()
+    {
+        QFETCH(Kind, kind);
+        QTableWidget g;
+        if (kind == Team)
+            FillTeamGrid(g, {4, 4, 4, 4, 4, 4, 4, 4});
+        else
+            FillIndividualGrid(g, 31, kRoundTitles, {QStringLiteral("总成绩"), QStringLiteral("总用时")});
+        ScopedResponder responder;
+        PrintTable t;
+        QString pdf;
+        QVERIFY(HandlerOf(kind)(t, &g, Selection(QStringLiteral("A04")), &pdf));
+        QStringList headings;   // the printed ones: a column 0 wide is not
+        for (int c = 1; c <= t.ColumnCount(); ++c)
+            if (t.ColumnWidth(c) > 0)
+                headings << t.CellText(4, c);
+        QCOMPARE(headings.size(), kind == Sheet ? 17 : kind == SheetNoPlaces ? 16 : kind == Award ? 10 : 9);
+
+        QCOMPARE(PdfText::PageCount(pdf), 2);
+        for (int page = 1; page <= 2; ++page) {
+            const QList<PdfText::Word> words = PdfText::Words(pdf, page);
+            // The heading row: centred on the first heading, as high as the
+            // distance to the cell below it says (rows of 100 and 92 units).
+            auto first = std::find_if(words.begin(), words.end(),
+                                      [&](const PdfText::Word& w) { return w.text == headings.first(); });
+            QVERIFY(first != words.end());
+            const QRectF head = first->box;
+            auto below = std::find_if(words.begin(), words.end(), [&](const PdfText::Word& w) {
+                return w.box.top() > head.bottom() && w.box.left() < head.right() && w.box.right() > head.left();
+            });
+            QVERIFY(below != words.end());
+            const double half = (below->box.center().y() - head.center().y()) * 100.0 / 96.0 / 2;
+            const QList<PdfText::RowCell> cells = PdfText::RowCells(words, head.center().y() - half, head.center().y() + half);
+            QStringList printed;
+            for (const PdfText::RowCell& cell : cells) {
+                printed << cell.text;
+                for (const PdfText::Word& w : cell.words)
+                    QVERIFY2(w.Points() >= 8.0, qPrintable(QStringLiteral("%1: %2 pt").arg(w.text).arg(w.Points())));
+            }
+            QCOMPARE(printed, headings);
+        }
     }
 
     void printedTeamAwardList()

@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(cats->topLevelItem(1)->text(1), QStringLiteral("航空模型"));
     }
 
+    // A list that takes the focus (Tab, its window shown) makes its first row
+    // current without anyone choosing it: nothing is listed for that row
+    // until it is chosen, and choosing that very row then lists its events.
+    void focusAloneChoosesNothing()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_mxlb set scrq='2025-12-01' where lbdm='C1';")));
+        page->Enter();
+        QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_mxlb set scrq='2026-02-01' where lbdm='C1';")));
+        QTreeWidget* categories = Widgets::Child<QTreeWidget>(page, "模型类别_成绩录入_超级列表框2");
+        QTreeWidget* events = Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2");
+        QCOMPARE(categories->topLevelItem(0)->text(0), QStringLiteral("C1"));
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(categories, &focus);
+        QCOMPARE(categories->currentItem(), categories->topLevelItem(0));   // Qt's own doing
+        QCOMPARE(events->topLevelItemCount(), 0);
+        QCOMPARE(page->ChosenCategoryCode(), QString());
+
+        categories->topLevelItem(0)->setSelected(true);   // the user's click on it
+        QCOMPARE(events->topLevelItemCount(), 6);
+        QCOMPARE(page->ChosenCategoryCode(), QStringLiteral("C1"));
+        // The same for the events: the focus lists no groups and no athletes.
+        QApplication::sendEvent(events, &focus);
+        QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 0);
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
     void eventSelectionBuildsFiltersAndRows()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));

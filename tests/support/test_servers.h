@@ -18,6 +18,11 @@ bool Listening(int port);
 // The first port from `from` on that nothing listens on and that is not in
 // `taken` (other programs' servers may hold ports of the range); 0 when none.
 int FreePort(int from, const QList<int>& taken = {});
+// A port the system has just found free, from the range it hands out to
+// outgoing connections (0 when none): for a listener that must stay the
+// test's own, since no test server takes ports from that range, so that
+// once it ends nothing else listens there.
+int EphemeralPort();
 
 // A python3 server; Start() returns once it accepts connections. Stopped by
 // its process id.

@@ -74,6 +74,18 @@ inline bool SelectItem(QTreeWidget* list, const QString& code)
     return item != nullptr;
 }
 
+// Makes the first item whose text begins with `prefix` current (as a combo
+// box of the program chooses by text); false when there is none.
+inline bool ChooseComboItem(QComboBox* box, const QString& prefix)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(prefix)) {
+            box->setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
 }
 
 namespace Widgets {

@@ -2,6 +2,7 @@
 // captions, and the answer a confirmation returns for each button.
 
 #include "common/ui/dialogs.h"
+#include "common/ui/file_dialog.h"
 #include "common/ui/qt_translation.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -147,6 +155,46 @@ private slots:
         QVERIFY(InstallQtChineseTranslation());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
         QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("打印预览"));
+        QVERIFY(QCoreApplication::translate("RenderViewContextMenuQt", "Reload") != QStringLiteral("Reload"));
+        // Debian's catalog lacks it: our own text.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("文件夹"));
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+    }
+
+    // The file dialog lists a folder's files with Chinese types and dates,
+    // the dates in the Chinese short form whatever the computer's locale.
+    void fileDialogListsInChinese()
+    {
+        QVERIFY(InstallQtChineseTranslation());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子目录")));
+        QFile file(dir.filePath(QStringLiteral("报名表.xls")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        const std::unique_ptr<QFileDialog> dialog(
+            MakeFileDialog(nullptr, QFileDialog::AcceptOpen, QStringLiteral("打开"), dir.path(), QStringLiteral("*.*")));
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        QStringList shown;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
+                shown << view->model()->index(r, c, view->rootIndex()).data().toString();
+        const QString when = QLocale(QLocale::Chinese, QLocale::China)
+                                 .toString(QFileInfo(file.fileName()).lastModified(), QLocale::ShortFormat);
+        QVERIFY2(shown.contains(QStringLiteral("文件夹")), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY2(shown.contains(when), qPrintable(when + QLatin1Char(' ') + shown.join(QLatin1Char('|'))));
+        // Nothing but the file names, sizes in bytes and the type's file
+        // extension is written in Latin letters.
+        for (const QString& text : shown) {
+            QString rest = text;
+            rest.remove(QStringLiteral(".xls")).remove(QStringLiteral("KiB")).remove(QStringLiteral("bytes"));
+            rest.remove(QRegularExpression(QStringLiteral("\\b(Excel|XLS|Microsoft)\\b")));
+            QVERIFY2(!rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))), qPrintable(text));
+        }
     }
 };
 
