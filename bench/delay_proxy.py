@@ -3,8 +3,10 @@
 each direction, so a local database server looks like one at the far end of a
 real link (10 ms each way = a 20 ms round trip).
 
-    delay_proxy.py LISTEN_PORT TARGET_PORT DELAY_MS
+    delay_proxy.py LISTEN_PORT TARGET_PORT DELAY_MS[,DELAY_MS...]
 
+With several delays, the i-th (from 0) is served on LISTEN_PORT + i
+("10,25" gives round trips of 20 ms on LISTEN_PORT and 50 ms on the next).
 Only 127.0.0.1 is listened on and connected to. The order of the bytes is
 kept; data is read only while less than a bounded amount waits in a
 direction, and at most MAX_CONNECTIONS links are open at once. Prints
@@ -83,31 +85,36 @@ class Budget:
 
 
 async def main():
-    listen_port, target_port, delay_ms = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
-    delay = delay_ms / 1000.0
+    listen_port, target_port = int(sys.argv[1]), int(sys.argv[2])
+    delays = [float(d) / 1000.0 for d in sys.argv[3].split(",") if d.strip()]
     open_links = asyncio.Semaphore(MAX_CONNECTIONS)
 
-    async def handle(client_reader, client_writer):
-        async with open_links:
-            try:
-                server_reader, server_writer = await asyncio.open_connection(HOST, target_port)
-            except OSError:
-                client_writer.close()
-                return
-            await asyncio.gather(
-                pump(client_reader, server_writer, delay, Budget()),
-                pump(server_reader, client_writer, delay, Budget()))
-            for w in (client_writer, server_writer):
-                w.close()
+    def handler(delay):
+        async def handle(client_reader, client_writer):
+            async with open_links:
+                try:
+                    server_reader, server_writer = await asyncio.open_connection(HOST, target_port)
+                except OSError:
+                    client_writer.close()
+                    return
+                await asyncio.gather(
+                    pump(client_reader, server_writer, delay, Budget()),
+                    pump(server_reader, client_writer, delay, Budget()))
+                for w in (client_writer, server_writer):
+                    w.close()
+        return handle
 
-    server = await asyncio.start_server(handle, HOST, listen_port)
+    servers = [await asyncio.start_server(handler(delay), HOST, listen_port + i)
+               for i, delay in enumerate(delays)]
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
     print("ready", flush=True)
-    async with server:
-        await stop.wait()
+    await stop.wait()
+    for server in servers:
+        server.close()
+        await server.wait_closed()
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ namespace {
 // Where the steps' statements go: the session connection and the port the
 // workers' own connections are opened on.
 struct Link {
-    const char* label;
+    QString label;
+    double roundTripMs = 0;   // 0: loopback
     DbConn* conn = nullptr;
     QString port;
 };
@@ -36,27 +37,35 @@ struct Figure {
     bool done = false;
     double ms = 0;
     std::uint64_t statements = 0;
+    std::uint64_t roundTrips = 0;
 };
 
-// One warm-up, then the median of `runs` timed runs.
+// One warm-up, then the median of `runs` timed runs (of 3 when the warm-up
+// took more than 2 s).
 Figure measure(const Step& s, int runs)
 {
     Figure fig;
     if (s.prepare)
         s.prepare();
+    QElapsedTimer warmUp;
+    warmUp.start();
     if (!s.run() || (s.check && !s.check()))
         return fig;
+    if (warmUp.elapsed() > 2000)
+        runs = qMin(runs, 3);
     QList<double> ms;
     bool done = true;
     for (int i = 0; i < runs; ++i) {
         if (s.prepare)
             s.prepare();
-        const auto before = DbStatementCount();
+        const auto statements = DbStatementCount();
+        const auto roundTrips = DbRoundTripCount();
         QElapsedTimer t;
         t.start();
         done = s.run() && done;
         ms << t.nsecsElapsed() / 1e6;
-        fig.statements = DbStatementCount() - before;
+        fig.statements = DbStatementCount() - statements;
+        fig.roundTrips = DbRoundTripCount() - roundTrips;
         done = (!s.check || s.check()) && done;
     }
     std::sort(ms.begin(), ms.end());
@@ -65,30 +74,82 @@ Figure measure(const Step& s, int runs)
     return fig;
 }
 
-QString figureText(const Figure& f, double target)
-{
-    if (!f.done)
-        return QStringLiteral("%1").arg(QStringLiteral("FAILED"), 24);
-    return QStringLiteral("%1 ms %2 st %3").arg(f.ms, 8, 'f', 1).arg(f.statements, 4)
-        .arg(f.ms <= target ? QStringLiteral("ok    ") : QStringLiteral("MISSED"));
-}
+const int kNameWidth = 52;
 
-// Times a step on each link and prints one line; true when every target was met.
+// The text filled with blanks to `width` columns of a terminal, where a
+// Chinese character takes two.
+QString padded(const QString& text, int width)
+{
+    int columns = 0;
+    for (QChar ch : text)
+        columns += ch.unicode() >= 0x1100 ? 2 : 1;
+    return text + QString(qMax(0, width - columns), QLatin1Char(' '));
+}
+const int kLinkWidth = 20;
+
+// Times a step on each link and prints one line: the statements and round
+// trips of the loopback run, then each link's time. True when every target
+// was met.
 bool measureOnLinks(const Step& s, const QList<Link>& links, int runs)
 {
-    QString line = QStringLiteral("%1").arg(QString::fromUtf8(s.name), -44);
+    QString cells;
     bool met = true;
+    Figure first;
     for (int i = 0; i < links.size(); ++i) {
         useLink(links[i]);
-        const double target = i == 0 ? s.targetMs : s.farTargetMs;
+        const double target = s.TargetAt(links[i].roundTripMs);
         const Figure f = measure(s, runs);
+        if (i == 0)
+            first = f;
+        QString cell;
+        if (!f.done) {
+            cell = QStringLiteral("FAILED");
+        } else {
+            cell = QStringLiteral("%1 ms %2").arg(f.ms, 8, 'f', 1)
+                       .arg(f.ms <= target ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+            // A link that needed other round trips (a resend) says so.
+            if (i > 0 && f.roundTrips != first.roundTrips)
+                cell += QStringLiteral(" (%1 rt)").arg(f.roundTrips);
+        }
         met = met && f.done && f.ms <= target;
-        line += QStringLiteral(" | ") + figureText(f, target);
+        cells += QStringLiteral(" | ") + QStringLiteral("%1").arg(cell, -kLinkWidth);
     }
     useLink(links.first());
-    std::printf("%s\n", qPrintable(line));
+    const bool tripsMet = s.maxRoundTrips <= 0 || first.roundTrips <= std::uint64_t(s.maxRoundTrips);
+    const QString counts = QStringLiteral("%1 %2 %3").arg(first.statements, 3).arg(first.roundTrips, 3)
+                               .arg(tripsMet ? QStringLiteral("  ") : QStringLiteral(" >"));
+    std::printf("%s\n", qPrintable(padded(QString::fromUtf8(s.name), kNameWidth) + QStringLiteral(" | ") + counts + cells));
     std::fflush(stdout);
-    return met;
+    return met && tripsMet;
+}
+
+// The far links: ORVANTA_BENCH_FAR_PORT names the port of the first delaying
+// proxy (bench/delay_proxy.py), the next ones follow it; ORVANTA_BENCH_DELAY_MS
+// lists the delay of each direction of each ("10,25": round trips of 20 and
+// 50 ms).
+bool openFarLinks(QList<Link>* links)
+{
+    const QString farPort = qEnvironmentVariable("ORVANTA_BENCH_FAR_PORT");
+    if (farPort.isEmpty())
+        return true;
+    const QStringList delays = qEnvironmentVariable("ORVANTA_BENCH_DELAY_MS", QStringLiteral("10"))
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < delays.size(); ++i) {
+        const double oneWay = delays[i].trimmed().toDouble();
+        if (oneWay <= 0)
+            continue;
+        const QString port = QString::number(farPort.toInt() + i);
+        Settings::SetOverride(QStringLiteral("db/port"), port);
+        DbConn* far = DbConnectFromSettings();
+        Settings::SetOverride(QStringLiteral("db/port"), links->first().port);
+        if (!far) {
+            std::fprintf(stderr, "cannot connect through the delaying proxy on port %s\n", qPrintable(port));
+            return false;
+        }
+        const double roundTrip = 2 * oneWay;
+        *links << Link{QStringLiteral("%1 ms link").arg(roundTrip), roundTrip, far, port};
+    }
+    return true;
 }
 }
 
@@ -115,9 +176,9 @@ int main(int argc, char** argv)
                 QThread::idealThreadCount(),
                 qPrintable(TestDb::Scalar(QStringLiteral("select version()"))));
     std::printf("province: %d units, %d categories, %d events, %d athletes, %d entries, "
-                "%d entries in %s/%s (generated in %.1f s)\n",
+                "%d entries in %s/%s, %d members (generated in %.1f s)\n",
                 f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
-                qPrintable(f.bigCategory), qPrintable(f.bigEvent), t.elapsed() / 1000.0);
+                qPrintable(f.bigCategory), qPrintable(f.bigEvent), f.members, t.elapsed() / 1000.0);
     if (app.arguments().contains(QStringLiteral("--prints"))) {
         // Every printed list of the province instead of the timings.
         ScopedResponder answers;
@@ -125,27 +186,17 @@ int main(int argc, char** argv)
         TestDb::Close();
         return status;
     }
-    std::printf("median of %d runs after one warm-up on each link; st = statements sent in the last run "
-                "(each one a round trip)\n\n", runs);
+    std::printf("median of %d runs after one warm-up on each link\n", runs);
 
-    // ORVANTA_BENCH_FAR_PORT names a port where the same server answers
-    // across a slow link (bench/delay_proxy.py); every step then runs there too.
     QList<Link> links;
-    links << Link{"loopback", Session::DbConnection, Settings::Value(QStringLiteral("db/port"))};
-    const QString farPort = qEnvironmentVariable("ORVANTA_BENCH_FAR_PORT");
-    if (!farPort.isEmpty()) {
-        Settings::SetOverride(QStringLiteral("db/port"), farPort);
-        DbConn* far = DbConnectFromSettings();
-        Settings::SetOverride(QStringLiteral("db/port"), links.first().port);
-        if (!far) {
-            std::fprintf(stderr, "cannot connect through the delaying proxy on port %s\n", qPrintable(farPort));
-            return 1;
-        }
-        links << Link{"20 ms link", far, farPort};
-    }
-    QString heading = QStringLiteral("%1").arg(QStringLiteral("step"), -44);
+    links << Link{QStringLiteral("loopback"), 0, Session::DbConnection, Settings::Value(QStringLiteral("db/port"))};
+    if (!openFarLinks(&links))
+        return 1;
+    std::printf("st = statements sent, rt = round trips (a batch of statements is one), in the loopback run;\n"
+                "\">\" marks a user action above its 4 round trips\n\n");
+    QString heading = padded(QStringLiteral("step"), kNameWidth) + QStringLiteral(" |  st  rt   ");
     for (const Link& l : links)
-        heading += QStringLiteral(" | %1").arg(QString::fromLatin1(l.label), -24);
+        heading += QStringLiteral(" | %1").arg(l.label, -kLinkWidth);
     std::printf("%s\n", qPrintable(heading));
 
     Session::RefreshServerNow();
@@ -155,12 +206,23 @@ int main(int argc, char** argv)
         QList<Step> steps;
         steps << RegistrationSteps(f, &answers.responder) << ScoringSteps(f, &answers.responder)
               << RankingSteps(f, &answers.responder) << ResultsSteps(f, &answers.responder);
+        steps << CheckinSteps(f, &answers.responder);
+        steps << MembershipSteps(f, &answers.responder);
+        steps << ReportSteps(f, &answers.responder);
+        // The imports leave 1,000 athletes and 1,000 members behind: after
+        // the steps that count the province's own.
         steps << ImportSteps(f, &answers.responder);
+        steps << LocalCopySteps(f, &answers.responder);
         // ORVANTA_BENCH_ONLY=text times only the steps whose name holds it
         // (the steps before it still run once, untimed, for their data).
         const QString only = qEnvironmentVariable("ORVANTA_BENCH_ONLY");
-        for (const Step& s : steps) {
-            if (only.isEmpty() || QString::fromUtf8(s.name).contains(only)) {
+        auto timed = [&only](const Step& s) { return only.isEmpty() || QString::fromUtf8(s.name).contains(only); };
+        qsizetype last = steps.size() - 1;
+        while (last > 0 && !timed(steps[last]))
+            --last;
+        for (qsizetype i = 0; i <= last; ++i) {
+            const Step& s = steps[i];
+            if (timed(s)) {
                 allMet = measureOnLinks(s, links, runs) && allMet;
             } else {
                 if (s.prepare)

@@ -2,7 +2,9 @@
 
 #include "common/db/session.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <functional>
 #include <QStringList>
 
 namespace {
@@ -38,6 +40,63 @@ QString code(const char* prefix, int n, int width)
 }
 
 const int kGroups[] = {1, 2, 4};
+
+// A member number shaped as an identity-card number (18 characters, the
+// birth year at 7..10, ages 10 to 17 in the membership year 2027).
+QString memberNumber(int n)
+{
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(330100 + n / 1000)
+        .arg(2010 + n % 8)
+        .arg(101 + n % 28 + (n % 12) * 100, 4, 10, QLatin1Char('0'))
+        .arg(n % 1000, 3, 10, QLatin1Char('0'))
+        .arg(n % 10);
+}
+
+// Members and their dues: the given ones (the big category's athletes, by
+// unit) first, then others spread over the units up to `total`. Every member
+// has a dues row of the membership year; a third paid it all, a third half.
+class Members {
+public:
+    struct Member {
+        QString hyh, name, sex, unit;
+    };
+    QList<Member> rows;
+
+    bool write(int total, QRandomGenerator& rng, int units, const std::function<QString()>& name)
+    {
+        Inserter hy(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq,user3) values "));
+        Inserter jf(QStringLiteral("insert into wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) values "));
+        Inserter mx(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) values "));
+        const QDateTime joined(QDate(2025, 9, 1), QTime(8, 0), Qt::UTC);
+        for (int n = rows.size(); n < total; ++n) {
+            const int unit = 1 + n % units;
+            rows << Member{memberNumber(n), name(), rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
+                           code("u", unit, 4)};
+        }
+        for (int n = 0; n < rows.size(); ++n) {
+            const Member& m = rows[n];
+            const QString unitNo = QString::number(m.unit.mid(1).toInt());
+            // Join dates all differ, as when each member was added on its own.
+            const QString rhrq = joined.addSecs(qint64(n) * 1013).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!hy.add(QStringLiteral("('%1','个人会员','%1','%2','%3','浙江','第%4中学','1380000%5','m%5@example.cn',"
+                                       "'%5','','%6','%7')")
+                            .arg(m.hyh, m.name, m.sex, unitNo)
+                            .arg(n, 4, 10, QLatin1Char('0'))
+                            .arg(rhrq, m.unit)))
+                return false;
+            const int paid = n % 3 == 0 ? 100 : n % 3 == 1 ? 50 : 0;
+            if (!jf.add(QStringLiteral("('%1',2027,100,%2,%3)").arg(m.hyh).arg(paid ? 1 : 0).arg(paid)))
+                return false;
+            if (paid && n < bigCategoryMembers
+                && !mx.add(QStringLiteral("('%1',2027,'2026-10-01 09:00:00',%2,'%3','C01','E0101','','')")
+                               .arg(m.hyh).arg(paid / 2).arg(m.unit)))
+                return false;
+        }
+        return hy.flush() && jf.flush() && mx.flush();
+    }
+    int bigCategoryMembers = 0;
+};
 }
 
 bool GenerateProvince(ProvinceFacts* f)
@@ -79,7 +138,9 @@ bool GenerateProvince(ProvinceFacts* f)
         Inserter ev(QStringLiteral("insert into wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmpl,tzbz,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,sftt,hhtt,boytt,girltt,ljxzxm) values "));
         for (int k = 1; k <= f->categories; ++k) {
             const QString lb = code("C", k, 2);
-            cat.add(QStringLiteral("('%1','模型类别%2','Y','2026-09-01','2027-06-30',3,'N','2026-09-01')").arg(lb).arg(k));
+            // The big category registers by member number (its fees are queried).
+            cat.add(QStringLiteral("('%1','模型类别%2','Y','2026-09-01','2027-06-30',3,'%3','2026-09-01')")
+                        .arg(lb).arg(k).arg(k == 1 ? QStringLiteral("Y") : QStringLiteral("N")));
             for (int d = 1; d <= 10; ++d)
                 held.add(QStringLiteral("('%1','第%2赛区','Y','Y')").arg(lb).arg(d));
             QStringList codes;
@@ -112,6 +173,7 @@ bool GenerateProvince(ProvinceFacts* f)
     // Registrations and athletes. The first category is registered by 100
     // units with 20 athletes each (u0001 with 60), every one of them entering
     // its first event: the big event. The other categories share the rest.
+    Members members;
     Inserter reg(QStringLiteral("insert into wlh_bmxxb (yhm,xx,xxdz,lxdh,mxlb,zb,yjcsrs,csrs,user6,dddw,ldxm,lddh,jlxm,jldh) values "));
     Inserter ent(QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3,user4) values "));
     Inserter sc(QStringLiteral("insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj2,cj3,cj4,sfyx,scrq,scyh) values "));
@@ -152,6 +214,11 @@ bool GenerateProvince(ProvinceFacts* f)
             int nEntries = qBound(1, entriesLeft / athletesLeft + (rng.bounded(athletesLeft) < entriesLeft % athletesLeft ? 1 : 0), 4);
             if (athleteNo == totalAthletes)
                 nEntries = entriesLeft;
+            QString hyh;
+            if (k == 0) {
+                hyh = memberNumber(int(members.rows.size()));
+                members.rows << Members::Member{hyh, xm, xb, yhm};
+            }
             const QStringList& codes = eventsOf[k];
             QStringList chosen;
             if (k == 0 && f->bigEventEntries < 2000) {
@@ -161,8 +228,8 @@ bool GenerateProvince(ProvinceFacts* f)
             for (int i = 1; chosen.size() < qMin(nEntries, int(codes.size())) && i < codes.size(); ++i)
                 chosen << codes[i];
             for (const QString& xmCode : chosen) {
-                ent.add(QStringLiteral("('%1','%2','%3','%4','',%5,'%6','%7','','','',%8,0)")
-                            .arg(yhm, xm, xb, sfzh).arg(zb).arg(lb, xmCode).arg(a));
+                ent.add(QStringLiteral("('%1','%2','%3','%4','%5',%6,'%7','%8','','','',%9,0)")
+                            .arg(yhm, xm, xb, sfzh, hyh).arg(zb).arg(lb, xmCode).arg(a));
                 ++entryNo;
                 ++regEntries;
                 if (k == 0 && xmCode == f->bigEvent)
@@ -180,5 +247,24 @@ bool GenerateProvince(ProvinceFacts* f)
         return false;
     f->athletes = athleteNo;
     f->entries = entryNo;
-    return true;
+
+    // 16,000 members with their dues; the big category's competition fees
+    // per event and the yearly standard by age.
+    members.bigCategoryMembers = int(members.rows.size());
+    if (!members.write(16000, rng, f->units, name))
+        return false;
+    f->members = int(members.rows.size());
+    f->bigCategoryMembers = members.bigCategoryMembers;
+    for (int n = members.bigCategoryMembers; n < members.rows.size(); ++n)
+        if (members.rows[n].unit == f->unitWith60) {
+            f->freeMember = members.rows[n].hyh;
+            break;
+        }
+    QString ages;
+    for (int age = 6; age <= 18; ++age)
+        ages += QStringLiteral("/%1/").arg(age);
+    return DbExecute(c, QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values "
+                                       "('C01','E0101',2,20),('C01','E0102',2,10),('C01','E0103',2,10),('C01','E0104',2,15)"))
+           && DbExecute(c, QStringLiteral("insert into wlh_hysfbz (hyxz,hylx,hfbz,bztj) values ('个人会员','学生',100,'%1')")
+                               .arg(ages));
 }

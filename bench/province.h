@@ -1,7 +1,8 @@
 #pragma once
 // A generated province for benchmarks: 300 units, 12 categories, 80 events,
 // 15,000 athletes and 40,000 entries, with one event of 2,000 entries and
-// their scores. Deterministic: the same seed gives the same rows.
+// their scores, and 16,000 members with their dues. Deterministic: the same
+// seed gives the same rows.
 
 #include <QString>
 
@@ -11,6 +12,10 @@ struct ProvinceFacts {
     QString unitWith60 = QStringLiteral("u0001");   // 60 athletes in bigCategory
     QString designatedUnit;                           // where bigCategory is held for all
     QString designatedAccount;                        // the account linked to it
+    // A member of unitWith60 that is not entered in bigCategory (the save step
+    // enters it: bigCategory registers by member number).
+    QString freeMember;
+    int members = 0, bigCategoryMembers = 0;
     int units = 0, categories = 0, events = 0, athletes = 0, entries = 0, bigEventEntries = 0;
 };
 

@@ -41,8 +41,8 @@ struct RegistrationBench {
                && page.Athletes().PageCount() == 3;
     }
 
-    // 添加 opens the dialog; the user types a number and a name and ticks
-    // three events.
+    // 添加 opens the dialog; the user types a number, a name and a member
+    // number and ticks three events.
     void openDialog()
     {
         SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(kNewAthlete).text(f.bigCategory));
@@ -50,6 +50,9 @@ struct RegistrationBench {
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kNewAthlete);
         dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
+        // The category registers by member number: a member of the unit with
+        // its dues row, so that the save has no member or dues row to add.
+        dialog->findChild<QLineEdit*>(QStringLiteral("会员编号_编辑框1"))->setText(f.freeMember);
         QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
         // Events 2 to 4: the big event keeps its 2,000 entries.
         for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
@@ -81,8 +84,8 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"registration page, unit with 60 athletes", 100, 200, nullptr, [b] { return b->enter(); }};
-    steps << Step{"athlete save, 3 events and a restriction", 100, 200, [b] { b->openDialog(); },
-                  [b, answers] { return b->save(answers); }, &RegistrationBench::saved};
+    steps << ActionStep("registration page, unit with 60 athletes", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("athlete save, 3 events and a restriction", [b] { b->openDialog(); },
+                        [b, answers] { return b->save(answers); }, &RegistrationBench::saved);
     return steps;
 }

@@ -63,7 +63,7 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"results grid, 2,000 entries", 100, 300, nullptr, [b] { return b->fill(); }};
+    steps << GridStep("results grid, 2,000 entries", nullptr, [b] { return b->fill(); });
     steps << Step{"result list with places to PDF, 2,000 rows", 3000, 3000, [b] { b->preparePrint(); },
                   [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;

@@ -9,9 +9,10 @@
 #                          emptied of its PDFs first)
 #   ORVANTA_BENCH_ONLY     time only the steps whose name holds this text
 #   ORVANTA_BENCH_RUNS     timed runs per step (at least 5)
-#   ORVANTA_BENCH_FAR_PORT port of the delaying proxy (default: server port + 1)
-#   ORVANTA_BENCH_DELAY_MS delay of each direction through the proxy (default 10,
-#                          a 20 ms round trip); 0 times loopback only
+#   ORVANTA_BENCH_FAR_PORT port of the first delaying link (default: server port + 1);
+#                          the next links listen on the ports after it
+#   ORVANTA_BENCH_DELAY_MS delay of each direction of each link, a list (default
+#                          "10,25": round trips of 20 and 50 ms); 0 times loopback only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -39,17 +40,22 @@ if [ -z "${ORVANTA_PRINT_PDF:-}" ]; then
   rm -f "$ORVANTA_PRINT_PDF"/*.pdf
 fi
 mkdir -p "$ORVANTA_PRINT_PDF"
-delay="${ORVANTA_BENCH_DELAY_MS:-10}"
-if [ "$delay" != "0" ]; then
+delays="${ORVANTA_BENCH_DELAY_MS:-10,25}"
+[[ "$delays" =~ ^[0-9]+(\.[0-9]+)?(,[0-9]+(\.[0-9]+)?)*$ ]] || {
+  echo "ORVANTA_BENCH_DELAY_MS: a list of delays in ms, such as 10,25" >&2; exit 1; }
+if [ "$delays" != "0" ]; then
   # Every step runs again through a proxy that delays each direction, as a
-  # server in another city would answer.
+  # server in another city would answer; one port per delay.
   far_port="${ORVANTA_BENCH_FAR_PORT:-$((port + 1))}"
-  coproc PROXY { exec /usr/bin/python3 -u bench/delay_proxy.py "$far_port" "$port" "$delay"; }
+  coproc PROXY { exec /usr/bin/python3 -u bench/delay_proxy.py "$far_port" "$port" "$delays"; }
   proxy_pid=$PROXY_PID
   read -r -t 10 ready <&"${PROXY[0]}" || ready=""
   [ "$ready" = "ready" ] || { echo "the delaying proxy did not start" >&2; exit 1; }
-  export ORVANTA_BENCH_FAR_PORT="$far_port"
-  echo "loopback: port $port; ${delay} ms each way: port $far_port"
+  export ORVANTA_BENCH_FAR_PORT="$far_port" ORVANTA_BENCH_DELAY_MS="$delays"
+  IFS=, read -r -a each <<<"$delays"
+  for i in "${!each[@]}"; do
+    echo "${each[$i]} ms each way: port $((far_port + i))"
+  done
 fi
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 ./build/bench/orvanta_bench "$@"

@@ -92,8 +92,8 @@ QList<Step> ScoringSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << Step{"score grid, 2,000 entries", 100, 200, nullptr, [b] { return b->fill(); }};
-    steps << Step{"score upload, 1,000 scores", 1000, 1000, [b] { b->prepareUpload(); },
-                  [b] { return b->runUpload(); }};
+    steps << GridStep("score grid, 2,000 entries", nullptr, [b] { return b->fill(); });
+    steps << Step{"score upload, 1,000 scores", 500, 500, [b] { b->prepareUpload(); },
+                  [b] { return b->runUpload(); }, {}, 500};
     return steps;
 }

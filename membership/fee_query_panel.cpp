@@ -86,8 +86,11 @@ void FeeQueryPanel::FeeQueryCategorySelected()
     m_designatedUnit.clear();
     m_account.clear();
     FillFeeQueryUnitCombo();
-    FillTeamFeeList();
-    FillMemberFeeGrid();
+    // The team lines and the member grid show the same members: read once.
+    QList<FeeQueryMember> members;
+    const bool read = FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showTeamLines(read ? &members : nullptr);
+    showMemberGrid(read ? &members : nullptr);
 }
 
 void FeeQueryPanel::FillFeeQueryUnitCombo()
@@ -119,16 +122,21 @@ void FeeQueryPanel::FeeQueryDesignatedUnitSelected(int index)
 
 void FeeQueryPanel::FillTeamFeeList()
 {
+    QList<FeeQueryMember> members;
+    const bool charged = FeeQueryFeeMode == 1 || FeeQueryFeeMode == 2;
+    const bool read = charged && FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showTeamLines(read ? &members : nullptr);
+}
+
+void FeeQueryPanel::showTeamLines(const QList<FeeQueryMember>* members)
+{
     QTreeWidget* list = ui->超级列表框4;
     const QSignalBlocker block(list);
     list->clear();
-    if (FeeQueryFeeMode != 1 && FeeQueryFeeMode != 2)
-        return;
-    QList<FeeQueryMember> members;
-    if (!FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members))
+    if (!members || (FeeQueryFeeMode != 1 && FeeQueryFeeMode != 2))
         return;
     int n = 0;
-    for (const TeamFeeLine& t : TeamFeeLines(members)) {
+    for (const TeamFeeLine& t : TeamFeeLines(*members)) {
         const FeeQueryMember& m = t.Team;
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{
             QString::number(++n), m.School, m.Address, m.Phone, m.Category, GroupCodeNames(m.TeamGroup),
@@ -148,18 +156,27 @@ void FeeQueryPanel::FeeQueryTeamSelected()
 
 void FeeQueryPanel::FillMemberFeeGrid()
 {
-    setupGridHeader();
     QList<FeeQueryMember> members;
-    if (!FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members))
+    const bool read = FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
+    showMemberGrid(read ? &members : nullptr);
+}
+
+void FeeQueryPanel::showMemberGrid(const QList<FeeQueryMember>* members)
+{
+    setupGridHeader();
+    if (!members)
         return;
     QTableWidget* g = ui->高级表格9;
     double due = 0, paid = 0, open = 0;
     auto put = [g](int row, int column, const QString& text) { g->setItem(row, column, new QTableWidgetItem(text)); };
-    for (const FeeQueryMember& m : members) {
-        if (!m_account.isEmpty() && m.Account != m_account)
-            continue;
-        const int row = g->rowCount();
-        g->setRowCount(row + 1);
+    QList<const FeeQueryMember*> shown;
+    for (const FeeQueryMember& m : *members)
+        if (m_account.isEmpty() || m.Account == m_account)
+            shown << &m;
+    // The rows at once, the total row after them.
+    g->setRowCount(int(shown.size()) + 1);
+    for (int row = 0; row < shown.size(); ++row) {
+        const FeeQueryMember& m = *shown.at(row);
         const QStringList cells{QString::number(row + 1), m.hyh, m.Name, m.Sex, m.School,
                                 GroupCodeNames(m.Group), m.DesignatedUnit, m.Category, m.Events,
                                 money(m.S), money(m.P), money(m.DueNow()), money(m.H),
@@ -171,8 +188,7 @@ void FeeQueryPanel::FillMemberFeeGrid()
         open += m.DueNow() - m.H;
     }
     // The totals add the amounts as they are (12.5 + 7.5 = 20).
-    const int last = g->rowCount();
-    g->setRowCount(last + 1);
+    const int last = int(shown.size());
     for (int c = 0; c < 14; ++c) {
         put(last, c, QString());
         g->item(last, c)->setBackground(QColor(255, 255, 0));

@@ -28,6 +28,10 @@ public:
 
 private:
     void setupGridHeader();
+    // The team lines and the member grid of members read already (null: the
+    // reading failed, the list or grid stays empty).
+    void showTeamLines(const QList<FeeQueryMember>* members);
+    void showMemberGrid(const QList<FeeQueryMember>* members);
 
     Ui::FeeQueryPanel* ui;
     int FeeQueryFeeMode = 0;

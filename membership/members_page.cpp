@@ -178,9 +178,15 @@ void MembersPage::FillMemberGrid()
     QList<MemberRow> rows;
     ListMembers(m_unitFilter, m_search, &rows);
     m_search.clear();   // a search applies to one fill only
-    for (const MemberRow& m : rows)
-        appendRow(grid, {QString::number(grid->rowCount() + 1), m.hyh, m.hyxz, m.xm, m.xb, m.jg, m.dw,
-                         m.lxdh, m.dzyj, m.qq, m.zfb, m.rhrq});
+    // All rows at once: a province lists some ten thousand members under 全部.
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const MemberRow& m = rows.at(r);
+        const QString cells[] = {QString::number(r + 1), m.hyh, m.hyxz, m.xm, m.xb, m.jg,
+                                 m.dw, m.lxdh, m.dzyj, m.qq, m.zfb, m.rhrq};
+        for (int c = 0; c < int(std::size(cells)); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
 }
 
 void MembersPage::MemberGridCursorMoved(int row)

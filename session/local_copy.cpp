@@ -2,9 +2,10 @@
 
 #include "common/db/db_rows.h"
 #include "common/db/passwords.h"
-#include "common/db/session.h"
+#include "session/login_queries.h"
 
 #include <QFile>
+#include <QHash>
 #include <sqlite3.h>
 
 namespace {
@@ -80,16 +81,46 @@ bool createTables(sqlite3* db)
     return true;
 }
 
-// The password column of an account: the stored hash; a password still kept
-// in clear goes over as its hash. False when no hash can be made.
-bool passwordValue(const QString& stored, QString* out)
+// The clear passwords of the account rows, hashed, by row number. A row
+// whose password cannot be hashed is missing (it is not copied). The hashes
+// are kept on the server too, where the row still holds that clear text.
+QHash<qint64, QString> hashClearPasswords(DbConn* conn, DbRows& accounts,
+                                          const std::function<void(int, int)>& hashed)
 {
-    if (stored.isEmpty() || IsPasswordHash(stored)) {
-        *out = stored;
-        return true;
+    QList<qint64> rows;
+    QList<ClearPasswordHash> clear;
+    for (qint64 i = 0; i < accounts.count(); ++i) {
+        accounts.seek(i);
+        const QString mm = accounts.text(QStringLiteral("mm"));
+        if (mm.isEmpty() || IsPasswordHash(mm))
+            continue;
+        rows << i;
+        clear << ClearPasswordHash{accounts.text(QStringLiteral("yhm")), accounts.text(QStringLiteral("yhlx")), mm, {}};
     }
-    *out = PasswordHash(stored);
-    return !out->isEmpty();
+    QHash<qint64, QString> out;
+    if (clear.isEmpty())
+        return out;
+    QStringList plains;
+    for (const ClearPasswordHash& c : clear)
+        plains << c.clear;
+    const int total = int(plains.size());
+    if (hashed)
+        hashed(0, total);
+    const QStringList hashes = PasswordHashes(plains, [&](int done) {
+        if (hashed)
+            hashed(done, total);
+    });
+    QList<ClearPasswordHash> made;
+    for (qsizetype i = 0; i < clear.size(); ++i) {
+        if (hashes.at(i).isEmpty())
+            continue;
+        out.insert(rows.at(i), hashes.at(i));
+        made << clear.at(i);
+        made.last().hash = hashes.at(i);
+    }
+    // A failure here only means the next copy hashes them again.
+    ReplaceClearPasswords(conn, made);
+    return out;
 }
 
 void bindText(sqlite3_stmt* st, int index, const QString& text)
@@ -98,9 +129,9 @@ void bindText(sqlite3_stmt* st, int index, const QString& text)
     sqlite3_bind_text(st, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
 }
 
-// Binds the current row's value of every column; false when the row must be
-// skipped.
-bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r)
+// Binds the current row's value of every column (`password` in place of a
+// clear mm); false when the row must be skipped.
+bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r, const QString* password)
 {
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column& c = t.columns[i];
@@ -108,8 +139,11 @@ bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r)
         switch (c.kind) {
         case Kind::Text: {
             QString value = r.text(name);
-            if (name == QLatin1String("mm") && !passwordValue(value, &value))
-                return false;
+            if (name == QLatin1String("mm") && !value.isEmpty() && !IsPasswordHash(value)) {
+                if (!password)
+                    return false;   // no hash could be made: never copied in clear
+                value = *password;
+            }
             bindText(st, i + 1, value);
             break;
         }
@@ -132,12 +166,15 @@ bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r)
     return true;
 }
 
-// Copies the rows of one table; -1 when its source statement fails.
-int copyTable(sqlite3* db, const LocalTable& t)
+// Copies the rows of one table (`passwords` by row number for the accounts);
+// -1 when its source statement fails.
+int copyTable(sqlite3* db, DbConn* conn, const LocalTable& t, const std::function<void(int, int)>& hashed)
 {
-    DbRows r = DbSelect(Session::DbConnection, QLatin1String(t.source));
+    DbRows r = DbSelect(conn, QLatin1String(t.source));
     if (!r)
         return -1;
+    const QHash<qint64, QString> passwords =
+        QLatin1String(t.name) == QLatin1String("bd_yhb") ? hashClearPasswords(conn, r, hashed) : QHash<qint64, QString>();
     QStringList names, marks;
     for (const Column& c : t.columns) {
         names << QLatin1String(c.name);
@@ -150,10 +187,13 @@ int copyTable(sqlite3* db, const LocalTable& t)
     sqlite3_stmt* st = nullptr;
     int inserted = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (r.next()) {
+        for (qint64 i = 0; i < r.count(); ++i) {
+            r.seek(i);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
-            if (bindRow(st, t, r) && sqlite3_step(st) == SQLITE_DONE)
+            const auto password = passwords.constFind(i);
+            if (bindRow(st, t, r, password == passwords.constEnd() ? nullptr : &*password)
+                && sqlite3_step(st) == SQLITE_DONE)
                 ++inserted;
         }
         sqlite3_finalize(st);
@@ -183,10 +223,11 @@ QString LocalCopyDateText(const QDateTime& value)
         .arg(t.second());
 }
 
-LocalCopyResult WriteLocalCopy(const QString& path, const QString& key)
+LocalCopyResult WriteLocalCopy(DbConn* conn, const QString& path, const QString& key,
+                               const std::function<void(int hashed, int toHash)>& hashed)
 {
     LocalCopyResult result;
-    if (path.isEmpty() || key.isEmpty())
+    if (!conn || path.isEmpty() || key.isEmpty())
         return result;
     // A new file every time: an earlier copy is replaced, never added to.
     if (QFile::exists(path) && !QFile::remove(path))
@@ -216,7 +257,7 @@ LocalCopyResult WriteLocalCopy(const QString& path, const QString& key)
     exec(db, QStringLiteral("begin"));
     const QList<LocalTable>& tables = localTables();
     for (int i = 0; i < tables.size(); ++i) {
-        const int n = copyTable(db, tables[i]);
+        const int n = copyTable(db, conn, tables[i], hashed);
         if (n < 0 && i == 0) {
             // Without the accounts nothing is reported; the file keeps its empty tables.
             exec(db, QStringLiteral("commit"));

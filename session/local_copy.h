@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+
+struct DbConn;
 
 struct LocalCopyResult {
     // False when nothing could be copied: the file could not be made or
@@ -18,9 +21,14 @@ struct LocalCopyResult {
 };
 
 // Replaces the file at `path` by a new copy keyed with `key` (an empty key is
-// refused: the copy holds the account rows). Every value is bound, never
-// pasted into a statement; passwords go over as hashes only.
-LocalCopyResult WriteLocalCopy(const QString& path, const QString& key);
+// refused: the copy holds the account rows), reading the central database on
+// `conn`. Every value is bound, never pasted into a statement; passwords go
+// over as hashes only. Passwords still kept in clear are hashed on several
+// threads (`hashed` is told how many of how many are made, as they come) and
+// the hashes are stored on the server too, under the rule of the login, so
+// that the next copy finds hashes.
+LocalCopyResult WriteLocalCopy(DbConn* conn, const QString& path, const QString& key,
+                               const std::function<void(int hashed, int toHash)>& hashed = {});
 
 // How a date-time is written into the copy: year-month-day hour:minute:second
 // without leading zeros (2009-3-5 8:0:0).

@@ -34,11 +34,31 @@ LoginAccount ReadLoginAccount(DbConn* conn, const QString& name)
 bool ReplaceClearPassword(DbConn* conn, const QString& name, const QString& userType, const QString& clear,
                           const QString& hash)
 {
-    return DbRun(conn, DbStatement(QStringLiteral("update wlh_yhb set mm=? where yhm=? and yhlx=? and mm=?"))
-                           .text(hash)
-                           .text(name)
-                           .text(userType)
-                           .text(clear));
+    return ReplaceClearPasswords(conn, {{name, userType, clear, hash}}) >= 0;
+}
+
+int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows)
+{
+    // The rows go in as a named row set joined to the accounts: the password
+    // changes where name, type and the clear text all still match.
+    const qsizetype chunk = 250;
+    int changed = 0;
+    for (qsizetype from = 0; from < rows.size(); from += chunk) {
+        const QList<ClearPasswordHash> part = rows.mid(from, chunk);
+        QStringList selects;
+        for (qsizetype i = 0; i < part.size(); ++i)
+            selects << (i == 0 ? QStringLiteral("select ? as yhm,? as yhlx,? as clear_mm,? as hash_mm")
+                               : QStringLiteral("select ?,?,?,?"));
+        DbStatement st(QStringLiteral("update wlh_yhb join (") + selects.join(QStringLiteral(" union all "))
+                       + QStringLiteral(") h on wlh_yhb.yhm=h.yhm and wlh_yhb.yhlx=h.yhlx and wlh_yhb.mm=h.clear_mm "
+                                        "set wlh_yhb.mm=h.hash_mm"));
+        for (const ClearPasswordHash& r : part)
+            st.text(r.name).text(r.userType).text(r.clear).text(r.hash);
+        if (!DbRun(conn, st))
+            return -1;
+        changed += int(DbAffectedRows(conn));
+    }
+    return changed;
 }
 
 void StampLogin(DbConn* conn, const QString& userName, const QDateTime& when)

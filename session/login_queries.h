@@ -3,6 +3,7 @@
 
 #include "common/db/db.h"
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,5 +33,15 @@ LoginAccount ReadLoginAccount(DbConn* conn, const QString& name);
 // Replaces a password kept in clear by its hash, on that very row only.
 bool ReplaceClearPassword(DbConn* conn, const QString& name, const QString& userType, const QString& clear,
                           const QString& hash);
+// A password kept in clear on the account row (name, user type) and the hash
+// to keep in its place.
+struct ClearPasswordHash {
+    QString name, userType, clear, hash;
+};
+// Replaces each clear password by its hash as ReplaceClearPassword does, a
+// few hundred rows a statement: a row whose password is no longer that clear
+// text (changed meanwhile) is left as it is. The rows changed; -1 when a
+// statement failed (the rows of the statements before it stay changed).
+int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows);
 // The account's last login time.
 void StampLogin(DbConn* conn, const QString& userName, const QDateTime& when);

@@ -13,6 +13,9 @@
 #include "session/referee_window.h"
 #include "session/user_editor.h"
 
+#include <QProgressDialog>
+#include <memory>
+
 PermissionsPage::PermissionsPage(QWidget* parent)
     : Page(parent), ui(new Ui::PermissionsPage),
       m_actions(UserEditor::FromPermissionsPage, [this] { RefreshAdminAccountList(); }, this)
@@ -36,9 +39,17 @@ PermissionsPage::PermissionsPage(QWidget* parent)
     connect(ui->超级按钮7, &QPushButton::clicked, this, &PermissionsPage::PurgeTeamRecords);
     connect(ui->超级按钮8, &QPushButton::clicked, this, &PermissionsPage::PurgeAthleteEntries);
     connect(ui->超级按钮15, &QPushButton::clicked, this, &PermissionsPage::ExportLocalDatabase);
+    connect(&m_localCopy, &JobSlot::Progress, this, [this](const QString& text) { localCopyProgress(text, -1, -1); });
+    connect(&m_localCopy, &JobSlot::Counted, this,
+            [this](int done, int total) { localCopyProgress(QString(), done, total); });
 }
 
-PermissionsPage::~PermissionsPage() { delete ui; }
+PermissionsPage::~PermissionsPage()
+{
+    // A running copy ends (and says so) while the page's controls still exist.
+    m_localCopy.Wait();
+    delete ui;
+}
 
 void PermissionsPage::Enter() { EnterPermissionsPage(); }
 
@@ -132,12 +143,56 @@ void PermissionsPage::PurgeAthleteEntries() { Purge(PurgeTable::AthleteEntries, 
 
 void PermissionsPage::ExportLocalDatabase()
 {
+    if (m_localCopy.Busy())
+        return;
     const QString path = Dialogs::SaveFileName(QStringLiteral("导出到本地数据库"), QStringLiteral("*.db"));
     if (path.isEmpty())
         return;
     // Without a key (or a file that cannot be made) nothing is written and
     // nothing is said, as when the accounts cannot be read.
-    const LocalCopyResult copy = WriteLocalCopy(path, Settings::Value(QStringLiteral("localcopy/password")));
+    const QString key = Settings::Value(QStringLiteral("localcopy/password"));
+    auto copy = std::make_shared<LocalCopyResult>();
+    ui->超级按钮15->setEnabled(false);
+    localCopyProgress(QStringLiteral("正在导出到本地数据库……"), 0, 0);
+    m_localCopy.Start(
+        [copy, path, key](JobContext& job) {
+            *copy = WriteLocalCopy(job.Db(), path, key, [&job](int hashed, int toHash) {
+                job.Report(hashed < toHash
+                               ? QStringLiteral("正在加密帐号密码（%1/%2）……").arg(hashed).arg(toHash)
+                               : QStringLiteral("正在导出到本地数据库……"),
+                           hashed, toHash);
+            });
+        },
+        [this, copy] { localCopyFinished(*copy); });
+}
+
+void PermissionsPage::localCopyProgress(const QString& text, int done, int total)
+{
+    if (!m_copyProgress) {
+        m_copyProgress = new QProgressDialog(this);
+        m_copyProgress->setWindowTitle(QStringLiteral("导出到本地数据库"));
+        m_copyProgress->setCancelButton(nullptr);
+        m_copyProgress->setMinimumDuration(0);
+        m_copyProgress->setAutoClose(false);
+        m_copyProgress->setAutoReset(false);
+        m_copyProgress->setMinimumWidth(360);
+    }
+    if (!text.isEmpty())
+        m_copyProgress->setLabelText(text);
+    if (total >= 0) {
+        // Without a count (before and after the hashing) the bar only shows
+        // that the work goes on.
+        const bool counting = total > 0 && done < total;
+        m_copyProgress->setRange(0, counting ? total : 0);
+        m_copyProgress->setValue(counting ? done : 0);
+    }
+    m_copyProgress->show();
+}
+
+void PermissionsPage::localCopyFinished(const LocalCopyResult& copy)
+{
+    delete m_copyProgress;
+    ui->超级按钮15->setEnabled(true);
     if (!copy.Written)
         return;
     if (copy.Complete())

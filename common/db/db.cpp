@@ -3,6 +3,8 @@
 #include "common/db/settings.h"
 
 #include <QByteArray>
+#include <cctype>
+#include <cstdlib>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -40,7 +42,9 @@ struct DbConn {
 
 struct DbRes {
     MYSQL_RES* res = nullptr;
-    QVector<QByteArray> names;      // lower-case column names
+    QStringList names;              // column names as the query spells them
+    QVector<bool> firstOfName;      // no column before it bears its name
+    mutable int nextColumn = 0;     // the column after the one found last
     qint64 rows = 0;
     qint64 current = -1;
     MYSQL_ROW row = nullptr;
@@ -49,6 +53,7 @@ struct DbRes {
 
 namespace {
 std::atomic<std::uint64_t> g_statements{0};
+std::atomic<std::uint64_t> g_roundTrips{0};
 std::atomic<qint64> g_openResults{0};
 
 // GBK keeps the 128 ASCII codes as single bytes. Most of what goes to and
@@ -124,14 +129,25 @@ void dropPending(DbConn* c)
     }
 }
 
-// Index of a column by the name the query spells ("count(*)" included).
+// Index of a column by the name the query spells ("count(*)" included),
+// letters of either case; the first of several columns of that name. Rows
+// are read column after column, so the one after the last found is tried
+// first.
 int columnIndex(const DbRes* r, const QString& name)
 {
-    const QByteArray want = toGbk(name).toLower();
-    for (int i = 0; i < r->names.size(); ++i)
-        if (r->names[i] == want)
-            return i;
-    return -1;
+    const int n = int(r->names.size());
+    if (n == 0)
+        return -1;
+    const int hint = r->nextColumn < n ? r->nextColumn : 0;
+    int found = -1;
+    if (r->firstOfName[hint] && r->names[hint].compare(name, Qt::CaseInsensitive) == 0)
+        found = hint;
+    for (int i = 0; i < n && found < 0; ++i)
+        if (r->names[i].compare(name, Qt::CaseInsensitive) == 0)
+            found = i;
+    if (found >= 0)
+        r->nextColumn = found + 1;
+    return found;
 }
 
 // The raw bytes of a column of the current row; false for NULL or no row.
@@ -146,6 +162,69 @@ bool rawField(const DbRes* r, const QString& name, const char** data, unsigned l
     *len = r->lengths ? r->lengths[i] : unsigned(strlen(r->row[i]));
     return true;
 }
+
+// Digits at [at, at + count) of the text as a number; -1 when any is no digit.
+int digitsAt(const char* d, int at, int count)
+{
+    int v = 0;
+    for (int i = at; i < at + count; ++i) {
+        if (d[i] < '0' || d[i] > '9')
+            return -1;
+        v = v * 10 + (d[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd" at the start of a date text of the server.
+bool serverDate(const char* d, unsigned long n, QDate* date)
+{
+    if (n < 10 || d[4] != '-' || d[7] != '-')
+        return false;
+    const int year = digitsAt(d, 0, 4), month = digitsAt(d, 5, 2), day = digitsAt(d, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return false;
+    *date = QDate(year, month, day);
+    return date->isValid();
+}
+
+// " HH:mm:ss" after the date of a date-time text of the server.
+bool serverTime(const char* d, unsigned long n, QTime* time)
+{
+    if (n < 19 || d[10] != ' ' || d[13] != ':' || d[16] != ':')
+        return false;
+    const int hour = digitsAt(d, 11, 2), minute = digitsAt(d, 14, 2), second = digitsAt(d, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0)
+        return false;
+    *time = QTime(hour, minute, second);
+    return time->isValid();
+}
+
+// Appends the number with at least `width` digits, zeros in front.
+void appendPadded(QString& out, int value, int width)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
+}
+
+// glibc looks at the zone file again (a stat of /etc/localtime) at every
+// conversion of local time while TZ is unset, and Qt converts whenever a
+// QDateTime of local time is made: reading a date column cost a system call
+// per row. TZ naming that very file keeps the zone and lets the library keep
+// what it has read. Set before main(), while no other thread reads the
+// environment; a TZ the user set is left as it is.
+const bool g_zoneFileKept = [] {
+    if (!getenv("TZ"))
+        setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
 
 QString escapeChars(const QString& text)
 {
@@ -248,7 +327,9 @@ const char kSessionSqlMode[] =
 
 // Opens a link with the settings and the session setup every statement relies
 // on: GBK (so the escaping routine knows that second bytes may be '\') and
-// the program's SQL mode. nullptr with *trouble set on failure.
+// the program's SQL mode. The link takes several statements in one text, for
+// DbQueryBatch; every other text is held to one statement before it is sent
+// (oneStatementLength). nullptr with *trouble set on failure.
 MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
 {
     *trouble = DbTrouble::None;
@@ -272,7 +353,8 @@ MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
     }
     if (!mysql_real_connect(my, l.host.isEmpty() ? nullptr : l.host.constData(), l.user.constData(),
                             l.password.constData(), l.database.isEmpty() ? nullptr : l.database.constData(),
-                            l.port, l.socket.isEmpty() ? nullptr : l.socket.constData(), 0)) {
+                            l.port, l.socket.isEmpty() ? nullptr : l.socket.constData(),
+                            CLIENT_MULTI_STATEMENTS)) {
         *trouble = connectTroubleOf(mysql_errno(my));
         mysql_close(my);
         return nullptr;
@@ -369,10 +451,131 @@ Kind kindOf(const QByteArray& sql)
     return Kind::Change;
 }
 
+// True when a comment starts at s[i]: "#", "-- " or "/*" (but not an
+// executable "/*!" or "/*M!", whose text the server runs). *end is where it ends.
+bool commentAt(QStringView s, qsizetype i, qsizetype* end)
+{
+    const qsizetype n = s.size();
+    const QChar ch = s[i];
+    const bool dashes = ch == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')
+                        && (i + 2 >= n || s[i + 2].unicode() <= ' ');
+    if (ch == QLatin1Char('#') || dashes) {
+        const qsizetype nl = s.indexOf(QLatin1Char('\n'), i);
+        *end = nl < 0 ? n : nl + 1;
+        return true;
+    }
+    if (ch == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+        const QStringView after = s.mid(i + 2);
+        if (after.startsWith(QLatin1Char('!')) || after.startsWith(QLatin1String("M!")))
+            return false;
+        const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+        *end = close < 0 ? n : close + 2;
+        return true;
+    }
+    return false;
+}
+
+// The length of the one statement a text holds: up to a ';' after which only
+// blanks and comments come (that tail is not sent), the whole text without
+// one; -1 when a second statement follows, which the server would run too.
+// Quoted texts and names and comments are passed over.
+qsizetype oneStatementLength(QStringView s)
+{
+    const qsizetype n = s.size();
+    auto onlyBlanksFrom = [&](qsizetype i) {
+        while (i < n) {
+            qsizetype end;
+            if (s[i].isSpace())
+                ++i;
+            else if (commentAt(s, i, &end))
+                i = end;
+            else
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = s[i];
+        qsizetype end;
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            for (++i; i < n && s[i] != ch; ++i)
+                if (s[i] == QLatin1Char('\\') && ch != QLatin1Char('`'))
+                    ++i;
+            ++i;
+        } else if (commentAt(s, i, &end)) {
+            i = end;
+        } else if (ch == QLatin1Char(';')) {
+            return onlyBlanksFrom(i + 1) ? i : -1;
+        } else {
+            ++i;
+        }
+    }
+    return n;
+}
+
+const QString kSeveralStatements = QStringLiteral("more than one statement in one text: not sent");
+
+// A stored result made ready for reading: column names, row 0 current.
+DbRes* makeResult(MYSQL_RES* res)
+{
+    auto* r = new DbRes;
+    ++g_openResults;
+    r->res = res;
+    r->rows = qint64(mysql_num_rows(res));
+    const unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    r->names.reserve(int(n));
+    r->firstOfName.reserve(int(n));
+    for (unsigned i = 0; i < n; ++i) {
+        const QString name = fromGbk(fields[i].name, fields[i].name_length);
+        bool first = true;
+        for (const QString& earlier : std::as_const(r->names))
+            first = first && earlier.compare(name, Qt::CaseInsensitive) != 0;
+        r->names.append(name);
+        r->firstOfName.append(first);
+    }
+    // A one-row query (a count, a sum, "select now()") is read without seeking.
+    DbSeekRow(r, 0);
+    return r;
+}
+
+void freeResults(QList<DbRes*>* results)
+{
+    for (DbRes*& r : *results)
+        DbFreeResult(r);
+}
+
+// Sends the queries of a batch as one text and stores the result of each
+// into `results` (in order); the server's error number of the first that
+// fails (the server runs none after it), 0 when all ran.
+unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results)
+{
+    g_statements += results->size();
+    ++g_roundTrips;
+    int status = mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size());
+    for (qsizetype i = 0;; ++i) {
+        if (status > 0 || (i == 0 && status != 0))
+            return mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST);
+        if (status < 0)
+            return 0;
+        if (mysql_field_count(c->my) > 0) {
+            MYSQL_RES* res = mysql_store_result(c->my);
+            if (!res)
+                return mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST);
+            if (i < results->size())
+                (*results)[i] = makeResult(res);
+            else
+                mysql_free_result(res);
+        }
+        status = mysql_next_result(c->my);
+    }
+}
+
 // Sends the statement and stores its result; the server's error number on failure.
 unsigned sendOnce(DbConn* c, const QByteArray& bytes)
 {
     ++g_statements;
+    ++g_roundTrips;
     if (mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size()) != 0)
         return mysql_errno(c->my);
     if (mysql_field_count(c->my) > 0) {
@@ -497,8 +700,13 @@ bool DbExecute(DbConn* conn, const QString& sql)
     dropPending(conn);
     conn->trouble = DbTrouble::None;
     conn->troubleText.clear();
+    const qsizetype length = oneStatementLength(sql);
+    if (length < 0) {
+        conn->troubleText = kSeveralStatements;
+        return false;
+    }
     bool fits = true;
-    const QByteArray bytes = toGbk(sql, &fits);
+    const QByteArray bytes = toGbk(length < sql.size() ? sql.left(length) : sql, &fits);
     if (!fits) {
         conn->trouble = DbTrouble::NotGbk;
         conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
@@ -571,19 +779,83 @@ DbRes* DbFetchResult(DbConn* conn)
     QMutexLocker lock(&conn->lock);
     if (!conn->pending)
         return nullptr;
-    auto* r = new DbRes;
-    ++g_openResults;
-    r->res = conn->pending;
+    DbRes* r = makeResult(conn->pending);
     conn->pending = nullptr;
-    r->rows = qint64(mysql_num_rows(r->res));
-    const unsigned n = mysql_num_fields(r->res);
-    MYSQL_FIELD* fields = mysql_fetch_fields(r->res);
-    r->names.reserve(int(n));
-    for (unsigned i = 0; i < n; ++i)
-        r->names.append(QByteArray(fields[i].name, int(fields[i].name_length)).toLower());
-    // A one-row query (a count, a sum, "select now()") is read without seeking.
-    DbSeekRow(r, 0);
     return r;
+}
+
+QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
+{
+    QList<DbRes*> results(queries.size(), nullptr);
+    if (!conn || queries.isEmpty())
+        return results;
+    QMutexLocker lock(&conn->lock);
+    dropPending(conn);
+    conn->trouble = DbTrouble::None;
+    conn->troubleText.clear();
+    // Queries only, one per text: the batch may then be sent again on a new
+    // link, and the server's answers line up with the texts.
+    QString joined;
+    for (const QString& q : queries) {
+        const qsizetype length = oneStatementLength(q);
+        const QString one = length < 0 ? QString() : q.left(length);
+        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
+        if (length < 0 || one.trimmed().isEmpty() || kindOf(head) != Kind::Read || head.startsWith("set")) {
+            conn->troubleText = QStringLiteral("a batch holds queries only, one in each text: not sent");
+            return results;
+        }
+        if (!joined.isEmpty())
+            joined += QLatin1Char(';');
+        joined += one;
+    }
+    bool fits = true;
+    const QByteArray bytes = toGbk(joined, &fits);
+    if (!fits) {
+        conn->trouble = DbTrouble::NotGbk;
+        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
+        report(DbTrouble::NotGbk);
+        return results;
+    }
+    const bool linkUp = ensureLink(conn);
+    if (conn->transactionLost) {
+        conn->trouble = DbTrouble::Lost;
+        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
+        report(DbTrouble::Lost);
+        return results;
+    }
+    if (!linkUp)
+        return results;
+
+    QElapsedTimer took;
+    took.start();
+    unsigned err = sendBatch(conn, bytes, &results);
+    if (err != 0 && isLinkError(err)) {
+        // As a single query: sent once more on a new link, with every result
+        // made again, unless it ran inside a transaction or waited out the
+        // read timeout.
+        freeResults(&results);
+        const bool wasInTransaction = conn->inTransaction;
+        closeLink(conn);
+        conn->inTransaction = false;
+        const bool timedOut = took.elapsed() >= qint64(conn->link.readTimeout) * 900;
+        if (!wasInTransaction && !timedOut && ensureLink(conn)) {
+            err = sendBatch(conn, bytes, &results);
+            if (err != 0 && isLinkError(err)) {
+                closeLink(conn);
+                freeResults(&results);
+            }
+        }
+        if (err != 0 && isLinkError(err)) {
+            if (wasInTransaction)
+                conn->inTransaction = conn->transactionLost = true;
+            conn->trouble = DbTrouble::Unreachable;
+            report(conn->trouble);
+            return results;
+        }
+    }
+    if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
+        conn->transactionLost = true;
+    return results;
 }
 
 DbRes* DbQuery(DbConn* conn, const QString& sql)
@@ -603,6 +875,8 @@ QString DbLastError(DbConn* conn)
     QMutexLocker lock(&conn->lock);
     if (conn->trouble != DbTrouble::None)
         return conn->troubleText.isEmpty() ? DbTroubleMessage(conn->trouble) : conn->troubleText;
+    if (!conn->troubleText.isEmpty())
+        return conn->troubleText;   // refused by this layer, never sent
     if (!conn->my)
         return DbTroubleMessage(DbTrouble::Unreachable);
     return QString::fromUtf8(mysql_error(conn->my));
@@ -712,14 +986,28 @@ void DbReadField(DbRes* res, const QString& name, QDateTime& value)
     unsigned long n;
     if (!rawField(res, name, &d, &n))
         return;
-    const QString t = QString::fromLatin1(d, int(n)).trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1String("0000-00-00"))) {
+    while (n > 0 && isspace(static_cast<unsigned char>(*d))) {
+        ++d;
+        --n;
+    }
+    while (n > 0 && isspace(static_cast<unsigned char>(d[n - 1])))
+        --n;
+    if (n == 0 || (n >= 10 && memcmp(d, "0000-00-00", 10) == 0)) {
         value = QDateTime();
         return;
     }
-    QDateTime v = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The server sends "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (maybe with a
+    // fraction): a date and time that is no such text reads as its date at
+    // midnight, a text without a valid date leaves the variable as it was.
+    QDate date;
+    QTime time;
+    if (!serverDate(d, n, &date))
+        return;
+    if (!serverTime(d, n, &time))
+        time = QTime(0, 0);
+    QDateTime v(date, time);
     if (!v.isValid())
-        v = QDateTime(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        v = QDateTime(date, QTime(0, 0));
     if (v.isValid())
         value = v;
 }
@@ -793,9 +1081,28 @@ QString DbDateText(const QDateTime& value, int code)
 {
     if (!value.isValid())
         return QString();
+    const QDate d = value.date();
+    if (d.year() < 1 || d.year() > 9999)
+        return code == 10 ? d.toString(QStringLiteral("yyyy-MM-dd"))
+                          : value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Put together by hand: the list fills show thousands of these.
+    QString out;
+    out.reserve(19);
+    appendPadded(out, d.year(), 4);
+    out += QLatin1Char('-');
+    appendPadded(out, d.month(), 2);
+    out += QLatin1Char('-');
+    appendPadded(out, d.day(), 2);
     if (code == 10)
-        return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return out;
+    const QTime t = value.time();
+    out += QLatin1Char(' ');
+    appendPadded(out, t.hour(), 2);
+    out += QLatin1Char(':');
+    appendPadded(out, t.minute(), 2);
+    out += QLatin1Char(':');
+    appendPadded(out, t.second(), 2);
+    return out;
 }
 
 QString DbShowDateTime(const QDateTime& value)
@@ -899,5 +1206,7 @@ bool DbCommit(DbConn* conn) { return DbExecute(conn, QStringLiteral("commit")); 
 void DbRollback(DbConn* conn) { DbExecute(conn, QStringLiteral("rollback")); }
 
 std::uint64_t DbStatementCount() { return g_statements.load(); }
+
+std::uint64_t DbRoundTripCount() { return g_roundTrips.load(); }
 
 qint64 DbOpenResultCount() { return g_openResults.load(); }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ struct DbQuietTroubles {
 bool DbServerVersionSupported(const QString& serverInfo);
 
 // Runs one statement; true when the server accepted it. A null connection fails.
+// A text holding a second statement after a ';' is refused unsent (a ';'
+// followed only by blanks and comments is fine).
 // A link the server has closed (restart, idle timeout) is opened again with
 // the same setup before the statement is sent. When the link breaks while a
 // statement runs, a query is sent once more on a new link; a change is never
@@ -71,6 +74,14 @@ bool DbExecute(DbConn* conn, const QString& sql);
 DbRes* DbFetchResult(DbConn* conn);
 // Runs a query and returns its stored result in one step (nullptr on failure).
 DbRes* DbQuery(DbConn* conn, const QString& sql);
+// Sends several queries together, in one round trip, and returns each one's
+// stored result in order: nullptr for a query that failed and for every one
+// after it (the server stops at the first failure). Every text must be one
+// query (select, with, show, ...): a change, a "set", a transaction statement
+// or a text holding two statements keeps the whole batch unsent. A link that
+// breaks is opened again and the batch sent once more, as a single query is.
+// Values go in through DbStatement (DbSelectBatch); free each result.
+QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
 QString DbLastError(DbConn* conn);
 qint64 DbAffectedRows(DbConn* conn);
 
@@ -138,7 +149,12 @@ bool DbBegin(DbConn* conn);
 bool DbCommit(DbConn* conn);
 void DbRollback(DbConn* conn);
 
-// Statements sent through this layer since start (for benchmarks).
+// Statements sent through this layer since start (for benchmarks): each
+// statement of a batch counts, and so does a query sent again on a new link.
 std::uint64_t DbStatementCount();
+// Round trips to the server since start: one per statement sent alone, one
+// per batch (DbSelectBatch), one more for each resend on a new link. Opening
+// a link is not counted.
+std::uint64_t DbRoundTripCount();
 // Results handed out and not yet freed (a leak shows here).
 qint64 DbOpenResultCount();

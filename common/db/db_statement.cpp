@@ -2,6 +2,8 @@
 
 #include "common/db/typed_text.h"
 
+#include <algorithm>
+
 namespace {
 // Positions of the `?` outside quoted literals, quoted names and comments.
 QList<qsizetype> placeholderPositions(const QString& sql)
@@ -183,4 +185,19 @@ DbRows DbSelect(DbConn* conn, const DbStatement& statement)
     if (!conn || !statement.ok())
         return DbRows();
     return DbSelect(conn, statement.sql(conn));
+}
+
+std::vector<DbRows> DbSelectBatch(DbConn* conn, const QList<DbStatement>& statements)
+{
+    std::vector<DbRows> out;
+    out.reserve(size_t(statements.size()));
+    QStringList texts;
+    for (const DbStatement& st : statements)
+        texts << st.sql(conn);
+    const bool allOk = conn && std::all_of(statements.begin(), statements.end(),
+                                           [](const DbStatement& st) { return st.ok(); });
+    const QList<DbRes*> results = allOk ? DbQueryBatch(conn, texts) : QList<DbRes*>(statements.size(), nullptr);
+    for (DbRes* r : results)
+        out.emplace_back(r);
+    return out;
 }

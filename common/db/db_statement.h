@@ -31,6 +31,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <vector>
 
 class DbStatement {
 public:
@@ -98,3 +99,8 @@ QString DbLikeContains(const QString& typed);
 bool DbRun(DbConn* conn, const DbStatement& statement);
 // Runs a query; the rows are not ok() when refused or failed.
 DbRows DbSelect(DbConn* conn, const DbStatement& statement);
+// Runs the queries together, in one round trip (DbQueryBatch), and returns
+// one DbRows per statement, in order. A statement that failed and every one
+// after it are not ok(); when a statement refuses its values (ok() false) or
+// is no single query, nothing is sent and none is ok().
+std::vector<DbRows> DbSelectBatch(DbConn* conn, const QList<DbStatement>& statements);

@@ -1,6 +1,12 @@
 #include "common/db/passwords.h"
 
+#include <QThread>
 #include <sodium.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 bool ready()
@@ -21,6 +27,56 @@ QString PasswordHash(const QString& plain)
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return QString();
     return QString::fromLatin1(out);
+}
+
+QStringList PasswordHashes(const QStringList& plains, const std::function<void(int done)>& done)
+{
+    const int total = int(plains.size());
+    std::vector<QString> hashes(size_t(plains.size()));
+    std::mutex lock;
+    std::condition_variable madeOne;
+    int next = 0, made = 0;
+    auto work = [&] {
+        for (;;) {
+            int i;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (next >= total)
+                    return;
+                i = next++;
+            }
+            QString hash = PasswordHash(plains.at(i));
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                hashes[size_t(i)] = std::move(hash);
+                ++made;
+            }
+            madeOne.notify_one();
+        }
+    };
+    // One thread per processor: each hash holds its memory only while it is made.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < qMin(qMax(1, QThread::idealThreadCount()), total); ++t)
+        threads.emplace_back(work);
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (int told = 0; told < total;) {
+            madeOne.wait(hold, [&] { return made > told; });
+            told = made;
+            if (done) {
+                hold.unlock();
+                done(told);
+                hold.lock();
+            }
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QStringList out;
+    out.reserve(total);
+    for (QString& h : hashes)
+        out << std::move(h);
+    return out;
 }
 
 bool IsPasswordHash(const QString& stored)

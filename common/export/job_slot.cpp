@@ -12,6 +12,14 @@ void JobContext::Report(const QString& text)
         emit m_slot->Progress(text);   // queued: the slot lives on the user-interface thread
 }
 
+void JobContext::Report(const QString& text, int done, int total)
+{
+    if (!m_slot)
+        return;
+    emit m_slot->Progress(text);
+    emit m_slot->Counted(done, total);
+}
+
 JobSlot::JobSlot(QObject* parent) : QObject(parent) {}
 
 JobSlot::~JobSlot() { Wait(); }

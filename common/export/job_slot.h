@@ -1,8 +1,9 @@
 #pragma once
 // Long jobs (workbook exports and imports, the score upload, the order
-// book's athlete lists) run on a thread of their own. A JobSlot stands for
-// one such worker of a window with its own database connection: it runs at
-// most one job at a time and refuses a second one while the first runs.
+// book's athlete lists, the local database copy) run on a thread of their
+// own. A JobSlot stands for one such worker of a window with its own database
+// connection: it runs at most one job at a time and refuses a second one
+// while the first runs.
 //
 // Rules for a job:
 //   - everything it needs (the chosen file, the user, codes, grid rows) is
@@ -41,6 +42,8 @@ public:
     DbConn* Db() const { return m_db; }
     // A progress text for the window's label; delivered by a queued signal.
     void Report(const QString& text);
+    // The same with how far the work is, for a progress bar (Counted).
+    void Report(const QString& text, int done, int total);
 
 private:
     friend class JobSlot;
@@ -74,6 +77,7 @@ public:
 
 signals:
     void Progress(const QString& text);
+    void Counted(int done, int total);
     void Finished();
 
 private:

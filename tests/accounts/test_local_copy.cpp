@@ -5,11 +5,16 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "session/local_copy.h"
+#include "session/login_queries.h"
 #include "session/permissions_page.h"
 #include "tests/accounts/account_support.h"
 #include "tests/support/testdb.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -66,13 +71,19 @@ class TestLocalCopy : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    QString exportTo(const QString& file, Dialogs::ScriptedResponder& answers)
+    // The export clicked on `page` with `file` chosen; waits for its worker.
+    QString exportWith(PermissionsPage& page, const QString& file, Dialogs::ScriptedResponder& answers)
     {
         const QString path = m_dir.filePath(file);
         answers.fileAnswers = {path};
-        PermissionsPage page;
         page.ExportLocalDatabase();
+        page.LocalCopyJob().Wait();
         return path;
+    }
+    QString exportTo(const QString& file, Dialogs::ScriptedResponder& answers)
+    {
+        PermissionsPage page;
+        return exportWith(page, file, answers);
     }
 
 private slots:
@@ -214,10 +225,86 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_mxlb set sfqy='Y' where lbdm<>'JQ'")));
     }
 
+    // Passwords still kept in clear are hashed once: the copy and the server
+    // get the same hash, and the next copy has none to make.
+    void clearPasswordsAreStoredAsHashes()
+    {
+        QVERIFY(TestDb::RunScript("update wlh_yhb set mm='clear-pw1' where yhm='clr1';"
+                                  "update wlh_yhb set mm='clear-pw2' where yhm='sx01'"));
+        const QString others = "select yhm,mm from wlh_yhb where yhm not in ('clr1','sx01') order by yhm";
+        const QStringList before = TestDb::Rows(others);
+        ScopedResponder answers;
+        PermissionsPage page;
+        QSignalSpy counted(&page.LocalCopyJob(), &JobSlot::Counted);
+        const QString path = exportWith(page, QStringLiteral("hashed.db"), answers.responder);
+        QCOMPARE(answers->messages().size(), 1);
+        QVERIFY(answers->messages().first().endsWith(QStringLiteral("记录成功！")));
+
+        const QString stored = TestDb::Scalar("select mm from wlh_yhb where yhm='clr1'");
+        QVERIFY(IsPasswordHash(stored));
+        QVERIFY(PasswordMatches(QStringLiteral("clear-pw1"), stored));
+        QVERIFY(PasswordMatches(QStringLiteral("clear-pw2"), TestDb::Scalar("select mm from wlh_yhb where yhm='sx01'")));
+        QCOMPARE(localScalar(path, "select mm from bd_yhb where yhm='clr1'"), stored);
+        QCOMPARE(TestDb::Rows(others), before);
+        // The progress counted the two hashes up to two of two.
+        QVERIFY(!counted.isEmpty());
+        QCOMPARE(counted.first(), (QList<QVariant>{0, 2}));
+        QVERIFY(counted.contains(QList<QVariant>{2, 2}));
+
+        counted.clear();
+        exportWith(page, QStringLiteral("hashed-again.db"), answers.responder);
+        QCOMPARE(TestDb::Scalar("select mm from wlh_yhb where yhm='clr1'"), stored);
+        for (const QList<QVariant>& c : counted)
+            QCOMPARE(c.at(1).toInt(), 0);
+    }
+
+    // Only a row that still holds the very clear password gets its hash; one
+    // changed meanwhile, or of another user type, stays as it is. Several
+    // hundred rows go in several statements.
+    void aPasswordChangedMeanwhileStays()
+    {
+        QVERIFY(TestDb::RunScript("update wlh_yhb set mm='old-1' where yhm='clr1';"
+                                  "update wlh_yhb set mm='now-2' where yhm='sx01'"));
+        const QString sx01Type = TestDb::Scalar("select yhlx from wlh_yhb where yhm='sx01'");
+        QList<ClearPasswordHash> rows;
+        for (int i = 0; i < 260; ++i)
+            rows << ClearPasswordHash{QStringLiteral("nobody%1").arg(i), QStringLiteral("1"), QStringLiteral("x"),
+                                      QStringLiteral("h")};
+        rows << ClearPasswordHash{QStringLiteral("sx01"), sx01Type, QStringLiteral("old-2"), QStringLiteral("H2")}
+             << ClearPasswordHash{QStringLiteral("clr1"), QStringLiteral("3"), QStringLiteral("old-1"), QStringLiteral("H3")}
+             << ClearPasswordHash{QStringLiteral("clr1"), QStringLiteral("1"), QStringLiteral("old-1"), QStringLiteral("H1")};
+        QCOMPARE(ReplaceClearPasswords(Session::DbConnection, rows), 1);
+        QCOMPARE(TestDb::Scalar("select mm from wlh_yhb where yhm='clr1'"), QStringLiteral("H1"));
+        QCOMPARE(TestDb::Scalar("select mm from wlh_yhb where yhm='sx01'"), QStringLiteral("now-2"));
+        QVERIFY(TestDb::RunScript("update wlh_yhb set mm='clear-pw1' where yhm='clr1'"));
+    }
+
+    // The hashes are made on several threads, each for its own password, and
+    // their count is told on the calling thread as they come.
+    void passwordsHashedTogether()
+    {
+        QStringList plains;
+        for (int i = 0; i < 6; ++i)
+            plains << QStringLiteral("密码-%1").arg(i);
+        QList<int> told;
+        const QStringList hashes = PasswordHashes(plains, [&told](int done) {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            told << done;
+        });
+        QCOMPARE(hashes.size(), plains.size());
+        for (int i = 0; i < plains.size(); ++i) {
+            QVERIFY(PasswordMatches(plains[i], hashes[i]));
+            QVERIFY(!PasswordMatches(plains[(i + 1) % plains.size()], hashes[i]));
+        }
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.last(), 6);
+        QVERIFY(PasswordHashes({}).isEmpty());
+    }
+
     void withoutAKeyNothingIsWritten()
     {
         const QString path = m_dir.filePath(QStringLiteral("nokey.db"));
-        const LocalCopyResult r = WriteLocalCopy(path, QString());
+        const LocalCopyResult r = WriteLocalCopy(Session::DbConnection, path, QString());
         QVERIFY(!r.Written);
         QVERIFY(!QFile::exists(path));
     }

@@ -42,6 +42,21 @@ private slots:
         DbFreeResult(r);
     }
 
+    // Columns are found by name in any order and either case; of two with
+    // one name, the first.
+    void columnsFoundByName()
+    {
+        DbRows r = DbSelect(Session::DbConnection, "select 1 as a, 2 as B, 3 as A, 4 as `中文`");
+        QCOMPARE(r.toInt("a"), 1);
+        QCOMPARE(r.toInt("b"), 2);
+        QCOMPARE(r.toInt("A"), 1);
+        QCOMPARE(r.toInt("中文"), 4);
+        QCOMPARE(r.toInt("B"), 2);
+        QCOMPARE(r.toInt("a"), 1);
+        QVERIFY(!r.hasColumn("c"));
+        QCOMPARE(r.toInt("中文"), 4);
+    }
+
     void missingRowAndNullKeepEmptyValue()
     {
         DbConn* c = Session::DbConnection;
@@ -130,6 +145,71 @@ private slots:
         DbRes* r = DbQuery(Session::DbConnection, "select qsrq,scrq from wlh_mxlb where lbdm='A1'");
         QCOMPARE(DbDateTime(r, "qsrq"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         DbFreeResult(r);
+    }
+
+    // A date column is read from the server's text without the general
+    // parser: the same values as before, and the same texts back.
+    void dateColumnsRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");   // invalid: the variable keeps its value
+        const QDateTime keep;
+        QTest::newRow("date and time") << "2009-03-05 08:00:00" << QDateTime(QDate(2009, 3, 5), QTime(8, 0));
+        QTest::newRow("date alone") << "2009-03-05" << QDateTime(QDate(2009, 3, 5), QTime(0, 0));
+        QTest::newRow("fraction") << "2009-03-05 23:59:58.750" << QDateTime(QDate(2009, 3, 5), QTime(23, 59, 58));
+        QTest::newRow("blanks around") << " 2009-03-05 08:00:01 " << QDateTime(QDate(2009, 3, 5), QTime(8, 0, 1));
+        QTest::newRow("leap day") << "2024-02-29 12:00:00" << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
+        QTest::newRow("hour out of range") << "2009-03-05 25:00:00" << QDateTime(QDate(2009, 3, 5), QTime(0, 0));
+        QTest::newRow("no such day") << "2009-02-30 08:00:00" << keep;
+        QTest::newRow("no date") << "abc" << keep;
+        QTest::newRow("letters in the year") << "20a9-03-05" << keep;
+    }
+    void dateColumnsRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        DbRows r = DbSelect(Session::DbConnection, DbStatement("select ? as d").text(text));
+        const QDateTime before(QDate(1999, 9, 9), QTime(9, 9));
+        QDateTime value = before;
+        DbReadField(r.handle(), "d", value);
+        QCOMPARE(value, expected.isValid() ? expected : before);
+        if (expected.isValid())
+            QCOMPARE(value.timeSpec(), Qt::LocalTime);
+    }
+    void zeroAndEmptyDatesReadEmpty()
+    {
+        DbRows r = DbSelect(Session::DbConnection, "select '0000-00-00 00:00:00' as z, '' as e, null as n");
+        QDateTime z(QDate(1999, 9, 9), QTime(9, 9)), e = z, n = z;
+        DbReadField(r.handle(), "z", z);
+        DbReadField(r.handle(), "e", e);
+        DbReadField(r.handle(), "n", n);
+        QVERIFY(!z.isValid());
+        QVERIFY(!e.isValid());
+        QCOMPARE(n, QDateTime(QDate(1999, 9, 9), QTime(9, 9)));   // NULL keeps the value
+    }
+
+    // Two thousand date-times of the server, minutes and years apart, read as
+    // Qt's own parser reads their texts, and written back as the server sent them.
+    void dateTimesAgreeWithQtsParser()
+    {
+        DbRows r = DbSelect(Session::DbConnection,
+                            "select cast('1998-12-31 23:59:59' + interval seq * 8311 minute as datetime) as d "
+                            "from seq_0_to_1999");
+        QCOMPARE(r.count(), 2000);
+        while (r.next()) {
+            const QString text = r.text("d");
+            const QDateTime expected = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY2(expected.isValid(), qPrintable(text));
+            QCOMPARE(r.toDateTime("d"), expected);
+            QCOMPARE(DbDateText(r.toDateTime("d"), 12), text);
+            QCOMPARE(DbDateText(r.toDateTime("d"), 10), text.left(10));
+        }
+    }
+    void dateTextsOfEarlyYears()
+    {
+        const QDateTime t(QDate(5, 1, 2), QTime(3, 4, 5));
+        QCOMPARE(DbDateText(t, 10), t.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(DbDateText(t, 12), QStringLiteral("0005-01-02 03:04:05"));
     }
 
     void failedStatementIsHarmless()
@@ -333,6 +413,110 @@ private slots:
         DbExecute(Session::DbConnection, "set names 'GBK' ");
         DbExecute(Session::DbConnection, "select 1");
         QCOMPARE(DbStatementCount() - before, 2u);
+    }
+
+    // The queries of a batch travel in one round trip, each with its own
+    // rows; values stay values, a ';' or a quote in them included.
+    void batchAnswersEachQuery()
+    {
+        const QString tricky = QStringLiteral("a;b'c -- \\ 一中");
+        const auto statements = DbStatementCount();
+        const auto trips = DbRoundTripCount();
+        std::vector<DbRows> r = DbSelectBatch(
+            Session::DbConnection,
+            {DbStatement("select count(*) as n from wlh_bmxxb where mxlb=?").text("A1"),
+             DbStatement("select xsxm from wlh_xsbm where yhm=? order by user3").text("u1"),
+             DbStatement("select ? as v, ? as w").text(tricky).integer(7)});
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(DbStatementCount() - statements, 3u);
+        QCOMPARE(r.size(), size_t(3));
+        QCOMPARE(r[0].toInt("n"), 2);
+        QStringList names;
+        while (r[1].next())
+            names << r[1].text("xsxm");
+        QCOMPARE(names, (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+        QCOMPARE(r[2].text("v"), tricky);
+        QCOMPARE(r[2].toInt("w"), 7);
+    }
+
+    // The server stops at the first query that fails: it and the ones after
+    // it have no rows, the ones before keep theirs, and the link goes on.
+    void batchStopsAtAFailure()
+    {
+        const qint64 open = DbOpenResultCount();
+        {
+            std::vector<DbRows> r = DbSelectBatch(
+                Session::DbConnection,
+                {DbStatement("select count(*) as n from wlh_mxlb"), DbStatement("select nosuchcolumn from wlh_mxlb"),
+                 DbStatement("select 1 as one")});
+            QVERIFY(r[0].ok());
+            QCOMPARE(r[0].toInt("n"), 1);
+            QVERIFY(!r[1].ok());
+            QVERIFY(!r[2].ok());
+        }
+        QCOMPARE(DbOpenResultCount(), open);
+        DbRows after = DbSelect(Session::DbConnection, "select count(*) as n from wlh_bmxxb");
+        QCOMPARE(after.toInt("n"), 2);
+    }
+
+    // A batch is for queries only, one per text: anything else keeps the
+    // whole batch unsent.
+    void batchRefusedUnsent_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("a change") << "delete from wlh_qyb";
+        QTest::newRow("two statements in one text") << "select 1; delete from wlh_qyb";
+        QTest::newRow("a transaction") << "start transaction";
+        QTest::newRow("a setting") << "set names 'GBK'";
+        QTest::newRow("empty") << " ";
+    }
+    void batchRefusedUnsent()
+    {
+        QFETCH(QString, sql);
+        QVERIFY(DbExecute(Session::DbConnection, "insert into wlh_qyb (qymc) values ('批量区')"));
+        const auto trips = DbRoundTripCount();
+        std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, {DbStatement("select 1 as one"), DbStatement(sql)});
+        QCOMPARE(DbRoundTripCount(), trips);
+        QVERIFY(!r[0].ok() && !r[1].ok());
+        QVERIFY(!DbLastError(Session::DbConnection).isEmpty());
+        // A value that is no number keeps the batch unsent too.
+        r = DbSelectBatch(Session::DbConnection, {DbStatement("select 1 as one"), DbStatement("select ?").number("x")});
+        QCOMPARE(DbRoundTripCount(), trips);
+        QVERIFY(!r[0].ok());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc='批量区'"), QStringLiteral("1"));
+        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='批量区'"));
+    }
+
+    // The link takes several statements in one text (for the batches): a
+    // single statement is held to one, as the server would without that.
+    void oneStatementPerText_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("second statement") << "select 1; delete from wlh_qyb" << false;
+        QTest::newRow("second after a comment") << "select 1 /* c */; delete from wlh_qyb" << false;
+        QTest::newRow("inside an executable comment") << "select 1 /*!; delete from wlh_qyb */" << false;
+        QTest::newRow("trailing semicolon") << "select 1;" << true;
+        QTest::newRow("semicolon, blanks and comments") << "select 1 ;  -- done\n # more\n /* end */" << true;
+        QTest::newRow("semicolon in a text") << "select ';delete from wlh_qyb' as t" << true;
+        QTest::newRow("escaped quote before it") << "select 'it\\';s' as t" << true;
+        QTest::newRow("semicolon in a name") << "select 1 as `a;b`" << true;
+        QTest::newRow("semicolon in a comment") << "select 1 -- ; delete from wlh_qyb\n" << true;
+    }
+    void oneStatementPerText()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, runs);
+        QVERIFY(DbExecute(Session::DbConnection, "insert into wlh_qyb (qymc) values ('单句区')"));
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(DbExecute(Session::DbConnection, sql), runs);
+        QCOMPARE(DbRoundTripCount() - trips, runs ? 1u : 0u);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc='单句区'"), QStringLiteral("1"));
+        // A value can never make a second statement of its text.
+        DbRows r = DbSelect(Session::DbConnection,
+                            DbStatement("select ? as v").text(QStringLiteral("x'; delete from wlh_qyb; -- ")));
+        QCOMPARE(r.text("v"), QStringLiteral("x'; delete from wlh_qyb; -- "));
+        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='单句区'"));
     }
 
     void onlyFullGroupByRemoved()

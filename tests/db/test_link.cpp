@@ -5,6 +5,7 @@
 // ORVANTA_TEST_SPARE_PORT, else the test server's port + 10).
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/ui/connection_notices.h"
@@ -343,6 +344,45 @@ private slots:
         // The next action goes on, and the change was not made twice.
         QVERIFY(one(c, "select count(*) from t where v='cut'").toInt() <= 1);
         QCOMPARE(DbLastTrouble(c), DbTrouble::None);
+        DbDisconnect(c);
+    }
+
+    // A batch of queries whose link is cut while it runs is sent once more,
+    // whole, on a new link, and every query answers; inside a transaction
+    // that lost its link it is not sent at all.
+    void batchOverACutLink()
+    {
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from t"));
+        QVERIFY(DbExecute(c, "insert into t (v) values ('甲'),('乙')"));
+        LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
+        const auto statements = DbStatementCount();
+        const auto trips = DbRoundTripCount();
+        cutter.start();
+        std::vector<DbRows> r = DbSelectBatch(c, {DbStatement("select count(*) as n from t"),
+                                                  DbStatement("select sleep(1) as s"),
+                                                  DbStatement("select group_concat(v order by id) as g from t")});
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        QCOMPARE(DbStatementCount() - statements - cutter.statements, 6u);
+        QCOMPARE(DbRoundTripCount() - trips - cutter.statements, 2u);
+        QVERIFY(r[0].ok() && r[1].ok() && r[2].ok());
+        QCOMPARE(r[0].toInt("n"), 2);
+        QCOMPARE(r[2].text("g"), QStringLiteral("甲,乙"));
+        QCOMPARE(DbLastTrouble(c), DbTrouble::None);
+
+        QVERIFY(DbBegin(c));
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
+        QTest::qWait(200);
+        const auto before = DbRoundTripCount();
+        r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
+        QVERIFY(!r[0].ok());
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(DbRoundTripCount(), before);
+        DbRollback(c);
+        r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
+        QCOMPARE(r[0].toInt("n"), 2);
         DbDisconnect(c);
     }
 

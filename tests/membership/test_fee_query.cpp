@@ -149,7 +149,11 @@ private slots:
     void perEventFeesAndTotals()
     {
         enterAs(QStringLiteral("3"));
+        const auto trips = DbRoundTripCount();
         choose(QStringLiteral("Q2"));
+        // The fee mode, the designated units, and the members read once for
+        // both the team lines and the grid.
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QCOMPARE(W<QComboBox>("定点单位_会员_组合框1")->isEnabled(), true);
         QCOMPARE(Widgets::ComboTexts(units()), (QStringList{"全部", "城东", "城西"}));
         // 钱五's standard 10 caps the fee 40: the team owes 40 + 10, not one
