@@ -8,13 +8,58 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 bool ready()
 {
     static const bool ok = sodium_init() >= 0;
     return ok;
 }
+
+// Set on a thread while it makes a hash (see mmap below).
+thread_local bool t_hashing = false;
+
+struct Hashing {
+    Hashing() { t_hashing = true; }
+    ~Hashing() { t_hashing = false; }
+};
 }
+
+#if defined(__linux__) && defined(SYS_mmap) && defined(MADV_HUGEPAGE)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+// An argon2id hash at the interactive cost fills 64 MiB, which libsodium maps
+// for it (mmap, anonymous, populated) and then reads 1 KiB at a time at
+// places all over it. In pages of 4 KiB nearly every such read misses the
+// processor's address cache, and each miss walks the page tables (twice over
+// in a virtual machine): the hash took 330 ms on our 8-processor machine and
+// 57 ms in pages of 2 MiB, whose 32 entries stay in the cache. The system
+// gives large pages only to memory asked for them (transparent_hugepage
+// "madvise", Debian's default), and libsodium does not ask; this program's
+// mmap does for the mappings a hashing thread makes. Every other mapping, and
+// every one of the other threads, is passed on unchanged. It is the system
+// call as the C library makes it; same arguments, same result.
+extern "C" void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset)
+{
+    const bool hashMemory = t_hashing && fd == -1 && (flags & MAP_ANONYMOUS) && (flags & MAP_POPULATE)
+                            && length >= (size_t(2) << 20);
+    if (!hashMemory)
+        return reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags, fd, offset));
+    // Asked for large pages before its pages are made, then filled as
+    // MAP_POPULATE would (a kernel without MADV_POPULATE_WRITE fills it as it
+    // is first written).
+    void* p = reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags & ~MAP_POPULATE, fd, offset));
+    if (p != MAP_FAILED) {
+        madvise(p, length, MADV_HUGEPAGE);
+        madvise(p, length, MADV_POPULATE_WRITE);
+    }
+    return p;
+}
+#endif
 
 QString PasswordHash(const QString& plain)
 {
@@ -22,6 +67,7 @@ QString PasswordHash(const QString& plain)
         return QString();
     const QByteArray bytes = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
+    const Hashing hashing;
     if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
