@@ -26,6 +26,7 @@ struct DbLinkSettings {
     QByteArray host, user, password, database, socket, sslCa;
     unsigned port = 3306;
     unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;   // seconds
+    bool operator==(const DbLinkSettings&) const = default;
 };
 
 struct DbConn {
@@ -629,8 +630,10 @@ bool setupRefused(DbConn* c, unsigned err)
 }
 }
 
-DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
-                  const QString& database, int port, const QString& socket)
+namespace {
+// The link the settings name with these server, account and database.
+DbLinkSettings linkWith(const QString& host, const QString& user, const QString& password,
+                        const QString& database, int port, const QString& socket)
 {
     DbLinkSettings l;
     l.host = host.toUtf8();
@@ -643,6 +646,20 @@ DbConn* DbConnect(const QString& host, const QString& user, const QString& passw
     l.readTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/read_timeout"), 60)));
     l.writeTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/write_timeout"), 60)));
     l.sslCa = Settings::Value(QStringLiteral("db/ssl_ca")).toUtf8();
+    return l;
+}
+
+DbLinkSettings linkFromSettings()
+{
+    return linkWith(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
+                    Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
+                    Settings::Value(QStringLiteral("db/password")),
+                    Settings::Value(QStringLiteral("db/database"), QStringLiteral("kvn404")),
+                    Settings::IntValue(QStringLiteral("db/port"), 3306), Settings::Value(QStringLiteral("db/socket")));
+}
+
+DbConn* connectWith(const DbLinkSettings& l)
+{
     DbTrouble trouble;
     MYSQL* my = openLink(l, &trouble);
     t_connectTrouble = trouble;
@@ -654,15 +671,30 @@ DbConn* DbConnect(const QString& host, const QString& user, const QString& passw
     c->link = l;
     return c;
 }
+}
 
-DbConn* DbConnectFromSettings()
+DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
+                  const QString& database, int port, const QString& socket)
 {
-    return DbConnect(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
-                     Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
-                     Settings::Value(QStringLiteral("db/password")),
-                     Settings::Value(QStringLiteral("db/database"), QStringLiteral("kvn404")),
-                     Settings::IntValue(QStringLiteral("db/port"), 3306),
-                     Settings::Value(QStringLiteral("db/socket")));
+    return connectWith(linkWith(host, user, password, database, port, socket));
+}
+
+DbConn* DbConnectFromSettings() { return connectWith(linkFromSettings()); }
+
+bool DbOpenedWithCurrentSettings(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    return conn->link == linkFromSettings();
+}
+
+bool DbReusable(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    return !conn->inTransaction && !conn->transactionLost;
 }
 
 void DbDisconnect(DbConn*& conn)
