@@ -104,7 +104,7 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << ActionStep("registration page entered", nullptr, [b] { return b->enter(); });
-    steps << ActionStep("registration category C01 chosen, unit with 60 athletes", [b] { b->enter(); },
+    steps << ActionStep("registration category C01 chosen, 60 athletes", [b] { b->enter(); },
                         [b] { return b->category(); });
     steps << ActionStep("registration next page of athletes", [b] { b->enter(); b->category(); },
                         [b] { return b->nextPage(); });
