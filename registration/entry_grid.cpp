@@ -103,10 +103,13 @@ bool ShowEntryGridHeader(QTableWidget* grid, const std::optional<QList<EventDefi
 QList<DbStatement> EntryGridPageStatements(const QString& account, const QString& categoryCode, int pageNumber)
 {
     const qint64 offset = qMax<qint64>(qint64(pageNumber - 1) * kAthletesPerPage, 0);
+    // Athletes of one sequence number stand in the order of their numbers:
+    // the page is then the same each time it is read, so that pages do not
+    // overlap and the second statement finds the athletes of the first.
     const QString athletes = QStringLiteral(
         "select distinct sfzh,xsxm,xb,xx,wlh_xsbm.zb from wlh_bmxxb,wlh_xsbm where "
         "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.yhm=? and wlh_xsbm.lbdm=? "
-        "and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3 LIMIT ?,?");
+        "and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3,sfzh LIMIT ?,?");
     DbStatement page(athletes);
     page.text(account).text(categoryCode).integer(offset).integer(kAthletesPerPage);
     // The event rows of the same page's athletes, found by the page's own

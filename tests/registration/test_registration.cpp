@@ -734,6 +734,38 @@ private slots:
         QCOMPARE(grid->rowCount(), 21);
     }
 
+    // Athletes sharing one sequence number (as rows written by hand or by an
+    // old import may) are each listed once over the pages, with their entries.
+    void pagesOfAthletesSharingANumber()
+    {
+        QString sql = QStringLiteral("INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+                                     "('t25', '同号中学', 'HM', 4, 25, 25, '城东少年宫');");
+        for (int i = 1; i <= 25; ++i)
+            sql += QStringLiteral("INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, user3) VALUES "
+                                  "('t25', '同号%1', '男', 'T%2', 4, 'HM', 'A02', '备%1', 7);")
+                       .arg(i)
+                       .arg((i * 7) % 25, 2, 10, QLatin1Char('0'));
+        QVERIFY(TestDb::RunScript(sql));
+        enterAs(QStringLiteral("t25"));
+        selectCategory(QStringLiteral("HM"));
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QStringList listed;
+        for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
+            if (pageNumber == 2)
+                page->Athletes().NextPage();
+            for (int row = 1; row < grid->rowCount(); ++row) {
+                listed << grid->item(row, 1)->text();
+                QCOMPARE(grid->item(row, 6)->text(), QStringLiteral("√"));
+                QCOMPARE(grid->item(row, 7)->text(), QStringLiteral("备") + grid->item(row, 2)->text().mid(2));
+            }
+        }
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_bmxxb WHERE yhm='t25';"
+                                                 "DELETE FROM wlh_xsbm WHERE yhm='t25';")));
+        QCOMPARE(listed.size(), 25);
+        listed.removeDuplicates();
+        QCOMPARE(listed.size(), 25);
+    }
+
     // The reads of a choice travel together: when the athletes cannot be
     // read, what was read before them still shows (the team's form, its
     // designated unit, the events and the grid's headings) and the grid
