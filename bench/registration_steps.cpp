@@ -59,6 +59,25 @@ struct RegistrationBench {
                && grid()->item(1, 0)->text() == QStringLiteral("21");
     }
 
+    // 添加 clicked: the team's head count checked and the entry dialog
+    // opened with the events offered to the team's group.
+    bool addClicked()
+    {
+        // The login reads the registration window from wlh_qxsz.
+        Session::RegistrationOpenTime = Session::ServerNow.addDays(-1);
+        Session::RegistrationCloseTime = Session::ServerNow.addDays(1);
+        int offered = -1;
+        AthleteListPanel::EntryDialogHook = [&offered](AthleteEntryDialog* d) {
+            d->show();
+            SettleWindows();
+            offered = d->findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount();
+        };
+        page.Athletes().Add();
+        AthleteListPanel::EntryDialogHook = nullptr;
+        // C01's events are open to the team's group.
+        return offered > 0;
+    }
+
     // 添加 opens the dialog; the user types a number, a name and a member
     // number and ticks three events.
     void openDialog()
@@ -108,6 +127,8 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
                         [b] { return b->category(); });
     steps << ActionStep("registration next page of athletes", [b] { b->enter(); b->category(); },
                         [b] { return b->nextPage(); });
+    steps << ActionStep("registration 添加 clicked, entry dialog opened", [b] { b->enter(); b->category(); },
+                        [b] { return b->addClicked(); });
     steps << ActionStep("athlete save, 3 events and a restriction", [b] { b->openDialog(); },
                         [b, answers] { return b->save(answers); }, &RegistrationBench::saved);
     return steps;
