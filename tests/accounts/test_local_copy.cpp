@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -299,6 +301,34 @@ private slots:
         QVERIFY(std::is_sorted(told.begin(), told.end()));
         QCOMPARE(told.last(), 6);
         QVERIFY(PasswordHashes({}).isEmpty());
+    }
+
+    // A hash's memory is asked for in large pages (its reads all over 64 MiB
+    // took several times longer in small ones): while a hash is made, the
+    // process holds a 64 MiB mapping marked for them ("hg" in its flags).
+    void hashMemoryInLargePages()
+    {
+        std::atomic<bool> done{false};
+        QString hash;
+        std::thread maker([&] {
+            hash = PasswordHash(QStringLiteral("密码"));
+            done = true;
+        });
+        bool seen = false;
+        while (!done && !seen) {
+            QFile maps(QStringLiteral("/proc/self/smaps"));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            bool hashSized = false;
+            for (const QByteArray& line : maps.readAll().split('\n')) {
+                if (line.startsWith("Size:"))
+                    hashSized = line.simplified() == "Size: 65536 kB";
+                else if (hashSized && line.startsWith("VmFlags:"))
+                    seen = seen || line.split(' ').contains("hg");
+            }
+        }
+        maker.join();
+        QVERIFY(seen);
+        QVERIFY(PasswordMatches(QStringLiteral("密码"), hash));
     }
 
     void withoutAKeyNothingIsWritten()
