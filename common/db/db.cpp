@@ -3,6 +3,7 @@
 #include "common/db/settings.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <QDeadlineTimer>
@@ -548,7 +549,10 @@ void freeResults(QList<DbRes*>* results)
 // Sends the queries of a batch as one text and stores the result of each
 // into `results` (in order); the server's error number of the first that
 // fails (the server runs none after it), 0 when all ran.
-unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results)
+// When `affected` is given, it receives each statement's affected rows and
+// `ran` how many statements the server ran.
+unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
+                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr)
 {
     g_statements += results->size();
     ++g_roundTrips;
@@ -567,6 +571,10 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results)
             else
                 mysql_free_result(res);
         }
+        if (affected && i < affected->size())
+            (*affected)[i] = qint64(mysql_affected_rows(c->my));
+        if (ran)
+            *ran = i + 1;
         status = mysql_next_result(c->my);
     }
 }
@@ -856,6 +864,77 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
     if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
         conn->transactionLost = true;
     return results;
+}
+
+int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
+                   QList<qint64>* affected)
+{
+    results->fill(nullptr, statements.size());
+    affected->fill(-1, statements.size());
+    if (!conn || statements.isEmpty())
+        return 0;
+    QMutexLocker lock(&conn->lock);
+    dropPending(conn);
+    conn->trouble = DbTrouble::None;
+    conn->troubleText.clear();
+    QString joined;
+    QList<Kind> kinds;
+    for (const QString& text : statements) {
+        const qsizetype length = oneStatementLength(text);
+        const QString one = length < 0 ? QString() : text.left(length);
+        if (length < 0 || one.trimmed().isEmpty()) {
+            conn->troubleText = QStringLiteral("a batch holds one statement in each text: not sent");
+            return 0;
+        }
+        kinds << kindOf(one.trimmed().left(24).toLatin1());
+        if (!joined.isEmpty())
+            joined += QLatin1Char(';');
+        joined += one;
+    }
+    bool fits = true;
+    const QByteArray bytes = toGbk(joined, &fits);
+    if (!fits) {
+        conn->trouble = DbTrouble::NotGbk;
+        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
+        report(DbTrouble::NotGbk);
+        return 0;
+    }
+    const bool linkUp = ensureLink(conn);
+    if (conn->transactionLost) {
+        conn->trouble = DbTrouble::Lost;
+        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
+        report(DbTrouble::Lost);
+        return 0;
+    }
+    if (!linkUp)
+        return 0;
+
+    const bool wasInTransaction = conn->inTransaction;
+    qsizetype ran = 0;
+    const unsigned err = sendBatch(conn, bytes, results, affected, &ran);
+    // The transaction statements that ran move the state as they would alone.
+    for (qsizetype i = 0; i < ran; ++i) {
+        if (kinds[i] == Kind::Begin)
+            conn->inTransaction = true;
+        else if (kinds[i] == Kind::Commit || kinds[i] == Kind::Rollback)
+            conn->inTransaction = false;
+    }
+    if (err != 0 && isLinkError(err)) {
+        // Never sent again: what ran before the break is unknown to us. A
+        // transaction open before the batch or begun in it is gone with the
+        // link, and only its rollback may follow.
+        closeLink(conn);
+        for (qsizetype i = ran; i < results->size(); ++i)
+            DbFreeResult((*results)[i]);
+        const bool begins = std::any_of(kinds.begin(), kinds.end(), [](Kind k) { return k == Kind::Begin; });
+        conn->inTransaction = conn->transactionLost = wasInTransaction || begins;
+        conn->trouble = DbTrouble::Lost;
+        report(conn->trouble);
+        return int(ran);
+    }
+    if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
+        conn->transactionLost = true;
+    return int(ran);
 }
 
 DbRes* DbQuery(DbConn* conn, const QString& sql)
