@@ -21,3 +21,17 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)
         b.rows_.emplace_back(r);
     return b;
 }
+
+bool DbRunTransaction(DbConn* conn, const QList<DbStatement>& statements)
+{
+    QList<DbStatement> all{DbStatement("start transaction")};
+    all << statements << DbStatement("commit");
+    const DbBatch b = DbRunBatch(conn, all);
+    if (b.allRan())
+        return true;
+    // A begin that ran, or a link that broke on the way (the lost
+    // transaction waits for its rollback).
+    if (b.ran() > 0 || b.lost())
+        DbRollback(conn);
+    return false;
+}

@@ -42,3 +42,11 @@ private:
 // Runs the statements together (DbExecuteBatch). A statement that refuses its
 // values (ok() false) keeps the whole batch unsent: none ran.
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
+
+// The statements as one transaction in one round trip: "start transaction",
+// the statements, "commit". True when all ran and the commit did; else what
+// ran is rolled back (one more round trip) and nothing is stored, except
+// when the link broke during the commit, whose fate is then unknown
+// (DbLastTrouble says Lost). For writes between which the program decides
+// nothing.
+bool DbRunTransaction(DbConn* conn, const QList<DbStatement>& statements);
