@@ -32,18 +32,55 @@ struct RegistrationBench {
     RegistrationPage page;
     std::unique_ptr<AthleteEntryDialog> dialog;
 
-    // The unit logs in, opens 参赛报名 and clicks the big category.
+    QTreeWidget* categories() const { return page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")); }
+    QTableWidget* grid() const { return page.findChild<QTableWidget*>(QStringLiteral("高级表格1")); }
+
+    // The unit logs in and opens 参赛报名: the list of categories.
     bool enter()
     {
         Session::CurrentUserName = f.unitWith60;
         Session::MaxEntriesPerCategory = 100;   // the login reads it from wlh_qxsz
         page.Enter();
-        if (!ChooseListEntry(page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")), f.bigCategory))
+        SettleWindows();
+        return categories()->topLevelItemCount() == f.categories && !categories()->currentItem();
+    }
+    // It clicks the big category: its facts and events, the team record,
+    // the designated units, the grid's headings and the first page of 20 of
+    // its 60 athletes (61 after the athlete save step).
+    bool category()
+    {
+        if (!ChooseListEntry(categories(), f.bigCategory))
             return false;
         SettleWindows();
-        // Headings row plus the first page of 20 athletes, 60 athletes in all.
-        return page.RecordState() == 2 && page.findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount() == 21
-               && page.Athletes().PageCount() == 3;
+        return page.RecordState() == 2 && grid()->rowCount() == 21 && page.Athletes().PageCount() >= 3
+               && grid()->item(1, 1) && !grid()->item(1, 1)->text().isEmpty();
+    }
+    // 下一页: athletes 21 to 40.
+    bool nextPage()
+    {
+        page.Athletes().NextPage();
+        SettleWindows();
+        return page.Athletes().PageNumber() == 2 && grid()->rowCount() == 21
+               && grid()->item(1, 0)->text() == QStringLiteral("21");
+    }
+
+    // 添加 clicked: the team's head count checked and the entry dialog
+    // opened with the events offered to the team's group.
+    bool addClicked()
+    {
+        // The login reads the registration window from wlh_qxsz.
+        Session::RegistrationOpenTime = Session::ServerNow.addDays(-1);
+        Session::RegistrationCloseTime = Session::ServerNow.addDays(1);
+        int offered = -1;
+        AthleteListPanel::EntryDialogHook = [&offered](AthleteEntryDialog* d) {
+            d->show();
+            SettleWindows();
+            offered = d->findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount();
+        };
+        page.Athletes().Add();
+        AthleteListPanel::EntryDialogHook = nullptr;
+        // C01's events are open to the team's group.
+        return offered > 0;
     }
 
     // 添加 opens the dialog; the user types a number, a name and a member
@@ -52,6 +89,7 @@ struct RegistrationBench {
     {
         SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(number).text(f.bigCategory));
         enter();
+        category();
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(number);
         dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
@@ -114,7 +152,13 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << ActionStep("registration page, unit with 60 athletes", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("registration page entered", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("registration category C01 chosen, 60 athletes", [b] { b->enter(); },
+                        [b] { return b->category(); });
+    steps << ActionStep("registration next page of athletes", [b] { b->enter(); b->category(); },
+                        [b] { return b->nextPage(); });
+    steps << ActionStep("registration 添加 clicked, entry dialog opened", [b] { b->enter(); b->category(); },
+                        [b] { return b->addClicked(); });
     // A member of the unit with its dues row: the save has no member or
     // dues row to add.
     steps << ActionStep("athlete save, 3 events and a restriction",

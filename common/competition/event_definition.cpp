@@ -1,6 +1,7 @@
 #include "common/competition/event_definition.h"
 
 #include "common/db/db_statement.h"
+#include "common/groups/groups.h"
 
 namespace {
 const QString kColumns = QStringLiteral(
@@ -54,13 +55,32 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
     return r.next() ? readRow(r) : EventDefinition();
 }
 
-QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok)
+DbStatement CategoryEventsStatement(const QString& categoryCode)
+{
+    return DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode);
+}
+
+QList<EventDefinition> CategoryEventsOf(DbRows& rows)
 {
     QList<EventDefinition> out;
-    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode));
+    while (rows.next())
+        out << readRow(rows);
+    return out;
+}
+
+QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok)
+{
+    DbRows r = DbSelect(conn, CategoryEventsStatement(categoryCode));
     if (ok)
         *ok = r.ok();
-    while (r.next())
-        out << readRow(r);
-    return out;
+    return CategoryEventsOf(r);
+}
+
+QList<EventDefinition> EventsOpenTo(const QList<EventDefinition>& events, int group)
+{
+    QList<EventDefinition> offered;
+    for (const EventDefinition& event : events)
+        if (EventEligibilityRule(event.groupMask, group))
+            offered << event;
+    return offered;
 }

@@ -3,6 +3,7 @@
 // every page that enters, ranks, prints or checks scores.
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include <QList>
 #include <QString>
 
@@ -45,3 +46,12 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
 // Every event of a category, by event code; `ok` (when given) is false when
 // the query failed rather than found none.
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok = nullptr);
+
+// The same read in two halves, for a page that sends it together with its
+// other reads: the statement, and the events of its rows (walked to the end).
+DbStatement CategoryEventsStatement(const QString& categoryCode);
+QList<EventDefinition> CategoryEventsOf(DbRows& rows);
+
+// The events of `events` open to a team of `group` (none for a code that is
+// not one of the nine groups), in their order.
+QList<EventDefinition> EventsOpenTo(const QList<EventDefinition>& events, int group);
