@@ -25,6 +25,11 @@ QString RemoveSpaces(const QString& text)
 namespace {
 
 bool IsAddMode(int mode) { return mode == 1 || mode == 3; }
+
+// The message of the first of `rules` that refuses the athlete's pending
+// entries, "" when none does (defined with the checks below).
+QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState& st,
+                           const QList<RestrictionRule>& rules);
 bool IsModifyMode(int mode) { return mode == 2 || mode == 4; }
 
 // Whether a grid row takes part in this save: the tick in the add modes, the
@@ -283,7 +288,7 @@ struct SaveTransaction {
     }
     // After the batch that began it: a begin that ran, or a link that broke
     // on the way (the lost transaction waits for its rollback).
-    void begunBy(const DbBatch& b) { open = b.ran() > 0 || b.lost(); }
+    void begunBy(const DbBatch& b, int beginAt = 0) { open = b.hasRun(beginAt) || b.lost(); }
 };
 
 // After a save's batch of writes, whose last statement is AfterSaveRead:
@@ -315,8 +320,12 @@ bool CommitSave(const EntryDialogContext& cx, SaveTransaction& tx, bool sync)
     return true;
 }
 
+// With `rules`, the category's additional restrictions are counted first in
+// the same round trip, before the transaction as the dialog's checks count
+// them; when one refuses, `refusal` receives its message and the writes are
+// rolled back.
 bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-              QString* refusal, bool syncMembers)
+              QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules)
 {
     DbConn* c = Session::DbConnection;
     const QString name = RemoveSpaces(st.NameBox);
@@ -337,16 +346,33 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     // the insert checks again, under it, what the lock's read found, so no
     // decision of ours has to come between them. The head counts change with
     // the entries: both or neither.
-    QList<DbStatement> writes{DbStatement("start transaction"), LockCategoryForAdd(cx, number)};
+    QList<DbStatement> writes;
+    if (!rules.isEmpty())
+        writes << AllRestrictionsStatement(PendingEntries(cx, st), rules);
+    const int begin = int(writes.size());
+    writes << DbStatement("start transaction") << LockCategoryForAdd(cx, number);
     const int insertAt = events.isEmpty() ? -1 : int(writes.size());
     if (!events.isEmpty())
         writes << GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events);
     writes << TeamCountsUpdate(cx.EntryAccount, cx.SelectedCategoryCode) << AfterSaveRead(cx);
     SaveTransaction tx{c};
     DbBatch b = DbRunBatch(c, writes);
-    tx.begunBy(b);
+    tx.begunBy(b, begin);
+    if (!rules.isEmpty()) {
+        if (!b.hasRun(0)) {
+            if (b.lost())
+                return false;
+            // The rules cannot run beside the writes or beside each other:
+            // each alone, as the dialog's checks run them, then the writes.
+            *refusal = RestrictionMessage(cx, st, rules);
+            return refusal->isEmpty() && WriteAdd(cx, st, saved, refusal, syncMembers, {});
+        }
+        *refusal = RestrictionRefusal(b.rows(0), rules);
+        if (!refusal->isEmpty())
+            return false;
+    }
     // Another session may have saved since the dialog's checks ran.
-    const AddGuard guard = b.hasRun(1) ? AddGuardOf(b.rows(1)) : AddGuard{};
+    const AddGuard guard = b.hasRun(begin + 1) ? AddGuardOf(b.rows(begin + 1)) : AddGuard{};
     if (!guard.read)
         return false;
     *refusal = guard.refusal();
@@ -498,7 +524,13 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& cx, const EntryDial
     return out;
 }
 
-QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
+namespace {
+
+// The checks of CheckAthleteEntry before the category's additional
+// restrictions; `rules` receives those restrictions when the mode checks
+// them (registering), to be run after these checks pass.
+QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear,
+                              QList<RestrictionRule>* rules)
 {
     const int mode = cx.EntryDialogMode;
     const bool add = IsAddMode(mode);
@@ -553,12 +585,27 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
             return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
     }
 
-    if (registering) {
-        QString OtherRestrictionMessage;
-        if (!CheckOtherRestrictions(PendingEntries(cx, st), facts.rules, &OtherRestrictionMessage))
-            return OtherRestrictionMessage;
-    }
+    if (registering)
+        *rules = facts.rules;
     return QString();
+}
+
+QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState& st,
+                           const QList<RestrictionRule>& rules)
+{
+    QString OtherRestrictionMessage;
+    if (!CheckOtherRestrictions(PendingEntries(cx, st), rules, &OtherRestrictionMessage))
+        return OtherRestrictionMessage;
+    return QString();
+}
+
+}
+
+QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
+{
+    QList<RestrictionRule> rules;
+    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules);
+    return refusal.isEmpty() ? RestrictionMessage(cx, st, rules) : refusal;
 }
 
 namespace {
@@ -566,7 +613,7 @@ namespace {
 // With `syncMembers` the member and dues rows the save calls for are made
 // after its commit (SyncMembersAfterEntry), sent with it.
 bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, SavedAthlete* saved,
-                QString* refusal, bool syncMembers)
+                QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules = {})
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
@@ -575,7 +622,7 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
     QString* why = refusal ? refusal : &ignoredRefusal;
     why->clear();
     if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out, why, syncMembers);
+        return WriteAdd(context, state, out, why, syncMembers, rules);
     if (IsModifyMode(context.EntryDialogMode))
         return WriteModify(context, state, out, why, syncMembers);
     return false;
@@ -595,13 +642,20 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
     const int mode = context.EntryDialogMode;
     if (!IsAddMode(mode) && !IsModifyMode(mode))
         return false;
-    const QString refusal = CheckAthleteEntry(context, state, currentYear);
+    QList<RestrictionRule> rules;
+    QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules);
+    // An add counts the restrictions in the round trip of its writes (they
+    // are rolled back when one refuses); a modify checks them first.
+    if (refusal.isEmpty() && !IsAddMode(mode)) {
+        refusal = RestrictionMessage(context, state, rules);
+        rules.clear();
+    }
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal);
         return false;
     }
     QString lateRefusal;
-    if (!WriteEntry(context, state, saved, &lateRefusal, true)) {
+    if (!WriteEntry(context, state, saved, &lateRefusal, true, rules)) {
         // Nothing of the athlete was written; the dialog stays open as typed.
         if (!lateRefusal.isEmpty())
             Dialogs::Message(lateRefusal);
