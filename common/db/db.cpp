@@ -579,6 +579,41 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
     }
 }
 
+// The texts of a batch joined into the bytes sent, with each text's kind
+// when `kinds` is given. False, with the reason on the connection, when a
+// text holds no statement or more than one, when `queriesOnly` and one is no
+// query, or when a text holds characters GBK cannot store (NotGbk).
+bool joinBatch(DbConn* conn, const QStringList& texts, bool queriesOnly, QByteArray* bytes, QList<Kind>* kinds)
+{
+    QString joined;
+    for (const QString& text : texts) {
+        const qsizetype length = oneStatementLength(text);
+        const QString one = length < 0 ? QString() : text.left(length);
+        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
+        const Kind kind = kindOf(head);
+        if (length < 0 || one.trimmed().isEmpty()
+            || (queriesOnly && (kind != Kind::Read || head.startsWith("set")))) {
+            conn->troubleText = queriesOnly ? QStringLiteral("a batch holds queries only, one in each text: not sent")
+                                            : QStringLiteral("a batch holds one statement in each text: not sent");
+            return false;
+        }
+        if (kinds)
+            *kinds << kind;
+        if (!joined.isEmpty())
+            joined += QLatin1Char(';');
+        joined += one;
+    }
+    bool fits = true;
+    *bytes = toGbk(joined, &fits);
+    if (!fits) {
+        conn->trouble = DbTrouble::NotGbk;
+        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
+        report(DbTrouble::NotGbk);
+        return false;
+    }
+    return true;
+}
+
 // Sends the statement and stores its result; the server's error number on failure.
 unsigned sendOnce(DbConn* c, const QByteArray& bytes)
 {
@@ -803,27 +838,9 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
     conn->troubleText.clear();
     // Queries only, one per text: the batch may then be sent again on a new
     // link, and the server's answers line up with the texts.
-    QString joined;
-    for (const QString& q : queries) {
-        const qsizetype length = oneStatementLength(q);
-        const QString one = length < 0 ? QString() : q.left(length);
-        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
-        if (length < 0 || one.trimmed().isEmpty() || kindOf(head) != Kind::Read || head.startsWith("set")) {
-            conn->troubleText = QStringLiteral("a batch holds queries only, one in each text: not sent");
-            return results;
-        }
-        if (!joined.isEmpty())
-            joined += QLatin1Char(';');
-        joined += one;
-    }
-    bool fits = true;
-    const QByteArray bytes = toGbk(joined, &fits);
-    if (!fits) {
-        conn->trouble = DbTrouble::NotGbk;
-        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
-        report(DbTrouble::NotGbk);
+    QByteArray bytes;
+    if (!joinBatch(conn, queries, true, &bytes, nullptr))
         return results;
-    }
     const bool linkUp = ensureLink(conn);
     if (conn->transactionLost) {
         conn->trouble = DbTrouble::Lost;
@@ -877,28 +894,10 @@ int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* r
     dropPending(conn);
     conn->trouble = DbTrouble::None;
     conn->troubleText.clear();
-    QString joined;
+    QByteArray bytes;
     QList<Kind> kinds;
-    for (const QString& text : statements) {
-        const qsizetype length = oneStatementLength(text);
-        const QString one = length < 0 ? QString() : text.left(length);
-        if (length < 0 || one.trimmed().isEmpty()) {
-            conn->troubleText = QStringLiteral("a batch holds one statement in each text: not sent");
-            return 0;
-        }
-        kinds << kindOf(one.trimmed().left(24).toLatin1());
-        if (!joined.isEmpty())
-            joined += QLatin1Char(';');
-        joined += one;
-    }
-    bool fits = true;
-    const QByteArray bytes = toGbk(joined, &fits);
-    if (!fits) {
-        conn->trouble = DbTrouble::NotGbk;
-        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
-        report(DbTrouble::NotGbk);
+    if (!joinBatch(conn, statements, false, &bytes, &kinds))
         return 0;
-    }
     const bool linkUp = ensureLink(conn);
     if (conn->transactionLost) {
         conn->trouble = DbTrouble::Lost;
