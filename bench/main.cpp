@@ -229,6 +229,9 @@ int main(int argc, char** argv)
                 if (s.prepare)
                     s.prepare();
                 s.run();
+                // As after a timed run: a check may put the data back.
+                if (s.check)
+                    s.check();
             }
         }
     }
