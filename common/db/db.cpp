@@ -994,6 +994,8 @@ int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* r
     const bool wasInTransaction = conn->inTransaction;
     qsizetype ran = 0;
     const unsigned err = sendBatch(conn, bytes, results, affected, &ran);
+    if (setupRefused(conn, err))
+        return 0;
     // The transaction statements that ran move the state as they would alone.
     for (qsizetype i = 0; i < ran; ++i) {
         if (kinds[i] == Kind::Begin)
