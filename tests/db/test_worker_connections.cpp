@@ -87,7 +87,7 @@ private slots:
         QVERIFY(b);
         QVERIFY(connectionId(b) != id);
         QCOMPARE(TestDb::ScalarOn(b, QStringLiteral("select count(*) from wc")), QStringLiteral("0"));
-        QVERIFY(!serverLinks().contains(id));
+        QTRY_VERIFY(!serverLinks().contains(id));   // the server ends a closed link soon after
         DbGiveBackWorkerConnection(b);
     }
 
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(c);
         QVERIFY(!old.contains(connectionId(c)));
         QCOMPARE(DbIdleWorkerConnectionCount(), 0);
-        QVERIFY(!serverLinks().intersects(old));
+        QTRY_VERIFY(!serverLinks().intersects(old));
         DbDisconnect(c);
     }
 
@@ -147,10 +147,10 @@ private slots:
         for (DbConn*& c : taken)
             DbGiveBackWorkerConnection(c);
         QCOMPARE(DbIdleWorkerConnectionCount(), kWorkerIdleConnections);
-        QCOMPARE(serverLinks().intersect(ids).size(), kWorkerIdleConnections);
+        QTRY_COMPARE(serverLinks().intersect(ids).size(), kWorkerIdleConnections);
         DbCloseWorkerConnections();
         QCOMPARE(DbIdleWorkerConnectionCount(), 0);
-        QVERIFY(!serverLinks().intersects(ids));
+        QTRY_VERIFY(!serverLinks().intersects(ids));
     }
 
     // Two jobs of a slot one after the other run on the same link.
