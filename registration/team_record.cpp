@@ -46,18 +46,24 @@ DbStatement entriesStatement(const QString& head, const QString& account, const 
 AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,
                                   const std::optional<QString>& number, int* csrs, int* user6)
 {
-    // Deleting entries whose scores exist would orphan the scores.
+    // The entries and the team's head counts change together or not at all.
+    DbTransaction tx(Session::DbConnection);
+    if (!tx.begun())
+        return AthleteDeleteResult::Failed;
+    // Deleting entries whose scores exist would orphan the scores. The count
+    // is a locking read over the scores' key range (account, category[,
+    // number]): it waits for a score insert into the range that is not yet
+    // committed and keeps new ones out until this transaction ends, so no
+    // score arrives between the count and the delete.
     const int scores = countOf(entriesStatement(QStringLiteral("select count(*) from wlh_cjb"), account,
-                                                categoryCode, number));
+                                                categoryCode, number)
+                               + QStringLiteral(" lock in share mode"));
     if (scores < 0)
         return AthleteDeleteResult::Failed;
     if (scores > 0)
         return AthleteDeleteResult::HasScores;
-    // The entries and the team's head counts change together or not at all.
-    DbTransaction tx(Session::DbConnection);
-    if (!tx.begun()
-        || !DbRun(Session::DbConnection,
-                  entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number))
+    if (!DbRun(Session::DbConnection,
+               entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number))
         || !RecountTeamEntries(account, categoryCode, nullptr, csrs, user6) || !tx.commit())
         return AthleteDeleteResult::Failed;
     return AthleteDeleteResult::Deleted;
@@ -110,16 +116,27 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
     return TeamUpdateResult::Updated;
 }
 
-int TeamEntryCount(const QString& account, const QString& categoryCode)
+TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QString& categoryCode)
 {
-    return countOf(entriesStatement(QStringLiteral("select count(*) from wlh_xsbm"), account, categoryCode,
-                                    std::nullopt));
-}
-
-bool DeleteTeamRecordRow(const QString& account, const QString& categoryCode)
-{
-    return DbRun(Session::DbConnection,
-                 DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode));
+    DbConn* conn = Session::DbConnection;
+    DbTransaction tx(conn);
+    if (!tx.begun())
+        return TeamRecordDeleteResult::Failed;
+    // Under the category's lock, the one an athlete save takes, the team's
+    // entries are counted as committed: a save either came first and its
+    // entries are counted here, or it waits and then finds no record.
+    DbStatement lock("select (select count(*) from wlh_xsbm where yhm=? and lbdm=? lock in share mode) as entries "
+                     "from wlh_mxlb where lbdm=? for update");
+    lock.text(account).text(categoryCode).text(categoryCode);
+    const DbRows rows = DbSelect(conn, lock);
+    if (!rows || rows.isEmpty())
+        return TeamRecordDeleteResult::Failed;
+    if (rows.toInt(QStringLiteral("entries")) > 0)
+        return TeamRecordDeleteResult::HasEntries;
+    if (!DbRun(conn, DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode))
+        || !tx.commit())
+        return TeamRecordDeleteResult::Failed;
+    return TeamRecordDeleteResult::Deleted;
 }
 
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,
