@@ -54,9 +54,11 @@ AthleteDeleteResult deleteEntries(const QString& account, const QString& categor
     // is a locking read over the scores' key range (account, category[,
     // number]): it waits for a score insert into the range that is not yet
     // committed and keeps new ones out until this transaction ends, so no
-    // score arrives between the count and the delete.
-    const int scores = countOf(entriesStatement(QStringLiteral("select count(*) from wlh_cjb"), account,
-                                                categoryCode, number)
+    // score arrives between the count and the delete. The primary key keeps
+    // the locked range to these entries; on the event index the server would
+    // lock the whole category's scores.
+    const int scores = countOf(entriesStatement(QStringLiteral("select count(*) from wlh_cjb force index (primary)"),
+                                                account, categoryCode, number)
                                + QStringLiteral(" lock in share mode"));
     if (scores < 0)
         return AthleteDeleteResult::Failed;
