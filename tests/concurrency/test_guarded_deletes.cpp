@@ -145,7 +145,9 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral(
             "INSERT INTO wlh_cjb (yhm,sfzh,lbdm,mxxm,cj1) VALUES ('u2','B1','C1','E1',80),('u1','A1','C9','E1',70);")));
         int csrs = -1, user6 = -1;
+        const auto trips = DbRoundTripCount();
         QCOMPARE(DeleteAthleteEntries("u1", "C1", "A1", &csrs, &user6), AthleteDeleteResult::Deleted);
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
         QCOMPARE(QString("%1/%2").arg(csrs).arg(user6), QStringLiteral("1/1"));
         QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='u1'"), QStringList{"A2"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("2"));
@@ -167,6 +169,13 @@ private slots:
         QCOMPARE(result, TeamRecordDeleteResult::HasEntries);
         QVERIFY(race.waited);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("1"));
+
+        // Without the athlete the record goes, in two round trips.
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u2';")));
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(DeleteEmptyTeamRecord("u2", "C1"), TeamRecordDeleteResult::Deleted);
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("0"));
     }
 
     // The other order: the record's delete holds the lock when the unit's
