@@ -185,10 +185,15 @@ struct AddGuard {
     bool read = false;
     bool numberTaken = false;
     int athletes = 0;       // distinct participant numbers of the account in the category
+    bool teamRecord = true; // the account's record for the category
 
     // The message of a refused add; "" when nothing refuses.
     QString refusal() const
     {
+        // Deleted by another session since the page loaded it: entries
+        // without their record would be lost to the page.
+        if (!teamRecord)
+            return QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！");
         if (AtAthleteLimit(athletes))
             return AthleteLimitMessage();
         if (numberTaken)
@@ -200,16 +205,19 @@ struct AddGuard {
 // LockCategoryEntries for an add, with what may refuse it read in the same
 // statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
-// transaction's snapshot holds.
+// transaction's snapshot holds. The team's record is read the same way: its
+// delete takes this lock too.
 DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
 {
     DbStatement st("select lbdm,"
                    "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm "
                    "lock in share mode) as taken,"
                    "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=? "
-                   "lock in share mode) as athletes "
+                   "lock in share mode) as athletes,"
+                   "(select count(*) from wlh_bmxxb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and yhm=? "
+                   "lock in share mode) as team "
                    "from wlh_mxlb where lbdm=? for update");
-    st.text(number).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
+    st.text(number).text(cx.EntryAccount).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
     return st;
 }
 
@@ -223,6 +231,7 @@ AddGuard AddGuardOf(const DbRows& rows)
     g.read = true;
     g.numberTaken = rows.toInt(QStringLiteral("taken")) > 0;
     g.athletes = rows.toInt(QStringLiteral("athletes"));
+    g.teamRecord = rows.toInt(QStringLiteral("team")) > 0;
     return g;
 }
 

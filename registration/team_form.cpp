@@ -232,18 +232,15 @@ TeamFormPrintRows TeamFormPrintBlock(const TeamFormBoxes& b, int groupCode)
 bool DeleteTeamRecordChecked(const QString& account, const QString& categoryCode, const QString& categoryName)
 {
     const QString failed = QStringLiteral("删除失败，报名信息表未删除！");
-    const int entries = TeamEntryCount(account, categoryCode);
-    if (entries < 0) {
-        Dialogs::Message(failed, Dialogs::Icon::Warning);
-        return false;
-    }
-    if (entries > 0) {
+    switch (DeleteEmptyTeamRecord(account, categoryCode)) {
+    case TeamRecordDeleteResult::Deleted:
+        break;
+    case TeamRecordDeleteResult::HasEntries:
         Dialogs::Message(QStringLiteral("当前") + categoryName
                              + QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"),
                          Dialogs::Icon::Warning);
         return false;
-    }
-    if (!DeleteTeamRecordRow(account, categoryCode)) {
+    case TeamRecordDeleteResult::Failed:
         Dialogs::Message(failed, Dialogs::Icon::Warning);
         return false;
     }

@@ -44,24 +44,80 @@ DbStatement entriesStatement(const QString& head, const QString& account, const 
     return st;
 }
 
+// A transaction begun by the first statement of a batch: rolled back when
+// the delete returns without having run its commit.
+struct BatchTransaction {
+    DbConn* conn;
+    bool open = false;
+    ~BatchTransaction()
+    {
+        if (open)
+            DbRollback(conn);
+    }
+};
+
+// Two round trips: the transaction begins with the guard's locking read;
+// once it has let the delete pass, the delete's statements and the commit go
+// together. `guard`'s rows are read by `passes`, which gives the result
+// when it refuses.
+template <typename Result, typename Passes>
+Result guardedDelete(const DbStatement& guard, Passes passes, QList<DbStatement> writes, Result deleted,
+                     Result failed, DbBatch* done = nullptr)
+{
+    DbConn* conn = Session::DbConnection;
+    BatchTransaction tx{conn};
+    DbBatch head = DbRunBatch(conn, {DbStatement("start transaction"), guard});
+    tx.open = head.hasRun(0) || head.lost();
+    if (!head.allRan())
+        return failed;
+    if (const std::optional<Result> refused = passes(head.rows(1)))
+        return *refused;
+    writes << DbStatement("commit");
+    DbBatch tail = DbRunBatch(conn, writes);
+    if (!tail.allRan())
+        return failed;
+    tx.open = false;
+    if (done)
+        *done = std::move(tail);
+    return deleted;
+}
+
 AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,
                                   const std::optional<QString>& number, int* csrs, int* user6)
 {
-    // Deleting entries whose scores exist would orphan the scores.
-    const int scores = countOf(entriesStatement(QStringLiteral("select count(*) from wlh_cjb"), account,
-                                                categoryCode, number));
-    if (scores < 0)
-        return AthleteDeleteResult::Failed;
-    if (scores > 0)
-        return AthleteDeleteResult::HasScores;
+    // Deleting entries whose scores exist would orphan the scores. The count
+    // is a locking read over the scores' key range (account, category[,
+    // number]): it waits for a score insert into the range that is not yet
+    // committed and keeps new ones out until this transaction ends, so no
+    // score arrives between the count and the delete. The primary key keeps
+    // the locked range to these entries; on the event index the server would
+    // lock the whole category's scores.
+    const DbStatement scores =
+        entriesStatement(QStringLiteral("select count(*) from wlh_cjb force index (primary)"), account,
+                         categoryCode, number)
+        + QStringLiteral(" lock in share mode");
+    auto passes = [](const DbRows& rows) -> std::optional<AthleteDeleteResult> {
+        if (rows.isEmpty())
+            return AthleteDeleteResult::Failed;
+        if (rows.textAt(0).toInt() > 0)
+            return AthleteDeleteResult::HasScores;
+        return std::nullopt;
+    };
     // The entries and the team's head counts change together or not at all.
-    DbTransaction tx(Session::DbConnection);
-    if (!tx.begun()
-        || !DbRun(Session::DbConnection,
-                  entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number))
-        || !RecountTeamEntries(account, categoryCode, nullptr, csrs, user6) || !tx.commit())
-        return AthleteDeleteResult::Failed;
-    return AthleteDeleteResult::Deleted;
+    DbBatch done;
+    const AthleteDeleteResult result = guardedDelete(
+        scores, passes,
+        {entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number),
+         TeamCountsUpdate(account, categoryCode),
+         DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
+        AthleteDeleteResult::Deleted, AthleteDeleteResult::Failed, &done);
+    if (result == AthleteDeleteResult::Deleted) {
+        if (csrs)
+            *csrs = done.rows(2).toInt(QStringLiteral("csrs"));
+        if (user6)
+            *user6 = done.rows(2).toInt(QStringLiteral("user6"));
+    }
+    return result;
 }
 
 DbStatement recordCount(const QString& account, const QString& categoryCode)
@@ -112,16 +168,24 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
     return TeamUpdateResult::Updated;
 }
 
-int TeamEntryCount(const QString& account, const QString& categoryCode)
+TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QString& categoryCode)
 {
-    return countOf(entriesStatement(QStringLiteral("select count(*) from wlh_xsbm"), account, categoryCode,
-                                    std::nullopt));
-}
-
-bool DeleteTeamRecordRow(const QString& account, const QString& categoryCode)
-{
-    return DbRun(Session::DbConnection,
-                 DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode));
+    // Under the category's lock, the one an athlete save takes, the team's
+    // entries are counted as committed: a save either came first and its
+    // entries are counted here, or it waits and then finds no record.
+    DbStatement lock("select (select count(*) from wlh_xsbm where yhm=? and lbdm=? lock in share mode) as entries "
+                     "from wlh_mxlb where lbdm=? for update");
+    lock.text(account).text(categoryCode).text(categoryCode);
+    auto passes = [](const DbRows& rows) -> std::optional<TeamRecordDeleteResult> {
+        if (rows.isEmpty())
+            return TeamRecordDeleteResult::Failed;
+        if (rows.toInt(QStringLiteral("entries")) > 0)
+            return TeamRecordDeleteResult::HasEntries;
+        return std::nullopt;
+    };
+    return guardedDelete(lock, passes,
+                         {DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
+                         TeamRecordDeleteResult::Deleted, TeamRecordDeleteResult::Failed);
 }
 
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,

@@ -38,14 +38,15 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
                                   const TeamRecordForm& form, const QString& expectedCount,
                                   const std::optional<QString>& checkinMark = std::nullopt);
 
-// Entries of the account in the category; -1 when the count fails.
-int TeamEntryCount(const QString& account, const QString& categoryCode);
-bool DeleteTeamRecordRow(const QString& account, const QString& categoryCode);
+enum class TeamRecordDeleteResult { Deleted, HasEntries, Failed };
+// Deletes the account's record for the category when it has no entries,
+// counted and deleted in one transaction under the category's lock.
+TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QString& categoryCode);
 
 enum class AthleteDeleteResult { Deleted, HasScores, Failed };
 // Deletes every entry of one athlete and recounts the team in the same
 // transaction. Refused while score rows exist for the athlete, and when that
-// cannot be checked. `csrs`/`user6` receive the recount.
+// cannot be checked; a score uploaded meanwhile waits for the delete's end. `csrs`/`user6` receive the recount.
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,
                                          const QString& participantNumber, int* csrs, int* user6);
 // The same for all athletes of the account in the category.

@@ -473,23 +473,30 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("members");
         QTest::addColumn<QStringList>("dues");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stored");
         const QString born2010 = QStringLiteral("110101201001015678");
         const QStringList dues{born2010 + "|2024|50"};
-        QTest::newRow("member and dues missing") << QString() << QStringList{born2010 + "|新会员|u1"} << dues;
-        // The member takes its unit from the team record: without one the
-        // sync has nothing to make, and the save stands.
+        const QString saved = QStringLiteral("报名成功");
+        QTest::newRow("member and dues missing") << QString() << QStringList{born2010 + "|新会员|u1"} << dues << saved
+                                                 << 2;
+        // The team record deleted meanwhile: the save finds it gone under the
+        // category's lock and stores nothing, neither entries nor members.
         QTest::newRow("team record gone") << "DELETE FROM wlh_bmxxb WHERE yhm='u1' AND mxlb='C1'" << QStringList{}
-                                          << QStringList{};
+                                          << QStringList{}
+                                          << QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！") << 0;
         QTest::newRow("member row refused")
             << "CREATE TRIGGER refuse_member BEFORE INSERT ON wlh_hyb FOR EACH ROW "
                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'"
-            << QStringList{} << dues;
+            << QStringList{} << dues << saved << 2;
     }
     void memberSyncAfterAnAdd()
     {
         QFETCH(QString, setup);
         QFETCH(QStringList, members);
         QFETCH(QStringList, dues);
+        QFETCH(QString, message);
+        QFETCH(int, stored);
         const QString hyh = QStringLiteral("110101201001015678");   // 14 in 2024: dues of 50
         // The unit's other athletes would become members too.
         QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u1';")));
@@ -507,8 +514,8 @@ private slots:
         const auto trips = DbRoundTripCount();
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QVERIFY(DbRoundTripCount() - trips <= 4);
-        QCOMPARE(answers->messages(), QStringList{"报名成功"});
-        QCOMPARE(StoredEntries("u1", "C1", "P5").size(), 2);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(StoredEntries("u1", "C1", "P5").size(), stored);
         QCOMPARE(TestDb::Rows("select concat(hyh,'|',xm,'|',user3) from wlh_hyb"), members);
         QCOMPARE(TestDb::Rows("select concat(hyh,'|',jfnd,'|',jfbz) from wlh_hyjf"), dues);
     }

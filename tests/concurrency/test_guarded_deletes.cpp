@@ -1,0 +1,229 @@
+// Deletes racing another client's write, made deterministic: a second
+// connection begins a write and keeps it uncommitted while the delete runs
+// on the session's connection in a thread of its own; once the delete waits
+// on the server (or has finished without waiting), the other write commits.
+// Whichever way the server orders them, no row is left without the row it
+// belongs to: a score without its entry, an entry without its team record.
+
+#include "common/db/session.h"
+#include "registration/entry_save.h"
+#include "registration/team_record.h"
+#include "tests/support/testdb.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Category C1 with two events; unit u1 has athletes A1 (E1, E2) and A2 (E1),
+// unit u2 a team record and no athletes yet.
+const char* kFixture =
+    "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+    " ('C1','航空模型','Y','2026-01-01','2026-12-31',5,'N');"
+    "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
+    " ('C1','航空模型','E1','手掷',32,'Y'),('C1','航空模型','E2','弹射',32,'Y');"
+    "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('u1','C1','一中',32,2,3),('u2','C1','二中',32,0,0);"
+    "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
+    " ('u1','张三','男','A1',32,'C1','E1',0),('u1','张三','男','A1',32,'C1','E2',0),"
+    " ('u1','李四','女','A2',32,'C1','E1',1);";
+
+// Score rows whose entry is gone, and entries whose team record is gone.
+const char* kOrphanScores =
+    "select count(*) from wlh_cjb c where not exists (select * from wlh_xsbm x where x.yhm=c.yhm and "
+    "x.lbdm=c.lbdm and x.sfzh=c.sfzh and x.mxxm=c.mxxm)";
+const char* kOrphanEntries =
+    "select count(*) from wlh_xsbm x where not exists (select * from wlh_bmxxb b where b.yhm=x.yhm and "
+    "b.mxlb=x.lbdm)";
+
+struct Race {
+    bool waited = false;    // the action waited on the other write's locks
+    bool finished = false;  // the action returned
+};
+
+// Runs `other` on a connection of its own inside a transaction left open,
+// then `action` in a thread on the session's connection; commits `other`
+// once the action waits for a lock or has returned, and waits for the action.
+Race RaceAgainst(const QStringList& other, const std::function<void()>& action)
+{
+    Race race;
+    DbConn* writer = TestDb::Connect();
+    DbConn* watcher = TestDb::AdminConnect();
+    if (!writer || !watcher) {
+        QTest::qFail("no second connection", __FILE__, __LINE__);
+        return race;
+    }
+    bool begun = DbExecute(writer, QStringLiteral("start transaction"));
+    for (const QString& sql : other)
+        begun = begun && DbExecute(writer, sql);
+    if (!begun) {
+        QTest::qFail("the other write failed", __FILE__, __LINE__);
+        DbDisconnect(writer);
+        DbDisconnect(watcher);
+        return race;
+    }
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        action();
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000) {
+        if (TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
+                                                     "where trx_state='LOCK WAIT'"))
+            != QLatin1String("0")) {
+            race.waited = true;
+            break;
+        }
+        // The server refreshes its view of the transactions only when it has
+        // not been read for a tenth of a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    DbExecute(writer, QStringLiteral("commit"));
+    t.join();
+    race.finished = done;
+    DbDisconnect(writer);
+    DbDisconnect(watcher);
+    return race;
+}
+
+QString scoreInsert(const QString& number, const QString& event)
+{
+    return QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,cj1,sfyx) values "
+                          "('u1','选手','男','%1',32,'C1','%2',85,'Y')")
+        .arg(number, event);
+}
+
+}
+
+class TestGuardedDeletes : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(TestDb::Create(QStringLiteral("guarded_deletes"), {QString::fromUtf8(kFixture)}));
+    }
+    void cleanup() { TestDb::Close(); }
+
+    // A score uploaded for the athletes being deleted, not yet committed when
+    // 删除 / 全部删除 counts the scores: the count waits for it, finds it, and
+    // the entries stay with their score.
+    void athleteDeleteWaitsForAScoreUpload_data()
+    {
+        QTest::addColumn<QString>("number");   // empty: 全部删除
+        QTest::addColumn<QString>("scored");   // the athlete and event the score is for
+        QTest::addColumn<QString>("event");
+        QTest::newRow("one athlete") << "A1" << "A1" << "E2";
+        QTest::newRow("all athletes") << "" << "A2" << "E1";
+    }
+    void athleteDeleteWaitsForAScoreUpload()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, scored);
+        QFETCH(QString, event);
+        AthleteDeleteResult result = AthleteDeleteResult::Failed;
+        int csrs = -1, user6 = -1;
+        const Race race = RaceAgainst({scoreInsert(scored, event)}, [&] {
+            result = number.isEmpty() ? DeleteAllAthleteEntries("u1", "C1", &csrs, &user6)
+                                      : DeleteAthleteEntries("u1", "C1", number, &csrs, &user6);
+        });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+        QCOMPARE(result, AthleteDeleteResult::HasScores);
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u1'"), QStringLiteral("3"));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("1"));
+    }
+
+    // A score of another unit's athlete, or of another category, is no
+    // reason to refuse: the delete goes through and the score stays.
+    void athleteDeleteBesideOtherScores()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_cjb (yhm,sfzh,lbdm,mxxm,cj1) VALUES ('u2','B1','C1','E1',80),('u1','A1','C9','E1',70);")));
+        int csrs = -1, user6 = -1;
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(DeleteAthleteEntries("u1", "C1", "A1", &csrs, &user6), AthleteDeleteResult::Deleted);
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
+        QCOMPARE(QString("%1/%2").arg(csrs).arg(user6), QStringLiteral("1/1"));
+        QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='u1'"), QStringList{"A2"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("2"));
+    }
+
+    // An athlete save of the unit holds the category's lock and has written
+    // its entry when the team record's 删除 counts the entries: the delete
+    // waits, sees the entry, and keeps the record.
+    void recordDeleteWaitsForAnAthleteSave()
+    {
+        TeamRecordDeleteResult result = TeamRecordDeleteResult::Failed;
+        const Race race = RaceAgainst(
+            {QStringLiteral("select lbdm from wlh_mxlb where lbdm='C1' for update"),
+             QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) "
+                            "values ('u2','王五','男','B1',32,'C1','E1',0)")},
+            [&] { result = DeleteEmptyTeamRecord("u2", "C1"); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanEntries), QStringLiteral("0"));
+        QCOMPARE(result, TeamRecordDeleteResult::HasEntries);
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("1"));
+
+        // Without the athlete the record goes, in two round trips.
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u2';")));
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(DeleteEmptyTeamRecord("u2", "C1"), TeamRecordDeleteResult::Deleted);
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("0"));
+    }
+
+    // The other order: the record's delete holds the lock when the unit's
+    // athlete save comes; the save waits, finds the record gone and writes
+    // nothing.
+    void athleteSaveAfterTheRecordIsDeleted()
+    {
+        EntryDialogContext cx;
+        cx.EntryDialogMode = 1;
+        cx.EntryAccount = QStringLiteral("u2");
+        cx.SelectedCategoryCode = cx.SelectedCategoryName = QStringLiteral("C1");
+        cx.TeamGroupCode = 32;
+        cx.CurrentUnitName = QStringLiteral("二中");
+        cx.CategoryMembersOnly = QStringLiteral("N");
+        cx.CategoryMaxEvents = 5;
+        Session::MaxEntriesPerCategory = 100;
+        EntryDialogState st;
+        st.NumberBox = QStringLiteral("B1");
+        st.NameBox = QStringLiteral("王五");
+        st.SchoolBox = QStringLiteral("二中");
+        st.GroupBox = QStringLiteral("青少年");
+        st.ChosenSex = QStringLiteral("男");
+        EntryEventRow row;
+        row.Code = row.Name = QStringLiteral("E1");
+        row.Ticked = true;
+        st.Rows << row;
+
+        bool saved = true;
+        QString refusal;
+        const Race race = RaceAgainst(
+            {QStringLiteral("select (select count(*) from wlh_xsbm where yhm='u2' and lbdm='C1' lock in share mode) "
+                            "from wlh_mxlb where lbdm='C1' for update"),
+             QStringLiteral("delete from wlh_bmxxb where yhm='u2' and mxlb='C1'")},
+            [&] { saved = WriteAthleteEntry(cx, st, nullptr, &refusal); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanEntries), QStringLiteral("0"));
+        QVERIFY(!saved);
+        QCOMPARE(refusal, QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"));
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u2'"), QStringLiteral("0"));
+
+        // With its record in place the same save goes through.
+        QVERIFY(TestDb::RunScript(QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u2','C1','二中',32);")));
+        QVERIFY(WriteAthleteEntry(cx, st, nullptr, &refusal));
+        QCOMPARE(TestDb::Scalar("select concat(count(*),'/',max(sfzh)) from wlh_xsbm where yhm='u2'"),
+                 QStringLiteral("1/B1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuardedDeletes)
+#include "test_guarded_deletes.moc"
