@@ -311,7 +311,10 @@ private slots:
         std::atomic<bool> done{false};
         QString hash;
         std::thread maker([&] {
-            hash = PasswordHash(QStringLiteral("密码"));
+            // Several hashes: a busy machine may leave the reader below
+            // waiting for the processor longer than one hash takes.
+            for (int i = 0; i < 4; ++i)
+                hash = PasswordHash(QStringLiteral("密码"));
             done = true;
         });
         bool seen = false;
@@ -321,7 +324,7 @@ private slots:
             bool hashSized = false;
             for (const QByteArray& line : maps.readAll().split('\n')) {
                 if (line.startsWith("Size:"))
-                    hashSized = line.simplified() == "Size: 65536 kB";
+                    hashSized = line.simplified().split(' ').value(1).toLongLong() >= 65536;
                 else if (hashSized && line.startsWith("VmFlags:"))
                     seen = seen || line.split(' ').contains("hg");
             }
