@@ -285,21 +285,6 @@ bool ReadAfterSave(const DbRows& rows, SavedAthlete* saved)
     return rows.isEmpty() || rows.toInt(QStringLiteral("sync_needed")) != 0;
 }
 
-// The transaction of a save, begun by the first statement of a batch: rolled
-// back when the save returns without committing.
-struct SaveTransaction {
-    DbConn* conn;
-    bool open = false;
-    ~SaveTransaction()
-    {
-        if (open)
-            DbRollback(conn);
-    }
-    // After the batch that began it: a begin that ran, or a link that broke
-    // on the way (the lost transaction waits for its rollback).
-    void begunBy(const DbBatch& b, int beginAt = 0) { open = b.hasRun(beginAt) || b.lost(); }
-};
-
 // After a save's batch of writes, whose last statement is AfterSaveRead:
 // false when a write failed; else the counts and whether the sync has work
 // are read. The read only informs: its failure does not undo the save.
@@ -315,7 +300,7 @@ bool WritesRan(DbBatch& b, SavedAthlete* saved, bool* syncNeeded)
 // The commit, with the member sync's statements behind it when `sync`: one
 // round trip. False when the commit failed or its answer was lost; the
 // transaction is then rolled back.
-bool CommitSave(const EntryDialogContext& cx, SaveTransaction& tx, bool sync)
+bool CommitSave(const EntryDialogContext& cx, DbBatchTransaction& tx, bool sync)
 {
     QList<DbStatement> finish{DbStatement("commit")};
     const QList<DbStatement> members = sync ? MemberSyncStatements(cx) : QList<DbStatement>();
@@ -364,7 +349,7 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     if (!events.isEmpty())
         writes << GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events);
     writes << TeamCountsUpdate(cx.EntryAccount, cx.SelectedCategoryCode) << AfterSaveRead(cx);
-    SaveTransaction tx{c};
+    DbBatchTransaction tx{c};
     DbBatch b = DbRunBatch(c, writes);
     tx.begunBy(b, begin);
     if (!rules.isEmpty()) {
@@ -426,7 +411,7 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                  .text(st.AthleteKey)
                  .text(category)
                  .text(account);
-    SaveTransaction tx{c};
+    DbBatchTransaction tx{c};
     DbBatch head = DbRunBatch(c, reads);
     tx.begunBy(head);
     if (!head.allRan())

@@ -44,18 +44,6 @@ DbStatement entriesStatement(const QString& head, const QString& account, const 
     return st;
 }
 
-// A transaction begun by the first statement of a batch: rolled back when
-// the delete returns without having run its commit.
-struct BatchTransaction {
-    DbConn* conn;
-    bool open = false;
-    ~BatchTransaction()
-    {
-        if (open)
-            DbRollback(conn);
-    }
-};
-
 // Two round trips: the transaction begins with the guard's locking read;
 // once it has let the delete pass, the delete's statements and the commit go
 // together. `guard`'s rows are read by `passes`, which gives the result
@@ -65,9 +53,9 @@ Result guardedDelete(const DbStatement& guard, Passes passes, QList<DbStatement>
                      Result failed, DbBatch* done = nullptr)
 {
     DbConn* conn = Session::DbConnection;
-    BatchTransaction tx{conn};
+    DbBatchTransaction tx{conn};
     DbBatch head = DbRunBatch(conn, {DbStatement("start transaction"), guard});
-    tx.open = head.hasRun(0) || head.lost();
+    tx.begunBy(head);
     if (!head.allRan())
         return failed;
     if (const std::optional<Result> refused = passes(head.rows(1)))

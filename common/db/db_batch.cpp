@@ -35,3 +35,9 @@ bool DbRunTransaction(DbConn* conn, const QList<DbStatement>& statements)
         DbRollback(conn);
     return false;
 }
+
+DbBatchTransaction::~DbBatchTransaction()
+{
+    if (open)
+        DbRollback(conn);
+}

@@ -39,6 +39,17 @@ private:
     bool lost_ = false;
 };
 
+// A transaction begun inside a batch: rolled back when it goes out of scope
+// still open (the action returned before its commit ran).
+struct DbBatchTransaction {
+    DbConn* conn;
+    bool open = false;
+    ~DbBatchTransaction();
+    // After the batch that began it: a begin that ran, or a link that broke
+    // on the way (the lost transaction waits for its rollback).
+    void begunBy(const DbBatch& b, int beginAt = 0) { open = b.hasRun(beginAt) || b.lost(); }
+};
+
 // Runs the statements together (DbExecuteBatch). A statement that refuses its
 // values (ok() false) keeps the whole batch unsent: none ran.
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
