@@ -1,6 +1,7 @@
 #include "common/db/passwords.h"
 
 #include <QThread>
+#include <argon2.h>
 #include <sodium.h>
 
 #include <condition_variable>
@@ -9,8 +10,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 bool ready()
@@ -19,60 +18,70 @@ bool ready()
     return ok;
 }
 
-// Set on a thread while it makes a hash (see mmap below).
-thread_local bool t_hashing = false;
-
-struct Hashing {
-    Hashing() { t_hashing = true; }
-    ~Hashing() { t_hashing = false; }
-};
-}
-
-#if defined(__linux__) && defined(SYS_mmap) && defined(MADV_HUGEPAGE)
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-// An argon2id hash at the interactive cost fills 64 MiB, which libsodium maps
-// for it (mmap, anonymous, populated) and then reads 1 KiB at a time at
-// places all over it. In pages of 4 KiB nearly every such read misses the
-// processor's address cache, and each miss walks the page tables (twice over
-// in a virtual machine): the hash took 330 ms on our 8-processor machine and
-// 57 ms in pages of 2 MiB, whose 32 entries stay in the cache. The system
-// gives large pages only to memory asked for them (transparent_hugepage
-// "madvise", Debian's default), and libsodium does not ask; this program's
-// mmap does for the mappings a hashing thread makes. Every other mapping, and
-// every one of the other threads, is passed on unchanged. It is the system
-// call as the C library makes it; same arguments, same result.
-extern "C" void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset)
+// An argon2id hash at the interactive cost fills 64 MiB and then reads it
+// 1 KiB at a time at places all over it. In pages of 4 KiB nearly every such
+// read misses the processor's address cache and walks the page tables (twice
+// over in a virtual machine): a hash took 270-330 ms on our 8-processor
+// machine and under 100 ms in pages of 2 MiB. The system gives large pages
+// only to memory that asks for them (transparent_hugepage "madvise", Debian's
+// default), so the hash's memory is mapped here and asks.
+int allocateHashMemory(uint8_t** memory, size_t bytes)
 {
-    const bool hashMemory = t_hashing && fd == -1 && (flags & MAP_ANONYMOUS) && (flags & MAP_POPULATE)
-                            && length >= (size_t(2) << 20);
-    if (!hashMemory)
-        return reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags, fd, offset));
-    // Asked for large pages before its pages are made, then filled as
-    // MAP_POPULATE would (a kernel without MADV_POPULATE_WRITE fills it as it
-    // is first written).
-    void* p = reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags & ~MAP_POPULATE, fd, offset));
-    if (p != MAP_FAILED) {
-        madvise(p, length, MADV_HUGEPAGE);
-        madvise(p, length, MADV_POPULATE_WRITE);
-    }
-    return p;
-}
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return ARGON2_MEMORY_ALLOCATION_ERROR;
+#ifdef MADV_HUGEPAGE
+    madvise(p, bytes, MADV_HUGEPAGE);
 #endif
+    *memory = static_cast<uint8_t*>(p);
+    return ARGON2_OK;
+}
+
+void freeHashMemory(uint8_t* memory, size_t bytes) { munmap(memory, bytes); }
+
+QByteArray base64(const unsigned char* bytes, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size))
+        .toBase64(QByteArray::OmitTrailingEquals);
+}
+}
 
 QString PasswordHash(const QString& plain)
 {
     if (!ready())
         return QString();
+    // The hash libsodium's crypto_pwhash_str makes at the interactive cost
+    // (argon2id, one lane, a 16-byte random salt, 32 bytes of hash, in the
+    // standard encoding), made by libargon2, which lets the hash's memory be
+    // mapped as above; logins check it with libsodium.
     const QByteArray bytes = plain.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    const Hashing hashing;
-    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    unsigned char hash[32];   // libsodium's string hashes hold 32 bytes
+    const quint32 memoryKiB = quint32(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+    const quint32 passes = quint32(crypto_pwhash_OPSLIMIT_INTERACTIVE);
+    argon2_context c{};
+    c.out = hash;
+    c.outlen = sizeof hash;
+    c.pwd = reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.constData()));
+    c.pwdlen = quint32(bytes.size());
+    c.salt = salt;
+    c.saltlen = sizeof salt;
+    c.t_cost = passes;
+    c.m_cost = memoryKiB;
+    c.lanes = 1;
+    c.threads = 1;
+    c.version = ARGON2_VERSION_13;
+    c.allocate_cbk = allocateHashMemory;
+    c.free_cbk = freeHashMemory;
+    c.flags = ARGON2_DEFAULT_FLAGS;
+    if (argon2id_ctx(&c) != ARGON2_OK)
         return QString();
-    return QString::fromLatin1(out);
+    const QByteArray encoded = "$argon2id$v=" + QByteArray::number(ARGON2_VERSION_13) + "$m="
+                               + QByteArray::number(memoryKiB) + ",t=" + QByteArray::number(passes) + ",p=1$"
+                               + base64(salt, sizeof salt) + '$' + base64(hash, sizeof hash);
+    sodium_memzero(hash, sizeof hash);
+    return QString::fromLatin1(encoded);
 }
 
 QStringList PasswordHashes(const QStringList& plains, const std::function<void(int done)>& done)

@@ -19,6 +19,7 @@
 #include <thread>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -332,6 +333,30 @@ private slots:
         maker.join();
         QVERIFY(seen);
         QVERIFY(PasswordMatches(QStringLiteral("密码"), hash));
+    }
+
+    // Hashes are libsodium's own at the interactive cost: libsodium reads
+    // their cost as its own (nothing to rehash), each has its own salt, and
+    // one libsodium made is checked the same way.
+    void hashesInLibsodiumsForm()
+    {
+        const QString first = PasswordHash(QStringLiteral("密码-1"));
+        const QString second = PasswordHash(QStringLiteral("密码-1"));
+        QVERIFY(first.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")));
+        QVERIFY(first != second);
+        for (const QString& hash : {first, second}) {
+            const QByteArray h = hash.toLatin1();
+            QCOMPARE(crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                    crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                     0);
+            QVERIFY(PasswordMatches(QStringLiteral("密码-1"), hash));
+            QVERIFY(!PasswordMatches(QStringLiteral("密码-2"), hash));
+        }
+        char made[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(made, "x", 1, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                   crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                 0);
+        QVERIFY(PasswordMatches(QStringLiteral("x"), QString::fromLatin1(made)));
     }
 
     void withoutAKeyNothingIsWritten()
