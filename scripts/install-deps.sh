@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   libmariadb-dev mariadb-server mariadb-client
-  libsodium-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
+  libsodium-dev libargon2-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
   python3-xlrd python3-xlwt python3-pyftpdlib qt6-webengine-dev
   fonts-noto-cjk xvfb xauth x11-apps imagemagick poppler-utils
   openssl python3

@@ -27,6 +27,7 @@ struct DbLinkSettings {
     QByteArray host, user, password, database, socket, sslCa;
     unsigned port = 3306;
     unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;   // seconds
+    bool operator==(const DbLinkSettings&) const = default;
 };
 
 struct DbConn {
@@ -34,6 +35,7 @@ struct DbConn {
     QRecursiveMutex lock;
     MYSQL_RES* pending = nullptr;   // result of the last statement, not yet fetched
     DbLinkSettings link;
+    bool setupPending = false;      // the link's SQL mode goes with its first statement
     bool inTransaction = false;     // a "start transaction" not yet ended
     bool transactionLost = false;   // the link broke inside it: its changes are gone
     DbTrouble trouble = DbTrouble::None;
@@ -322,15 +324,21 @@ bool isLinkError(unsigned err)
 // quoting routine writes them (no NO_BACKSLASH_ESCAPES), double quotes never
 // taken for names (no ANSI_QUOTES), and no ONLY_FULL_GROUP_BY (several
 // statements use DISTINCT with ORDER BY on other columns). Every mode named
-// exists in MariaDB 10.2+ and MySQL 8.0.
-const char kSessionSqlMode[] =
-    "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
+// exists in MariaDB 10.2+ and MySQL 8.0. NAMES repeats what the handshake
+// asked for, for a server that ignores the client's character set there
+// (skip-character-set-client-handshake); it costs no round trip of its own.
+const char kSessionSetup[] =
+    "SET NAMES gbk, SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
 
-// Opens a link with the settings and the session setup every statement relies
-// on: GBK (so the escaping routine knows that second bytes may be '\') and
-// the program's SQL mode. The link takes several statements in one text, for
-// DbQueryBatch; every other text is held to one statement before it is sent
-// (oneStatementLength). nullptr with *trouble set on failure.
+// Opens a link with the settings. GBK is asked for in the handshake, which
+// sets the session's client, connection and result character sets and tells
+// the client library the character set its escaping routine works in (GBK
+// second bytes may be '\'), all without a statement of its own. The SQL mode
+// is not set here: a new link costs round trips every worker pays, so the
+// mode travels in front of the link's first statement (setupPending). The link
+// takes several statements in one text, for that and for DbQueryBatch; every
+// other text is held to one statement before it is sent (oneStatementLength).
+// nullptr with *trouble set on failure.
 MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
 {
     *trouble = DbTrouble::None;
@@ -362,12 +370,6 @@ MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
     }
     if (!DbServerVersionSupported(QString::fromLatin1(mysql_get_server_info(my)))) {
         *trouble = DbTrouble::OldServer;
-        mysql_close(my);
-        return nullptr;
-    }
-    if (mysql_set_character_set(my, "gbk") != 0
-        || mysql_query(my, kSessionSqlMode) != 0) {
-        *trouble = DbTrouble::Unreachable;
         mysql_close(my);
         return nullptr;
     }
@@ -420,6 +422,7 @@ bool ensureLink(DbConn* c)
     }
     DbTrouble trouble;
     c->my = openLink(c->link, &trouble);
+    c->setupPending = c->my != nullptr;
     if (!c->my) {
         c->trouble = trouble;
         c->retryAfterMs = nowMs() + kReconnectPauseMs;
@@ -546,6 +549,31 @@ void freeResults(QList<DbRes*>* results)
         DbFreeResult(r);
 }
 
+// The error number for a link whose session setup the server refused: the
+// statement behind it did not run. The link is closed and the statement fails
+// as unreachable, as a connect that cannot be set up does.
+constexpr unsigned kSetupRefused = 0xFFFF0001u;
+
+// Sends the text, behind the session setup when the link has not had it yet
+// (the server runs both in order, in one round trip). Then the result of the
+// text's first statement is the current one: mysql_real_query's status for it
+// (0 sent and run, non-zero failed), or kSetupRefused in *setupErr.
+int sendText(DbConn* c, const QByteArray& bytes, unsigned* setupErr)
+{
+    *setupErr = 0;
+    if (!c->setupPending)
+        return mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size());
+    const QByteArray text = QByteArray(kSessionSetup) + ';' + bytes;
+    if (mysql_real_query(c->my, text.constData(), (unsigned long)text.size()) != 0) {
+        const unsigned err = mysql_errno(c->my);
+        *setupErr = isLinkError(err) || err == 0 ? (err ? err : unsigned(CR_SERVER_LOST)) : kSetupRefused;
+        return 1;
+    }
+    c->setupPending = false;
+    const int status = mysql_next_result(c->my);
+    return status < 0 ? 1 : status;
+}
+
 // Sends the queries of a batch as one text and stores the result of each
 // into `results` (in order); the server's error number of the first that
 // fails (the server runs none after it), 0 when all ran.
@@ -556,7 +584,10 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
 {
     g_statements += results->size();
     ++g_roundTrips;
-    int status = mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size());
+    unsigned setupErr;
+    int status = sendText(c, bytes, &setupErr);
+    if (setupErr)
+        return setupErr;
     for (qsizetype i = 0;; ++i) {
         if (status > 0 || (i == 0 && status != 0))
             return mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST);
@@ -619,8 +650,9 @@ unsigned sendOnce(DbConn* c, const QByteArray& bytes)
 {
     ++g_statements;
     ++g_roundTrips;
-    if (mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size()) != 0)
-        return mysql_errno(c->my);
+    unsigned setupErr;
+    if (sendText(c, bytes, &setupErr) != 0)
+        return setupErr ? setupErr : (mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST));
     if (mysql_field_count(c->my) > 0) {
         c->pending = mysql_store_result(c->my);
         if (!c->pending)
@@ -628,10 +660,23 @@ unsigned sendOnce(DbConn* c, const QByteArray& bytes)
     }
     return 0;
 }
+
+// A link that refused its setup is closed; the statement fails as unreachable.
+bool setupRefused(DbConn* c, unsigned err)
+{
+    if (err != kSetupRefused)
+        return false;
+    closeLink(c);
+    c->trouble = DbTrouble::Unreachable;
+    report(c->trouble);
+    return true;
+}
 }
 
-DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
-                  const QString& database, int port, const QString& socket)
+namespace {
+// The link the settings name with these server, account and database.
+DbLinkSettings linkWith(const QString& host, const QString& user, const QString& password,
+                        const QString& database, int port, const QString& socket)
 {
     DbLinkSettings l;
     l.host = host.toUtf8();
@@ -644,6 +689,20 @@ DbConn* DbConnect(const QString& host, const QString& user, const QString& passw
     l.readTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/read_timeout"), 60)));
     l.writeTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/write_timeout"), 60)));
     l.sslCa = Settings::Value(QStringLiteral("db/ssl_ca")).toUtf8();
+    return l;
+}
+
+DbLinkSettings linkFromSettings()
+{
+    return linkWith(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
+                    Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
+                    Settings::Value(QStringLiteral("db/password")),
+                    Settings::Value(QStringLiteral("db/database"), QStringLiteral("kvn404")),
+                    Settings::IntValue(QStringLiteral("db/port"), 3306), Settings::Value(QStringLiteral("db/socket")));
+}
+
+DbConn* connectWith(const DbLinkSettings& l)
+{
     DbTrouble trouble;
     MYSQL* my = openLink(l, &trouble);
     t_connectTrouble = trouble;
@@ -651,18 +710,34 @@ DbConn* DbConnect(const QString& host, const QString& user, const QString& passw
         return nullptr;
     auto* c = new DbConn;
     c->my = my;
+    c->setupPending = true;
     c->link = l;
     return c;
 }
+}
 
-DbConn* DbConnectFromSettings()
+DbConn* DbConnect(const QString& host, const QString& user, const QString& password,
+                  const QString& database, int port, const QString& socket)
 {
-    return DbConnect(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
-                     Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
-                     Settings::Value(QStringLiteral("db/password")),
-                     Settings::Value(QStringLiteral("db/database"), QStringLiteral("kvn404")),
-                     Settings::IntValue(QStringLiteral("db/port"), 3306),
-                     Settings::Value(QStringLiteral("db/socket")));
+    return connectWith(linkWith(host, user, password, database, port, socket));
+}
+
+DbConn* DbConnectFromSettings() { return connectWith(linkFromSettings()); }
+
+bool DbOpenedWithCurrentSettings(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    return conn->link == linkFromSettings();
+}
+
+bool DbReusable(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    return !conn->inTransaction && !conn->transactionLost;
 }
 
 void DbDisconnect(DbConn*& conn)
@@ -778,6 +853,8 @@ bool DbExecute(DbConn* conn, const QString& sql)
     QElapsedTimer took;
     took.start();
     unsigned err = sendOnce(conn, bytes);
+    if (setupRefused(conn, err))
+        return false;
     if (err != 0 && isLinkError(err)) {
         const bool wasInTransaction = conn->inTransaction;
         closeLink(conn);
@@ -788,6 +865,8 @@ bool DbExecute(DbConn* conn, const QString& sql)
         const bool resend = !wasInTransaction && !timedOut && (kind == Kind::Read || kind == Kind::Begin);
         if (resend && ensureLink(conn)) {
             err = sendOnce(conn, bytes);
+            if (setupRefused(conn, err))
+                return false;
             if (err != 0 && isLinkError(err))
                 closeLink(conn);
         }
@@ -854,6 +933,8 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
     QElapsedTimer took;
     took.start();
     unsigned err = sendBatch(conn, bytes, &results);
+    if (setupRefused(conn, err))
+        return results;
     if (err != 0 && isLinkError(err)) {
         // As a single query: sent once more on a new link, with every result
         // made again, unless it ran inside a transaction or waited out the
@@ -865,6 +946,8 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
         const bool timedOut = took.elapsed() >= qint64(conn->link.readTimeout) * 900;
         if (!wasInTransaction && !timedOut && ensureLink(conn)) {
             err = sendBatch(conn, bytes, &results);
+            if (setupRefused(conn, err))
+                return results;
             if (err != 0 && isLinkError(err)) {
                 closeLink(conn);
                 freeResults(&results);
@@ -911,6 +994,8 @@ int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* r
     const bool wasInTransaction = conn->inTransaction;
     qsizetype ran = 0;
     const unsigned err = sendBatch(conn, bytes, results, affected, &ran);
+    if (setupRefused(conn, err))
+        return 0;
     // The transaction statements that ran move the state as they would alone.
     for (qsizetype i = 0; i < ran; ++i) {
         if (kinds[i] == Kind::Begin)
@@ -1201,7 +1286,10 @@ QString DbQuote(const QString& text, DbConn* conn)
     if (!fits)
         return escapeChars(text);
     QMutexLocker lock(&conn->lock);
-    if (!conn->my)
+    // Before its setup has run, a new link is still in the server's own SQL
+    // mode (maybe NO_BACKSLASH_ESCAPES), which the library would escape for;
+    // the statement will run in the program's mode, behind the setup.
+    if (!conn->my || conn->setupPending)
         return escapeChars(text);
     QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
     const unsigned long n = mysql_real_escape_string(conn->my, out.data(), in.constData(),

@@ -24,6 +24,12 @@ DbConn* DbConnect(const QString& host, const QString& user, const QString& passw
 // Opens a connection with the settings (host, account, database, port).
 DbConn* DbConnectFromSettings();
 void DbDisconnect(DbConn*& conn);
+// True when the connection was opened with the settings in force now (same
+// server, account, database, timeouts): one of another server is not reused.
+bool DbOpenedWithCurrentSettings(DbConn* conn);
+// True when the connection may serve another job: no transaction open on it,
+// none lost with a broken link.
+bool DbReusable(DbConn* conn);
 
 // What went wrong between the program and the server (not an SQL error).
 enum class DbTrouble {

@@ -1,6 +1,7 @@
 #include "common/export/job_slot.h"
 
 #include "common/db/db.h"
+#include "common/db/worker_connections.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -33,9 +34,12 @@ bool JobSlot::Start(JobWork work, JobDone done)
     m_thread = QThread::create([this, work = std::move(work)] {
         JobContext context;
         context.m_slot = this;
-        context.m_db = ConnectForJob ? ConnectForJob() : DbConnectFromSettings();
+        context.m_db = ConnectForJob ? ConnectForJob() : DbTakeWorkerConnection();
         work(context);
-        DbDisconnect(context.m_db);
+        if (ConnectForJob)
+            DbDisconnect(context.m_db);
+        else
+            DbGiveBackWorkerConnection(context.m_db);
     });
     // The thread's own finished signal reaches this object through its event
     // queue; the serial keeps a late signal of an earlier job from ending a

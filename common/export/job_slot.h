@@ -9,7 +9,9 @@
 //   - everything it needs (the chosen file, the user, codes, grid rows) is
 //     taken on the user-interface thread before Start, as a copy;
 //   - the work function runs on the job's thread with a database connection
-//     of its own (JobContext::Db), never the session's, and touches no widget
+//     of its own (JobContext::Db: no other job uses it meanwhile; it is
+//     taken from the idle ones of earlier jobs when there is one, see
+//     worker_connections.h), never the session's, and touches no widget
 //     and opens no dialog; its statements (DbStatement) run on job.Db(),
 //     whose quoting follows that connection;
 //   - it reports progress through JobContext::Report (delivered to Progress

@@ -15,8 +15,11 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -299,6 +302,61 @@ private slots:
         QVERIFY(std::is_sorted(told.begin(), told.end()));
         QCOMPARE(told.last(), 6);
         QVERIFY(PasswordHashes({}).isEmpty());
+    }
+
+    // A hash's memory is asked for in large pages (its reads all over 64 MiB
+    // took several times longer in small ones): while a hash is made, the
+    // process holds a 64 MiB mapping marked for them ("hg" in its flags).
+    void hashMemoryInLargePages()
+    {
+        std::atomic<bool> done{false};
+        QString hash;
+        std::thread maker([&] {
+            // Several hashes: a busy machine may leave the reader below
+            // waiting for the processor longer than one hash takes.
+            for (int i = 0; i < 4; ++i)
+                hash = PasswordHash(QStringLiteral("密码"));
+            done = true;
+        });
+        bool seen = false;
+        while (!done && !seen) {
+            QFile maps(QStringLiteral("/proc/self/smaps"));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            bool hashSized = false;
+            for (const QByteArray& line : maps.readAll().split('\n')) {
+                if (line.startsWith("Size:"))
+                    hashSized = line.simplified().split(' ').value(1).toLongLong() >= 65536;
+                else if (hashSized && line.startsWith("VmFlags:"))
+                    seen = seen || line.split(' ').contains("hg");
+            }
+        }
+        maker.join();
+        QVERIFY(seen);
+        QVERIFY(PasswordMatches(QStringLiteral("密码"), hash));
+    }
+
+    // Hashes are libsodium's own at the interactive cost: libsodium reads
+    // their cost as its own (nothing to rehash), each has its own salt, and
+    // one libsodium made is checked the same way.
+    void hashesInLibsodiumsForm()
+    {
+        const QString first = PasswordHash(QStringLiteral("密码-1"));
+        const QString second = PasswordHash(QStringLiteral("密码-1"));
+        QVERIFY(first.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")));
+        QVERIFY(first != second);
+        for (const QString& hash : {first, second}) {
+            const QByteArray h = hash.toLatin1();
+            QCOMPARE(crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                    crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                     0);
+            QVERIFY(PasswordMatches(QStringLiteral("密码-1"), hash));
+            QVERIFY(!PasswordMatches(QStringLiteral("密码-2"), hash));
+        }
+        char made[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(made, "x", 1, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                   crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                 0);
+        QVERIFY(PasswordMatches(QStringLiteral("x"), QString::fromLatin1(made)));
     }
 
     void withoutAKeyNothingIsWritten()

@@ -309,22 +309,63 @@ private slots:
         server.reset();
     }
 
-    // The session sets its own mode whatever the server's, also on a link
-    // opened again after the server dropped the first.
+    // The session sets its own mode and GBK whatever the server's (this one
+    // is latin1), also on a link opened again after the server dropped the first.
     void sessionModeIsTheProgramsOwn()
     {
         QVERIFY(Rows(DbStatement("select @@global.sql_mode")).value(0).contains("NO_BACKSLASH_ESCAPES"));
+        QCOMPARE(Rows(DbStatement("select @@global.character_set_client")).value(0), QStringLiteral("latin1"));
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         for (int link = 0; link < 2; ++link) {
-            DbRows r = DbSelect(c, QStringLiteral("select @@session.sql_mode as m, connection_id() as id"));
+            DbRows r = DbSelect(c, QStringLiteral("select @@session.sql_mode as m, connection_id() as id, "
+                                                  "concat_ws(',', @@character_set_client, @@character_set_connection, "
+                                                  "@@character_set_results) as cs"));
             const QStringList mode = r.text("m").split(QLatin1Char(','));
             for (const char* absent : {"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ONLY_FULL_GROUP_BY"})
                 QVERIFY2(!mode.contains(QLatin1String(absent)), absent);
             QVERIFY(mode.contains(QStringLiteral("STRICT_TRANS_TABLES")));
+            QCOMPARE(r.text("cs"), QStringLiteral("gbk,gbk,gbk"));
             QVERIFY(DbExecute(g_check, QStringLiteral("kill connection ") + r.text("id")));
         }
         DbDisconnect(c);
+    }
+
+    // A new link's mode is set together with its first statement: a text
+    // quoted for that statement, before anything went on the link, and the
+    // first statement on a link opened again come back as they went, in
+    // either kind of sending (alone, in a batch).
+    void firstStatementOfALinkKeepsItsTexts_data()
+    {
+        QTest::addColumn<QString>("value");
+        for (const Text& t : Texts())
+            QTest::newRow(t.tag) << t.value;
+    }
+    void firstStatementOfALinkKeepsItsTexts()
+    {
+        QFETCH(QString, value);
+        for (const bool batch : {false, true}) {
+            DbConn* c = DbConnectFromSettings();
+            QVERIFY(c);
+            for (int link = 0; link < 2; ++link) {
+                const DbStatement st = DbStatement("select ? as v, connection_id() as id").text(value);
+                QString back, id;
+                if (batch) {
+                    std::vector<DbRows> r = DbSelectBatch(c, {st, DbStatement("select ? as v").text(value)});
+                    QCOMPARE(r.size(), size_t(2));
+                    QCOMPARE(r[1].text("v"), value);
+                    back = r[0].text("v");
+                    id = r[0].text("id");
+                } else {
+                    DbRows r = DbSelect(c, st);
+                    back = r.text("v");
+                    id = r.text("id");
+                }
+                QVERIFY2(back == value, qPrintable(DbLastError(c)));
+                QVERIFY(DbExecute(g_check, QStringLiteral("kill connection ") + id));
+            }
+            DbDisconnect(c);
+        }
     }
 
     // Each page's conditions, given the text for each value they take.

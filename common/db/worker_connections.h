@@ -1,0 +1,32 @@
+#pragma once
+// Connections of the workers (exports, imports, the score upload, the order
+// book, the local copy): each job runs on a connection of its own, and
+// opening one costs the handshake's round trips, which a far unit waits for
+// at every job. A job takes an idle connection opened earlier for another one
+// and hands it back when it ends.
+//
+//   - One job at a time uses a connection: taking removes it from the idle ones.
+//   - A connection handed back inside a transaction (or one that lost it) is
+//     closed, so the server rolls back what it left; so is one opened with
+//     settings no longer in force (another server, account, database, timeouts)
+//     and one that stayed idle longer than kWorkerIdleSeconds.
+//   - One the server closed while idle is opened again by its next statement,
+//     as every connection is.
+//   - At most kWorkerIdleConnections are kept; the rest are closed. All are
+//     closed when the application object ends (or DbCloseWorkerConnections).
+
+#include "common/db/db.h"
+
+constexpr int kWorkerIdleConnections = 4;
+constexpr int kWorkerIdleSeconds = 300;
+
+// An idle connection opened with the settings in force, else a new one
+// (DbConnectFromSettings; nullptr when it cannot be opened, DbConnectTrouble
+// says why).
+DbConn* DbTakeWorkerConnection();
+// Hands the job's connection back (or closes it, see above); conn becomes nullptr.
+void DbGiveBackWorkerConnection(DbConn*& conn);
+// Closes every idle connection.
+void DbCloseWorkerConnections();
+// How many are idle now.
+int DbIdleWorkerConnectionCount();
