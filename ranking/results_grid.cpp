@@ -2,6 +2,7 @@
 
 #include "common/competition/event_definition.h"
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/grid_fill.h"
@@ -80,13 +81,22 @@ DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& 
 
 void ClearResultsGrid(QTableWidget* grid) { ClearGridRows(grid); }
 
+DbStatement ResultsAllRowsSql(const ResultsSelection& s)
+{
+    return ResultsRowsSql(ResultsScoreColumnList(10, 6), s);
+}
+
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& s)
 {
-    ClearResultsGrid(grid);
-    DbConn* c = Session::DbConnection;
+    std::vector<DbRows> r =
+        DbSelectBatch(Session::DbConnection, {EventDefinitionQuery(categoryCode, eventCode), ResultsAllRowsSql(s)});
+    ShowResultsGrid(grid, EventDefinitionFrom(r[0]), r[1], s);
+}
 
-    const EventDefinition event = ReadEventDefinition(c, categoryCode, eventCode);
+void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r, ResultsSelection& s)
+{
+    ClearResultsGrid(grid);
     const int rawCount = event.rawScoreCount;
     if (event.found)
         s.ResultsMaskEntryNumber = event.masksEntryNumber;
@@ -110,12 +120,8 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     SetGridHeadings(grid, headings, widths);
     WidenColumnsToText(grid);
 
-    // An event without a usable number of raw scores has no statement to run.
-    const QString columns = ResultsScoreColumnList(rawCount, C);
-    if (columns.isEmpty())
-        return;
-    DbRows r = DbSelect(c, ResultsRowsSql(columns, s));
-    if (!r)
+    // An event without a usable number of raw scores shows no rows.
+    if (ResultsScoreColumnList(rawCount, C).isEmpty() || !r)
         return;
 
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));

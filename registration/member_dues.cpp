@@ -18,11 +18,20 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& r)
                             r.toFloat(QStringLiteral("sfje"))};
 }
 
+DbStatement CategoryFeeModeQuery(const QString& categoryCode)
+{
+    return DbStatement(QStringLiteral("select distinct sffs from wlh_hyxmsf where sflb=?")).text(categoryCode);
+}
+
+int CategoryFeeModeFrom(DbRows& rows)
+{
+    return rows.next() ? rows.toInt(QStringLiteral("sffs")) : 0;
+}
+
 int CategoryFeeModeOf(const QString& categoryCode)
 {
-    DbStatement st(QStringLiteral("select distinct sffs from wlh_hyxmsf where sflb=?"));
-    DbRows r = DbSelect(db(), st.text(categoryCode));
-    return r.next() ? r.toInt(QStringLiteral("sffs")) : 0;
+    DbRows r = DbSelect(db(), CategoryFeeModeQuery(categoryCode));
+    return CategoryFeeModeFrom(r);
 }
 
 bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows)

@@ -4,6 +4,7 @@
 // and the payments recorded for them.
 
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,6 +35,9 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& rows);
 
 // sffs of the category's fees: 1 per category, 2 per event, 0 none.
 int CategoryFeeModeOf(const QString& categoryCode);
+// The same as a query to send with others (DbSelectBatch), and its reading.
+DbStatement CategoryFeeModeQuery(const QString& categoryCode);
+int CategoryFeeModeFrom(DbRows& rows);
 
 struct DuesWindowRow : MemberFeeAmounts {
     QString Year, Number, Category;

@@ -43,24 +43,42 @@ EventDefinition readRow(const DbRows& r)
 }
 }
 
+DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode)
+{
+    return DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?")).text(categoryCode).text(eventCode);
+}
+
+EventDefinition EventDefinitionFrom(DbRows& rows)
+{
+    return rows.next() ? readRow(rows) : EventDefinition();
+}
+
 EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                     bool* ok)
 {
-    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?"))
-                                  .text(categoryCode)
-                                  .text(eventCode));
+    DbRows r = DbSelect(conn, EventDefinitionQuery(categoryCode, eventCode));
     if (ok)
         *ok = r.ok();
-    return r.next() ? readRow(r) : EventDefinition();
+    return EventDefinitionFrom(r);
+}
+
+DbStatement CategoryEventsQuery(const QString& categoryCode)
+{
+    return DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode);
+}
+
+QList<EventDefinition> CategoryEventsFrom(DbRows& rows)
+{
+    QList<EventDefinition> out;
+    while (rows.next())
+        out << readRow(rows);
+    return out;
 }
 
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok)
 {
-    QList<EventDefinition> out;
-    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode));
+    DbRows r = DbSelect(conn, CategoryEventsQuery(categoryCode));
     if (ok)
         *ok = r.ok();
-    while (r.next())
-        out << readRow(r);
-    return out;
+    return CategoryEventsFrom(r);
 }

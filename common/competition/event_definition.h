@@ -3,6 +3,8 @@
 // every page that enters, ranks, prints or checks scores.
 
 #include "common/db/db.h"
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include <QList>
 #include <QString>
 
@@ -45,3 +47,12 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
 // Every event of a category, by event code; `ok` (when given) is false when
 // the query failed rather than found none.
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok = nullptr);
+
+// The queries of ReadEventDefinition and ReadCategoryEvents, for a page that
+// sends them together with other reads (DbSelectBatch), and the reading of
+// their results: found = false when the query failed or found no event; no
+// events when it failed.
+DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode);
+EventDefinition EventDefinitionFrom(DbRows& rows);
+DbStatement CategoryEventsQuery(const QString& categoryCode);
+QList<EventDefinition> CategoryEventsFrom(DbRows& rows);
