@@ -52,6 +52,17 @@ struct DuesWindowRow : MemberFeeAmounts {
 // mode 2 only the events that have a fee row count (an athlete with none is
 // left out). Nothing for another fee mode. False when the statement fails.
 bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows);
+// What the dues window reads in one round trip: with `withSyncCheck`,
+// whether an entry of the unit lacks its member or dues row (the rows are
+// then made and read again); the category's fee mode; the rows as
+// DuesWindowRows reads them with that mode (none unless it is 1 or 2).
+struct DuesWindowRead {
+    bool syncNeeded = false;
+    int feeMode = 0;
+    bool read = false;
+    QList<DuesWindowRow> rows;
+};
+DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& account, bool withSyncCheck);
 
 enum class PaymentUploadResult { Uploaded, NothingToPay, Failed };
 // Records a payment of every row with something to pay (a payment record and
