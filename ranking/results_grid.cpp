@@ -124,6 +124,12 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
     if (ResultsScoreColumnList(rawCount, C).isEmpty() || !r)
         return;
 
+    // The score columns' names, made once rather than for every cell.
+    QStringList rawNames, compositeNames;
+    for (int k = 1; k <= rawCount; ++k)
+        rawNames << QStringLiteral("cj%1").arg(k);
+    for (int k = 1; k <= C && C <= 6; ++k)
+        compositeNames << QStringLiteral("cj%1").arg(10 + k);
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));
     grid->setRowCount(int(r.count()));
     const int placeCol = T + 6;
@@ -142,7 +148,7 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
             for (int k = 1; k <= rawCount; ++k) {
                 bool present = false;
                 float v = 0;
-                const QString text = realText(r, QStringLiteral("cj%1").arg(k), &present, &v);
+                const QString text = realText(r, rawNames[k - 1], &present, &v);
                 if (present && v >= -0.0000001f)
                     scored = true;
                 if (5 + k < placeCol) {
@@ -157,7 +163,7 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
         }
         if (C >= 1 && C <= 6)
             for (int k = 1; k <= C; ++k) {
-                auto* cell = textCell(realText(r, QStringLiteral("cj%1").arg(10 + k)));
+                auto* cell = textCell(realText(r, compositeNames[k - 1]));
                 cell->setBackground(compositeBrush);
                 grid->setItem(i, 5 + rawCount + k, cell);
             }
