@@ -1,8 +1,8 @@
 // The link to the database server: a server restarted in the middle of a
 // session, connections cut while a statement runs, a server that never
 // answers, a busy server, TLS, and texts the GBK database cannot hold.
-// The restart and TLS cases run on a private server of their own (port
-// ORVANTA_TEST_SPARE_PORT, else the test server's port + 10).
+// The restart and TLS cases run on a private server of their own (the first
+// free port from ORVANTA_TEST_SPARE_PORT, else from the test server's port + 10).
 
 #include "common/db/db.h"
 #include "common/db/db_statement.h"
