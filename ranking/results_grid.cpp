@@ -19,9 +19,9 @@ namespace {
 QTableWidgetItem* textCell(const QString& text) { return new QTableWidgetItem(text); }
 
 // A real as the grid shows it; NULL (no value) gives the empty text.
-QString realText(const DbRows& r, const QString& column, bool* present = nullptr, float* value = nullptr)
+QString realText(const DbRows& r, int column, bool* present = nullptr, float* value = nullptr)
 {
-    const QString raw = r.text(column);
+    const QString raw = r.textAt(column);
     if (present)
         *present = !raw.isEmpty();
     if (raw.isEmpty())
@@ -31,7 +31,6 @@ QString realText(const DbRows& r, const QString& column, bool* present = nullptr
         *value = v;
     return DbShowReal(v);
 }
-
 }
 
 ScoreTitles SplitScoreTitles(const QString& cjbt)
@@ -124,31 +123,34 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
     if (ResultsScoreColumnList(rawCount, C).isEmpty() || !r)
         return;
 
-    // The score columns' names, made once rather than for every cell.
-    QStringList rawNames, compositeNames;
+    // The columns are found once, not for every cell of 2,000 rows.
+    const auto at = [&r](const char* name) { return r.indexOf(QString::fromLatin1(name)); };
+    const int sfzh = at("sfzh"), xsxm = at("xsxm"), xb = at("xb"), xx = at("xx"), zb = at("zb"), sfyx = at("sfyx"),
+              pm = at("pm"), jjm = at("jjm"), yhm = at("yhm");
+    QList<int> rawColumns, compositeColumns;
     for (int k = 1; k <= rawCount; ++k)
-        rawNames << QStringLiteral("cj%1").arg(k);
+        rawColumns << r.indexOf(QStringLiteral("cj%1").arg(k));
     for (int k = 1; k <= C && C <= 6; ++k)
-        compositeNames << QStringLiteral("cj%1").arg(10 + k);
+        compositeColumns << r.indexOf(QStringLiteral("cj%1").arg(10 + k));
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));
     grid->setRowCount(int(r.count()));
     const int placeCol = T + 6;
     for (int i = 0; r.next(); ++i) {
         grid->setItem(i, 0, textCell(QString::number(i + 1)));
-        grid->setItem(i, 1, textCell(r.text(QStringLiteral("sfzh"))));
-        grid->setItem(i, 2, textCell(r.text(QStringLiteral("xsxm"))));
-        grid->setItem(i, 3, textCell(r.text(QStringLiteral("xb"))));
-        grid->setItem(i, 4, textCell(r.text(QStringLiteral("xx"))));
-        grid->setItem(i, 5, textCell(GroupCodeNames(r.toInt(QStringLiteral("zb")))));
+        grid->setItem(i, 1, textCell(r.textAt(sfzh)));
+        grid->setItem(i, 2, textCell(r.textAt(xsxm)));
+        grid->setItem(i, 3, textCell(r.textAt(xb)));
+        grid->setItem(i, 4, textCell(r.textAt(xx)));
+        grid->setItem(i, 5, textCell(GroupCodeNames(r.toIntAt(zb))));
 
-        if (r.text(QStringLiteral("sfyx")) == QLatin1String("Y")) {
+        if (r.textAt(sfyx) == QLatin1String("Y")) {
             // Scores already taken (not below zero) are not changed in this grid.
             bool scored = false;
             QList<QTableWidgetItem*> cells;
             for (int k = 1; k <= rawCount; ++k) {
                 bool present = false;
                 float v = 0;
-                const QString text = realText(r, rawNames[k - 1], &present, &v);
+                const QString text = realText(r, rawColumns[k - 1], &present, &v);
                 if (present && v >= -0.0000001f)
                     scored = true;
                 if (5 + k < placeCol) {
@@ -163,13 +165,13 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
         }
         if (C >= 1 && C <= 6)
             for (int k = 1; k <= C; ++k) {
-                auto* cell = textCell(realText(r, compositeNames[k - 1]));
+                auto* cell = textCell(realText(r, compositeColumns[k - 1]));
                 cell->setBackground(compositeBrush);
                 grid->setItem(i, 5 + rawCount + k, cell);
             }
-        grid->setItem(i, placeCol, textCell(QString::number(r.toInt(QStringLiteral("pm")))));
-        grid->setItem(i, placeCol + 1, textCell(r.text(QStringLiteral("jjm"))));
-        grid->setItem(i, placeCol + 2, ReadOnlyItem(r.text(QStringLiteral("yhm"))));
+        grid->setItem(i, placeCol, textCell(QString::number(r.toIntAt(pm))));
+        grid->setItem(i, placeCol + 1, textCell(r.textAt(jjm)));
+        grid->setItem(i, placeCol + 2, ReadOnlyItem(r.textAt(yhm)));
     }
 }
 
