@@ -63,6 +63,15 @@ struct CheckinBench {
         return chosen && page.Athletes().PageCount() >= 3 && W<QTableWidget>("高级表格5")->rowCount() >= 20
                && W<QLineEdit>("编辑框46")->text() == QStringLiteral("第1中学");
     }
+    // 下一页: athletes 21 to 40.
+    bool nextPage()
+    {
+        page.Athletes().NextPage();
+        SettleWindows();
+        QTableWidget* grid = W<QTableWidget>("高级表格5");
+        return page.Athletes().PageNumber() == 2 && grid->rowCount() == 21
+               && grid->item(1, 0)->text() == QStringLiteral("21");
+    }
 };
 
 }
@@ -79,5 +88,8 @@ QList<Step> CheckinSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     steps << ActionStep("check-in school chosen", [b] { b->enter(); b->competition(); }, [b] { return b->school(); });
     steps << ActionStep("check-in category chosen, form and 20 athletes",
                         [b] { b->enter(); b->competition(); b->school(); }, [b] { return b->category(); });
+    steps << ActionStep("check-in next page of athletes",
+                        [b] { b->enter(); b->competition(); b->school(); b->category(); },
+                        [b] { return b->nextPage(); });
     return steps;
 }

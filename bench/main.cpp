@@ -208,6 +208,7 @@ int main(int argc, char** argv)
               << RankingSteps(f, &answers.responder) << ResultsSteps(f, &answers.responder);
         steps << CheckinSteps(f, &answers.responder);
         steps << MembershipSteps(f, &answers.responder);
+        steps << SaveSteps(f, &answers.responder);
         steps << ReportSteps(f, &answers.responder);
         // The imports leave 1,000 athletes and 1,000 members behind: after
         // the steps that count the province's own.
@@ -228,6 +229,9 @@ int main(int argc, char** argv)
                 if (s.prepare)
                     s.prepare();
                 s.run();
+                // As after a timed run: a check may put the data back.
+                if (s.check)
+                    s.check();
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
 #include "registration/registration_page.h"
+#include "registration/team_counts.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -21,38 +22,79 @@ namespace {
 
 // The athlete the save step adds (and its prepare removes again).
 const QString kNewAthlete = QStringLiteral("C01BENCH0001");
+// The athlete of the save that makes a member, with a member number no
+// member holds yet (born 2015: 12 in 2027, an age the fee standard covers).
+const QString kNewMemberAthlete = QStringLiteral("C01BENCH0002");
+const QString kNewMember = QStringLiteral("330199201501019991");
 
 struct RegistrationBench {
     ProvinceFacts f;
     RegistrationPage page;
     std::unique_ptr<AthleteEntryDialog> dialog;
 
-    // The unit logs in, opens 参赛报名 and clicks the big category.
+    QTreeWidget* categories() const { return page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")); }
+    QTableWidget* grid() const { return page.findChild<QTableWidget*>(QStringLiteral("高级表格1")); }
+
+    // The unit logs in and opens 参赛报名: the list of categories.
     bool enter()
     {
         Session::CurrentUserName = f.unitWith60;
         Session::MaxEntriesPerCategory = 100;   // the login reads it from wlh_qxsz
         page.Enter();
-        if (!ChooseListEntry(page.findChild<QTreeWidget*>(QStringLiteral("模型类别_超级列表框2")), f.bigCategory))
+        SettleWindows();
+        return categories()->topLevelItemCount() == f.categories && !categories()->currentItem();
+    }
+    // It clicks the big category: its facts and events, the team record,
+    // the designated units, the grid's headings and the first page of 20 of
+    // its 60 athletes (61 after the athlete save step).
+    bool category()
+    {
+        if (!ChooseListEntry(categories(), f.bigCategory))
             return false;
         SettleWindows();
-        // Headings row plus the first page of 20 athletes, 60 athletes in all.
-        return page.RecordState() == 2 && page.findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount() == 21
-               && page.Athletes().PageCount() == 3;
+        return page.RecordState() == 2 && grid()->rowCount() == 21 && page.Athletes().PageCount() >= 3
+               && grid()->item(1, 1) && !grid()->item(1, 1)->text().isEmpty();
+    }
+    // 下一页: athletes 21 to 40.
+    bool nextPage()
+    {
+        page.Athletes().NextPage();
+        SettleWindows();
+        return page.Athletes().PageNumber() == 2 && grid()->rowCount() == 21
+               && grid()->item(1, 0)->text() == QStringLiteral("21");
+    }
+
+    // 添加 clicked: the team's head count checked and the entry dialog
+    // opened with the events offered to the team's group.
+    bool addClicked()
+    {
+        // The login reads the registration window from wlh_qxsz.
+        Session::RegistrationOpenTime = Session::ServerNow.addDays(-1);
+        Session::RegistrationCloseTime = Session::ServerNow.addDays(1);
+        int offered = -1;
+        AthleteListPanel::EntryDialogHook = [&offered](AthleteEntryDialog* d) {
+            d->show();
+            SettleWindows();
+            offered = d->findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount();
+        };
+        page.Athletes().Add();
+        AthleteListPanel::EntryDialogHook = nullptr;
+        // C01's events are open to the team's group.
+        return offered > 0;
     }
 
     // 添加 opens the dialog; the user types a number, a name and a member
     // number and ticks three events.
-    void openDialog()
+    void openDialog(const QString& number, const QString& member)
     {
-        SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(kNewAthlete).text(f.bigCategory));
+        SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(number).text(f.bigCategory));
         enter();
+        category();
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
-        dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kNewAthlete);
+        dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(number);
         dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
-        // The category registers by member number: a member of the unit with
-        // its dues row, so that the save has no member or dues row to add.
-        dialog->findChild<QLineEdit*>(QStringLiteral("会员编号_编辑框1"))->setText(f.freeMember);
+        // The category registers by member number.
+        dialog->findChild<QLineEdit*>(QStringLiteral("会员编号_编辑框1"))->setText(member);
         QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
         // Events 2 to 4: the big event keeps its 2,000 entries.
         for (int row = 1; row <= 3 && row < events->rowCount(); ++row)
@@ -69,10 +111,36 @@ struct RegistrationBench {
         return answers->lastMessage() == QStringLiteral("报名成功");
     }
 
-    static bool saved()
+    static bool saved(const QString& number)
     {
-        return SetUpValue(DbStatement("select count(*) from wlh_xsbm where sfzh=?").text(kNewAthlete))
+        return SetUpValue(DbStatement("select count(*) from wlh_xsbm where sfzh=?").text(number))
                == QStringLiteral("3");
+    }
+
+    // A member no member holds yet: the save makes its member row and the
+    // dues row of the category's year.
+    void openDialogForNewMember()
+    {
+        SetUpSql(DbStatement("delete from wlh_hyjf where hyh=?").text(kNewMember));
+        SetUpSql(DbStatement("delete from wlh_hyb where hyh=?").text(kNewMember));
+        openDialog(kNewMemberAthlete, kNewMember);
+    }
+    // Checked, then taken out again (athlete, member, dues row, the team's
+    // counts): the later steps count the province's own members.
+    bool memberMade() const
+    {
+        const bool made =
+            saved(kNewMemberAthlete)
+            && SetUpValue(DbStatement("select concat(user3,'|',xm) from wlh_hyb where hyh=?").text(kNewMember))
+                   == f.unitWith60 + QStringLiteral("|测试运动员")
+            && SetUpValue(DbStatement("select count(*) from wlh_hyjf where hyh=? and jfnd=2027 and jfbz>0")
+                              .text(kNewMember))
+                   == QStringLiteral("1");
+        SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(kNewMemberAthlete).text(f.bigCategory));
+        SetUpSql(DbStatement("delete from wlh_hyjf where hyh=?").text(kNewMember));
+        SetUpSql(DbStatement("delete from wlh_hyb where hyh=?").text(kNewMember));
+        SetUpSql(TeamCountsUpdate(f.unitWith60, f.bigCategory));
+        return made;
     }
 };
 
@@ -84,8 +152,19 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << ActionStep("registration page, unit with 60 athletes", nullptr, [b] { return b->enter(); });
-    steps << ActionStep("athlete save, 3 events and a restriction", [b] { b->openDialog(); },
-                        [b, answers] { return b->save(answers); }, &RegistrationBench::saved);
+    steps << ActionStep("registration page entered", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("registration category C01 chosen, 60 athletes", [b] { b->enter(); },
+                        [b] { return b->category(); });
+    steps << ActionStep("registration next page of athletes", [b] { b->enter(); b->category(); },
+                        [b] { return b->nextPage(); });
+    steps << ActionStep("registration 添加 clicked, entry dialog opened", [b] { b->enter(); b->category(); },
+                        [b] { return b->addClicked(); });
+    // A member of the unit with its dues row: the save has no member or
+    // dues row to add.
+    steps << ActionStep("athlete save, 3 events and a restriction",
+                        [b] { b->openDialog(kNewAthlete, b->f.freeMember); },
+                        [b, answers] { return b->save(answers); }, [] { return RegistrationBench::saved(kNewAthlete); });
+    steps << ActionStep("athlete save that creates a member and dues row", [b] { b->openDialogForNewMember(); },
+                        [b, answers] { return b->save(answers); }, [b] { return b->memberMade(); });
     return steps;
 }

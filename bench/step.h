@@ -47,6 +47,9 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
 QList<Step> CheckinSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // The members page (one unit and 全部), the fee query and the member dues window.
 QList<Step> MembershipSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
+// The saves of the team record (registration and check-in page) and the
+// member dues window's payment upload.
+QList<Step> SaveSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // The report printing page: roll-call and score record grids and their
 // prints, the order book, the data statistics and the participation window.
 QList<Step> ReportSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);

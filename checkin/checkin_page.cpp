@@ -16,6 +16,7 @@
 #include "registration/team_counts.h"
 #include "registration/team_form.h"
 #include "registration/team_record.h"
+#include "registration/team_registration.h"
 
 #include <QHeaderView>
 
@@ -173,24 +174,27 @@ void CheckinPage::LoadCheckinRegistration()
     const QString code = item->text(0);
     const QString account = ChosenSchoolAccount();
 
-    if (const std::optional<CategoryFacts> facts = LoadCategoryFacts(code)) {
-        CategoryStartDate = facts->Start;
-        CategoryEndDate = facts->End;
-        CategoryMaxEvents = facts->MaxEvents;
-        CategoryMembersOnly = facts->MembersOnly;
+    // Everything the choice shows, in one round trip.
+    const TeamRegistration read = ReadTeamRegistration(account, code);
+    if (read.Category) {
+        CategoryStartDate = read.Category->Facts.Start;
+        CategoryEndDate = read.Category->Facts.End;
+        CategoryMaxEvents = read.Category->Facts.MaxEvents;
+        CategoryMembersOnly = read.Category->Facts.MembersOnly;
     }
     ui->按钮23->setEnabled(true);
     ui->选择框10->setEnabled(true);
     ui->上传会员信息_超级按钮18->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
-    for (const EventItem& event : CategoryEvents(code)) {
-        auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框4);
-        e->setText(0, event.Code);
-        e->setText(1, event.Name);
-    }
+    if (read.Category)
+        for (const EventItem& event : read.Category->Events) {
+            auto* e = new QTreeWidgetItem(ui->模型类别_超级列表框4);
+            e->setText(0, event.Code);
+            e->setText(1, event.Name);
+        }
 
-    TeamRecordRow record;
-    if (LoadTeamRecord(account, code, &record) != LookupResult::Found) {
+    const TeamRecordRow& record = read.Row;
+    if (read.Record != LookupResult::Found) {
         // Check-in cannot register a school anew.
         TeamRecordState = 1;
         return;
@@ -218,14 +222,14 @@ void CheckinPage::LoadCheckinRegistration()
     CheckedInFlag = checkedIn ? QStringLiteral("Y") : QString();
     ui->参赛学校_按钮1->setEnabled(checkedIn);
 
-    ui->组合框2->addItems(DesignatedUnitsFor(code));
+    ui->组合框2->addItems(read.DesignatedUnits);
     ui->组合框2->setCurrentIndex(-1);
     SelectDesignatedUnit(ui->组合框2, record.DesignatedUnit);
 
     ui->标签40->clear();
     m_athletes->SetButtonsEnabled(true);
-    if (m_athletes->BuildHeader(code, TeamGroupCode))
-        m_athletes->ShowPage();
+    if (m_athletes->ShowHeader(read.OfferedTo(TeamGroupCode)))
+        m_athletes->ShowFirstPage(read.FirstPage);
 }
 
 void CheckinPage::ToggleCheckinMark()

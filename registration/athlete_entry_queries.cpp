@@ -1,15 +1,10 @@
 #include "registration/athlete_entry_queries.h"
 
 #include "common/db/db_statement.h"
-#include "common/groups/groups.h"
 
 QList<EventDefinition> ReadOfferedEvents(DbConn* conn, const QString& categoryCode, int group, bool* ok)
 {
-    QList<EventDefinition> offered;
-    for (const EventDefinition& event : ReadCategoryEvents(conn, categoryCode, ok))
-        if (EventEligibilityRule(event.groupMask, group))
-            offered << event;
-    return offered;
+    return EventsOpenTo(ReadCategoryEvents(conn, categoryCode, ok), group);
 }
 
 QString ServerTextKey(const QString& text)

@@ -211,6 +211,21 @@ bool AthleteListPanel::BuildHeader(const QString& categoryCode, int groupCode)
     return BuildEntryGridHeader(m_controls.Grid, categoryCode, groupCode, &m_maps);
 }
 
+bool AthleteListPanel::ShowHeader(const std::optional<QList<EventDefinition>>& offered)
+{
+    return ShowEntryGridHeader(m_controls.Grid, offered, &m_maps);
+}
+
+void AthleteListPanel::ShowFirstPage(const EntryGridPage& page)
+{
+    if (m_pageNumber != 1) {
+        ShowPage();
+        return;
+    }
+    if (CategoryChosen())
+        ShowEntryGridPage(m_controls.Grid, page, m_maps);
+}
+
 void AthleteListPanel::SetButtonsEnabled(bool enabled)
 {
     for (QPushButton* b : {m_controls.AddButton, m_controls.DeleteButton, m_controls.ModifyButton,

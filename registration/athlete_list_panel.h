@@ -10,6 +10,7 @@
 // before a change and in the entry dialog's modes; they pass these in.
 
 #include "registration/entry_context.h"
+#include "registration/entry_grid.h"
 #include "registration/entry_form_print.h"
 #include "registration/entry_opener_grid.h"
 #include "registration/entry_state.h"
@@ -102,6 +103,12 @@ public:
     // The headings for the category's events offered to the group (false
     // when they cannot be read).
     bool BuildHeader(const QString& categoryCode, int groupCode);
+    // The same from the offered events the page has read already (false,
+    // the grid cleared, when they could not be read).
+    bool ShowHeader(const std::optional<QList<EventDefinition>>& offered);
+    // The page's first page of athletes, read with the category's facts
+    // (StartPages has set page 1).
+    void ShowFirstPage(const EntryGridPage& page);
     // Page 1 of the pages the team's athletes need.
     void StartPages(int athletes);
     // The four athlete buttons.

@@ -4,9 +4,14 @@
 // by BuildEntryGridHeader), data rows 1 to 20 one athlete each. A grid row
 // number therefore names the athlete directly; 0 means "no athlete".
 
+#include "common/competition/event_definition.h"
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "registration/entry_context.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 class QTableWidget;
 
@@ -27,3 +32,33 @@ void ClearEntryGridRows(QTableWidget* grid);
 // then keeps its headings row only.
 bool FillEntryGrid(QTableWidget* grid, const QString& account, const QString& categoryCode,
                    int pageNumber, const EntryGridMaps& maps);
+
+// The headings of BuildEntryGridHeader from the events offered to the group
+// read already (EventsOpenTo); without them (the read failed) the grid is
+// left cleared and the answer is false.
+bool ShowEntryGridHeader(QTableWidget* grid, const std::optional<QList<EventDefinition>>& offered,
+                         EntryGridMaps* maps);
+
+// One page of a team's athletes as read for the grid: the athletes in entry
+// order and the event rows they hold.
+struct EntryGridPage {
+    bool Read = false;   // false: the page's query failed
+    qint64 Offset = 0;   // athletes on the pages before
+    struct Athlete {
+        QString Number, Name, Sex, Unit;   // sfzh, xsxm, xb, xx of the team record
+        int Group = 0;                     // zb
+    };
+    QList<Athlete> Athletes;
+    struct Entry {
+        QString NumberKey;   // ServerTextKey of sfzh
+        QString Code, Remark, SameGroup;   // mxxm, xmpl, tzbz
+    };
+    QList<Entry> Entries;
+};
+// FillEntryGrid in parts, for a page that reads the grid's page together
+// with its other reads: the page's two statements (the athletes, then
+// their event rows), sent in one round trip, and the page their rows hold.
+QList<DbStatement> EntryGridPageStatements(const QString& account, const QString& categoryCode, int pageNumber);
+EntryGridPage EntryGridPageOf(DbRows& athletes, DbRows& entries, int pageNumber);
+// Shows a page read; false (headings row only) when its query failed.
+bool ShowEntryGridPage(QTableWidget* grid, const EntryGridPage& page, const EntryGridMaps& maps);

@@ -1,5 +1,6 @@
 #include "registration/entry_save.h"
 
+#include "common/db/db_batch.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -24,6 +25,11 @@ QString RemoveSpaces(const QString& text)
 namespace {
 
 bool IsAddMode(int mode) { return mode == 1 || mode == 3; }
+
+// The message of the first of `rules` that refuses the athlete's pending
+// entries, "" when none does (defined with the checks below).
+QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState& st,
+                           const QList<RestrictionRule>& rules);
 bool IsModifyMode(int mode) { return mode == 2 || mode == 4; }
 
 // Whether a grid row takes part in this save: the tick in the add modes, the
@@ -115,11 +121,14 @@ EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringLi
     return facts;
 }
 
-bool NumberTaken(const QString& categoryCode, const QString& number)
+DbStatement NumberTakenStatement(const QString& categoryCode, const QString& number)
 {
-    DbStatement st("select count(*) from wlh_xsbm where sfzh=? and lbdm=?");
-    st.text(number).text(categoryCode);
-    return DbSelect(Session::DbConnection, st).toInt(QStringLiteral("count(*)")) > 0;
+    return DbStatement("select count(*) from wlh_xsbm where sfzh=? and lbdm=?").text(number).text(categoryCode);
+}
+
+DbStatement LockCategoryStatement(const QString& categoryCode)
+{
+    return DbStatement("select lbdm from wlh_mxlb where lbdm=? for update").text(categoryCode);
 }
 
 // Whether the modify would renumber an athlete who has score rows, or drop
@@ -191,9 +200,8 @@ struct AddGuard {
 // LockCategoryEntries for an add, with what may refuse it read in the same
 // statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
-// transaction's snapshot holds. Not read (false) when the category has no
-// row or the statement fails.
-AddGuard LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
+// transaction's snapshot holds.
+DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
 {
     DbStatement st("select lbdm,"
                    "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm "
@@ -202,7 +210,13 @@ AddGuard LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
                    "lock in share mode) as athletes "
                    "from wlh_mxlb where lbdm=? for update");
     st.text(number).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
-    const DbRows rows = DbSelect(Session::DbConnection, st);
+    return st;
+}
+
+// What the lock's read found; not read (false) when the category has no row
+// or the statement failed.
+AddGuard AddGuardOf(const DbRows& rows)
+{
     AddGuard g;
     if (!rows || rows.isEmpty())
         return g;
@@ -241,22 +255,77 @@ DbStatement GuardedInsert(const EntryDialogContext& cx, const QString& name, con
     return st;
 }
 
-// After the commit, in one read: the team's counts as stored, for the opener,
-// and whether the member sync has anything to write (unknown counts as yes).
-void ReadAfterSave(const EntryDialogContext& cx, SavedAthlete* saved, bool* syncNeeded)
+// The last read of a save's transaction, once its rows and counts are
+// written: the team's counts, for the opener, and whether the member sync has
+// anything to write.
+DbStatement AfterSaveRead(const EntryDialogContext& cx)
 {
-    DbRows rows = DbSelect(Session::DbConnection,
-                           "select csrs,user6," + MemberSyncNeededSql(cx.SelectedCategoryCode, cx.EntryAccount)
-                               + DbStatement(" as sync_needed from wlh_bmxxb where yhm=? and mxlb=?")
-                                     .text(cx.EntryAccount)
-                                     .text(cx.SelectedCategoryCode));
-    saved->Csrs = rows.toInt(QStringLiteral("csrs"));
-    saved->User6 = rows.toInt(QStringLiteral("user6"));
-    *syncNeeded = rows.isEmpty() || rows.toInt(QStringLiteral("sync_needed")) != 0;
+    return "select csrs,user6," + MemberSyncNeededSql(cx.SelectedCategoryCode, cx.EntryAccount)
+           + DbStatement(" as sync_needed from wlh_bmxxb where yhm=? and mxlb=?")
+                 .text(cx.EntryAccount)
+                 .text(cx.SelectedCategoryCode);
 }
 
+// Reads AfterSaveRead's answer into `saved`; true when the sync has work. A
+// read that failed or found no team record leaves the counts 0 and counts as
+// work for the sync.
+bool ReadAfterSave(const DbRows& rows, SavedAthlete* saved)
+{
+    saved->Csrs = rows.toInt(QStringLiteral("csrs"));
+    saved->User6 = rows.toInt(QStringLiteral("user6"));
+    return rows.isEmpty() || rows.toInt(QStringLiteral("sync_needed")) != 0;
+}
+
+// The transaction of a save, begun by the first statement of a batch: rolled
+// back when the save returns without committing.
+struct SaveTransaction {
+    DbConn* conn;
+    bool open = false;
+    ~SaveTransaction()
+    {
+        if (open)
+            DbRollback(conn);
+    }
+    // After the batch that began it: a begin that ran, or a link that broke
+    // on the way (the lost transaction waits for its rollback).
+    void begunBy(const DbBatch& b, int beginAt = 0) { open = b.hasRun(beginAt) || b.lost(); }
+};
+
+// After a save's batch of writes, whose last statement is AfterSaveRead:
+// false when a write failed; else the counts and whether the sync has work
+// are read. The read only informs: its failure does not undo the save.
+bool WritesRan(DbBatch& b, SavedAthlete* saved, bool* syncNeeded)
+{
+    const int read = b.size() - 1;
+    if (!b.hasRun(read - 1))
+        return false;
+    *syncNeeded = ReadAfterSave(b.rows(read), saved);
+    return true;
+}
+
+// The commit, with the member sync's statements behind it when `sync`: one
+// round trip. False when the commit failed or its answer was lost; the
+// transaction is then rolled back.
+bool CommitSave(const EntryDialogContext& cx, SaveTransaction& tx, bool sync)
+{
+    QList<DbStatement> finish{DbStatement("commit")};
+    const QList<DbStatement> members = sync ? MemberSyncStatements(cx) : QList<DbStatement>();
+    finish << members;
+    const DbBatch b = DbRunBatch(tx.conn, finish);
+    if (!b.hasRun(0))
+        return false;
+    tx.open = false;
+    if (!members.isEmpty())
+        FinishMemberSync(b, 1, members);
+    return true;
+}
+
+// With `rules`, the category's additional restrictions are counted first in
+// the same round trip, before the transaction as the dialog's checks count
+// them; when one refuses, `refusal` receives its message and the writes are
+// rolled back.
 bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-              QString* refusal, bool* syncNeeded)
+              QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules)
 {
     DbConn* c = Session::DbConnection;
     const QString name = RemoveSpaces(st.NameBox);
@@ -273,29 +342,51 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
             events << rows.last();
     }
 
-    DbTransaction tx(c);
-    if (!tx.begun())
-        return false;
+    // One round trip: the category's lock comes first and holds for the rest;
+    // the insert checks again, under it, what the lock's read found, so no
+    // decision of ours has to come between them. The head counts change with
+    // the entries: both or neither.
+    QList<DbStatement> writes;
+    if (!rules.isEmpty())
+        writes << AllRestrictionsStatement(PendingEntries(cx, st), rules);
+    const int begin = int(writes.size());
+    writes << DbStatement("start transaction") << LockCategoryForAdd(cx, number);
+    const int insertAt = events.isEmpty() ? -1 : int(writes.size());
+    if (!events.isEmpty())
+        writes << GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events);
+    writes << TeamCountsUpdate(cx.EntryAccount, cx.SelectedCategoryCode) << AfterSaveRead(cx);
+    SaveTransaction tx{c};
+    DbBatch b = DbRunBatch(c, writes);
+    tx.begunBy(b, begin);
+    if (!rules.isEmpty()) {
+        if (!b.hasRun(0)) {
+            if (b.lost())
+                return false;
+            // The rules cannot run beside the writes or beside each other:
+            // each alone, as the dialog's checks run them, then the writes.
+            *refusal = RestrictionMessage(cx, st, rules);
+            return refusal->isEmpty() && WriteAdd(cx, st, saved, refusal, syncMembers, {});
+        }
+        *refusal = RestrictionRefusal(b.rows(0), rules);
+        if (!refusal->isEmpty())
+            return false;
+    }
     // Another session may have saved since the dialog's checks ran.
-    const AddGuard guard = LockCategoryForAdd(cx, number);
+    const AddGuard guard = b.hasRun(begin + 1) ? AddGuardOf(b.rows(begin + 1)) : AddGuard{};
     if (!guard.read)
         return false;
     *refusal = guard.refusal();
     if (!refusal->isEmpty())
         return false;
-    if (!events.isEmpty()) {
-        if (!DbRun(c, GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events)))
-            return false;
-        if (DbAffectedRows(c) == 0) {
-            // The insert's own check refused: read again why.
-            *refusal = LockCategoryForAdd(cx, number).refusal();
-            return false;
-        }
-    }
-    // The head counts change with the entries: both or neither.
-    if (!UpdateTeamCounts(cx.EntryAccount, cx.SelectedCategoryCode) || !tx.commit())
+    bool syncNeeded = true;
+    if (!WritesRan(b, saved, &syncNeeded))
         return false;
-    ReadAfterSave(cx, saved, syncNeeded);
+    // The insert's own check refused what the lock's read let pass: nothing
+    // is saved (the same lock held for both, so this is not expected).
+    if (insertAt >= 0 && b.affected(insertAt) == 0)
+        return false;
+    if (!CommitSave(cx, tx, syncMembers && syncNeeded))
+        return false;
     st.SavedRows = rows;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
@@ -310,27 +401,36 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
 }
 
 bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-                 QString* refusal, bool* syncNeeded)
+                 QString* refusal, bool syncMembers)
 {
     DbConn* c = Session::DbConnection;
     const QString& account = cx.EntryAccount;
     const QString& category = cx.SelectedCategoryCode;
-    DbTransaction tx(c);
-    if (!tx.begun())
+    // A new number must still be free when the rows take it: it is read once
+    // the category's lock is held. New event rows take the athlete's
+    // sequence, found by the number as loaded.
+    const bool renumbered = st.CurrentNumber != st.AthleteKey;
+    QList<DbStatement> reads{DbStatement("start transaction")};
+    if (renumbered)
+        reads << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
+    reads << DbStatement("select distinct user3 from wlh_xsbm where sfzh=? and lbdm=? and yhm=?")
+                 .text(st.AthleteKey)
+                 .text(category)
+                 .text(account);
+    SaveTransaction tx{c};
+    DbBatch head = DbRunBatch(c, reads);
+    tx.begunBy(head);
+    if (!head.allRan())
         return false;
-    // A new number must still be free when the rows take it.
-    if (st.CurrentNumber != st.AthleteKey) {
-        if (!LockCategoryEntries(c, cx.SelectedCategoryCode))
+    if (renumbered) {
+        if (head.rows(1).isEmpty())
             return false;
-        if (NumberTaken(cx.SelectedCategoryCode, st.CurrentNumber)) {
+        if (head.rows(2).textAt(0).toInt() > 0) {
             *refusal = QStringLiteral("该参赛者编号已存在！");
             return false;
         }
     }
-    // New event rows take the athlete's sequence, found by the number as loaded.
-    DbStatement sequenceRead("select distinct user3 from wlh_xsbm where sfzh=? and lbdm=? and yhm=?");
-    sequenceRead.text(st.AthleteKey).text(cx.SelectedCategoryCode).text(cx.EntryAccount);
-    const int sequence = DbSelect(c, sequenceRead).toInt(QStringLiteral("user3"));
+    const int sequence = head.rows(int(reads.size()) - 1).toInt(QStringLiteral("user3"));
 
     QList<DbStatement> statements;
     statements << DbStatement("update wlh_xsbm set sfzh=?,hyh=?,xsxm=?,xb=?,fdy=? where yhm=? and lbdm=? and sfzh=?")
@@ -368,13 +468,12 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                               .text(key);
         }
     }
-    // All of them and the team's head counts, or none.
-    for (const DbStatement& statement : statements)
-        if (!DbRun(c, statement))
-            return false;
-    if (!UpdateTeamCounts(cx.EntryAccount, cx.SelectedCategoryCode) || !tx.commit())
+    // All of them and the team's head counts, or none: together, in order.
+    statements << TeamCountsUpdate(account, category) << AfterSaveRead(cx);
+    DbBatch writes = DbRunBatch(c, statements);
+    bool syncNeeded = true;
+    if (!WritesRan(writes, saved, &syncNeeded) || !CommitSave(cx, tx, syncMembers && syncNeeded))
         return false;
-    ReadAfterSave(cx, saved, syncNeeded);
     st.AthleteKey = key;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
@@ -425,7 +524,13 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& cx, const EntryDial
     return out;
 }
 
-QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
+namespace {
+
+// The checks of CheckAthleteEntry before the category's additional
+// restrictions; `rules` receives those restrictions when the mode checks
+// them (registering), to be run after these checks pass.
+QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear,
+                              QList<RestrictionRule>* rules)
 {
     const int mode = cx.EntryDialogMode;
     const bool add = IsAddMode(mode);
@@ -480,18 +585,35 @@ QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& 
             return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
     }
 
-    if (registering) {
-        QString OtherRestrictionMessage;
-        if (!CheckOtherRestrictions(PendingEntries(cx, st), facts.rules, &OtherRestrictionMessage))
-            return OtherRestrictionMessage;
-    }
+    if (registering)
+        *rules = facts.rules;
     return QString();
+}
+
+QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState& st,
+                           const QList<RestrictionRule>& rules)
+{
+    QString OtherRestrictionMessage;
+    if (!CheckOtherRestrictions(PendingEntries(cx, st), rules, &OtherRestrictionMessage))
+        return OtherRestrictionMessage;
+    return QString();
+}
+
+}
+
+QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
+{
+    QList<RestrictionRule> rules;
+    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules);
+    return refusal.isEmpty() ? RestrictionMessage(cx, st, rules) : refusal;
 }
 
 namespace {
 
+// With `syncMembers` the member and dues rows the save calls for are made
+// after its commit (SyncMembersAfterEntry), sent with it.
 bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, SavedAthlete* saved,
-                QString* refusal, bool* syncNeeded)
+                QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules = {})
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
@@ -500,9 +622,9 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
     QString* why = refusal ? refusal : &ignoredRefusal;
     why->clear();
     if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out, why, syncNeeded);
+        return WriteAdd(context, state, out, why, syncMembers, rules);
     if (IsModifyMode(context.EntryDialogMode))
-        return WriteModify(context, state, out, why, syncNeeded);
+        return WriteModify(context, state, out, why, syncMembers);
     return false;
 }
 
@@ -511,8 +633,7 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
                        SavedAthlete* saved, QString* refusal)
 {
-    bool syncNeeded = true;
-    return WriteEntry(context, state, saved, refusal, &syncNeeded);
+    return WriteEntry(context, state, saved, refusal, false);
 }
 
 bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state, int currentYear,
@@ -521,14 +642,20 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
     const int mode = context.EntryDialogMode;
     if (!IsAddMode(mode) && !IsModifyMode(mode))
         return false;
-    const QString refusal = CheckAthleteEntry(context, state, currentYear);
+    QList<RestrictionRule> rules;
+    QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules);
+    // An add counts the restrictions in the round trip of its writes (they
+    // are rolled back when one refuses); a modify checks them first.
+    if (refusal.isEmpty() && !IsAddMode(mode)) {
+        refusal = RestrictionMessage(context, state, rules);
+        rules.clear();
+    }
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal);
         return false;
     }
     QString lateRefusal;
-    bool syncNeeded = true;
-    if (!WriteEntry(context, state, saved, &lateRefusal, &syncNeeded)) {
+    if (!WriteEntry(context, state, saved, &lateRefusal, true, rules)) {
         // Nothing of the athlete was written; the dialog stays open as typed.
         if (!lateRefusal.isEmpty())
             Dialogs::Message(lateRefusal);
@@ -537,17 +664,12 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
                                              : QStringLiteral("修改失败，未保存任何改动！"));
         return false;
     }
-    // Its statements go only when a member or dues row is missing.
-    if (syncNeeded)
-        SyncMembersAfterEntry(context);
     Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
     return true;
 }
 
 bool LockCategoryEntries(DbConn* conn, const QString& categoryCode)
 {
-    DbStatement st("select lbdm from wlh_mxlb where lbdm=? for update");
-    st.text(categoryCode);
-    const DbRows rows = DbSelect(conn, st);
+    const DbRows rows = DbSelect(conn, LockCategoryStatement(categoryCode));
     return rows.ok() && !rows.isEmpty();
 }

@@ -1,7 +1,7 @@
 #include "registration/member_dues.h"
 
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
-#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 #include "registration/member_sync.h"
 
@@ -116,9 +116,11 @@ DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& accoun
 PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QString& account,
                                    const QString& method, const QString& accountNumber)
 {
-    const QDateTime now = DbSelect(db(), QStringLiteral("select now() as datetime")).toDateTime(
-        QStringLiteral("datetime"));
-    QList<DbStatement> statements;
+    // One insert of every payment record, so that all take the same moment
+    // (the server's now()), and the dues rows raised by them: one round trip.
+    DbStatement payments(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) "
+                                        "values "));
+    QList<DbStatement> dues;
     for (const DuesWindowRow& m : rows) {
         const double amount = m.ToPay();
         if (amount <= 0.0000001)
@@ -126,21 +128,14 @@ PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QStri
         // Nine digits give back every float exactly; the server reads the
         // quoted amount as the same number in both statements.
         const QString money = QString::number(amount, 'g', 9);
-        DbStatement payment(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) "
-                                           "values (?,?,?,?,?,?,?,?,?)"));
-        payment.text(m.hyh).text(m.Year).date(now, 12).text(money).text(account).text(m.Category).text(m.Events)
+        payments += QString(dues.isEmpty() ? "" : ",") + "(?,?,now(),?,?,?,?,?,?)";
+        payments.text(m.hyh).text(m.Year).text(money).text(account).text(m.Category).text(m.Events)
             .text(method).text(accountNumber);
-        DbStatement dues(QStringLiteral("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=?"));
-        dues.text(money).text(m.hyh).text(m.Year);
-        statements << payment << dues;
+        dues << DbStatement(QStringLiteral("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=?"))
+                    .text(money).text(m.hyh).text(m.Year);
     }
-    if (statements.isEmpty())
+    if (dues.isEmpty())
         return PaymentUploadResult::NothingToPay;
-    DbTransaction tx(db());
-    if (!tx.begun())
-        return PaymentUploadResult::Failed;
-    for (const DbStatement& st : statements)
-        if (!DbRun(db(), st))
-            return PaymentUploadResult::Failed;
-    return tx.commit() ? PaymentUploadResult::Uploaded : PaymentUploadResult::Failed;
+    return DbRunTransaction(db(), QList<DbStatement>{payments} + dues) ? PaymentUploadResult::Uploaded
+                                                                       : PaymentUploadResult::Failed;
 }

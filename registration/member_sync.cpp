@@ -1,5 +1,6 @@
 #include "registration/member_sync.h"
 
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "registration/entry_context.h"
@@ -51,10 +52,9 @@ const QString kDuesMissing = "exists (select * from wlh_hysfbz where " + kStanda
 
 }
 
-void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
-                           const QString& joinDate)
+QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QString& account,
+                                       const QString& joinDate)
 {
-    DbConn* c = Session::DbConnection;
     // An empty date leaves the joining date NULL.
     DbStatement head("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,?,aa.hyh,xsxm,aa.xb,xx,"
                      + QString(joinDate.isEmpty() ? "NULL" : "?") + ",? from ");
@@ -62,10 +62,26 @@ void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
     if (!joinDate.isEmpty())
         head.text(joinDate);
     head.text(account);
-    DbRun(c, head + MemberRows(categoryCode, account) + " where  " + kMemberMissing);
-    DbRun(c, "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
-                 + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account)
-                 + " where " + kDuesMissing);
+    return {head + MemberRows(categoryCode, account) + " where  " + kMemberMissing,
+            "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
+                + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account) + " where "
+                + kDuesMissing};
+}
+
+void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>& statements)
+{
+    // The dues rows do not wait for a member row that failed (another
+    // session made it meanwhile): they go alone, as they always did.
+    if (!batch.hasRun(first + 1) && !batch.lost() && statements.size() > 1)
+        DbRun(Session::DbConnection, statements[1]);
+}
+
+void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
+                           const QString& joinDate)
+{
+    // Both in one round trip.
+    const QList<DbStatement> sync = MemberSyncStatements(categoryCode, account, joinDate);
+    FinishMemberSync(DbRunBatch(Session::DbConnection, sync), 0, sync);
 }
 
 DbStatement MemberSyncNeededSql(const QString& categoryCode, const QString& account)
@@ -74,10 +90,17 @@ DbStatement MemberSyncNeededSql(const QString& categoryCode, const QString& acco
            + ") or exists (select * from " + DuesRows(categoryCode, account) + " where " + kDuesMissing + "))";
 }
 
-void SyncMembersAfterEntry(const EntryDialogContext& context)
+QList<DbStatement> MemberSyncStatements(const EntryDialogContext& context)
 {
     if (context.EntryDialogMode < 1 || context.EntryDialogMode > 4)
-        return;
-    SyncMembersAfterEntry(context.SelectedCategoryCode, context.EntryAccount,
-                          DbDateText(Session::ServerNow, 10));
+        return {};
+    return MemberSyncStatements(context.SelectedCategoryCode, context.EntryAccount,
+                                DbDateText(Session::ServerNow, 10));
+}
+
+void SyncMembersAfterEntry(const EntryDialogContext& context)
+{
+    const QList<DbStatement> sync = MemberSyncStatements(context);
+    if (!sync.isEmpty())
+        FinishMemberSync(DbRunBatch(Session::DbConnection, sync), 0, sync);
 }

@@ -18,11 +18,23 @@ struct EntryDialogContext;
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QString& joinDate);
 
+// The two statements of SyncMembersAfterEntry, member rows then dues rows,
+// for a caller that sends them together with its own (one round trip).
+QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QString& account,
+                                        const QString& joinDate);
+// After a batch that held MemberSyncStatements from index `first` on and
+// whose statements before `first` ran: the dues rows are sent alone when
+// the member rows' statement failed, so that each fails on its own.
+class DbBatch;
+void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>& statements);
+
 // A condition (with its values), true when SyncMembersAfterEntry would write a
 // row for the account's entries in the category as they stand: a caller that
 // reads anyway learns in the same statement whether the sync has anything to do.
 DbStatement MemberSyncNeededSql(const QString& categoryCode, const QString& account);
 
+// The statements of SyncMembersAfterEntry(context); none for a mode outside 1 to 4.
+QList<DbStatement> MemberSyncStatements(const EntryDialogContext& context);
 // After a save of the entry dialog: the category and entry account of the
 // dialog, joined on the server's date read at login. Any other mode than
 // 1 to 4 does nothing.

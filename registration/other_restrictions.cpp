@@ -1,5 +1,6 @@
 #include "registration/other_restrictions.h"
 
+#include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 
@@ -43,6 +44,32 @@ int FirstRefusing(const QList<RestrictionRule>& rules, const QList<int>& counts)
     return -1;
 }
 
+// Each rule's count in AllRestrictionsStatement's row.
+QList<int> Counts(const DbRows& all, const QList<RestrictionRule>& rules)
+{
+    QList<int> counts;
+    for (int i = 0; i < rules.size(); ++i)
+        counts << all.textAt(i).toInt();
+    return counts;
+}
+
+}
+
+DbStatement AllRestrictionsStatement(const QList<PendingEntry>& pending, const QList<RestrictionRule>& rules)
+{
+    // Each rule's result is read by its column "count(*)" from its first
+    // row, as a rule run alone is read.
+    QStringList columns;
+    for (int i = 0; i < rules.size(); ++i)
+        columns << "(select `count(*)` from (" + RuleStatement(rules[i]) + ") as rule" + QString::number(i)
+                       + " limit 1)";
+    return PendingRowsPrefix(pending) + "select " + columns.join(QLatin1Char(','));
+}
+
+QString RestrictionRefusal(const DbRows& all, const QList<RestrictionRule>& rules)
+{
+    const int refusing = FirstRefusing(rules, Counts(all, rules));
+    return refusing < 0 ? QString() : rules[refusing].Message;
 }
 
 QList<RestrictionRule> ReadRestrictionRules(const QString& categoryCode, bool* ok)
@@ -66,17 +93,9 @@ bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QList<Rest
         return true;
     DbConn* c = Session::DbConnection;
     const DbStatement prefix = PendingRowsPrefix(pending);
-
-    // Every rule's count in one statement: each rule's result is read by its
-    // column "count(*)" from its first row, as a rule run alone is read.
-    QStringList columns;
-    for (int i = 0; i < rules.size(); ++i)
-        columns << "(select `count(*)` from (" + RuleStatement(rules[i]) + ") as rule" + QString::number(i)
-                       + " limit 1)";
     QList<int> counts;
-    if (DbRows all = DbSelect(c, prefix + "select " + columns.join(QLatin1Char(',')))) {
-        for (int i = 0; i < rules.size(); ++i)
-            counts << all.textAt(i).toInt();
+    if (DbRows all = DbSelect(c, AllRestrictionsStatement(pending, rules))) {
+        counts = Counts(all, rules);
     } else {
         // One of the rules cannot run inside the others' statement: each
         // alone, a failing one skipped, up to the first that refuses.

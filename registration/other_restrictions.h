@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+class DbRows;
+class DbStatement;
+
 // One entry the athlete is about to be saved with, as typed in the dialog.
 struct PendingEntry {
     QString yhm, xsxm, xb, sfzh, hyh;
@@ -34,6 +37,14 @@ QList<RestrictionRule> ReadRestrictionRules(const QString& categoryCode, bool* o
 // skipped.
 bool CheckOtherRestrictions(const QList<PendingEntry>& pending, const QList<RestrictionRule>& rules,
                             QString* OtherRestrictionMessage);
+
+// Every rule counted over `pending` in one statement, one column per rule in
+// their order: what CheckOtherRestrictions sends first, for a caller that
+// sends it together with its own statements.
+DbStatement AllRestrictionsStatement(const QList<PendingEntry>& pending, const QList<RestrictionRule>& rules);
+// The message of the first rule whose count in AllRestrictionsStatement's
+// answer exceeds its threshold; "" when none does.
+QString RestrictionRefusal(const DbRows& all, const QList<RestrictionRule>& rules);
 
 // Reads the category's rules and runs them as above. A failed rule list lets
 // the save go on.

@@ -21,6 +21,7 @@
 #include "registration/team_counts.h"
 #include "registration/team_form.h"
 #include "registration/team_record.h"
+#include "registration/team_registration.h"
 
 #include <QEvent>
 
@@ -98,10 +99,10 @@ void RegistrationPage::setAthleteButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-void RegistrationPage::fillDesignatedUnits(const QString& categoryCode)
+void RegistrationPage::fillDesignatedUnits(const QStringList& units)
 {
     ui->组合框1->clear();
-    ui->组合框1->addItems(DesignatedUnitsFor(categoryCode));
+    ui->组合框1->addItems(units);
     ui->组合框1->setCurrentIndex(-1);
 }
 
@@ -161,7 +162,9 @@ void RegistrationPage::LoadRegistration()
         return;
     const QString code = item->text(0);
 
-    const std::optional<CategoryPageFacts> category = LoadCategoryPageFacts(code);
+    // Everything the choice shows, in one round trip.
+    const TeamRegistration read = ReadTeamRegistration(Session::CurrentUserName, code);
+    const std::optional<CategoryPageFacts>& category = read.Category;
     if (!category) {
         showCategoryNotLoaded();
         return;
@@ -180,8 +183,8 @@ void RegistrationPage::LoadRegistration()
     m_groups.ShowAgeSet(category->LargestGroupMask >= 32);
     ui->会员信息_超级按钮1->setVisible(CategoryMembersOnly == QLatin1String("Y"));
 
-    TeamRecordRow record;
-    const LookupResult found = LoadTeamRecord(Session::CurrentUserName, code, &record);
+    const TeamRecordRow& record = read.Row;
+    const LookupResult found = read.Record;
     if (found == LookupResult::Failed) {
         showCategoryNotLoaded();
         return;
@@ -202,12 +205,12 @@ void RegistrationPage::LoadRegistration()
             if (groupCodeOf(i) == TeamGroupCode)
                 buttons[i]->setChecked(true);
         m_athletes->StartPages(record.Csrs);
-        fillDesignatedUnits(code);
+        fillDesignatedUnits(read.DesignatedUnits);
         SelectDesignatedUnit(ui->组合框1, record.DesignatedUnit);
         ui->标签22->clear();
         setAthleteButtonsEnabled(true);
-        if (m_athletes->BuildHeader(code, TeamGroupCode))
-            m_athletes->ShowPage();
+        if (m_athletes->ShowHeader(read.OfferedTo(TeamGroupCode)))
+            m_athletes->ShowFirstPage(read.FirstPage);
         return;
     }
 
@@ -216,12 +219,12 @@ void RegistrationPage::LoadRegistration()
     ui->按钮10->setEnabled(false);
     ui->标签22->setText(kNotRegistered);
     setAthleteButtonsEnabled(false);
-    if (const std::optional<QList<int>> masks = CategoryGroupMasks(code))
+    if (const std::optional<QList<int>> masks = read.GroupMasks())
         for (int mask : *masks)
             for (int i = 0; i < buttons.size(); ++i)
                 if (EventEligibilityRule(mask, groupCodeOf(i)))
                     buttons[i]->setEnabled(true);
-    fillDesignatedUnits(code);
+    fillDesignatedUnits(read.DesignatedUnits);
     if (ui->组合框1->count() == 1)
         ui->组合框1->setCurrentIndex(0);
     ClearEntryGridRows(ui->高级表格1);

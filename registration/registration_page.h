@@ -86,7 +86,7 @@ private:
     QTreeWidgetItem* selectedCategory() const;
     static int groupCodeOf(int index);
     void setAthleteButtonsEnabled(bool enabled);
-    void fillDesignatedUnits(const QString& categoryCode);
+    void fillDesignatedUnits(const QStringList& units);
     void clearForm();
     // The page as for no category, after the chosen one could not be read.
     void showCategoryNotLoaded();

@@ -30,23 +30,6 @@ QList<CategoryItem> RegistrationCategories()
     return out;
 }
 
-std::optional<CategoryFacts> LoadCategoryFacts(const QString& categoryCode)
-{
-    const DbRows r = DbSelect(conn(), DbStatement("select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm=?")
-                                          .text(categoryCode));
-    if (!r)
-        return std::nullopt;
-    return CategoryFacts{r.toDateTime(QStringLiteral("qsrq")), r.toDateTime(QStringLiteral("jsrq")),
-                         r.toInt(QStringLiteral("zdxzxm")), r.text(QStringLiteral("hyz"))};
-}
-
-QList<EventItem> CategoryEvents(const QString& categoryCode)
-{
-    DbRows rows = DbSelect(conn(), DbStatement("select mxxm,xmmc from wlh_mxxm where lbdm=? order by mxxm")
-                                       .text(categoryCode));
-    return eventsOf(rows);
-}
-
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok)
 {
     // The blank after the code stands in the statement; the comparison
@@ -60,7 +43,7 @@ QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, boo
     return eventsOf(rows);
 }
 
-std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode)
+DbStatement CategoryPageFactsStatement(const QString& categoryCode)
 {
     // One row at least: the category's first row (or nulls) beside each of
     // its events (or nulls); the mask rides on every row.
@@ -70,7 +53,11 @@ std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCo
                    "left join (select qsrq,jsrq,zdxzxm,hyz from wlh_mxlb where lbdm=? limit 1) f on 1=1 "
                    "left join wlh_mxxm e on e.lbdm=? order by e.mxxm");
     st.text(categoryCode).text(categoryCode).text(categoryCode);
-    DbRows rows = DbSelect(conn(), st);
+    return st;
+}
+
+std::optional<CategoryPageFacts> CategoryPageFactsOf(DbRows& rows)
+{
     if (!rows)
         return std::nullopt;
     CategoryPageFacts out;
@@ -84,22 +71,13 @@ std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCo
     return out;
 }
 
-std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode)
+DbStatement TeamRecordStatement(const QString& account, const QString& categoryCode)
 {
-    DbRows rows = DbSelect(conn(), DbStatement("select distinct xmdyzb from wlh_mxxm where lbdm=?").text(categoryCode));
-    if (!rows)
-        return std::nullopt;
-    QList<int> out;
-    while (rows.next())
-        out << rows.toInt(QStringLiteral("xmdyzb"));
-    return out;
+    return DbStatement("select * from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode);
 }
 
-LookupResult LoadTeamRecord(const QString& account, const QString& categoryCode, TeamRecordRow* row)
+LookupResult TeamRecordOf(const DbRows& r, TeamRecordRow* row)
 {
-    const DbRows r = DbSelect(conn(), DbStatement("select * from wlh_bmxxb where yhm=? and mxlb=?")
-                                          .text(account)
-                                          .text(categoryCode));
     if (!r)
         return LookupResult::Failed;
     if (r.isEmpty())
@@ -126,12 +104,16 @@ LookupResult LoadTeamRecord(const QString& account, const QString& categoryCode,
     return LookupResult::Found;
 }
 
-QStringList DesignatedUnitsFor(const QString& categoryCode)
+DbStatement DesignatedUnitsStatement(const QString& categoryCode)
 {
-    DbRows rows = DbSelect(conn(), DbStatement("select dwmc from wlh_dddw,wlh_mxjsdw where wlh_dddw.dwmc=wlh_mxjsdw.dddw "
-                                               "and wlh_mxjsdw.mxlb=? and (user2<>'无' and user2 is not null) and "
-                                               "(qzcs='Y' OR (qzcs<>'Y' AND sfcy='Y')) order by dwmc ")
-                                       .text(categoryCode));
+    return DbStatement("select dwmc from wlh_dddw,wlh_mxjsdw where wlh_dddw.dwmc=wlh_mxjsdw.dddw "
+                       "and wlh_mxjsdw.mxlb=? and (user2<>'无' and user2 is not null) and "
+                       "(qzcs='Y' OR (qzcs<>'Y' AND sfcy='Y')) order by dwmc ")
+        .text(categoryCode);
+}
+
+QStringList DesignatedUnitsOf(DbRows& rows)
+{
     QStringList out;
     while (rows.next())
         out << rows.text(QStringLiteral("dwmc"));

@@ -2,7 +2,13 @@
 // The statements behind the registration page and, where the check-in page
 // shows the same registration, behind that page too: the category facts, its
 // events, a team's registration record, the designated units on offer. Each
-// returns plain values; a failed statement is told apart from "no rows".
+// gives plain values; a failed statement is told apart from "no rows". The
+// pages send the reads of one choice together (team_registration.h), so a
+// read comes in two halves: its statement (…Statement) and what its rows
+// hold (…Of).
+
+#include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,17 +30,12 @@ struct CategoryFacts {
     int MaxEvents = 0;      // zdxzxm
     QString MembersOnly;    // hyz
 };
-// Empty when the statement fails.
-std::optional<CategoryFacts> LoadCategoryFacts(const QString& categoryCode);
 
 struct EventItem {
     QString Code;   // mxxm
     QString Name;   // xmmc
 };
-// Every event of the category by code.
-QList<EventItem> CategoryEvents(const QString& categoryCode);
-// What choosing a category on the registration page reads, in one
-// statement: the category's facts (defaults when it has no row), its events
+// The category's facts and events in one statement: the facts (defaults when it has no row), its events
 // by code and the largest event group mask (0 without events). Empty when
 // the statement fails.
 struct CategoryPageFacts {
@@ -42,14 +43,11 @@ struct CategoryPageFacts {
     QList<EventItem> Events;
     int LargestGroupMask = 0;
 };
-std::optional<CategoryPageFacts> LoadCategoryPageFacts(const QString& categoryCode);
+DbStatement CategoryPageFactsStatement(const QString& categoryCode);
+std::optional<CategoryPageFacts> CategoryPageFactsOf(DbRows& rows);
 // The events open to a registered group, through the group table (the event
 // notes of the printed forms). Empty with *ok false when the statement fails.
 QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok = nullptr);
-
-// The distinct event group masks of a category; empty when the statement
-// fails.
-std::optional<QList<int>> CategoryGroupMasks(const QString& categoryCode);
 
 // One wlh_bmxxb row as the forms show it.
 struct TeamRecordRow {
@@ -63,10 +61,13 @@ struct TeamRecordRow {
     QString CheckedIn;                          // user5
 };
 enum class LookupResult { Found, Missing, Failed };
-LookupResult LoadTeamRecord(const QString& account, const QString& categoryCode, TeamRecordRow* row);
+// The account's record for the category.
+DbStatement TeamRecordStatement(const QString& account, const QString& categoryCode);
+LookupResult TeamRecordOf(const DbRows& rows, TeamRecordRow* row);
 
 // The designated units a team may register with for the category.
-QStringList DesignatedUnitsFor(const QString& categoryCode);
+DbStatement DesignatedUnitsStatement(const QString& categoryCode);
+QStringList DesignatedUnitsOf(DbRows& rows);
 
 // The registered head count csrs of the account's team; empty when the
 // statement fails, 0 when there is no record.

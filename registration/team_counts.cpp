@@ -18,16 +18,20 @@ QString AthleteLimitMessage()
            + QStringLiteral(",不能再继续报名。");
 }
 
+DbStatement TeamCountsUpdate(const QString& account, const QString& categoryCode)
+{
+    return DbStatement("update wlh_bmxxb set "
+                       "csrs=(select count(distinct sfzh) from wlh_xsbm where yhm=? and lbdm=?),"
+                       "user6=(select count(sfzh) from wlh_xsbm where yhm=? and lbdm=?) "
+                       "where yhm=? and mxlb=?")
+        .text(account).text(categoryCode)
+        .text(account).text(categoryCode)
+        .text(account).text(categoryCode);
+}
+
 bool UpdateTeamCounts(const QString& account, const QString& categoryCode)
 {
-    return DbRun(Session::DbConnection,
-                 DbStatement("update wlh_bmxxb set "
-                             "csrs=(select count(distinct sfzh) from wlh_xsbm where yhm=? and lbdm=?),"
-                             "user6=(select count(sfzh) from wlh_xsbm where yhm=? and lbdm=?) "
-                             "where yhm=? and mxlb=?")
-                     .text(account).text(categoryCode)
-                     .text(account).text(categoryCode)
-                     .text(account).text(categoryCode));
+    return DbRun(Session::DbConnection, TeamCountsUpdate(account, categoryCode));
 }
 
 bool RecountTeamEntries(const QString& account, const QString& categoryCode,

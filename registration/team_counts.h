@@ -2,10 +2,14 @@
 // Head counts of a team registration, recomputed after every change of the
 // unit's entries in a category.
 
+#include "common/db/db_statement.h"
+
 #include <QString>
 
 class QLineEdit;
 
+// The statement of UpdateTeamCounts, for a caller that sends it with others.
+DbStatement TeamCountsUpdate(const QString& account, const QString& categoryCode);
 // The update alone: csrs := distinct participant numbers, user6 := entries
 // of the account in the category. False when it failed.
 bool UpdateTeamCounts(const QString& account, const QString& categoryCode);

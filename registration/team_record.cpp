@@ -1,5 +1,6 @@
 #include "registration/team_record.h"
 
+#include "common/db/db_batch.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -101,11 +102,12 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
     st.number(expectedCount, true).text(checkinMark ? *checkinMark : form.DesignatedUnit);
     bindForm(st, form);
     st.text(account).text(categoryCode);
-    if (!DbRun(Session::DbConnection, st))
-        return TeamUpdateResult::Failed;
     // No changed row is also what an unchanged form gives; only a missing
-    // record is a failure.
-    if (DbAffectedRows(Session::DbConnection) == 0 && countOf(recordCount(account, categoryCode)) == 0)
+    // record is a failure: the record is counted in the same round trip.
+    DbBatch b = DbRunBatch(Session::DbConnection, {st, recordCount(account, categoryCode)});
+    if (!b.hasRun(0))
+        return TeamUpdateResult::Failed;
+    if (b.affected(0) == 0 && b.hasRun(1) && b.rows(1).textAt(0).toInt() == 0)
         return TeamUpdateResult::Missing;
     return TeamUpdateResult::Updated;
 }

@@ -211,7 +211,7 @@ StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists
     QList<DbStatement> queries;
     const bool lists = withLists && category.has_value();
     if (lists)
-        queries << registeredGroupsQuery(*category) << CategoryEventsQuery(*category);
+        queries << registeredGroupsQuery(*category) << CategoryEventsStatement(*category);
     if (withDesignatedUnits)
         queries << designatedUnitsQuery(category);
     queries << teamRegistrationsQuery(c) << statsAthletesQuery(c);
@@ -220,7 +220,7 @@ StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists
     size_t i = 0;
     if (lists) {
         out.groups = registeredGroupsFrom(r[i++]);
-        for (const EventDefinition& e : CategoryEventsFrom(r[i++]))
+        for (const EventDefinition& e : CategoryEventsOf(r[i++]))
             out.events.append({e.eventCode, e.eventName});
     }
     if (withDesignatedUnits)

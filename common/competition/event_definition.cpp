@@ -1,6 +1,7 @@
 #include "common/competition/event_definition.h"
 
 #include "common/db/db_statement.h"
+#include "common/groups/groups.h"
 
 namespace {
 const QString kColumns = QStringLiteral(
@@ -62,12 +63,12 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
     return EventDefinitionFrom(r);
 }
 
-DbStatement CategoryEventsQuery(const QString& categoryCode)
+DbStatement CategoryEventsStatement(const QString& categoryCode)
 {
     return DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode);
 }
 
-QList<EventDefinition> CategoryEventsFrom(DbRows& rows)
+QList<EventDefinition> CategoryEventsOf(DbRows& rows)
 {
     QList<EventDefinition> out;
     while (rows.next())
@@ -77,8 +78,17 @@ QList<EventDefinition> CategoryEventsFrom(DbRows& rows)
 
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok)
 {
-    DbRows r = DbSelect(conn, CategoryEventsQuery(categoryCode));
+    DbRows r = DbSelect(conn, CategoryEventsStatement(categoryCode));
     if (ok)
         *ok = r.ok();
-    return CategoryEventsFrom(r);
+    return CategoryEventsOf(r);
+}
+
+QList<EventDefinition> EventsOpenTo(const QList<EventDefinition>& events, int group)
+{
+    QList<EventDefinition> offered;
+    for (const EventDefinition& event : events)
+        if (EventEligibilityRule(event.groupMask, group))
+            offered << event;
+    return offered;
 }

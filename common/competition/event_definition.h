@@ -48,11 +48,16 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
 // the query failed rather than found none.
 QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryCode, bool* ok = nullptr);
 
-// The queries of ReadEventDefinition and ReadCategoryEvents, for a page that
-// sends them together with other reads (DbSelectBatch), and the reading of
-// their results: found = false when the query failed or found no event; no
-// events when it failed.
+// The same read in two halves, for a page that sends it together with its
+// other reads: the statement, and the events of its rows (walked to the end).
+DbStatement CategoryEventsStatement(const QString& categoryCode);
+QList<EventDefinition> CategoryEventsOf(DbRows& rows);
+
+// ReadEventDefinition in the same two halves: found = false when the query
+// failed or found no event.
 DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode);
 EventDefinition EventDefinitionFrom(DbRows& rows);
-DbStatement CategoryEventsQuery(const QString& categoryCode);
-QList<EventDefinition> CategoryEventsFrom(DbRows& rows);
+
+// The events of `events` open to a team of `group` (none for a code that is
+// not one of the nine groups), in their order.
+QList<EventDefinition> EventsOpenTo(const QList<EventDefinition>& events, int group);

@@ -3,6 +3,7 @@
 #include "common/db/settings.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <QDeadlineTimer>
@@ -548,7 +549,10 @@ void freeResults(QList<DbRes*>* results)
 // Sends the queries of a batch as one text and stores the result of each
 // into `results` (in order); the server's error number of the first that
 // fails (the server runs none after it), 0 when all ran.
-unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results)
+// When `affected` is given, it receives each statement's affected rows and
+// `ran` how many statements the server ran.
+unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
+                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr)
 {
     g_statements += results->size();
     ++g_roundTrips;
@@ -567,8 +571,47 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results)
             else
                 mysql_free_result(res);
         }
+        if (affected && i < affected->size())
+            (*affected)[i] = qint64(mysql_affected_rows(c->my));
+        if (ran)
+            *ran = i + 1;
         status = mysql_next_result(c->my);
     }
+}
+
+// The texts of a batch joined into the bytes sent, with each text's kind
+// when `kinds` is given. False, with the reason on the connection, when a
+// text holds no statement or more than one, when `queriesOnly` and one is no
+// query, or when a text holds characters GBK cannot store (NotGbk).
+bool joinBatch(DbConn* conn, const QStringList& texts, bool queriesOnly, QByteArray* bytes, QList<Kind>* kinds)
+{
+    QString joined;
+    for (const QString& text : texts) {
+        const qsizetype length = oneStatementLength(text);
+        const QString one = length < 0 ? QString() : text.left(length);
+        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
+        const Kind kind = kindOf(head);
+        if (length < 0 || one.trimmed().isEmpty()
+            || (queriesOnly && (kind != Kind::Read || head.startsWith("set")))) {
+            conn->troubleText = queriesOnly ? QStringLiteral("a batch holds queries only, one in each text: not sent")
+                                            : QStringLiteral("a batch holds one statement in each text: not sent");
+            return false;
+        }
+        if (kinds)
+            *kinds << kind;
+        if (!joined.isEmpty())
+            joined += QLatin1Char(';');
+        joined += one;
+    }
+    bool fits = true;
+    *bytes = toGbk(joined, &fits);
+    if (!fits) {
+        conn->trouble = DbTrouble::NotGbk;
+        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
+        report(DbTrouble::NotGbk);
+        return false;
+    }
+    return true;
 }
 
 // Sends the statement and stores its result; the server's error number on failure.
@@ -795,27 +838,9 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
     conn->troubleText.clear();
     // Queries only, one per text: the batch may then be sent again on a new
     // link, and the server's answers line up with the texts.
-    QString joined;
-    for (const QString& q : queries) {
-        const qsizetype length = oneStatementLength(q);
-        const QString one = length < 0 ? QString() : q.left(length);
-        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
-        if (length < 0 || one.trimmed().isEmpty() || kindOf(head) != Kind::Read || head.startsWith("set")) {
-            conn->troubleText = QStringLiteral("a batch holds queries only, one in each text: not sent");
-            return results;
-        }
-        if (!joined.isEmpty())
-            joined += QLatin1Char(';');
-        joined += one;
-    }
-    bool fits = true;
-    const QByteArray bytes = toGbk(joined, &fits);
-    if (!fits) {
-        conn->trouble = DbTrouble::NotGbk;
-        conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
-        report(DbTrouble::NotGbk);
+    QByteArray bytes;
+    if (!joinBatch(conn, queries, true, &bytes, nullptr))
         return results;
-    }
     const bool linkUp = ensureLink(conn);
     if (conn->transactionLost) {
         conn->trouble = DbTrouble::Lost;
@@ -856,6 +881,59 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
     if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
         conn->transactionLost = true;
     return results;
+}
+
+int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
+                   QList<qint64>* affected)
+{
+    results->fill(nullptr, statements.size());
+    affected->fill(-1, statements.size());
+    if (!conn || statements.isEmpty())
+        return 0;
+    QMutexLocker lock(&conn->lock);
+    dropPending(conn);
+    conn->trouble = DbTrouble::None;
+    conn->troubleText.clear();
+    QByteArray bytes;
+    QList<Kind> kinds;
+    if (!joinBatch(conn, statements, false, &bytes, &kinds))
+        return 0;
+    const bool linkUp = ensureLink(conn);
+    if (conn->transactionLost) {
+        conn->trouble = DbTrouble::Lost;
+        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
+        report(DbTrouble::Lost);
+        return 0;
+    }
+    if (!linkUp)
+        return 0;
+
+    const bool wasInTransaction = conn->inTransaction;
+    qsizetype ran = 0;
+    const unsigned err = sendBatch(conn, bytes, results, affected, &ran);
+    // The transaction statements that ran move the state as they would alone.
+    for (qsizetype i = 0; i < ran; ++i) {
+        if (kinds[i] == Kind::Begin)
+            conn->inTransaction = true;
+        else if (kinds[i] == Kind::Commit || kinds[i] == Kind::Rollback)
+            conn->inTransaction = false;
+    }
+    if (err != 0 && isLinkError(err)) {
+        // Never sent again: what ran before the break is unknown to us. A
+        // transaction open before the batch or begun in it is gone with the
+        // link, and only its rollback may follow.
+        closeLink(conn);
+        for (qsizetype i = ran; i < results->size(); ++i)
+            DbFreeResult((*results)[i]);
+        const bool begins = std::any_of(kinds.begin(), kinds.end(), [](Kind k) { return k == Kind::Begin; });
+        conn->inTransaction = conn->transactionLost = wasInTransaction || begins;
+        conn->trouble = DbTrouble::Lost;
+        report(conn->trouble);
+        return int(ran);
+    }
+    if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
+        conn->transactionLost = true;
+    return int(ran);
 }
 
 DbRes* DbQuery(DbConn* conn, const QString& sql)

@@ -82,6 +82,20 @@ DbRes* DbQuery(DbConn* conn, const QString& sql);
 // breaks is opened again and the batch sent once more, as a single query is.
 // Values go in through DbStatement (DbSelectBatch); free each result.
 QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
+// Sends several statements of any kind (changes, "start transaction",
+// "commit", queries) together, in one round trip; the server runs them in
+// order and stops at the first that fails. `results` receives each query's
+// stored result (nullptr for a change and for every statement that did not
+// run), `affected` each statement's affected rows (-1 for one that did not
+// run). Returns how many ran. Every text must be one statement, or nothing
+// is sent. The transaction statements that ran move the connection's
+// transaction state as they would alone. A batch is never sent again: when
+// the link breaks while it runs, the fate of its changes is unknown
+// (DbLastTrouble says Lost), and a transaction that was open or begun in
+// the batch is lost: every further statement fails until its rollback.
+// Values go in through DbStatement (DbRunBatch); free each result.
+int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
+                   QList<qint64>* affected);
 QString DbLastError(DbConn* conn);
 qint64 DbAffectedRows(DbConn* conn);
 

@@ -3,6 +3,7 @@
 // in its check-in modes, and the printed check-in list.
 
 #include "checkin/checkin_page.h"
+#include "common/db/db.h"
 #include "common/db/session.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
@@ -299,6 +300,54 @@ private slots:
             QCOMPARE(page->Athletes().PageNumber(), 2);
             QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
         }
+    }
+
+    // Choosing a category waits for the server once, and so does another
+    // page of athletes: the designated unit may be far from the server.
+    void eachChoiceIsOneRoundTrip()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("城东少年宫"));
+        QVERIFY(choose(W<QComboBox>("组合框4"), QStringLiteral("HM.")));
+        QVERIFY(choose(W<QComboBox>("组合框3"), QStringLiteral("分页41中学")));
+        auto trips = DbRoundTripCount();
+        QVERIFY(chooseCategory(QStringLiteral("HM")));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(text("总页数_编辑框1"), QStringLiteral("3"));
+        QCOMPARE(grid()->rowCount(), 21);
+        QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("1"));
+
+        trips = DbRoundTripCount();
+        page->Athletes().NextPage();
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(grid()->rowCount(), 21);
+        QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
+    }
+
+    // A school whose record was deleted after it was listed: the category's
+    // events show, the form stays empty and nothing can be changed.
+    void recordGoneBeforeTheCategory()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+            "('s9', '第九中学', 'HM', 4, 1, 1, '城东少年宫');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, user3) VALUES "
+            "('s9', '钱九', '男', 'S9-01', 4, 'HM', 'A03', 1);")));
+        enterAs(QStringLiteral("1"), QStringLiteral("城东少年宫"));
+        QVERIFY(choose(W<QComboBox>("组合框4"), QStringLiteral("HM.")));
+        QVERIFY(choose(W<QComboBox>("组合框3"), QStringLiteral("第九中学")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_bmxxb WHERE yhm='s9';")));
+        QVERIFY(chooseCategory(QStringLiteral("HM")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='s9';")));
+        QCOMPARE(Widgets::ListTexts(W<QTreeWidget>("模型类别_超级列表框4")),
+                 (QStringList{"A01 弹射滑翔机", "A02 橡筋动力飞机", "A03 手掷飞机", "A04 电动纸飞机"}));
+        QCOMPARE(text("编辑框46"), QString());
+        QCOMPARE(grid()->rowCount(), 0);
+        QCOMPARE(W<QComboBox>("组合框2")->count(), 0);
+        for (const char* b : {"按钮22", "按钮21", "按钮20", "按钮18", "按钮17"})
+            QVERIFY2(!W<QPushButton>(b)->isEnabled(), b);
+        ScopedResponder r;
+        page->SaveCheckinTeamRecord();
+        QCOMPARE(r->messages(), QStringList{"该学校在此类别的报名信息表已不存在，报到审核不能新建报名信息表！"});
     }
 
     // Saving writes the form and the checked-in mark; the mark decides the print button.

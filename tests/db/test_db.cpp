@@ -1,11 +1,13 @@
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
-#include "common/db/db_statement.h"
 #include "common/db/settings.h"
 #include "common/db/typed_text.h"
 #include "tests/support/testdb.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(DbStatement)
 
 class TestDbLayer : public QObject {
     Q_OBJECT
@@ -485,6 +487,90 @@ private slots:
         QVERIFY(!r[0].ok());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc='批量区'"), QStringLiteral("1"));
         QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='批量区'"));
+    }
+
+    // Changes, transaction statements and queries of one action travel in one
+    // round trip; each statement's rows and affected rows are its own, and
+    // values stay values.
+    void changeBatchRunsInOneRoundTrip()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+        const QString tricky = QStringLiteral("区;'x -- \\");
+        const auto trips = DbRoundTripCount();
+        DbBatch b = DbRunBatch(c, {DbStatement("start transaction"),
+                                   DbStatement("insert into wlh_qyb (qymc) values (?),(?)").text(tricky).text("乙区"),
+                                   DbStatement("update wlh_qyb set qymc=concat(qymc,'!') where qymc=?").text("乙区"),
+                                   DbStatement("select count(*) as n from wlh_qyb where qymc in (?,?)")
+                                       .text(tricky).text("乙区!"),
+                                   DbStatement("commit")});
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QVERIFY(b.allRan());
+        QVERIFY(!b.lost());
+        QCOMPARE(b.affected(1), 2);
+        QCOMPARE(b.affected(2), 1);
+        QVERIFY(!b.rows(1).ok());
+        QCOMPARE(b.rows(3).toInt("n"), 2);
+        // Committed: a rollback now undoes nothing, and another connection sees it.
+        DbRollback(c);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("2"));
+        QCOMPARE(DbSelect(c, DbStatement("select count(*) as n from wlh_qyb where qymc=?").text(tricky)).toInt("n"), 1);
+        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+    }
+
+    // The server stops at the first statement that fails: the ones before it
+    // ran, it and the ones after did not; the transaction the batch began is
+    // still open and its rollback leaves nothing. DbRunTransaction does that
+    // itself.
+    void changeBatchStopsAtAFailure()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+        const qint64 open = DbOpenResultCount();
+        {
+            DbBatch b = DbRunBatch(c, {DbStatement("start transaction"),
+                                       DbStatement("insert into wlh_qyb (qymc) values ('半途')"),
+                                       DbStatement("insert into nosuchtable values (1)"),
+                                       DbStatement("select 1 as one"), DbStatement("commit")});
+            QCOMPARE(b.ran(), 2);
+            QVERIFY(!b.allRan() && !b.lost());
+            QVERIFY(b.hasRun(1) && !b.hasRun(2));
+            QCOMPARE(b.affected(1), 1);
+            QCOMPARE(b.affected(3), -1);
+            QVERIFY(!b.rows(3).ok());
+            DbRollback(c);
+        }
+        QCOMPARE(DbOpenResultCount(), open);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
+
+        QVERIFY(!DbRunTransaction(c, {DbStatement("insert into wlh_qyb (qymc) values ('半途')"),
+                                      DbStatement("insert into nosuchtable values (1)")}));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
+        // The connection is out of the transaction: this insert stays.
+        QVERIFY(DbExecute(c, "insert into wlh_qyb (qymc) values ('其后')"));
+        QCOMPARE(TestDb::Scalar("select group_concat(qymc) from wlh_qyb"), QStringLiteral("其后"));
+        QVERIFY(DbRunTransaction(c, {DbStatement("delete from wlh_qyb where qymc=?").text("其后")}));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
+    }
+
+    // A statement that refuses its value, or a text holding two statements,
+    // keeps the whole batch unsent.
+    void changeBatchRefusedUnsent_data()
+    {
+        QTest::addColumn<DbStatement>("statement");
+        QTest::newRow("a typed number that is none") << DbStatement("update wlh_qyb set qymc=?").number("x");
+        QTest::newRow("two statements in one text") << DbStatement("select 1; delete from wlh_qyb");
+        QTest::newRow("empty") << DbStatement(" ");
+    }
+    void changeBatchRefusedUnsent()
+    {
+        QFETCH(DbStatement, statement);
+        const auto trips = DbRoundTripCount();
+        DbBatch b = DbRunBatch(Session::DbConnection,
+                               {DbStatement("insert into wlh_qyb (qymc) values ('未发')"), statement});
+        QCOMPARE(DbRoundTripCount(), trips);
+        QCOMPARE(b.ran(), 0);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
     }
 
     // The link takes several statements in one text (for the batches): a

@@ -5,6 +5,7 @@
 // free port from ORVANTA_TEST_SPARE_PORT, else from the test server's port + 10).
 
 #include "common/db/db.h"
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
@@ -383,6 +384,49 @@ private slots:
         DbRollback(c);
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
         QCOMPARE(r[0].toInt("n"), 2);
+        DbDisconnect(c);
+    }
+
+    // A batch of changes whose link is cut while it runs is never sent
+    // again: its fate is unknown (Lost). A change that ran before the cut
+    // outside a transaction is stored once; a transaction the batch began
+    // is gone with the link, and nothing of it runs until its rollback.
+    void changeBatchOverACutLink_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("autocommitted change before the cut") << false << "1";
+        QTest::newRow("transaction begun in the batch") << true << "0";
+    }
+    void changeBatchOverACutLink()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(QString, stored);
+        DbConn* c = DbConnectFromSettings();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from t where v='batch'"));
+        QList<DbStatement> batch{DbStatement("insert into t (v) values (?)").text("batch"),
+                                 DbStatement("select sleep(2) as s"), DbStatement("insert into t (v) values ('after')")};
+        if (inTransaction)
+            batch = QList<DbStatement>{DbStatement("start transaction")} + batch + QList<DbStatement>{DbStatement("commit")};
+        LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
+        const auto statements = DbStatementCount();
+        cutter.start();
+        const DbBatch b = DbRunBatch(c, batch);
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        QCOMPARE(DbStatementCount() - statements - cutter.statements, quint64(batch.size()));
+        QVERIFY(b.lost());
+        QVERIFY(!b.allRan());
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        if (inTransaction) {
+            QVERIFY(!DbExecute(c, "insert into t (v) values ('alone')"));
+            QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+            DbRollback(c);
+        }
+        QCOMPARE(one(c, "select count(*) from t where v='batch'"), stored);
+        QCOMPARE(one(c, "select count(*) from t where v in ('after','alone')"), QStringLiteral("0"));
+        QCOMPARE(DbLastTrouble(c), DbTrouble::None);
         DbDisconnect(c);
     }
 

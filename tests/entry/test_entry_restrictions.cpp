@@ -249,6 +249,49 @@ private slots:
         QVERIFY(!TempTableExists());
     }
 
+    // An add counts the restrictions in the round trip of its writes: a rule
+    // that refuses shows its message and leaves nothing written; a rule that
+    // only runs alone still refuses; an allowed add is saved.
+    void addSaveCountsTheRestrictionsWithItsWrites_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("maxTrips");   // 0: not counted
+        QTest::newRow("refuses") << kBothA1A2 << QStringList{"A1", "A2"} << "限制" << 3;
+        QTest::newRow("only runs alone, refuses")
+            << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1", "A2"} << "限制" << 0;
+        QTest::newRow("only runs alone, allows") << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1"}
+                                                 << "" << 0;
+        // Checks, restrictions with the writes, commit with the member sync.
+        QTest::newRow("allows") << kBothA1A2 << QStringList{"A1"} << "" << 3;
+    }
+    void addSaveCountsTheRestrictionsWithItsWrites()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QStringList, events);
+        QFETCH(QString, message);
+        QFETCH(int, maxTrips);
+        AddRule(1, rule, 1, "限制");
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Type(d, "P2", "李四", MemberNumberAged(14));
+        for (const QString& e : events)
+            SetEvent(d, e, true, e == "A1" ? "72MHz" : "", e == "A2" ? "王五" : "");
+        ScopedResponder answers;
+        EntryDialogState state = d.CollectEntryState();
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(SaveAthleteEntry(op.ctx, state, QDate::currentDate().year()), message.isEmpty());
+        if (maxTrips > 0)
+            QVERIFY(DbRoundTripCount() - trips <= quint64(maxTrips));
+        QCOMPARE(answers->messages(), QStringList{message.isEmpty() ? QStringLiteral("报名成功") : message});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P2'"),
+                 QString::number(message.isEmpty() ? events.size() : 0));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb"), message.isEmpty() ? "1" : "0");
+        QVERIFY(!TempTableExists());
+    }
+
     void restrictionComesAfterTheOtherChecks()
     {
         AddRule(1, "select count(*) from bmsj_tmp", 0, "限制");

@@ -464,6 +464,55 @@ private slots:
         QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
     }
 
+    // The writes of an add travel together and the member sync rides with
+    // the commit: at most 4 round trips, and the sync still does its work
+    // when the unit has no team record (nothing to read the counts from) or
+    // when the server refuses the member row (the dues row goes alone).
+    void memberSyncAfterAnAdd_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("dues");
+        const QString born2010 = QStringLiteral("110101201001015678");
+        const QStringList dues{born2010 + "|2024|50"};
+        QTest::newRow("member and dues missing") << QString() << QStringList{born2010 + "|新会员|u1"} << dues;
+        // The member takes its unit from the team record: without one the
+        // sync has nothing to make, and the save stands.
+        QTest::newRow("team record gone") << "DELETE FROM wlh_bmxxb WHERE yhm='u1' AND mxlb='C1'" << QStringList{}
+                                          << QStringList{};
+        QTest::newRow("member row refused")
+            << "CREATE TRIGGER refuse_member BEFORE INSERT ON wlh_hyb FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'"
+            << QStringList{} << dues;
+    }
+    void memberSyncAfterAnAdd()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, members);
+        QFETCH(QStringList, dues);
+        const QString hyh = QStringLiteral("110101201001015678");   // 14 in 2024: dues of 50
+        // The unit's other athletes would become members too.
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u1';")));
+        const auto dropTrigger =
+            qScopeGuard([] { TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_member")); });
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Type(d, "P5", "新会员", hyh);
+        TickAll(d, "A1:72MHz:;B1");
+        // Another session meanwhile (the team record deleted after the dialog read it).
+        if (!setup.isEmpty())
+            QVERIFY(TestDb::RunScript(setup));
+        const auto trips = DbRoundTripCount();
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QVERIFY(DbRoundTripCount() - trips <= 4);
+        QCOMPARE(answers->messages(), QStringList{"报名成功"});
+        QCOMPARE(StoredEntries("u1", "C1", "P5").size(), 2);
+        QCOMPARE(TestDb::Rows("select concat(hyh,'|',xm,'|',user3) from wlh_hyb"), members);
+        QCOMPARE(TestDb::Rows("select concat(hyh,'|',jfnd,'|',jfbz) from wlh_hyjf"), dues);
+    }
+
     // The row the dialog writes into the registration list is the row the
     // list shows for that athlete when it is filled again.
     void listRowMatchesTheRefilledList()

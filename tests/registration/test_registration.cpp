@@ -1,3 +1,4 @@
+#include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/ui/balloon_tip.h"
 #include "registration/athlete_list_panel.h"
@@ -662,6 +663,136 @@ private slots:
     }
 
     // ------------------------------------------------------------ typed text
+
+    // ------------------------------------------------------------ round trips
+
+    // Choosing a category waits for the server once, whatever the team
+    // holds: the page may be far from the server. A team not yet
+    // registered gets its group buttons from the same read; a category
+    // without events shows its registered athletes under the fixed columns.
+    void categoryChoiceIsOneRoundTrip_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("registered, 41 athletes") << "p41" << "HM" << 2
+            << QStringList{"1", "Pp41-001", "学生1", "男", "分页中学41", "高中", "√", "备1", ""} << 12;
+        QTest::newRow("registered, no athletes") << "p0" << "HM" << 2 << QStringList{} << 12;
+        QTest::newRow("not registered") << "f2" << "JM" << 1 << QStringList{} << 0;
+        QTest::newRow("category without events") << "k1" << "KB" << 2
+            << QStringList{"1", "K0001", "孤雁", "女", "空白中学", "高中"} << 6;
+    }
+    void categoryChoiceIsOneRoundTrip()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, category);
+        QFETCH(int, state);
+        QFETCH(QStringList, firstRow);
+        QFETCH(int, columns);
+        // A team whose one athlete holds an entry of an event the category no longer has.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_mxlb (lbdm, lbmc, sfqy, qsrq, jsrq, zdxzxm, hyz) VALUES "
+            "('KB', '空白类别', 'Y', '2026-01-01', '2026-12-31', 3, 'N');"
+            "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+            "('k1', '空白中学', 'KB', 4, 1, 1, '城东少年宫');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, user3) VALUES "
+            "('k1', '孤雁', '女', 'K0001', 4, 'KB', 'X01', 1);")));
+        enterAs(account);
+        const auto trips = DbRoundTripCount();
+        selectCategory(category);
+        const auto used = DbRoundTripCount() - trips;
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_mxlb WHERE lbdm='KB';"
+                                                 "DELETE FROM wlh_bmxxb WHERE mxlb='KB';"
+                                                 "DELETE FROM wlh_xsbm WHERE lbdm='KB';")));
+        QCOMPARE(used, 1u);
+        QCOMPARE(page->RecordState(), state);
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QCOMPARE(grid->columnCount(), columns);
+        if (firstRow.isEmpty()) {
+            QVERIFY(grid->rowCount() <= 1);
+        } else {
+            QVERIFY(grid->rowCount() >= 2);
+            QCOMPARE(rowTexts(grid, 1).mid(0, firstRow.size()), firstRow);
+        }
+        if (state == 1)   // JM offers 公开 to a team not yet registered
+            QVERIFY(C<QRadioButton>("单选框19_2")->isEnabled());
+    }
+
+    // Another page of athletes waits for the server once too.
+    void pageTurnIsOneRoundTrip()
+    {
+        enterAs(QStringLiteral("p41"));
+        selectCategory(QStringLiteral("HM"));
+        const auto trips = DbRoundTripCount();
+        page->Athletes().NextPage();
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QCOMPARE(rowTexts(grid, 1).mid(0, 8),
+                 (QStringList{"21", "Pp41-021", "学生21", "男", "分页中学41", "高中", "√", "备21"}));
+        QCOMPARE(grid->rowCount(), 21);
+    }
+
+    // Athletes sharing one sequence number (as rows written by hand or by an
+    // old import may) are each listed once over the pages, with their entries.
+    void pagesOfAthletesSharingANumber()
+    {
+        QString sql = QStringLiteral("INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+                                     "('t25', '同号中学', 'HM', 4, 25, 25, '城东少年宫');");
+        for (int i = 1; i <= 25; ++i)
+            sql += QStringLiteral("INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, user3) VALUES "
+                                  "('t25', '同号%1', '男', 'T%2', 4, 'HM', 'A02', '备%1', 7);")
+                       .arg(i)
+                       .arg((i * 7) % 25, 2, 10, QLatin1Char('0'));
+        QVERIFY(TestDb::RunScript(sql));
+        enterAs(QStringLiteral("t25"));
+        selectCategory(QStringLiteral("HM"));
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QStringList listed;
+        for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
+            if (pageNumber == 2)
+                page->Athletes().NextPage();
+            for (int row = 1; row < grid->rowCount(); ++row) {
+                listed << grid->item(row, 1)->text();
+                QCOMPARE(grid->item(row, 6)->text(), QStringLiteral("√"));
+                QCOMPARE(grid->item(row, 7)->text(), QStringLiteral("备") + grid->item(row, 2)->text().mid(2));
+            }
+        }
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_bmxxb WHERE yhm='t25';"
+                                                 "DELETE FROM wlh_xsbm WHERE yhm='t25';")));
+        QCOMPARE(listed.size(), 25);
+        listed.removeDuplicates();
+        QCOMPARE(listed.size(), 25);
+    }
+
+    // The reads of a choice travel together: when the athletes cannot be
+    // read, what was read before them still shows (the team's form, its
+    // designated unit, the events and the grid's headings) and the grid
+    // holds no athlete.
+    void athletesThatCannotBeRead()
+    {
+        enterAs(QStringLiteral("c1"));
+        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_xsbm TO wlh_xsbm_away;")));
+        {
+            ScopedResponder r;
+            selectCategory(QStringLiteral("HM"));
+        }
+        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_xsbm_away TO wlh_xsbm;")));
+        QCOMPARE(page->RecordState(), 2);
+        QCOMPARE(C<QLineEdit>("编辑框8")->text(), QStringLiteral("第三中学"));
+        QCOMPARE(C<QComboBox>("组合框1")->currentText(), QStringLiteral("城东少年宫"));
+        QCOMPARE(C<QTreeWidget>("模型类别_超级列表框3")->topLevelItemCount(), 5);
+        QTableWidget* grid = C<QTableWidget>("高级表格1");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("A02"));
+
+        // Chosen again once the athletes can be read, the grid lists them.
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("C0001"));
+    }
 
     // ------------------------------------------------------------ server gone
 

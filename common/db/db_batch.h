@@ -1,0 +1,52 @@
+#pragma once
+// Several statements of one action sent together, in one round trip, with
+// every value bound through DbStatement: the statements of a write whose
+// order is fixed and between which the program decides nothing.
+//
+//     DbBatch b = DbRunBatch(conn, {DbStatement("start transaction"), lock, insert, counts});
+//     if (!b.allRan()) { /* rolled back below; b.lost() says whether the link broke */ }
+//     if (b.affected(2) == 0) { /* the insert's own guard refused */ }
+//
+// The server runs the statements in order and stops at the first that
+// fails: that one and all after it did not run. A batch is never sent again
+// (see DbExecuteBatch): when the link breaks, lost() is true and nothing of
+// it can be known to be stored.
+
+#include "common/db/db_statement.h"
+
+#include <QList>
+#include <vector>
+
+class DbBatch {
+public:
+    // How many statements the server ran, from the first on.
+    int ran() const { return ran_; }
+    int size() const { return int(rows_.size()); }
+    bool allRan() const { return ran_ == size() && size() > 0; }
+    bool hasRun(int i) const { return i >= 0 && i < ran_; }
+    // The link broke while the batch ran: the fate of its changes is unknown.
+    bool lost() const { return lost_; }
+    // The rows of the i-th statement (a query that ran); not ok() otherwise.
+    DbRows& rows(int i) { return rows_[size_t(i)]; }
+    // The rows the i-th statement changed; -1 when it did not run.
+    qint64 affected(int i) const { return i >= 0 && i < affected_.size() ? affected_[i] : -1; }
+
+private:
+    friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
+    std::vector<DbRows> rows_;
+    QList<qint64> affected_;
+    int ran_ = 0;
+    bool lost_ = false;
+};
+
+// Runs the statements together (DbExecuteBatch). A statement that refuses its
+// values (ok() false) keeps the whole batch unsent: none ran.
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
+
+// The statements as one transaction in one round trip: "start transaction",
+// the statements, "commit". True when all ran and the commit did; else what
+// ran is rolled back (one more round trip) and nothing is stored, except
+// when the link broke during the commit, whose fate is then unknown
+// (DbLastTrouble says Lost). For writes between which the program decides
+// nothing.
+bool DbRunTransaction(DbConn* conn, const QList<DbStatement>& statements);
