@@ -133,7 +133,7 @@ private slots:
 
     // Opening reads whether member or dues rows are missing, the fee mode and
     // the rows in one round trip; only when rows are missing are they made
-    // (two statements) and the rows read again.
+    // (one round trip) and the rows read again.
     void openingIsOneRoundTripOnceTheRowsExist()
     {
         loginAs(QStringLiteral("1"));
@@ -143,7 +143,7 @@ private slots:
             MemberDuesWindow w(context(1, QStringLiteral("K1")));
             first = rows(w);
         }
-        QCOMPARE(DbRoundTripCount() - trips, 4u);
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QCOMPARE(first.size(), 5);
         trips = DbRoundTripCount();
         MemberDuesWindow again(context(1, QStringLiteral("K1")));
