@@ -17,6 +17,14 @@ bool ChooseListEntry(QTreeWidget* list, const QString& code)
     return false;
 }
 
+bool HasListEntry(const QTreeWidget* list, const QString& code)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code)
+            return true;
+    return false;
+}
+
 bool SetUpSql(const DbStatement& statement)
 {
     if (DbRun(Session::DbConnection, statement))

@@ -12,6 +12,8 @@ class QWidget;
 // Makes the entry whose first column is `code` the list's current entry (the
 // click that runs the list's handler). False when the list has no such entry.
 bool ChooseListEntry(QTreeWidget* list, const QString& code);
+// True when the list holds an entry whose first column is `code`.
+bool HasListEntry(const QTreeWidget* list, const QString& code);
 // Runs a set-up statement on the session connection; false (with a warning) on failure.
 bool SetUpSql(const DbStatement& statement);
 // The first value of a one-row query on the session connection ("" when none).

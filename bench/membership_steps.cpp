@@ -56,13 +56,23 @@ struct MembershipBench {
         return g->rowCount() == expectedRows && !g->item(g->rowCount() - 1, 11)->text().isEmpty();
     }
 
-    // 竞赛缴费查询 entered, then the big category clicked: the team lines and
-    // one grid row per member with the total row.
-    bool feeQuery()
+    QTreeWidget* feeCategories() const { return Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框7"); }
+
+    // 竞赛缴费查询 entered: the categories.
+    bool feeTab()
     {
         tabs()->setCurrentIndex(0);
         tabs()->setCurrentIndex(1);
-        if (!ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_超级列表框7"), f.bigCategory))
+        SettleWindows();
+        return HasListEntry(feeCategories(), f.bigCategory)
+               && Widgets::Child<QTreeWidget>(&page, "超级列表框4")->topLevelItemCount() == 0;
+    }
+
+    // The big category clicked: the team lines and one grid row per member
+    // with the total row.
+    bool feeQuery()
+    {
+        if (!ChooseListEntry(feeCategories(), f.bigCategory))
             return false;
         SettleWindows();
         const QTableWidget* g = Widgets::Child<QTableWidget>(&page, "高级表格9");
@@ -102,7 +112,13 @@ QList<Step> MembershipSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     // 16,000 rows: 150 ms of client work on loopback.
     steps << Step{"members page 全部, 16,000 members", 150, 200, [b] { b->enter(); },
                   [b] { return b->chooseUnit(QString(), b->f.members); }, {}, 300, 4};
-    steps << GridStep("fee query of C01, 100 teams and 2,040 members", [b] { b->enter(); b->countFeeMembers(); },
+    steps << ActionStep("fee query tab shown (categories)", [b] { b->enter(); }, [b] { return b->feeTab(); });
+    steps << GridStep("fee query of C01 clicked, 100 teams and 2,040 members",
+                      [b] {
+                          b->enter();
+                          b->countFeeMembers();
+                          b->feeTab();
+                      },
                       [b] { return b->feeQuery(); });
     steps << ActionStep("member dues window, unit with 60 athletes", nullptr, [b] { return b->duesWindow(); });
     return steps;

@@ -4,6 +4,7 @@
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -17,15 +18,38 @@ struct ResultsBench {
 
     QTreeWidget* list(const char* name) { return page.findChild<QTreeWidget*>(QString::fromUtf8(name)); }
 
-    // An administrator opens 成绩统计 and clicks the big category and event.
-    bool fill()
+    // An administrator opens 成绩统计: the categories.
+    bool enter()
     {
         page.Enter();
-        const bool chosen = ChooseListEntry(list("模型类别_成绩统计_超级列表框1"), f.bigCategory)
-                            && ChooseListEntry(list("模型项目_成绩统计_超级列表框1"), f.bigEvent);
         SettleWindows();
-        return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries;
+        return HasListEntry(list("模型类别_成绩统计_超级列表框1"), f.bigCategory)
+               && list("模型项目_成绩统计_超级列表框1")->topLevelItemCount() == 0;
     }
+
+    // The click on the big category: its events.
+    bool chooseCategory()
+    {
+        const bool chosen = ChooseListEntry(list("模型类别_成绩统计_超级列表框1"), f.bigCategory);
+        SettleWindows();
+        return chosen && HasListEntry(list("模型项目_成绩统计_超级列表框1"), f.bigEvent)
+               && page.ResultsGrid()->rowCount() == 0;
+    }
+
+    // The click on the big event: groups, designated units, schools and the
+    // grid of its results.
+    bool chooseEvent()
+    {
+        const bool chosen = ChooseListEntry(list("模型项目_成绩统计_超级列表框1"), f.bigEvent);
+        SettleWindows();
+        auto* units = page.findChild<QComboBox*>(QStringLiteral("定点单位_成绩统计_组合框1"));
+        auto* schools = page.findChild<QComboBox*>(QStringLiteral("学校_成绩统计_组合框1"));
+        return chosen && page.ResultsGrid()->rowCount() == f.bigEventEntries
+               && list("组别_成绩统计_超级列表框1")->topLevelItemCount() > 1 && units->findText(f.designatedUnit) > 0
+               && schools->count() > 1;
+    }
+
+    bool fill() { return enter() && chooseCategory() && chooseEvent(); }
 
     static QStringList pdfs()
     {
@@ -63,7 +87,11 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << GridStep("results grid, 2,000 entries", nullptr, [b] { return b->fill(); });
+    steps << ActionStep("results grid page entered (categories)", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("results grid category C01 clicked (events)", [b] { b->enter(); },
+                        [b] { return b->chooseCategory(); });
+    steps << GridStep("results grid event E0101 clicked, 2,000 entries", [b] { if (b->enter()) b->chooseCategory(); },
+                      [b] { return b->chooseEvent(); });
     steps << Step{"result list with places to PDF, 2,000 rows", 3000, 3000, [b] { b->preparePrint(); },
                   [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;

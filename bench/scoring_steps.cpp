@@ -9,6 +9,7 @@
 #include "tests/support/widgets.h"
 #include "common/ui/grid_cells.h"
 
+#include <QComboBox>
 #include <QHash>
 #include <memory>
 
@@ -23,18 +24,39 @@ struct ScoringBench {
 
     QTableWidget* grid() const { return Widgets::Child<QTableWidget>(&page, "成绩录入__高级表格2"); }
 
-    // The designated unit's account opens 成绩录入 and clicks the big
-    // category and its big event.
-    bool fill()
+    QTreeWidget* categories() const { return Widgets::Child<QTreeWidget>(&page, "模型类别_成绩录入_超级列表框2"); }
+    QTreeWidget* events() const { return Widgets::Child<QTreeWidget>(&page, "模型项目_成绩录入_超级列表框2"); }
+
+    // The designated unit's account opens 成绩录入: the categories.
+    bool enter()
     {
         Session::CurrentUserName = f.designatedAccount;
         Session::CurrentDesignatedUnit = f.designatedUnit;
         page.Enter();
-        const bool chosen = ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型类别_成绩录入_超级列表框2"), f.bigCategory)
-                            && ChooseListEntry(Widgets::Child<QTreeWidget>(&page, "模型项目_成绩录入_超级列表框2"), f.bigEvent);
         SettleWindows();
-        return chosen && grid()->rowCount() == f.bigEventEntries;
+        return HasListEntry(categories(), f.bigCategory) && events()->topLevelItemCount() == 0
+               && grid()->rowCount() == 0;
     }
+
+    // The click on the big category: its events.
+    bool chooseCategory()
+    {
+        const bool chosen = ChooseListEntry(categories(), f.bigCategory);
+        SettleWindows();
+        return chosen && HasListEntry(events(), f.bigEvent) && grid()->rowCount() == 0;
+    }
+
+    // The click on the big event: groups, schools and the grid of its entries.
+    bool chooseEvent()
+    {
+        const bool chosen = ChooseListEntry(events(), f.bigEvent);
+        SettleWindows();
+        return chosen && grid()->rowCount() == f.bigEventEntries
+               && Widgets::Child<QComboBox>(&page, "学校_成绩录入_组合框2")->count() > 1
+               && Widgets::Child<QTreeWidget>(&page, "组别_成绩录入_超级列表框2")->topLevelItemCount() > 1;
+    }
+
+    bool fill() { return enter() && chooseCategory() && chooseEvent(); }
 
     // 1,000 entries lose their score rows; the grid is refilled and their
     // scores are typed in again, as they were, so that later steps see the
@@ -92,7 +114,11 @@ QList<Step> ScoringSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     b->f = f;
     ShowAsWindow(&b->page);
     QList<Step> steps;
-    steps << GridStep("score grid, 2,000 entries", nullptr, [b] { return b->fill(); });
+    steps << ActionStep("score grid page entered (categories)", nullptr, [b] { return b->enter(); });
+    steps << ActionStep("score grid category C01 clicked (events)", [b] { b->enter(); },
+                        [b] { return b->chooseCategory(); });
+    steps << GridStep("score grid event E0101 clicked, 2,000 entries", [b] { if (b->enter()) b->chooseCategory(); },
+                      [b] { return b->chooseEvent(); });
     steps << Step{"score upload, 1,000 scores", 500, 500, [b] { b->prepareUpload(); },
                   [b] { return b->runUpload(); }, {}, 500};
     return steps;

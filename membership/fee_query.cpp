@@ -21,41 +21,58 @@ QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer)
     return out;
 }
 
-QStringList FeeQueryDesignatedUnits(const QString& categoryCode)
+namespace {
+
+DbStatement designatedUnitsQuery(const QString& categoryCode)
 {
-    DbStatement st(QStringLiteral("select distinct dddw from wlh_bmxxb where wlh_bmxxb.mxlb=? order by dddw"));
-    st.text(categoryCode);
-    return DbColumnTexts(db(), st, QStringLiteral("dddw"));
+    return DbStatement(QStringLiteral("select distinct dddw from wlh_bmxxb where wlh_bmxxb.mxlb=? order by dddw"))
+        .text(categoryCode);
 }
 
-bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& designatedUnit,
-                     QList<FeeQueryMember>* members)
+}
+
+QStringList FeeQueryDesignatedUnits(const QString& categoryCode)
 {
-    members->clear();
-    // Per category every entry finds the category's one fee row; per event
-    // each entry finds the fee of its own event, if it has one.
-    const QString feeJoin = feeMode == 1 ? QStringLiteral("sflb=lbdm") : QStringLiteral("sflb=lbdm and sfxm=mxxm");
-    const QString feeSum = feeMode == 1 ? QStringLiteral("ifnull(max(sfje),0)") : QStringLiteral("ifnull(sum(sfje),0)");
-    QString sql =
+    return DbColumnTexts(db(), designatedUnitsQuery(categoryCode), QStringLiteral("dddw"));
+}
+
+namespace {
+
+// The members' query with the fee mode given by `mode`: a piece that is the
+// mode's value (a bound number, or a subquery of the category's own mode).
+// Per category every entry finds the category's one fee row; per event each
+// entry finds the fee of its own event, if it has one.
+DbStatement membersQuery(const QString& categoryCode, const DbStatement& mode, const QString& designatedUnit)
+{
+    DbStatement st = QStringLiteral(
         "select e.yhm,e.hyh,e.xsxm,e.xb,e.zb ezb,e.events xm,e.fee sfje,ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
         "ifnull(h.jfje,0) jfje2,b.xx,b.xxdz,b.lxdh,b.mxlb,b.zb,b.csrs,b.user6,b.dddw,b.ldxm,b.lddh,b.jlxm,b.jldh "
         "from (select yhm,hyh,max(xsxm) xsxm,max(xb) xb,max(zb) zb,min(wlh_xsbm.user3) seq,"
-        "group_concat(distinct mxxm order by mxxm) events," + feeSum + " fee from wlh_xsbm left join wlh_hyxmsf on "
-        + feeJoin + " where lbdm=? and hyh<>'' group by yhm,hyh) e "
+        "group_concat(distinct mxxm order by mxxm) events,"
+        "case when m.mode=1 then ifnull(max(sfje),0) else ifnull(sum(sfje),0) end fee "
+        "from wlh_xsbm join (select ") + mode;
+    st += QStringLiteral(
+        " mode) m left join wlh_hyxmsf on sflb=lbdm and (m.mode=1 or sfxm=mxxm) "
+        "where lbdm=? and hyh<>'' group by yhm,hyh) e "
         "join wlh_bmxxb b on b.yhm=e.yhm and b.mxlb=? "
         "left join wlh_hyjf j on j.hyh=e.hyh and j.jfnd=(select year(jsrq) from wlh_mxlb where lbdm=?) "
         "left join (select hyh,jfnd,sum(jfje) jfje from wlh_hyjfmx where jflb=? group by hyh,jfnd) h "
-        "on h.hyh=e.hyh and h.jfnd=j.jfnd";
-    if (!designatedUnit.isEmpty())
-        sql += QStringLiteral(" where b.dddw=?");
-    sql += QStringLiteral(" order by e.yhm,e.seq");
-    DbStatement st(sql);
+        "on h.hyh=e.hyh and h.jfnd=j.jfnd");
     st.text(categoryCode).text(categoryCode).text(categoryCode).text(categoryCode);
-    if (!designatedUnit.isEmpty())
+    if (!designatedUnit.isEmpty()) {
+        st += QStringLiteral(" where b.dddw=?");
         st.text(designatedUnit);
-    DbRows r = DbSelect(db(), st);
+    }
+    st += QStringLiteral(" order by e.yhm,e.seq");
+    return st;
+}
+
+bool membersFrom(DbRows& r, QList<FeeQueryMember>* members)
+{
+    members->clear();
     if (!r)
         return false;
+    members->reserve(int(r.count()));
     while (r.next()) {
         FeeQueryMember m{ReadMemberFeeAmounts(r)};
         m.Account = r.text(QStringLiteral("yhm"));
@@ -76,6 +93,39 @@ bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& de
         *members << m;
     }
     return true;
+}
+
+}
+
+bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& designatedUnit,
+                     QList<FeeQueryMember>* members)
+{
+    DbRows r = DbSelect(db(), membersQuery(categoryCode, DbStatement(QStringLiteral("?")).integer(feeMode),
+                                           designatedUnit));
+    return membersFrom(r, members);
+}
+
+FeeQueryCategoryRead ReadFeeQueryCategory(const QString& categoryCode, int lastFeeMode, bool withDesignatedUnits,
+                                          const QString& designatedUnit)
+{
+    // The members' fee mode is the category's own, or the last one when the
+    // category has no fee rows, decided on the server in the same statement.
+    const DbStatement mode =
+        DbStatement(QStringLiteral("coalesce((select sffs from wlh_hyxmsf where sflb=? limit 1),?)"))
+            .text(categoryCode)
+            .integer(lastFeeMode);
+    QList<DbStatement> queries{CategoryFeeModeQuery(categoryCode)};
+    if (withDesignatedUnits)
+        queries << designatedUnitsQuery(categoryCode);
+    queries << membersQuery(categoryCode, mode, designatedUnit);
+    std::vector<DbRows> r = DbSelectBatch(db(), queries);
+    FeeQueryCategoryRead out;
+    const int own = CategoryFeeModeFrom(r[0]);
+    out.feeMode = own != 0 ? own : lastFeeMode;
+    if (withDesignatedUnits)
+        out.designatedUnits = DbColumnTextsFrom(r[1], QStringLiteral("dddw"));
+    out.membersRead = membersFrom(r.back(), &out.members);
+    return out;
 }
 
 QList<TeamFeeLine> TeamFeeLines(const QList<FeeQueryMember>& members)

@@ -48,6 +48,19 @@ struct FeeQueryMember : MemberFeeAmounts {
 bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& designatedUnit,
                      QList<FeeQueryMember>* members);
 
+// What a click on a category reads, in one round trip: its fee mode (the
+// category's own, or `lastFeeMode` when it has no fee rows), the designated
+// units (when asked) and the members as FeeQueryMembers reads them with that
+// mode.
+struct FeeQueryCategoryRead {
+    int feeMode = 0;
+    QStringList designatedUnits;
+    bool membersRead = false;
+    QList<FeeQueryMember> members;
+};
+FeeQueryCategoryRead ReadFeeQueryCategory(const QString& categoryCode, int lastFeeMode, bool withDesignatedUnits,
+                                          const QString& designatedUnit);
+
 struct TeamFeeLine {
     FeeQueryMember Team;   // the team fields of its first member
     double Due = 0, Paid = 0;

@@ -79,37 +79,42 @@ void FeeQueryPanel::FeeQueryCategorySelected()
     if (!item)
         return;
     m_category = item->text(0);
-    // A category without fees keeps the mode of the last one, as the lists
-    // are built by it; before any, nothing is charged.
-    if (const int mode = CategoryFeeModeOf(m_category))
-        FeeQueryFeeMode = mode;
     m_designatedUnit.clear();
     m_account.clear();
-    FillFeeQueryUnitCombo();
-    // The team lines and the member grid show the same members: read once.
-    QList<FeeQueryMember> members;
-    const bool read = FeeQueryMembers(m_category, FeeQueryFeeMode, m_designatedUnit, &members);
-    showTeamLines(read ? &members : nullptr);
-    showMemberGrid(read ? &members : nullptr);
+    const bool fixedUnit = FixedDesignatedUnit();
+    if (fixedUnit)
+        m_designatedUnit = Session::CurrentDesignatedUnit;
+    // The fee mode, the designated units and the members are read together;
+    // the team lines and the member grid show the same members. A category
+    // without fees keeps the mode of the last one, as the lists are built by
+    // it; before any, nothing is charged.
+    const FeeQueryCategoryRead read = ReadFeeQueryCategory(m_category, FeeQueryFeeMode, !fixedUnit, m_designatedUnit);
+    FeeQueryFeeMode = read.feeMode;
+    FillFeeQueryUnitCombo(read.designatedUnits);
+    showTeamLines(read.membersRead ? &read.members : nullptr);
+    showMemberGrid(read.membersRead ? &read.members : nullptr);
 }
 
-void FeeQueryPanel::FillFeeQueryUnitCombo()
+bool FeeQueryPanel::FixedDesignatedUnit() const
+{
+    return !Session::CurrentDesignatedUnit.isEmpty() && Session::CurrentUserType == QLatin1String("1");
+}
+
+void FeeQueryPanel::FillFeeQueryUnitCombo(const QStringList& designatedUnits)
 {
     QComboBox* box = ui->定点单位_会员_组合框1;
     const QSignalBlocker block(box);
     box->clear();
-    if (!Session::CurrentDesignatedUnit.isEmpty() && Session::CurrentUserType == QLatin1String("1")) {
+    if (FixedDesignatedUnit()) {
         box->addItem(Session::CurrentDesignatedUnit);
         box->setCurrentIndex(0);
         box->setEnabled(false);
-        m_designatedUnit = Session::CurrentDesignatedUnit;
         return;
     }
     box->setEnabled(true);
     box->addItem(QStringLiteral("全部"));
-    box->addItems(FeeQueryDesignatedUnits(m_category));
+    box->addItems(designatedUnits);
     box->setCurrentIndex(0);
-    m_designatedUnit.clear();
 }
 
 void FeeQueryPanel::FeeQueryDesignatedUnitSelected(int index)

@@ -19,7 +19,7 @@ public:
     void FeeQueryCategorySelected();
     void FeeQueryDesignatedUnitSelected(int index);
     void FeeQueryTeamSelected();
-    void FillFeeQueryUnitCombo();
+    void FillFeeQueryUnitCombo(const QStringList& designatedUnits);
     void FillTeamFeeList();
     void FillMemberFeeGrid();
     void ExportUnitFees();
@@ -27,6 +27,8 @@ public:
     int FeeMode() const { return FeeQueryFeeMode; }
 
 private:
+    // A unit account of a designated unit sees that unit's teams only.
+    bool FixedDesignatedUnit() const;
     void setupGridHeader();
     // The team lines and the member grid of members read already (null: the
     // reading failed, the list or grid stays empty).

@@ -2,6 +2,7 @@
 
 #include "common/competition/event_definition.h"
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/grid_fill.h"
@@ -18,9 +19,9 @@ namespace {
 QTableWidgetItem* textCell(const QString& text) { return new QTableWidgetItem(text); }
 
 // A real as the grid shows it; NULL (no value) gives the empty text.
-QString realText(const DbRows& r, const QString& column, bool* present = nullptr, float* value = nullptr)
+QString realText(const DbRows& r, int column, bool* present = nullptr, float* value = nullptr)
 {
-    const QString raw = r.text(column);
+    const QString raw = r.textAt(column);
     if (present)
         *present = !raw.isEmpty();
     if (raw.isEmpty())
@@ -30,7 +31,6 @@ QString realText(const DbRows& r, const QString& column, bool* present = nullptr
         *value = v;
     return DbShowReal(v);
 }
-
 }
 
 ScoreTitles SplitScoreTitles(const QString& cjbt)
@@ -80,13 +80,22 @@ DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& 
 
 void ClearResultsGrid(QTableWidget* grid) { ClearGridRows(grid); }
 
+DbStatement ResultsAllRowsSql(const ResultsSelection& s)
+{
+    return ResultsRowsSql(ResultsScoreColumnList(10, 6), s);
+}
+
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& s)
 {
-    ClearResultsGrid(grid);
-    DbConn* c = Session::DbConnection;
+    std::vector<DbRows> r =
+        DbSelectBatch(Session::DbConnection, {EventDefinitionQuery(categoryCode, eventCode), ResultsAllRowsSql(s)});
+    ShowResultsGrid(grid, EventDefinitionFrom(r[0]), r[1], s);
+}
 
-    const EventDefinition event = ReadEventDefinition(c, categoryCode, eventCode);
+void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r, ResultsSelection& s)
+{
+    ClearResultsGrid(grid);
     const int rawCount = event.rawScoreCount;
     if (event.found)
         s.ResultsMaskEntryNumber = event.masksEntryNumber;
@@ -110,33 +119,38 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     SetGridHeadings(grid, headings, widths);
     WidenColumnsToText(grid);
 
-    // An event without a usable number of raw scores has no statement to run.
-    const QString columns = ResultsScoreColumnList(rawCount, C);
-    if (columns.isEmpty())
-        return;
-    DbRows r = DbSelect(c, ResultsRowsSql(columns, s));
-    if (!r)
+    // An event without a usable number of raw scores shows no rows.
+    if (ResultsScoreColumnList(rawCount, C).isEmpty() || !r)
         return;
 
+    // The columns are found once, not for every cell of 2,000 rows.
+    const auto at = [&r](const char* name) { return r.indexOf(QString::fromLatin1(name)); };
+    const int sfzh = at("sfzh"), xsxm = at("xsxm"), xb = at("xb"), xx = at("xx"), zb = at("zb"), sfyx = at("sfyx"),
+              pm = at("pm"), jjm = at("jjm"), yhm = at("yhm");
+    QList<int> rawColumns, compositeColumns;
+    for (int k = 1; k <= rawCount; ++k)
+        rawColumns << r.indexOf(QStringLiteral("cj%1").arg(k));
+    for (int k = 1; k <= C && C <= 6; ++k)
+        compositeColumns << r.indexOf(QStringLiteral("cj%1").arg(10 + k));
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));
     grid->setRowCount(int(r.count()));
     const int placeCol = T + 6;
     for (int i = 0; r.next(); ++i) {
         grid->setItem(i, 0, textCell(QString::number(i + 1)));
-        grid->setItem(i, 1, textCell(r.text(QStringLiteral("sfzh"))));
-        grid->setItem(i, 2, textCell(r.text(QStringLiteral("xsxm"))));
-        grid->setItem(i, 3, textCell(r.text(QStringLiteral("xb"))));
-        grid->setItem(i, 4, textCell(r.text(QStringLiteral("xx"))));
-        grid->setItem(i, 5, textCell(GroupCodeNames(r.toInt(QStringLiteral("zb")))));
+        grid->setItem(i, 1, textCell(r.textAt(sfzh)));
+        grid->setItem(i, 2, textCell(r.textAt(xsxm)));
+        grid->setItem(i, 3, textCell(r.textAt(xb)));
+        grid->setItem(i, 4, textCell(r.textAt(xx)));
+        grid->setItem(i, 5, textCell(GroupCodeNames(r.toIntAt(zb))));
 
-        if (r.text(QStringLiteral("sfyx")) == QLatin1String("Y")) {
+        if (r.textAt(sfyx) == QLatin1String("Y")) {
             // Scores already taken (not below zero) are not changed in this grid.
             bool scored = false;
             QList<QTableWidgetItem*> cells;
             for (int k = 1; k <= rawCount; ++k) {
                 bool present = false;
                 float v = 0;
-                const QString text = realText(r, QStringLiteral("cj%1").arg(k), &present, &v);
+                const QString text = realText(r, rawColumns[k - 1], &present, &v);
                 if (present && v >= -0.0000001f)
                     scored = true;
                 if (5 + k < placeCol) {
@@ -151,13 +165,13 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
         }
         if (C >= 1 && C <= 6)
             for (int k = 1; k <= C; ++k) {
-                auto* cell = textCell(realText(r, QStringLiteral("cj%1").arg(10 + k)));
+                auto* cell = textCell(realText(r, compositeColumns[k - 1]));
                 cell->setBackground(compositeBrush);
                 grid->setItem(i, 5 + rawCount + k, cell);
             }
-        grid->setItem(i, placeCol, textCell(QString::number(r.toInt(QStringLiteral("pm")))));
-        grid->setItem(i, placeCol + 1, textCell(r.text(QStringLiteral("jjm"))));
-        grid->setItem(i, placeCol + 2, ReadOnlyItem(r.text(QStringLiteral("yhm"))));
+        grid->setItem(i, placeCol, textCell(QString::number(r.toIntAt(pm))));
+        grid->setItem(i, placeCol + 1, textCell(r.textAt(jjm)));
+        grid->setItem(i, placeCol + 2, ReadOnlyItem(r.textAt(yhm)));
     }
 }
 

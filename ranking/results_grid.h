@@ -2,6 +2,8 @@
 // The two grids of the score statistics page: the individual results of the
 // chosen event and the members of the units' teams.
 
+#include "common/competition/event_definition.h"
+#include "common/db/db_rows.h"
 #include "ranking/results_selection.h"
 
 #include <QStringList>
@@ -26,10 +28,21 @@ QString ResultsScoreColumnList(int rawCount, int compositeCount);
 // conditions, unranked rows first.
 DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& selection);
 
+// The same statement with every score column a row holds (cj1 to cj10 and
+// cj11 to cj16): it goes out together with the event's definition, before the
+// event's counts of scores are known.
+DbStatement ResultsAllRowsSql(const ResultsSelection& selection);
+
+// Rebuilds the individual results grid from the event's definition and the
+// rows of ResultsAllRowsSql (rows not ok(): the headings only); writes
+// ResultsRawScoreCount, ResultsCompositeCount and ResultsMaskEntryNumber.
+void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& rows, ResultsSelection& selection);
+
 // Rebuilds the individual results grid for the category and event whose codes
 // are given (the current items of the page's lists) under the selection's
 // conditions; writes ResultsRawScoreCount, ResultsCompositeCount and
-// ResultsMaskEntryNumber. A failed query leaves the headings only.
+// ResultsMaskEntryNumber. A failed query leaves the headings only. The
+// definition and the rows are read in one round trip.
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& selection);
 

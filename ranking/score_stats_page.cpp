@@ -258,21 +258,28 @@ void ScoreStatsPage::ResultsEventSelected()
     groups->clear();
     ui->定点单位_成绩统计_组合框1->clear();
     ui->学校_成绩统计_组合框1->clear();
+    // The lists and the grid are read together.
+    ResultsEventRead read = ReadResultsEvent(CurrentCategoryCode(), code, m_selection);
     AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
-    for (int zb : ResultsEventGroups(code))
+    for (int zb : read.groups)
         AddListRow(groups, {QString::number(zb), GroupCodeNames(zb)});
     groups->setCurrentItem(groups->topLevelItem(0));
 
     ui->定点单位_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    ui->定点单位_成绩统计_组合框1->addItems(ResultsDesignatedUnits(m_selection.Chosen.CategoryCondition(), code));
+    ui->定点单位_成绩统计_组合框1->addItems(read.designatedUnits);
     ui->定点单位_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->学校_成绩统计_组合框1->addItem(QStringLiteral("全部"));
-    ui->学校_成绩统计_组合框1->addItems(ResultsSchools(m_selection.Chosen.CategoryCondition(), code));
+    ui->学校_成绩统计_组合框1->addItems(read.schools);
     ui->学校_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->成绩统计_单选框6->setChecked(true);
-    RefreshResultsGrid();
+    QTableWidget* grid = ui->成绩统计__高级表格1;
+    {
+        const QSignalBlocker block(grid);
+        ShowResultsGrid(grid, read.event, read.rows, m_selection);
+    }
+    SetGridEventSettings(grid, {m_selection.ResultsRawScoreCount, m_selection.ResultsMaskEntryNumber});
 }
 
 void ScoreStatsPage::ResultsGroupSelected()

@@ -5,19 +5,38 @@
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
+#include "ranking/results_grid.h"
 
 namespace {
 
 // The distinct values of a wlh_bmxxb column over the teams whose entries are
 // in the event, under the page's category condition, in value order.
-QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
+DbStatement teamColumnQuery(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
 {
     const QString qualified = QStringLiteral("wlh_bmxxb.") + column;
-    const DbStatement st =
-        QStringLiteral("select  distinct ") + qualified
-        + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ") + categoryCondition
-        + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified).text(eventCode);
-    return DbColumnTexts(Session::DbConnection, st, column);
+    return QStringLiteral("select  distinct ") + qualified
+           + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ") + categoryCondition
+           + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified).text(eventCode);
+}
+
+QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
+{
+    return DbColumnTexts(Session::DbConnection, teamColumnQuery(column, categoryCondition, eventCode), column);
+}
+
+DbStatement eventGroupsQuery(const QString& eventCode)
+{
+    return DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
+                                      "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm=?"))
+        .text(eventCode);
+}
+
+QList<int> eventGroupsFrom(DbRows& r)
+{
+    QList<int> out;
+    while (r.next())
+        out << r.toInt(QStringLiteral("zb"));
+    return out;
 }
 
 }
@@ -38,14 +57,8 @@ QList<DbCodeName> ResultsEvents(const QString& categoryCode)
 
 QList<int> ResultsEventGroups(const QString& eventCode)
 {
-    QList<int> out;
-    DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
-                                                   "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm=?"))
-                            .text(eventCode));
-    while (r.next())
-        out << r.toInt(QStringLiteral("zb"));
-    return out;
+    DbRows r = DbSelect(Session::DbConnection, eventGroupsQuery(eventCode));
+    return eventGroupsFrom(r);
 }
 
 QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode)
@@ -62,4 +75,22 @@ EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QStri
 {
     const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
     return {d.rankingOrder, d.rankingScope, d.rankingPartition};
+}
+
+ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& eventCode,
+                                  const ResultsSelection& selection)
+{
+    const DbStatement category = selection.Chosen.CategoryCondition();
+    std::vector<DbRows> r = DbSelectBatch(
+        Session::DbConnection,
+        {eventGroupsQuery(eventCode), teamColumnQuery(QStringLiteral("dddw"), category, eventCode),
+         teamColumnQuery(QStringLiteral("xx"), category, eventCode), EventDefinitionQuery(categoryCode, eventCode),
+         ResultsAllRowsSql(selection)});
+    ResultsEventRead out;
+    out.groups = eventGroupsFrom(r[0]);
+    out.designatedUnits = DbColumnTextsFrom(r[1], QStringLiteral("dddw"));
+    out.schools = DbColumnTextsFrom(r[2], QStringLiteral("xx"));
+    out.event = EventDefinitionFrom(r[3]);
+    out.rows = std::move(r[4]);
+    return out;
 }

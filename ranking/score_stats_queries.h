@@ -3,7 +3,10 @@
 // ranking: plain values, the SQL kept out of the window class. A failed
 // query gives an empty list (the page then keeps what it showed).
 
+#include "common/competition/event_definition.h"
 #include "common/db/db_lists.h"
+#include "common/db/db_rows.h"
+#include "ranking/results_selection.h"
 
 #include <QList>
 #include <QString>
@@ -29,3 +32,16 @@ struct EventRankingOrder {
 };
 // Empty text and zeros when the query fails.
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode);
+
+// What a click on an event reads, in one round trip: its groups, designated
+// units and schools (as the three lists above) and the results grid's
+// definition and rows (ShowResultsGrid) under the selection.
+struct ResultsEventRead {
+    QList<int> groups;
+    QStringList designatedUnits;
+    QStringList schools;
+    EventDefinition event;
+    DbRows rows;
+};
+ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& eventCode,
+                                  const ResultsSelection& selection);

@@ -3,6 +3,7 @@
 #include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
+#include "registration/member_sync.h"
 
 namespace {
 
@@ -18,31 +19,50 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& r)
                             r.toFloat(QStringLiteral("sfje"))};
 }
 
-int CategoryFeeModeOf(const QString& categoryCode)
+DbStatement CategoryFeeModeQuery(const QString& categoryCode)
 {
-    DbStatement st(QStringLiteral("select distinct sffs from wlh_hyxmsf where sflb=?"));
-    DbRows r = DbSelect(db(), st.text(categoryCode));
-    return r.next() ? r.toInt(QStringLiteral("sffs")) : 0;
+    return DbStatement(QStringLiteral("select distinct sffs from wlh_hyxmsf where sflb=?")).text(categoryCode);
 }
 
-bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows)
+int CategoryFeeModeFrom(DbRows& rows)
 {
-    rows->clear();
-    if (feeMode != 1 && feeMode != 2)
-        return true;
-    const QString fee = feeMode == 1 ? QStringLiteral("max(aa.sfje)") : QStringLiteral("sum(aa.sfje)");
-    const QString eventJoin = feeMode == 2 ? QStringLiteral(" and sfxm=mxxm") : QString();
-    DbStatement st(
+    return rows.next() ? rows.toInt(QStringLiteral("sffs")) : 0;
+}
+
+int CategoryFeeModeOf(const QString& categoryCode)
+{
+    DbRows r = DbSelect(db(), CategoryFeeModeQuery(categoryCode));
+    return CategoryFeeModeFrom(r);
+}
+
+namespace {
+
+// The window's rows with the fee mode given by `mode`: a piece that is the
+// mode's value (a bound number, or a subquery of the category's own mode).
+// Per category every entry finds the category's fee row; per event each
+// entry the fee of its own event.
+DbStatement duesRowsQuery(const QString& categoryCode, const QString& account, const DbStatement& mode)
+{
+    DbStatement st = QStringLiteral(
         "select aa.sfzh,aa.hyh,max(aa.xsxm) xsxm,max(aa.xb) xb,aa.jsrq,group_concat(aa.mxxm order by aa.mxxm) xm,"
-        "ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje," + fee + " sfje,ifnull(bb.yjf,0) yjf,min(aa.user3) seq "
-        "from (select wlh_xsbm.sfzh,wlh_xsbm.hyh,xsxm,xb,mxxm,sfje,user3,year(jsrq) as jsrq from wlh_xsbm,wlh_hyxmsf,"
-        "wlh_mxlb where wlh_mxlb.lbdm=wlh_xsbm.lbdm and sflb=wlh_xsbm.lbdm" + eventJoin + " and yhm=? and "
+        "ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
+        "case when max(aa.mode)=1 then max(aa.sfje) else sum(aa.sfje) end sfje,ifnull(bb.yjf,0) yjf,"
+        "min(aa.user3) seq "
+        "from (select wlh_xsbm.sfzh,wlh_xsbm.hyh,xsxm,xb,mxxm,sfje,user3,year(jsrq) as jsrq,m.mode from wlh_xsbm,"
+        "wlh_hyxmsf,wlh_mxlb,(select ") + mode;
+    st += QStringLiteral(
+        " mode) m where wlh_mxlb.lbdm=wlh_xsbm.lbdm and sflb=wlh_xsbm.lbdm and (m.mode=1 or sfxm=mxxm) and yhm=? and "
         "wlh_xsbm.lbdm=?) aa "
         "left join wlh_hyjf j on aa.hyh=j.hyh and aa.jsrq=j.jfnd "
         "left join (select hyh,sum(jfje) yjf from wlh_hyjfmx where jflb=? group by hyh) bb "
         "on aa.hyh=bb.hyh group by aa.sfzh,aa.hyh,aa.jsrq,j.jfbz,j.jfje,bb.yjf order by seq");
     st.text(account).text(categoryCode).text(categoryCode);
-    DbRows r = DbSelect(db(), st);
+    return st;
+}
+
+bool duesRowsFrom(DbRows& r, const QString& categoryCode, QList<DuesWindowRow>* rows)
+{
+    rows->clear();
     if (!r)
         return false;
     while (r.next()) {
@@ -54,6 +74,43 @@ bool DuesWindowRows(const QString& categoryCode, const QString& account, int fee
         *rows << m;
     }
     return true;
+}
+
+}
+
+bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows)
+{
+    rows->clear();
+    if (feeMode != 1 && feeMode != 2)
+        return true;
+    DbRows r = DbSelect(db(), duesRowsQuery(categoryCode, account, DbStatement(QStringLiteral("?")).integer(feeMode)));
+    return duesRowsFrom(r, categoryCode, rows);
+}
+
+DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& account, bool withSyncCheck)
+{
+    QList<DbStatement> queries;
+    if (withSyncCheck)
+        queries << "select " + MemberSyncNeededSql(categoryCode, account) + " as needed";
+    queries << CategoryFeeModeQuery(categoryCode)
+            << duesRowsQuery(categoryCode, account,
+                             DbStatement(QStringLiteral("(select sffs from wlh_hyxmsf where sflb=? limit 1)"))
+                                 .text(categoryCode));
+    std::vector<DbRows> r = DbSelectBatch(db(), queries);
+    DuesWindowRead out;
+    size_t i = 0;
+    if (withSyncCheck) {
+        // A check that could not be read syncs, as the window always did.
+        DbRows& needed = r[i++];
+        out.syncNeeded = !needed.ok() || needed.isEmpty() || needed.toInt(QStringLiteral("needed")) != 0;
+    }
+    out.feeMode = CategoryFeeModeFrom(r[i++]);
+    DbRows& rows = r[i];
+    if (out.feeMode == 1 || out.feeMode == 2)
+        out.read = duesRowsFrom(rows, categoryCode, &out.rows);
+    else
+        out.read = true;   // nothing is charged: no rows
+    return out;
 }
 
 PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QString& account,

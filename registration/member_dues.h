@@ -4,6 +4,7 @@
 // and the payments recorded for them.
 
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,6 +35,9 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& rows);
 
 // sffs of the category's fees: 1 per category, 2 per event, 0 none.
 int CategoryFeeModeOf(const QString& categoryCode);
+// The same as a query to send with others (DbSelectBatch), and its reading.
+DbStatement CategoryFeeModeQuery(const QString& categoryCode);
+int CategoryFeeModeFrom(DbRows& rows);
 
 struct DuesWindowRow : MemberFeeAmounts {
     QString Year, Number, Category;
@@ -48,6 +52,17 @@ struct DuesWindowRow : MemberFeeAmounts {
 // mode 2 only the events that have a fee row count (an athlete with none is
 // left out). Nothing for another fee mode. False when the statement fails.
 bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows);
+// What the dues window reads in one round trip: with `withSyncCheck`,
+// whether an entry of the unit lacks its member or dues row (the rows are
+// then made and read again); the category's fee mode; the rows as
+// DuesWindowRows reads them with that mode (none unless it is 1 or 2).
+struct DuesWindowRead {
+    bool syncNeeded = false;
+    int feeMode = 0;
+    bool read = false;
+    QList<DuesWindowRow> rows;
+};
+DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& account, bool withSyncCheck);
 
 enum class PaymentUploadResult { Uploaded, NothingToPay, Failed };
 // Records a payment of every row with something to pay (a payment record and

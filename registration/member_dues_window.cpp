@@ -64,16 +64,27 @@ MemberDuesWindow::MemberDuesWindow(const MemberDuesContext& context, QWidget* pa
 
 MemberDuesWindow::~MemberDuesWindow() { delete ui; }
 
+bool MemberDuesWindow::MakesMemberAndDuesRows() const
+{
+    return m_context.Mode == 1 || m_context.Mode == 2;
+}
+
 void MemberDuesWindow::EnsureMemberAndDuesRows()
 {
-    if (m_context.Mode != 1 && m_context.Mode != 2)
+    if (!MakesMemberAndDuesRows())
         return;
     SyncMembersAfterEntry(m_context.CategoryCode, m_context.Account, DbDateText(Session::ServerNow, 10));
 }
 
 void MemberDuesWindow::LoadMemberDuesWindow()
 {
-    EnsureMemberAndDuesRows();
+    // One read finds whether member or dues rows are missing, the fee mode
+    // and the rows; only when rows are missing are they made and read again.
+    DuesWindowRead read = ReadDuesWindow(m_context.CategoryCode, m_context.Account, MakesMemberAndDuesRows());
+    if (read.syncNeeded) {
+        EnsureMemberAndDuesRows();
+        read = ReadDuesWindow(m_context.CategoryCode, m_context.Account, false);
+    }
     const bool recording = m_context.Mode == 2 && Session::CurrentUserType != QLatin1String("1");
     if (!recording) {
         for (QWidget* w : {static_cast<QWidget*>(ui->标签1), static_cast<QWidget*>(ui->编辑框1),
@@ -97,18 +108,25 @@ void MemberDuesWindow::LoadMemberDuesWindow()
         g->setColumnWidth(c, kColumns[c].width);
     }
     g->setColumnHidden(kCategoryColumn, true);
-    MemberDuesFeeMode = CategoryFeeModeOf(m_context.CategoryCode);
-    FillMemberDuesWindowGrid();
+    MemberDuesFeeMode = read.feeMode;
+    ShowMemberDuesRows(read.read, std::move(read.rows));
 }
 
 void MemberDuesWindow::FillMemberDuesWindowGrid()
 {
+    QList<DuesWindowRow> rows;
+    const bool read = DuesWindowRows(m_context.CategoryCode, m_context.Account, MemberDuesFeeMode, &rows);
+    ShowMemberDuesRows(read, std::move(rows));
+}
+
+void MemberDuesWindow::ShowMemberDuesRows(bool read, QList<DuesWindowRow> rows)
+{
+    m_rows = std::move(rows);
     QTableWidget* g = ui->高级表格1;
     {
         const QSignalBlocker block(g);
         g->setRowCount(0);
-        if (!DuesWindowRows(m_context.CategoryCode, m_context.Account, MemberDuesFeeMode, &m_rows) ||
-            (MemberDuesFeeMode != 1 && MemberDuesFeeMode != 2))
+        if (!read || (MemberDuesFeeMode != 1 && MemberDuesFeeMode != 2))
             return;
         double total = 0;
         g->setRowCount(int(m_rows.size()) + 1);

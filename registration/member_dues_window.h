@@ -29,6 +29,12 @@ public slots:
     void CloseMemberDuesWindow();
 
 private:
+    // Modes 1 and 2 make the member and dues rows the entries lack.
+    bool MakesMemberAndDuesRows() const;
+    // The rows as read (read false: the reading failed) into the grid and
+    // its total row.
+    void ShowMemberDuesRows(bool read, QList<DuesWindowRow> rows);
+
     Ui::MemberDuesWindow* ui;
     MemberDuesContext m_context;
     int MemberDuesFeeMode = 0;

@@ -110,6 +110,15 @@ void DataStatsPage::DataStatsCategorySelected()
         chosen.categoryCode.reset();
     else
         chosen.categoryCode = code;
+    chosen.groupCode.reset();
+    chosen.eventCode.reset();
+    const bool listDesignatedUnits = SettleDesignatedUnit();
+    chosen.sex.reset();
+    chosen.teamCheckedIn.reset();
+    chosen.teamRegistration.reset();
+
+    // The lists, the units and the athletes are read together.
+    const StatsCategoryRead read = ReadStatsCategory(m_conditions, true, listDesignatedUnits);
 
     QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
     QTreeWidget* events = ui->模型项目_数据统计_超级列表框2;
@@ -119,30 +128,40 @@ void DataStatsPage::DataStatsCategorySelected()
         AddListRow(groups, {kAllText, kAllText});
         events->clear();
         AddListRow(events, {kAllText, kAllText});
-        if (!all) {
-            for (int g : ListRegisteredGroups(code))
-                AddListRow(groups, {QString::number(g), GroupName(g)});
-            for (const CodeName& e : ListCategoryEvents(code))
-                AddListRow(events, {e.code, e.name});
-        }
+        for (int g : read.groups)
+            AddListRow(groups, {QString::number(g), GroupName(g)});
+        for (const CodeName& e : read.events)
+            AddListRow(events, {e.code, e.name});
         events->setCurrentItem(events->topLevelItem(0));
         groups->setCurrentItem(groups->topLevelItem(0));
     }
-    chosen.groupCode.reset();
-    chosen.eventCode.reset();
 
-    FillStatisticsDesignatedUnits();
+    FillStatisticsDesignatedUnits(read.designatedUnits);
 
     ui->数据统计_单选框3->setChecked(true);
-    chosen.sex.reset();
     ui->数据统计_单选框6->setChecked(true);
-    chosen.teamCheckedIn.reset();
 
-    ResetUnitChoice();
+    ShowUnitChoice(read);
     DataStatsBusy = 0;
 }
 
-void DataStatsPage::FillStatisticsDesignatedUnits()
+bool DataStatsPage::SettleDesignatedUnit()
+{
+    if (FixedDesignatedUnit()) {
+        m_conditions.chosen.designatedUnit = Session::CurrentDesignatedUnit;
+        m_conditions.designatedUnitSettled = true;
+        return false;
+    }
+    if (Session::CurrentUserType == QStringLiteral("2") || Session::CurrentUserType == QStringLiteral("3")) {
+        m_conditions.chosen.designatedUnit.reset();
+        m_conditions.designatedUnitSettled = true;
+        return true;
+    }
+    // Any other account keeps the list and the conditions it has (nothing, at first).
+    return false;
+}
+
+void DataStatsPage::FillStatisticsDesignatedUnits(const QStringList& units)
 {
     QComboBox* box = ui->定点单位_数据统计_组合框2;
     const QSignalBlocker block(box);
@@ -151,30 +170,33 @@ void DataStatsPage::FillStatisticsDesignatedUnits()
         box->clear();
         box->addItem(Session::CurrentDesignatedUnit);
         box->setCurrentIndex(0);
-        m_conditions.chosen.designatedUnit = Session::CurrentDesignatedUnit;
-        m_conditions.designatedUnitSettled = true;
     } else if (Session::CurrentUserType == QStringLiteral("2") || Session::CurrentUserType == QStringLiteral("3")) {
         box->setEnabled(true);
         box->clear();
         box->addItem(kAllText);
-        box->addItems(ListDesignatedUnits(m_conditions.chosen.categoryCode));
+        box->addItems(units);
         box->setCurrentIndex(0);
-        m_conditions.chosen.designatedUnit.reset();
-        m_conditions.designatedUnitSettled = true;
     }
-    // Any other account keeps the list and the conditions it has (nothing, at first).
 }
 
 void DataStatsPage::ResetUnitChoice()
 {
     m_conditions.chosen.teamRegistration.reset();
+    ShowUnitChoice(ReadStatsCategory(m_conditions, false, false));
+}
+
+void DataStatsPage::ShowUnitChoice(const StatsCategoryRead& read)
+{
     {
         const QSignalBlocker block(ui->超级列表框3);
         ui->超级列表框3->clear();
     }
     EmptyAthleteGrid();
-    FillStatisticsUnitList();
-    FillStatisticsAthleteGrid();
+    if (read.teamsRead)
+        ShowStatisticsUnitList(read.teams);
+    m_exportQuery = StatsExportQuery(m_conditions);
+    if (read.athletesRead)
+        ShowStatisticsAthleteGrid(read.athletes);
 }
 
 void DataStatsPage::DataStatsGroupSelected()
@@ -256,11 +278,8 @@ void DataStatsPage::DataStatsCheckinAll() { CheckinChosen(ui->数据统计_单�
 void DataStatsPage::DataStatsCheckinYes() { CheckinChosen(ui->数据统计_单选框5, true); }
 void DataStatsPage::DataStatsCheckinNo() { CheckinChosen(ui->数据统计_单选框4, false); }
 
-void DataStatsPage::FillStatisticsUnitList()
+void DataStatsPage::ShowStatisticsUnitList(const QList<TeamRegistrationRow>& rows)
 {
-    QList<TeamRegistrationRow> rows;
-    if (!ListTeamRegistrations(m_conditions, &rows))
-        return;
     QTreeWidget* list = ui->超级列表框3;
     const QSignalBlocker block(list);
     for (int i = 0; i < rows.size(); ++i) {
@@ -281,8 +300,12 @@ void DataStatsPage::FillStatisticsAthleteGrid()
 {
     m_exportQuery = StatsExportQuery(m_conditions);
     QList<StatsAthlete> athletes;
-    if (!ListStatsAthletes(m_conditions, &athletes))
-        return;
+    if (ListStatsAthletes(m_conditions, &athletes))
+        ShowStatisticsAthleteGrid(athletes);
+}
+
+void DataStatsPage::ShowStatisticsAthleteGrid(const QList<StatsAthlete>& athletes)
+{
     QTableWidget* grid = ui->高级表格6;
     const QSignalBlocker block(grid);
     grid->setRowCount(int(athletes.size()));

@@ -25,8 +25,6 @@ public:
     // list and the athlete grid emptied; the conditions stay until the next
     // category choice.
     void InitDataStatisticsPage();
-    void FillStatisticsDesignatedUnits();
-    void FillStatisticsUnitList();
     void FillStatisticsAthleteGrid();
 
     void DataStatsCategorySelected();
@@ -63,6 +61,14 @@ private:
     // Unset: every team; true: those checked in; false: the others.
     void CheckinChosen(QRadioButton* button, std::optional<bool> checkedIn);
     void ResetUnitChoice();
+    // The designated unit's condition after a category choice; true when
+    // the account chooses among the designated units (their list is read).
+    bool SettleDesignatedUnit();
+    void FillStatisticsDesignatedUnits(const QStringList& units);
+    // The unit list and the athlete grid emptied and filled from `read`.
+    void ShowUnitChoice(const StatsCategoryRead& read);
+    void ShowStatisticsUnitList(const QList<TeamRegistrationRow>& rows);
+    void ShowStatisticsAthleteGrid(const QList<StatsAthlete>& athletes);
     void EmptyAthleteGrid();
     // True for an account that runs a designated unit: its registrations only.
     bool FixedDesignatedUnit() const;

@@ -1,5 +1,7 @@
 #include "reports/data_stats_queries.h"
 
+#include "common/competition/event_definition.h"
+#include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 
@@ -74,36 +76,18 @@ QList<CodeName> ListStatisticsCategories(bool enabledOnly)
     return out;
 }
 
-QList<int> ListRegisteredGroups(const QString& categoryCode)
+namespace {
+
+DbStatement teamRegistrationsQuery(const DataStatsConditions& c)
 {
-    QList<int> out;
-    DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select DISTINCT zb from wlh_bmxxb where mxlb=? order by zb"))
-                            .text(categoryCode));
-    while (r.next())
-        out << r.toInt(QStringLiteral("zb"));
-    return out;
+    return QStringLiteral("select * from wlh_bmxxb where 1=1 and ")
+           + And({c.chosen.CategoryCondition(), c.chosen.GroupCondition(), DesignatedUnitPart(c)})
+           + QStringLiteral(" order by mxlb,xx");
 }
 
-QStringList ListDesignatedUnits(const std::optional<QString>& categoryCode)
-{
-    SelectionConditions category;
-    category.categoryCode = categoryCode;
-    QStringList out;
-    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select distinct dddw from wlh_bmxxb where ")
-                                                   + category.CategoryCondition() + QStringLiteral(" order by dddw"));
-    while (r.next())
-        out << r.text(QStringLiteral("dddw"));
-    return out;
-}
-
-bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows)
+bool teamRegistrationsFrom(DbRows& r, QList<TeamRegistrationRow>* rows)
 {
     rows->clear();
-    DbRows r = DbSelect(Session::DbConnection,
-                        QStringLiteral("select * from wlh_bmxxb where 1=1 and ")
-                            + And({c.chosen.CategoryCondition(), c.chosen.GroupCondition(), DesignatedUnitPart(c)})
-                            + QStringLiteral(" order by mxlb,xx"));
     if (!r)
         return false;
     static const char* const lodging[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
@@ -133,6 +117,14 @@ bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationR
     return true;
 }
 
+}   // namespace
+
+bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows)
+{
+    DbRows r = DbSelect(Session::DbConnection, teamRegistrationsQuery(c));
+    return teamRegistrationsFrom(r, rows);
+}
+
 DbStatement StatsAthleteConditions(const DataStatsConditions& c)
 {
     const SelectionConditions& s = c.chosen;
@@ -150,17 +142,22 @@ DbStatement StatsExportQuery(const DataStatsConditions& c)
            + StatsAthleteConditions(c) + QStringLiteral(" order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh");
 }
 
-bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athletes)
+namespace {
+
+DbStatement statsAthletesQuery(const DataStatsConditions& c)
+{
+    return QStringLiteral("select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,"
+                          "mxxm,xmpl,tzbz,fdy from wlh_xsbm,wlh_bmxxb where wlh_bmxxb.yhm=wlh_xsbm.yhm "
+                          "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.zb=wlh_xsbm.zb and ")
+           + StatsAthleteConditions(c) + QStringLiteral(" order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh");
+}
+
+bool statsAthletesFrom(DbRows& r, QList<StatsAthlete>* athletes)
 {
     athletes->clear();
-    DbRows r = DbSelect(Session::DbConnection,
-                        QStringLiteral("select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,"
-                                       "mxxm,xmpl,tzbz,fdy from wlh_xsbm,wlh_bmxxb where wlh_bmxxb.yhm=wlh_xsbm.yhm "
-                                       "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.zb=wlh_xsbm.zb and ")
-                            + StatsAthleteConditions(c)
-                            + QStringLiteral(" order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh"));
     if (!r)
         return false;
+    athletes->reserve(int(r.count()));
     while (r.next()) {
         StatsAthlete a;
         a.name = r.text(QStringLiteral("xsxm"));
@@ -179,24 +176,83 @@ bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athlet
     return true;
 }
 
+DbStatement registeredGroupsQuery(const QString& categoryCode)
+{
+    return DbStatement(QStringLiteral("select DISTINCT zb from wlh_bmxxb where mxlb=? order by zb")).text(categoryCode);
+}
+
+QList<int> registeredGroupsFrom(DbRows& r)
+{
+    QList<int> out;
+    while (r.next())
+        out << r.toInt(QStringLiteral("zb"));
+    return out;
+}
+
+DbStatement designatedUnitsQuery(const std::optional<QString>& categoryCode)
+{
+    SelectionConditions category;
+    category.categoryCode = categoryCode;
+    return QStringLiteral("select distinct dddw from wlh_bmxxb where ") + category.CategoryCondition()
+           + QStringLiteral(" order by dddw");
+}
+
+}   // namespace
+
+bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athletes)
+{
+    DbRows r = DbSelect(Session::DbConnection, statsAthletesQuery(c));
+    return statsAthletesFrom(r, athletes);
+}
+
+StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists, bool withDesignatedUnits)
+{
+    const std::optional<QString>& category = c.chosen.categoryCode;
+    QList<DbStatement> queries;
+    const bool lists = withLists && category.has_value();
+    if (lists)
+        queries << registeredGroupsQuery(*category) << CategoryEventsStatement(*category);
+    if (withDesignatedUnits)
+        queries << designatedUnitsQuery(category);
+    queries << teamRegistrationsQuery(c) << statsAthletesQuery(c);
+    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, queries);
+    StatsCategoryRead out;
+    size_t i = 0;
+    if (lists) {
+        out.groups = registeredGroupsFrom(r[i++]);
+        for (const EventDefinition& e : CategoryEventsOf(r[i++]))
+            out.events.append({e.eventCode, e.eventName});
+    }
+    if (withDesignatedUnits)
+        out.designatedUnits = DbColumnTextsFrom(r[i++], QStringLiteral("dddw"));
+    out.teamsRead = teamRegistrationsFrom(r[i++], &out.teams);
+    out.athletesRead = statsAthletesFrom(r[i++], &out.athletes);
+    return out;
+}
+
 bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions& c,
                           QList<EventParticipation>* events, ParticipationCounts* total)
 {
     events->clear();
     *total = ParticipationCounts();
-    DbRows list = DbSelect(Session::DbConnection,
-                           DbStatement(QStringLiteral("select wlh_mxxm.lbdm,mxxm,xmmc from wlh_mxlb,wlh_mxxm where "
-                                                      "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxxm.lbdm=? order by mxxm"))
-                               .text(categoryCode));
+    const DbStatement where = ParticipationWhere(categoryCode, c);
+    // The events, the counts of every event (an event without entries has no
+    // row: zeros) and those of the whole category, in one round trip.
+    std::vector<DbRows> r = DbSelectBatch(
+        Session::DbConnection,
+        {DbStatement(QStringLiteral("select wlh_mxxm.lbdm,mxxm,xmmc from wlh_mxlb,wlh_mxxm where "
+                                    "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxxm.lbdm=? order by mxxm"))
+             .text(categoryCode),
+         QStringLiteral("select wlh_xsbm.mxxm mxxm,") + kCountColumns + where
+             + QStringLiteral(" group by wlh_xsbm.mxxm"),
+         QStringLiteral("select ") + kCountColumns + where});
+    DbRows& list = r[0];
     if (!list)
         return false;
     while (list.next())
         events->append({list.text(QStringLiteral("mxxm")), list.text(QStringLiteral("xmmc")), {}});
 
-    const DbStatement where = ParticipationWhere(categoryCode, c);
-    // The counts of every event in one statement; an event without entries has no row: zeros.
-    DbRows perEventRows = DbSelect(Session::DbConnection, QStringLiteral("select wlh_xsbm.mxxm mxxm,") + kCountColumns
-                                                              + where + QStringLiteral(" group by wlh_xsbm.mxxm"));
+    DbRows& perEventRows = r[1];
     if (perEventRows) {
         QHash<QString, ParticipationCounts> perEvent;
         while (perEventRows.next())
@@ -206,7 +262,7 @@ bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions
             e.counts.read = true;
         }
     }
-    DbRows all = DbSelect(Session::DbConnection, QStringLiteral("select ") + kCountColumns + where);
+    DbRows& all = r[2];
     if (all.next())
         *total = ReadCounts(all);
     return true;
@@ -218,8 +274,15 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
     units->clear();
     *total = UnitParticipationTotal();
     const DbStatement where = ParticipationWhere(categoryCode, c);
-    DbRows list = DbSelect(Session::DbConnection, QStringLiteral("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6")
-                                                      + where + QStringLiteral(" order by dddw,xx"));
+    // The units, the sex counts of every unit and those of the whole
+    // selection, in one round trip.
+    std::vector<DbRows> r = DbSelectBatch(
+        Session::DbConnection,
+        {QStringLiteral("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6") + where
+             + QStringLiteral(" order by dddw,xx"),
+         QStringLiteral("select wlh_xsbm.yhm yhm,") + kCountColumns + where + QStringLiteral(" group by wlh_xsbm.yhm"),
+         QStringLiteral("select ") + kCountColumns + where});
+    DbRows& list = r[0];
     if (!list)
         return false;
     QStringList accounts;
@@ -239,9 +302,7 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
     total->designatedUnits = int(designatedUnits.size());
     total->units = int(QSet<QString>(accounts.begin(), accounts.end()).size());
 
-    // The sex counts of every unit in one statement, and those of the whole selection.
-    DbRows perUnitRows = DbSelect(Session::DbConnection, QStringLiteral("select wlh_xsbm.yhm yhm,") + kCountColumns
-                                                             + where + QStringLiteral(" group by wlh_xsbm.yhm"));
+    DbRows& perUnitRows = r[1];
     QHash<QString, ParticipationCounts> perUnit;
     while (perUnitRows.next())
         perUnit.insert(perUnitRows.text(QStringLiteral("yhm")), ReadCounts(perUnitRows));
@@ -253,7 +314,7 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
         u.maleEntries = counts.maleEntries;
         u.femaleEntries = counts.femaleEntries;
     }
-    DbRows all = DbSelect(Session::DbConnection, QStringLiteral("select ") + kCountColumns + where);
+    DbRows& all = r[2];
     if (all.next()) {
         const ParticipationCounts counts = ReadCounts(all);
         total->malePersons = counts.malePersons;

@@ -28,11 +28,6 @@ struct DataStatsConditions {
 // Categories of the page: a unit account sees the enabled ones, referees and
 // super users every category; in their order.
 QList<CodeName> ListStatisticsCategories(bool enabledOnly);
-// The distinct group codes registered in a category, ascending.
-QList<int> ListRegisteredGroups(const QString& categoryCode);
-// The distinct designated units of the registrations in a category (every
-// category when unset).
-QStringList ListDesignatedUnits(const std::optional<QString>& categoryCode);
 
 // One team registration of the unit list.
 struct TeamRegistrationRow {
@@ -57,6 +52,23 @@ struct StatsAthlete {
     QString designatedUnit, category, event, remark, sameGroup, coach;
 };
 bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athletes);
+
+// What a choice on the page reads, in one round trip: with `withLists` and a
+// category chosen, the distinct group codes registered in it (ascending) and
+// its events; with `withDesignatedUnits`, the distinct designated units of
+// the registrations in the category (every category when unset); then the
+// team registrations and the athletes under the conditions (as
+// ListTeamRegistrations and ListStatsAthletes).
+struct StatsCategoryRead {
+    QList<int> groups;
+    QList<CodeName> events;
+    QStringList designatedUnits;
+    bool teamsRead = false;
+    QList<TeamRegistrationRow> teams;
+    bool athletesRead = false;
+    QList<StatsAthlete> athletes;
+};
+StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists, bool withDesignatedUnits);
 
 // --- participation counts ---
 

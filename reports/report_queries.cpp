@@ -1,6 +1,7 @@
 #include "reports/report_queries.h"
 
 #include "common/competition/event_definition.h"
+#include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "scoring/score_grid.h"
@@ -39,19 +40,63 @@ QStringList Texts(const DbStatement& statement, const QString& column)
 
 // The distinct values of `column` over the joined registration and entry
 // rows of one event at the designated unit, ordered by it.
+DbStatement EventEntryValuesQuery(const QString& column, const QString& categoryCode, const QString& eventCode,
+                                  const QString& unit)
+{
+    const QString name = column.section(QLatin1Char('.'), 1);
+    return DbStatement(QStringLiteral("select  distinct ") + column + QLatin1Char(' ') + name
+                       + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                                        "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? and "
+                                        "wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? order by ")
+                       + column)
+        .text(unit)
+        .text(categoryCode)
+        .text(eventCode);
+}
+
 QStringList EventEntryValues(const QString& column, const QString& categoryCode, const QString& eventCode,
                              const QString& unit)
 {
-    const QString name = column.section(QLatin1Char('.'), 1);
-    return Texts(DbStatement(QStringLiteral("select  distinct ") + column + QLatin1Char(' ') + name
-                             + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-                                              "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? and "
-                                              "wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? order by ")
-                             + column)
-                     .text(unit)
-                     .text(categoryCode)
-                     .text(eventCode),
-                 name);
+    return Texts(EventEntryValuesQuery(column, categoryCode, eventCode, unit), column.section(QLatin1Char('.'), 1));
+}
+
+DbStatement SelectedEntriesQuery(const EntrySelection& selection, const QString& designatedUnit)
+{
+    return QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+                          "wlh_bmxxb.xx xx,wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,"
+                          "wlh_xsbm.user4 user4,wlh_xsbm.yhm yhm")
+           + kEntryTables + EntrySelectionConditions(selection, designatedUnit) + selection.orderBy;
+}
+
+bool SelectedEntriesFrom(DbRows& r, QList<SelectedEntry>* entries)
+{
+    entries->clear();
+    if (!r)
+        return false;
+    entries->reserve(int(r.count()));
+    while (r.next()) {
+        SelectedEntry e;
+        e.sfzh = r.text(QStringLiteral("sfzh"));
+        e.name = r.text(QStringLiteral("xsxm"));
+        e.sex = r.text(QStringLiteral("xb"));
+        e.unit = r.text(QStringLiteral("xx"));
+        e.groupCode = r.toInt(QStringLiteral("zb"));
+        e.eventCode = r.text(QStringLiteral("mxxm"));
+        e.eventName = r.text(QStringLiteral("xmmc"));
+        e.customOrder = r.toInt(QStringLiteral("user4"));
+        e.account = r.text(QStringLiteral("yhm"));
+        entries->append(e);
+    }
+    return true;
+}
+
+EventScoring EventScoringFrom(const EventDefinition& definition)
+{
+    EventScoring e;
+    // An event holds at most ten raw scores; a negative count is no score at all.
+    e.scoreCount = qBound(0, definition.rawScoreCount, 10);
+    e.headings = ScoreTitlesFromCjbt(definition.scoreTitles).mid(0, e.scoreCount);
+    return e;
 }
 
 QString EntryKey(const QString& account, const QString& sfzh)
@@ -111,39 +156,50 @@ int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QStrin
 bool ListSelectedEntries(const EntrySelection& selection, const QString& designatedUnit,
                          QList<SelectedEntry>* entries)
 {
-    entries->clear();
-    DbRows r = DbSelect(Session::DbConnection,
-                        QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
-                                       "wlh_bmxxb.xx xx,wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,"
-                                       "wlh_xsbm.user4 user4,wlh_xsbm.yhm yhm")
-                            + kEntryTables + EntrySelectionConditions(selection, designatedUnit)
-                            + selection.orderBy);
-    if (!r)
-        return false;
-    while (r.next()) {
-        SelectedEntry e;
-        e.sfzh = r.text(QStringLiteral("sfzh"));
-        e.name = r.text(QStringLiteral("xsxm"));
-        e.sex = r.text(QStringLiteral("xb"));
-        e.unit = r.text(QStringLiteral("xx"));
-        e.groupCode = r.toInt(QStringLiteral("zb"));
-        e.eventCode = r.text(QStringLiteral("mxxm"));
-        e.eventName = r.text(QStringLiteral("xmmc"));
-        e.customOrder = r.toInt(QStringLiteral("user4"));
-        e.account = r.text(QStringLiteral("yhm"));
-        entries->append(e);
-    }
-    return true;
+    DbRows r = DbSelect(Session::DbConnection, SelectedEntriesQuery(selection, designatedUnit));
+    return SelectedEntriesFrom(r, entries);
 }
 
 EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode)
 {
-    const EventDefinition definition = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
-    EventScoring e;
-    // An event holds at most ten raw scores; a negative count is no score at all.
-    e.scoreCount = qBound(0, definition.rawScoreCount, 10);
-    e.headings = ScoreTitlesFromCjbt(definition.scoreTitles).mid(0, e.scoreCount);
-    return e;
+    return EventScoringFrom(ReadEventDefinition(Session::DbConnection, categoryCode, eventCode));
+}
+
+SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& designatedUnit)
+{
+    SheetGridRead out;
+    out.entriesRead = ListSelectedEntries(selection, designatedUnit, &out.entries);
+    return out;
+}
+
+SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString& designatedUnit,
+                                  const QString& categoryCode, const QString& eventCode)
+{
+    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, {EventDefinitionQuery(categoryCode, eventCode),
+                                                                  SelectedEntriesQuery(selection, designatedUnit)});
+    SheetGridRead out;
+    out.scoring = EventScoringFrom(EventDefinitionFrom(r[0]));
+    out.entriesRead = SelectedEntriesFrom(r[1], &out.entries);
+    return out;
+}
+
+SheetEventRead ReadSheetEvent(const QString& category, const QString& event, const EntrySelection& selection,
+                              const QString& designatedUnit, bool withScoring)
+{
+    QList<DbStatement> queries{
+        EventEntryValuesQuery(QStringLiteral("wlh_xsbm.zb"), category, event, designatedUnit),
+        EventEntryValuesQuery(QStringLiteral("wlh_bmxxb.xx"), category, event, designatedUnit),
+        SelectedEntriesQuery(selection, designatedUnit)};
+    if (withScoring)
+        queries << EventDefinitionQuery(category, event);
+    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, queries);
+    SheetEventRead out;
+    out.groups = DbColumnTextsFrom(r[0], QStringLiteral("zb"));
+    out.schools = DbColumnTextsFrom(r[1], QStringLiteral("xx"));
+    out.grid.entriesRead = SelectedEntriesFrom(r[2], &out.grid.entries);
+    if (withScoring)
+        out.grid.scoring = EventScoringFrom(EventDefinitionFrom(r[3]));
+    return out;
 }
 
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)

@@ -68,6 +68,29 @@ struct EventScoring {
 };
 EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode);
 
+// What a sheet's grid shows: the entries of the selection (as
+// ListSelectedEntries) and, for the score record sheet, the scoring of the
+// event (as LoadEventScoring), read with them in one round trip.
+struct SheetGridRead {
+    EventScoring scoring;
+    bool entriesRead = false;
+    QList<SelectedEntry> entries;
+};
+SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& designatedUnit);
+SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString& designatedUnit,
+                                  const QString& categoryCode, const QString& eventCode);
+// What a click on an event of a sheet's list reads, in one round trip: the
+// groups and the schools of its entries at the designated unit (as
+// ListEventGroups and ListEventSchools) and the grid, with the scoring of the
+// event when `withScoring`.
+struct SheetEventRead {
+    QStringList groups;
+    QStringList schools;
+    SheetGridRead grid;
+};
+SheetEventRead ReadSheetEvent(const QString& categoryCode, const QString& eventCode, const EntrySelection& selection,
+                              const QString& designatedUnit, bool withScoring);
+
 // The units registered in a category with the designated unit whose account
 // has athlete entries (code = account, name = unit name), by name.
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit);

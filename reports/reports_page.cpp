@@ -294,20 +294,24 @@ void ReportsPage::SheetEventSelected(Sheet sheet)
     state.eventLabel = eventCode + QStringLiteral("、") + event->text(1);
 
     c.schools->clear();
+    c.sorts->addItems(EntrySortItems());
+    c.sorts->setCurrentIndex(0);
+    state.selection.orderBy = EntrySortOrder(0);
+
+    // The lists and the grid are read together.
+    const SheetEventRead read =
+        ReadSheetEvent(category, eventCode, state.selection, Session::CurrentDesignatedUnit, sheet == Sheet::RecordSheet);
     AddListRow(c.groups, {QStringLiteral("0"), QStringLiteral("全部")});
-    for (const QString& code : ListEventGroups(category, eventCode, Session::CurrentDesignatedUnit))
+    for (const QString& code : read.groups)
         AddListRow(c.groups, {code, GroupName(code.toInt())});
     c.groups->setCurrentItem(c.groups->topLevelItem(0));
 
     c.schools->addItem(QStringLiteral("全部"));
-    c.schools->addItems(ListEventSchools(category, eventCode, Session::CurrentDesignatedUnit));
+    c.schools->addItems(read.schools);
     c.schools->setCurrentIndex(0);
 
     c.all->setChecked(true);
-    c.sorts->addItems(EntrySortItems());
-    c.sorts->setCurrentIndex(0);
-    state.selection.orderBy = EntrySortOrder(0);
-    FillSheetGrid(sheet);
+    ShowSheetGrid(sheet, read.grid);
 }
 
 void ReportsPage::SheetGroupSelected(Sheet sheet)
@@ -377,6 +381,14 @@ void ReportsPage::FillSheetGrid(Sheet sheet)
         FillScoreRecordGrid();
 }
 
+void ReportsPage::ShowSheetGrid(Sheet sheet, const SheetGridRead& read)
+{
+    if (sheet == Sheet::RollCall)
+        ShowRollCallGrid(read.entries);
+    else
+        ShowScoreRecordGrid(read);
+}
+
 SheetChoices ReportsPage::Choices(Sheet sheet)
 {
     const SheetControls& c = ControlsOf(sheet);
@@ -415,13 +427,16 @@ void ReportsPage::RollCallSortChanged() { SheetSortChanged(Sheet::RollCall); }
 
 void ReportsPage::FillRollCallGrid()
 {
+    ShowRollCallGrid(ReadSheetGrid(m_rollCall.selection, Session::CurrentDesignatedUnit).entries);
+}
+
+void ReportsPage::ShowRollCallGrid(const QList<SelectedEntry>& entries)
+{
     ui->标签54->clear();
     QTableWidget* grid = ui->检录单_高级表格5;
     SetUpGrid(grid,
               {{"序号", 40}, {"参赛编号", 100}, {"姓名", 60}, {"性别", 40}, {"单位", 180}, {"组别", 40},
                {"项目", 160}, {"备注", 50}, {"自定义序", 60}, {"yh", 0}});
-    QList<SelectedEntry> entries;
-    ListSelectedEntries(m_rollCall.selection, Session::CurrentDesignatedUnit, &entries);
     const QSignalBlocker block(grid);
     grid->setRowCount(int(entries.size()));
     for (int i = 0; i < entries.size(); ++i) {
@@ -511,9 +526,16 @@ void ReportsPage::RecordSheetSortChanged() { SheetSortChanged(Sheet::RecordSheet
 
 void ReportsPage::FillScoreRecordGrid()
 {
+    ShowScoreRecordGrid(ReadRecordSheetGrid(m_recordSheet.selection, Session::CurrentDesignatedUnit,
+                                            CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
+                                            CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0)));
+}
+
+void ReportsPage::ShowScoreRecordGrid(const SheetGridRead& read)
+{
     QTableWidget* grid = ui->成绩记录表__高级表格1;
-    const EventScoring scoring = LoadEventScoring(CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
-                                                  CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0));
+    const EventScoring& scoring = read.scoring;
+    const QList<SelectedEntry>& entries = read.entries;
     QStringList headings = {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                             QStringLiteral("性别"), QStringLiteral("单位"), QStringLiteral("组别")};
     QList<int> widths = {40, 100, 60, 40, 180, 50};
@@ -528,8 +550,6 @@ void ReportsPage::FillScoreRecordGrid()
     for (int k = 0; k < scoring.scoreCount; ++k)
         grid->setColumnWidth(6 + k, std::max(50, grid->horizontalHeader()->sectionSizeHint(6 + k)));
 
-    QList<SelectedEntry> entries;
-    ListSelectedEntries(m_recordSheet.selection, Session::CurrentDesignatedUnit, &entries);
     const QSignalBlocker block(grid);
     grid->setRowCount(int(entries.size()));
     for (int i = 0; i < entries.size(); ++i) {

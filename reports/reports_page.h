@@ -116,6 +116,9 @@ private:
     void SheetSexChosen(Sheet sheet, QRadioButton* button, const QString& sex);
     void SheetSortChanged(Sheet sheet);
     void FillSheetGrid(Sheet sheet);
+    void ShowSheetGrid(Sheet sheet, const SheetGridRead& read);
+    void ShowRollCallGrid(const QList<SelectedEntry>& entries);
+    void ShowScoreRecordGrid(const SheetGridRead& read);
     // The texts of the selection controls that a sheet's footer shows.
     SheetChoices Choices(Sheet sheet);
     // A sheet or the custom order needs the event row its grid was filled

@@ -190,24 +190,26 @@ void ScoreEntryPage::ScoreEntryEventSelected()
     schools->clear();
     sorts->clear();
 
-    const QString unit = Session::CurrentDesignatedUnit;
-    AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
-    for (const DbCodeName& g : ScoreEntryGroups(Session::DbConnection, unit, category, m_eventCode))
-        AddListRow(groups, {g.code, g.name});
-    groups->setCurrentItem(groups->topLevelItem(0));
-
-    schools->addItem(QStringLiteral("全部"));
-    schools->addItems(ScoreEntrySchools(Session::DbConnection, unit, category, m_eventCode));
-    schools->setCurrentIndex(0);
-
-    ui->成绩录入_单选框3->setChecked(true);
-
     sorts->addItems(ScoreEntrySortItems());
     sorts->setCurrentIndex(0);
     m_orderBy = ScoreEntrySortOrder(0);
 
-    // The grid's fill reads the event's definition, its entry mode with it.
-    FillScoreGrid();
+    // The lists and the grid (with the event's definition and entry mode)
+    // are read together.
+    ScoreEventRead read = ReadScoreEvent(Session::DbConnection, Session::CurrentDesignatedUnit, category,
+                                         m_eventCode, ChosenForUser(), m_orderBy);
+    AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
+    for (const DbCodeName& g : read.groups)
+        AddListRow(groups, {g.code, g.name});
+    groups->setCurrentItem(groups->topLevelItem(0));
+
+    schools->addItem(QStringLiteral("全部"));
+    schools->addItems(read.schools);
+    schools->setCurrentIndex(0);
+
+    ui->成绩录入_单选框3->setChecked(true);
+
+    ShowScoreGrid(std::move(read.grid));
     if (m_shownEvent.found) {
         m_scoreCount = m_shownEvent.rawScoreCount;
         m_roundCount = m_shownEvent.roundCount;
@@ -318,19 +320,21 @@ void ScoreEntryPage::ScoreGridCursorMoved()
 
 void ScoreEntryPage::FillScoreGrid()
 {
+    ShowScoreGrid(ReadScoreGrid(Session::DbConnection, SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0),
+                                SelectedListText(ui->模型项目_成绩录入_超级列表框2, 0), ChosenForUser(), m_orderBy));
+}
+
+void ScoreEntryPage::ShowScoreGrid(ScoreGridRead read)
+{
     QTableWidget* grid = ui->成绩录入__高级表格2;
     // A refill keeps the current athlete number: the cursor signals stay quiet meanwhile.
     const QSignalBlocker block(grid);
     ui->透明标签112->clear();
     ResetGrid(grid);
 
-    const QString category = SelectedListText(ui->模型类别_成绩录入_超级列表框2, 0);
-    const QString event = SelectedListText(ui->模型项目_成绩录入_超级列表框2, 0);
     // A missing row leaves the page's values as they were.
-    m_shownEvent = ReadEventDefinition(Session::DbConnection, category, event);
-    int s = m_shownEvent.rawScoreCount;
-    // The score row holds cj1 to cj10: an event set up with more shows ten.
-    s = qBound(0, s, 10);
+    m_shownEvent = std::move(read.event);
+    const int s = read.scoreCount;
 
     grid->setColumnCount(s + kScoreGridExtraColumns);
     m_titles = ScoreTitlesFromCjbt(m_shownEvent.scoreTitles);
@@ -349,12 +353,10 @@ void ScoreEntryPage::FillScoreGrid()
     const int accountColumn = kScoreGridFirstScoreColumn + s;
     grid->setColumnHidden(accountColumn, true);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    if (s == 0)
+    if (!read.rowsRead)
         return;
 
-    QList<ScoreEntryRow> rows;
-    if (!ScoreEntryRows(Session::DbConnection, s, ChosenForUser(), m_orderBy, &rows))
-        return;
+    const QList<ScoreEntryRow>& rows = read.rows;
     const QColor locked = LockedScoreColour(s);
     grid->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {

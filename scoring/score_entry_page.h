@@ -7,6 +7,7 @@
 #include "common/competition/selection_conditions.h"
 #include "common/export/job_slot.h"
 #include "common/ui/page.h"
+#include "scoring/score_entry_queries.h"
 #include "scoring/score_upload.h"
 
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     void FindScoreEntryAthlete();
     void ScoreGridCursorMoved();
     void FillScoreGrid();
+    // Shows what was read for the grid: headings, rows, locked scores.
+    void ShowScoreGrid(ScoreGridRead read);
 
     // The upload button: checks, confirmation, then the worker thread.
     void StartScoresUpload();

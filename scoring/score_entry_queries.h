@@ -5,6 +5,7 @@
 #include "common/db/db_lists.h"
 #include "common/competition/selection_conditions.h"
 #include "common/db/db.h"
+#include "common/competition/event_definition.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,12 +14,6 @@
 QList<DbCodeName> ScoreEntryCategories(DbConn* conn);
 // Events of a category, by code.
 QList<DbCodeName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode);
-// Groups (code and name) with entries of the unit in the event.
-QList<DbCodeName> ScoreEntryGroups(DbConn* conn, const QString& unit, const QString& categoryCode,
-                                    const QString& eventCode);
-// Schools with entries of the unit in the event, by name.
-QStringList ScoreEntrySchools(DbConn* conn, const QString& unit, const QString& categoryCode,
-                              const QString& eventCode);
 // Entries of the chosen athletes that have no custom order yet; -1 when
 // the count could not be read.
 int ScoreEntryEntriesWithoutCustomOrder(DbConn* conn, const SelectionConditions& chosen);
@@ -33,7 +28,26 @@ struct ScoreEntryRow {
     QStringList scores;    // cj1.. as stored ("" when none stored)
     QString account;       // yhm of the team registration
 };
-// The chosen athletes of the event with their stored scores, in `orderBy`;
-// false when the statement failed.
-bool ScoreEntryRows(DbConn* conn, int scoreCount, const SelectionConditions& chosen, const QString& orderBy,
-                    QList<ScoreEntryRow>* rows);
+// The score row holds cj1 to cj10: an event set up with more shows ten.
+inline constexpr int kMaxRawScores = 10;
+
+// What the score grid shows for the chosen event and athletes.
+struct ScoreGridRead {
+    EventDefinition event;        // found = false when the event is gone or the read failed
+    int scoreCount = 0;           // the event's raw scores, at most kMaxRawScores
+    bool rowsRead = false;        // false when the rows' read failed or the event has no scores
+    QList<ScoreEntryRow> rows;    // in `orderBy`, with their stored scores
+};
+// The event's definition and the chosen athletes' rows, in one round trip.
+ScoreGridRead ReadScoreGrid(DbConn* conn, const QString& categoryCode, const QString& eventCode,
+                            const SelectionConditions& chosen, const QString& orderBy);
+
+// What a click on an event reads: the groups (code and name) and the schools
+// (by name) with entries of the unit in the event, and the grid; one round trip.
+struct ScoreEventRead {
+    QList<DbCodeName> groups;
+    QStringList schools;
+    ScoreGridRead grid;
+};
+ScoreEventRead ReadScoreEvent(DbConn* conn, const QString& unit, const QString& categoryCode,
+                              const QString& eventCode, const SelectionConditions& chosen, const QString& orderBy);

@@ -1,6 +1,7 @@
 #include "scoring/score_upload.h"
 
 #include "common/db/db.h"
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
@@ -46,9 +47,9 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid)
 
 namespace {
 
-// Rows per insert statement: a few hundred keep each statement far below the
-// server's packet limit while 1,000 scores cost a handful of round trips.
-constexpr int kRowsPerStatement = 250;
+// Rows per insert statement: a grid of 1,000 scores goes in one statement
+// (about 150 kB, far below the server's packet limit).
+constexpr int kRowsPerStatement = 1000;
 
 QString entryKey(const QString& account, const QString& sfzh)
 {
@@ -109,26 +110,12 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     // rather than refused by the datetime column.
     const bool dated = !DbDateText(in.serverNow, 12).isEmpty();
     const QString head = QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
-                         + QStringLiteral(",scrq,scyh,sfyx) values ");
-    QStringList scoreMarks;
-    scoreMarks.fill(QStringLiteral("?"), in.scoreCount);
-    const QString rowValues = QStringLiteral("(?,?,?,?,?,?,?,") + scoreMarks.join(QLatin1Char(','))
-                              + (dated ? QStringLiteral(",?,?,'Y')") : QStringLiteral(",NULL,?,'Y')"));
-
-    // Rows whose scores are all numbers; a score goes into the statement
-    // without quotes, so anything else would become part of the SQL.
-    struct Pending {
-        const ScoreUploadRow* row;
-        QString label;
-        DbStatement values;
-    };
-    QList<Pending> pending;
-    QList<const ScoreUploadRow*> candidates;
-    for (const ScoreUploadRow& row : in.rows) {
-        const QString label = ScoreGridRowLabel(row.athleteNumber, row.sfzh, row.name);
-        // An entry whose group is none of the nine is written with group 0.
-        DbStatement values(rowValues);
-        values.text(row.account)
+                         + (dated ? QStringLiteral(",scrq") : QString()) + QStringLiteral(",scyh,sfyx) values ");
+    const int valueCount = 7 + in.scoreCount + (dated ? 1 : 0) + 2;
+    const QString rowValues = DbValueGroups(valueCount, 1);
+    // An entry whose group is none of the nine is written with group 0.
+    const auto bindRow = [&in, dated](DbStatement& st, const ScoreUploadRow& row) {
+        st.text(row.account)
             .text(row.name)
             .text(row.sex)
             .text(row.sfzh)
@@ -136,10 +123,24 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             .text(in.categoryCode)
             .text(in.eventCode);
         for (const QString& typed : row.scores)
-            values.number(typed);
+            st.number(typed);
         if (dated)
-            values.date(in.serverNow, 12);
-        values.text(in.userName);
+            st.date(in.serverNow, 12);
+        st.text(in.userName).text(QStringLiteral("Y"));
+    };
+
+    // Rows whose scores are all numbers; a score goes into the statement
+    // without quotes, so anything else would become part of the SQL.
+    struct Pending {
+        const ScoreUploadRow* row;
+        QString label;
+    };
+    QList<Pending> pending;
+    QList<const ScoreUploadRow*> candidates;
+    for (const ScoreUploadRow& row : in.rows) {
+        const QString label = ScoreGridRowLabel(row.athleteNumber, row.sfzh, row.name);
+        DbStatement values(rowValues);
+        bindRow(values, row);
         // A score that is not a number refuses the row's values, and so does
         // a count of scores other than the event's.
         if (row.scores.size() != in.scoreCount || !values.ok()) {
@@ -152,7 +153,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.failed << label;
             continue;
         }
-        pending << Pending{&row, label, values};
+        pending << Pending{&row, label};
         candidates << &row;
     }
     if (pending.isEmpty())
@@ -198,38 +199,27 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         }
         return result;
     }
-    int inserted = 0;
+    // A row the server refuses fails its whole statement: the statement's rows
+    // are sent again in halves, so each refused row is named and the others
+    // stored (a refused statement leaves the transaction's earlier rows in place).
+    DbInsertRows insert{head, valueCount, int(toInsert.size()),
+                        [&toInsert, &bindRow](DbStatement& st, int i) { bindRow(st, *toInsert[i].row); },
+                        kRowsPerStatement, true};
+    const DbInsertOutcome out = DbInsertInBatches(conn, insert, DbRefusedRow::Skip);
+    if (out.linkBroken) {
+        result.interrupted = true;
+        return result;
+    }
     QStringList alreadyStored, failed;
-    for (qsizetype first = 0; first < toInsert.size(); first += kRowsPerStatement) {
-        const QList<Pending> batch = toInsert.mid(first, kRowsPerStatement);
-        QList<DbStatement> values;
-        for (const Pending& p : batch)
-            values << p.values;
-        if (DbRun(conn, head + DbJoin(values, QStringLiteral(",")))) {
-            inserted += int(batch.size());
-            continue;
-        }
-        if (linkTrouble(conn)) {
+    for (const int i : out.refused) {
+        const Pending& p = toInsert[i];
+        if (scoreRowExists(conn, in, *p.row))
+            alreadyStored << p.label;
+        else if (linkTrouble(conn)) {
             result.interrupted = true;
             return result;
-        }
-        // A row the server refuses fails its whole statement: the rows of this
-        // statement are sent one by one, so each refused row is named and the
-        // others stored (a refused statement leaves the transaction's earlier
-        // rows in place).
-        for (const Pending& p : batch) {
-            if (DbRun(conn, head + p.values)) {
-                ++inserted;
-                continue;
-            }
-            if (linkTrouble(conn)) {
-                result.interrupted = true;
-                return result;
-            }
-            if (scoreRowExists(conn, in, *p.row))
-                alreadyStored << p.label;
-            else
-                failed << p.label;
+        } else {
+            failed << p.label;
         }
     }
     if (!transaction.commit()) {
@@ -241,7 +231,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
             result.interrupted = true;
         return result;
     }
-    result.stored = inserted;
+    result.stored = out.stored;
     result.alreadyStored << alreadyStored;
     result.failed << failed;
     return result;

@@ -44,15 +44,23 @@ EventDefinition readRow(const DbRows& r)
 }
 }
 
+DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode)
+{
+    return DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?")).text(categoryCode).text(eventCode);
+}
+
+EventDefinition EventDefinitionFrom(DbRows& rows)
+{
+    return rows.next() ? readRow(rows) : EventDefinition();
+}
+
 EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                     bool* ok)
 {
-    DbRows r = DbSelect(conn, DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?"))
-                                  .text(categoryCode)
-                                  .text(eventCode));
+    DbRows r = DbSelect(conn, EventDefinitionQuery(categoryCode, eventCode));
     if (ok)
         *ok = r.ok();
-    return r.next() ? readRow(r) : EventDefinition();
+    return EventDefinitionFrom(r);
 }
 
 DbStatement CategoryEventsStatement(const QString& categoryCode)

@@ -3,6 +3,7 @@
 // every page that enters, ranks, prints or checks scores.
 
 #include "common/db/db.h"
+#include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include <QList>
 #include <QString>
@@ -51,6 +52,11 @@ QList<EventDefinition> ReadCategoryEvents(DbConn* conn, const QString& categoryC
 // other reads: the statement, and the events of its rows (walked to the end).
 DbStatement CategoryEventsStatement(const QString& categoryCode);
 QList<EventDefinition> CategoryEventsOf(DbRows& rows);
+
+// ReadEventDefinition in the same two halves: found = false when the query
+// failed or found no event.
+DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode);
+EventDefinition EventDefinitionFrom(DbRows& rows);
 
 // The events of `events` open to a team of `group` (none for a code that is
 // not one of the nine groups), in their order.

@@ -1089,6 +1089,11 @@ bool DbHasColumn(const DbRes* res, const QString& name)
     return res && columnIndex(res, name) >= 0;
 }
 
+int DbColumnIndex(const DbRes* res, const QString& name)
+{
+    return res ? columnIndex(res, name) : -1;
+}
+
 int DbColumnCount(const DbRes* res) { return res ? int(res->names.size()) : 0; }
 
 QString DbTextAt(DbRes* res, int index)
@@ -1106,12 +1111,12 @@ void DbReadField(DbRes* res, const QString& name, QString& value)
         value = fromGbk(d, n);
 }
 
-void DbReadField(DbRes* res, const QString& name, qint64& value)
+namespace {
+
+// A whole number from a column's text: a fraction is cut off; the variable
+// keeps its value when the text is no number.
+void readWholeNumber(const char* d, unsigned long n, qint64& value)
 {
-    const char* d;
-    unsigned long n;
-    if (!rawField(res, name, &d, &n))
-        return;
     const QByteArray t(d, int(n));
     bool ok = false;
     const qint64 v = t.trimmed().toLongLong(&ok);
@@ -1122,6 +1127,24 @@ void DbReadField(DbRes* res, const QString& name, qint64& value)
     const double f = t.trimmed().toDouble(&ok);
     if (ok)
         value = qint64(f);
+}
+
+}
+
+void DbReadField(DbRes* res, const QString& name, qint64& value)
+{
+    const char* d;
+    unsigned long n;
+    if (rawField(res, name, &d, &n))
+        readWholeNumber(d, n, value);
+}
+
+int DbIntAt(DbRes* res, int index)
+{
+    qint64 v = 0;
+    if (res && res->row && index >= 0 && index < res->names.size() && res->row[index])
+        readWholeNumber(res->row[index], res->lengths ? res->lengths[index] : unsigned(strlen(res->row[index])), v);
+    return int(v);
 }
 
 void DbReadField(DbRes* res, const QString& name, int& value)

@@ -114,6 +114,12 @@ bool DbHasColumn(const DbRes* res, const QString& name);
 int DbColumnCount(const DbRes* res);
 // The i-th column of the current row as text ("" for NULL or no row).
 QString DbTextAt(DbRes* res, int index);
+// The index of the named column (-1 when none): a grid of many rows finds
+// its columns once and reads them by index.
+int DbColumnIndex(const DbRes* res, const QString& name);
+// The i-th column of the current row as a whole number, as DbInt reads it (0
+// for NULL, no row or no number).
+int DbIntAt(DbRes* res, int index);
 // Reads the named column of the current row. Without a current row, with an
 // unknown column or a NULL value the variable keeps what it held; callers read
 // into freshly emptied variables.

@@ -26,6 +26,52 @@ bool insertRange(DbConn* conn, const DbInsertRows& rows, int first, int count)
 
 }
 
+namespace {
+
+// The rows [first, first + count) of a refused statement sent again; false
+// when the insert ends here (the link broke, or a refused row with Stop).
+bool sendAgain(DbConn* conn, const DbInsertRows& rows, int first, int count, DbRefusedRow whenRefused,
+               DbInsertOutcome& out)
+{
+    if (!rows.resendInHalves) {
+        for (int i = first; i < first + count; ++i) {
+            if (insertRange(conn, rows, i, 1)) {
+                ++out.stored;
+                continue;
+            }
+            if (DbLinkTrouble(conn)) {
+                out.linkBroken = true;
+                return false;
+            }
+            out.refused << i;
+            if (whenRefused == DbRefusedRow::Stop)
+                return false;
+        }
+        return true;
+    }
+    if (count == 1) {
+        out.refused << first;
+        return whenRefused == DbRefusedRow::Skip;
+    }
+    const int half = count / 2;
+    const int parts[2][2] = {{first, half}, {first + half, count - half}};
+    for (const auto& part : parts) {
+        if (insertRange(conn, rows, part[0], part[1])) {
+            out.stored += part[1];
+            continue;
+        }
+        if (DbLinkTrouble(conn)) {
+            out.linkBroken = true;
+            return false;
+        }
+        if (!sendAgain(conn, rows, part[0], part[1], whenRefused, out))
+            return false;
+    }
+    return true;
+}
+
+}
+
 DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefusedRow whenRefused)
 {
     DbInsertOutcome out;
@@ -41,20 +87,9 @@ DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefu
             return out;
         }
         // The refused statement stored nothing and left the transaction's
-        // earlier rows in place: its rows go again one by one.
-        for (int i = first; i < first + count; ++i) {
-            if (insertRange(conn, rows, i, 1)) {
-                ++out.stored;
-                continue;
-            }
-            if (DbLinkTrouble(conn)) {
-                out.linkBroken = true;
-                return out;
-            }
-            out.refused << i;
-            if (whenRefused == DbRefusedRow::Stop)
-                return out;
-        }
+        // earlier rows in place: its rows go again.
+        if (!sendAgain(conn, rows, first, count, whenRefused, out))
+            return out;
     }
     return out;
 }

@@ -12,7 +12,8 @@
 //
 // A statement the server refuses (one of its rows breaks a key or does not
 // fit a column) stores none of its rows; its rows are then sent again one by
-// one, so that the refused row is found and the rows before it are stored.
+// one (or in halves), so that the refused row is found and the rows before it
+// are stored.
 
 #include "common/db/db_statement.h"
 
@@ -32,6 +33,10 @@ struct DbInsertRows {
     // Rows per statement: a few hundred keep a statement far below the
     // server's packet limit while a thousand rows cost a handful of round trips.
     int rowsPerStatement = 250;
+    // How a refused statement's rows go again: one by one, or (true) in
+    // halves, each half that is refused halved again, so that a few refused
+    // rows among many cost a few statements each rather than one per row.
+    bool resendInHalves = false;
 };
 
 // What to do after a refused row: end there (the rows after it are not

@@ -1,22 +1,30 @@
 #include "common/db/db_lists.h"
 
-#include "common/db/db_rows.h"
+QList<DbCodeName> DbCodeNamesFrom(DbRows& rows, const QString& codeColumn, const QString& nameColumn)
+{
+    QList<DbCodeName> out;
+    while (rows.next())
+        out.append({rows.text(codeColumn), rows.text(nameColumn)});
+    return out;
+}
+
+QStringList DbColumnTextsFrom(DbRows& rows, const QString& column)
+{
+    QStringList out;
+    while (rows.next())
+        out << rows.text(column);
+    return out;
+}
 
 QList<DbCodeName> DbCodeNames(DbConn* conn, const DbStatement& query, const QString& codeColumn,
                               const QString& nameColumn)
 {
-    QList<DbCodeName> out;
     DbRows r = DbSelect(conn, query);
-    while (r.next())
-        out.append({r.text(codeColumn), r.text(nameColumn)});
-    return out;
+    return DbCodeNamesFrom(r, codeColumn, nameColumn);
 }
 
 QStringList DbColumnTexts(DbConn* conn, const DbStatement& query, const QString& column)
 {
-    QStringList out;
     DbRows r = DbSelect(conn, query);
-    while (r.next())
-        out << r.text(column);
-    return out;
+    return DbColumnTextsFrom(r, column);
 }

@@ -34,6 +34,9 @@ public:
     // read as "", 0 or the empty date-time.
     QString text(const QString& name) const;
     QString textAt(int index) const;
+    // By index, for a grid that finds its columns once (indexOf: -1 for none).
+    int indexOf(const QString& name) const { return DbColumnIndex(res_, name); }
+    int toIntAt(int index) const { return DbIntAt(res_, index); }
     int toInt(const QString& name) const;
     qint64 toInt64(const QString& name) const;
     double toDouble(const QString& name) const;

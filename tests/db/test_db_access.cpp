@@ -276,6 +276,59 @@ private slots:
             QCOMPARE(TestDb::Scalar("select max(id) from batch_t"), QString::number(refused.first()));
     }
 
+    // All rows in one statement, a refused statement's rows sent again in
+    // halves: the same rows are stored and refused as one by one, in order,
+    // and a few refused rows among many cost a few statements each (one by
+    // one, the 600 rows would cost 601).
+    void rowsInHalves_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QList<int>>("refusedAt");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::addColumn<int>("atMostStatements");
+        QTest::newRow("every row taken") << 600 << true << QList<int>{} << QList<int>{} << 1;
+        QTest::newRow("stop at the first refused row") << 600 << true << QList<int>{399, 449} << QList<int>{399} << 21;
+        QTest::newRow("leave refused rows out and go on")
+            << 600 << false << QList<int>{0, 399, 449, 599} << QList<int>{0, 399, 449, 599} << 4 * 21;
+        QTest::newRow("every row refused") << 7 << false << QList<int>{0, 1, 2, 3, 4, 5, 6}
+                                           << QList<int>{0, 1, 2, 3, 4, 5, 6} << 2 * 7 - 1;
+    }
+    void rowsInHalves()
+    {
+        QFETCH(int, rowCount);
+        QFETCH(bool, stop);
+        QFETCH(QList<int>, refusedAt);
+        QFETCH(QList<int>, refused);
+        QFETCH(int, atMostStatements);
+        QVERIFY(TestDb::RunScript("drop table if exists batch_t; "
+                                  "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk;"));
+        DbInsertRows rows{"insert into batch_t (id,v) values ", 2, rowCount, [&](DbStatement& st, int i) {
+                              st.integer(i + 1).text(refusedAt.contains(i) ? QStringLiteral("太长的文字x")
+                                                                           : QStringLiteral("O'李%1").arg(i % 10));
+                          }};
+        rows.rowsPerStatement = rowCount;
+        rows.resendInHalves = true;
+        DbTransaction tx(c());
+        QVERIFY(tx.begun());
+        const auto before = DbStatementCount();
+        const DbInsertOutcome out = DbInsertInBatches(c(), rows, stop ? DbRefusedRow::Stop : DbRefusedRow::Skip);
+        const int statements = int(DbStatementCount() - before);
+        QVERIFY(!out.linkBroken);
+        QVERIFY(tx.commit());
+        QCOMPARE(out.refused, refused);
+        QVERIFY2(statements <= atMostStatements, qPrintable(QString::number(statements)));
+        // Stopped: the rows before the refused one; otherwise all but the refused.
+        const int stored = stop && !refused.isEmpty() ? refused.first() : rowCount - int(refused.size());
+        QCOMPARE(out.stored, stored);
+        QCOMPARE(TestDb::Scalar("select count(*) from batch_t"), QString::number(stored));
+        for (const int i : refused)
+            QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from batch_t where id=%1").arg(i + 1)),
+                     QStringLiteral("0"));
+        if (stop && !refused.isEmpty())
+            QCOMPARE(TestDb::Scalar("select max(id) from batch_t"), QString::number(refused.first()));
+    }
+
     void valueCountMustMatchPlaceholders()
     {
         const auto sent = DbStatementCount();

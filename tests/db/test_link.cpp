@@ -732,6 +732,56 @@ private slots:
         usePrivateServer();
     }
 
+    // The 1,000 scores go in one insert; the link breaks while that insert
+    // waits (another session is writing one of its entries): nothing is
+    // stored and the user is told to upload again; then every row is stored.
+    void uploadCutDuringItsInsert()
+    {
+        useMainServer();
+        DbConn* c = TestDb::Connect();
+        QVERIFY(c);
+        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        ScoreUploadInput in;
+        in.scoreCount = 1;
+        in.categoryCode = "C1";
+        in.eventCode = "E1";
+        in.userName = "judge";
+        in.serverNow = QDateTime(QDate(2026, 5, 1), QTime(9, 30));
+        for (int i = 1; i <= 1000; ++i)
+            in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男",
+                                      QString("T%1").arg(i, 4, 10, QLatin1Char('0')), "初中", {QString::number(i)}};
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(UploadScores(c, in).stored, 1000);
+        // The query of the entries stored already, start, the insert, commit.
+        QCOMPARE(DbRoundTripCount() - trips, 4u);
+        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(other && watcher);
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,sfyx) values ('u1','C1','T0500','E1',1,'Y')"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_cjb",
+                                                         LinkCutter::IdOf(other)));
+        cutter.start();
+        ScoreUploadResult r = UploadScores(c, in);
+        cutter.wait();
+        DbRollback(other);
+        QVERIFY(cutter.ok());
+        QVERIFY(r.interrupted);
+        QCOMPARE(r.stored, 0);
+        QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
+        QCOMPARE(one(other, "select count(*) from wlh_cjb"), QStringLiteral("0"));
+
+        r = UploadScores(c, in);
+        QCOMPARE(r.stored, 1000);
+        QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
+        DbDisconnect(c);
+        usePrivateServer();
+    }
+
     // A server older than the client supports: the login says so plainly.
     void olderServerAtLogin()
     {

@@ -2,6 +2,7 @@
 // competition fees, the designated-unit and team filters, and the export.
 
 #include "common/db/session.h"
+#include "membership/fee_query_panel.h"
 #include "membership/members_page.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/testdb.h"
@@ -133,6 +134,27 @@ private slots:
         QCOMPARE(gridRows(), (QStringList{"张一 Z1 100 60 0 0 0", "合计 0 0 0"}));
     }
 
+    // A category without fee rows keeps the last category's mode: its team
+    // lines are listed as that mode charges (nothing here), in the same round
+    // trip as the mode is read.
+    void categoryWithoutFeesKeepsTheLastMode()
+    {
+        enterAs(QStringLiteral("3"));
+        choose(QStringLiteral("Q2"));
+        QCOMPARE(page->findChild<FeeQueryPanel*>()->FeeMode(), 2);
+        const auto trips = DbRoundTripCount();
+        choose(QStringLiteral("Q0"));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(page->findChild<FeeQueryPanel*>()->FeeMode(), 2);
+        QCOMPARE(teamLines(), QStringList{"1 甲校 0 0 0"});
+        QCOMPARE(gridRows(), (QStringList{"张一 Z1 100 60 0 0 0", "合计 0 0 0"}));
+        choose(QStringLiteral("Q1"));
+        QCOMPARE(page->findChild<FeeQueryPanel*>()->FeeMode(), 1);
+        choose(QStringLiteral("Q0"));
+        QCOMPARE(page->findChild<FeeQueryPanel*>()->FeeMode(), 1);
+        QCOMPARE(teamLines(), QStringList{"1 甲校 0 0 0"});
+    }
+
     void workedExampleOfACategoryFee()
     {
         enterAs(QStringLiteral("3"));
@@ -152,8 +174,8 @@ private slots:
         const auto trips = DbRoundTripCount();
         choose(QStringLiteral("Q2"));
         // The fee mode, the designated units, and the members read once for
-        // both the team lines and the grid.
-        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        // both the team lines and the grid, all in one round trip.
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
         QCOMPARE(W<QComboBox>("定点单位_会员_组合框1")->isEnabled(), true);
         QCOMPARE(Widgets::ComboTexts(units()), (QStringList{"全部", "城东", "城西"}));
         // 钱五's standard 10 caps the fee 40: the team owes 40 + 10, not one

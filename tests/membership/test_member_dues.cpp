@@ -131,6 +131,30 @@ private slots:
         QCOMPARE(Child<QPushButton>(w, "按钮3")->x(), 500);
     }
 
+    // Opening reads whether member or dues rows are missing, the fee mode and
+    // the rows in one round trip; only when rows are missing are they made
+    // (one round trip) and the rows read again.
+    void openingIsOneRoundTripOnceTheRowsExist()
+    {
+        loginAs(QStringLiteral("1"));
+        auto trips = DbRoundTripCount();
+        QStringList first;
+        {
+            MemberDuesWindow w(context(1, QStringLiteral("K1")));
+            first = rows(w);
+        }
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        QCOMPARE(first.size(), 5);
+        trips = DbRoundTripCount();
+        MemberDuesWindow again(context(1, QStringLiteral("K1")));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(rows(again), first);
+        // A dues row deleted meanwhile is made again on the next opening.
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_hyjf WHERE hyh='330102201004040044';"));
+        MemberDuesWindow third(context(1, QStringLiteral("K1")));
+        QCOMPARE(rows(third), first);
+    }
+
     void perEventLeavesOutAthletesWithoutAChargedEvent()
     {
         loginAs(QStringLiteral("1"));

@@ -175,6 +175,61 @@ private slots:
         QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
     }
 
+    // A click on an event reads the three lists and the grid (the event's
+    // definition and its rows) in one round trip, a refill in one; the rows
+    // are read before the event's counts of scores are known, so an event
+    // whose raw count the grid cannot show still lists none.
+    void eventReadInOneRoundTrip_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("lastScore");   // the first row's last score cell
+        QTest::newRow("two raw scores, one composite") << "A1" << "X1" << QStringList{"001", "002", "101"} << "17";
+        QTest::newRow("eleven raw scores: headings only") << "B1" << "Y9" << QStringList{} << "";
+        QTest::newRow("ten raw scores") << "B1" << "Y8" << QStringList{"801"} << "10";
+    }
+    void eventReadInOneRoundTrip()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, event);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, lastScore);
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt) VALUES ('B1','Y9','十一项',11,'1,2,3,4,5,6,7,8,9,10,11'),"
+            " ('B1','Y8','十项',10,'1,2,3,4,5,6,7,8,9,10');"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES ('u8','B1','八中','甲',1);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES ('u8','B1','Y9','901','周九','男',1),"
+            " ('u8','B1','Y8','801','吴八','男',1);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10,cj11,sfyx) VALUES"
+            " ('u8','B1','Y9','901',1,2,3,4,5,6,7,8,9,10,11,'Y'),('u8','B1','Y8','801',1,2,3,4,5,6,7,8,9,10,0,'Y');"
+            "UPDATE wlh_cjb SET cj11=cj1+cj2 WHERE lbdm='A1' AND mxxm='X1';"));
+        choose(category, QString());
+        const auto trips = DbRoundTripCount();
+        tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), event));
+        const auto eventTrips = DbRoundTripCount() - trips;
+        QTableWidget* g = page->ResultsGrid();
+        const QStringList shown = Column(g, 1);
+        // The last score column stands before 名次, 奖级 and 用户名.
+        const QString last = g->rowCount() > 0 ? g->item(0, g->columnCount() - 4)->text() : QString();
+        const int groups = tree("组别_成绩统计_超级列表框1")->topLevelItemCount();
+        const QStringList units = ComboTexts(combo("定点单位_成绩统计_组合框1"));
+        const auto refill = DbRoundTripCount();
+        radio("成绩统计_单选框5")->click();
+        const auto refillTrips = DbRoundTripCount() - refill;
+        radio("成绩统计_单选框6")->click();
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE yhm='u8'; DELETE FROM wlh_xsbm WHERE yhm='u8';"
+                                  "DELETE FROM wlh_bmxxb WHERE yhm='u8'; DELETE FROM wlh_mxxm WHERE mxxm IN ('Y8','Y9');"
+                                  "UPDATE wlh_cjb SET cj11=NULL WHERE lbdm='A1' AND mxxm='X1';"));
+
+        QCOMPARE(eventTrips, 1u);
+        QCOMPARE(refillTrips, 1u);
+        QCOMPARE(shown, numbers);
+        QCOMPARE(last, lastScore);
+        QVERIFY(groups >= 2);
+        QVERIFY(units.contains(QStringLiteral("甲")));
+    }
+
     void compositeScoresAskFirst()
     {
         choose("A1", "X1");

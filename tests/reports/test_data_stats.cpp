@@ -167,6 +167,60 @@ private slots:
         QCOMPARE(Units()->topLevelItemCount(), numbers.contains("X001") ? 3 : 2);
     }
 
+    // Each choice reads what it shows in one round trip: a category its
+    // groups, events, designated units (when the account chooses them), units
+    // and athletes; a group its units and athletes; each table of 参赛统计 its
+    // rows and total.
+    void choicesInOneRoundTrip_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("athletes");
+        QTest::newRow("unit account, C1") << "1" << kUnit << "C1" << 2 << 5;
+        QTest::newRow("super user, C1") << "3" << QString() << "C1" << 3 << 6;
+        QTest::newRow("super user, 全部") << "3" << QString() << "全部" << 4 << 7;
+        QTest::newRow("super user, C3 without entries") << "3" << QString() << "C3" << 0 << 0;
+    }
+    void choicesInOneRoundTrip()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, unit);
+        QFETCH(QString, category);
+        QFETCH(int, units);
+        QFETCH(int, athletes);
+        LogIn(type, unit);
+        delete page;
+        page = new DataStatsPage;
+        page->InitDataStatisticsPage();
+        auto trips = DbRoundTripCount();
+        QVERIFY(Widgets::SelectItem(Categories(), category));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(Units()->topLevelItemCount(), units);
+        QCOMPARE(Athletes()->rowCount(), athletes);
+        QCOMPARE(Events()->topLevelItemCount(), category == "全部" ? 1 : (category == "C1" ? 3 : 4));
+        QCOMPARE(DesignatedUnits()->count(), type == "1" ? 1 : (category == "C3" ? 1 : 3));
+
+        if (category != "全部") {
+            trips = DbRoundTripCount();
+            ParticipationWindow window(page->ParticipationChoiceNow());
+            QCOMPARE(DbRoundTripCount() - trips, 1u);
+            trips = DbRoundTripCount();
+            window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+            QCOMPARE(DbRoundTripCount() - trips, 1u);
+            // The total row under the unit rows.
+            QCOMPARE(window.findChild<QTableWidget*>(QStringLiteral("高级表格2"))->rowCount(), units + 1);
+        }
+        if (category == "C1") {
+            trips = DbRoundTripCount();
+            QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
+            QCOMPARE(DbRoundTripCount() - trips, 1u);
+            QCOMPARE(Sorted(Widgets::Column(Athletes(), 1)),
+                     (type == "1" ? QStringList{"B001", "B002"} : QStringList{"B001", "B002", "X001"}));
+        }
+    }
+
     // The unit list carries every column of the registration; the grid its entries.
     void unitListAndGridColumns()
     {

@@ -417,6 +417,44 @@ private slots:
         QCOMPARE(Cell(grid, 0, 0), QStringLiteral("1"));
     }
 
+    // A click on an event reads its groups, schools, entries and (for the
+    // record sheet) its score headings in one round trip; a refill of the
+    // grid is one round trip too.
+    void sheetsReadAnEventInOneRoundTrip_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("roll-call") << 2 << QStringLiteral("E1") << 10 << 5;
+        QTest::newRow("record sheet, three scores") << 3 << QStringLiteral("E1") << 10 << 5;
+        QTest::newRow("record sheet, no score") << 3 << QStringLiteral("E0") << 7 << 31;
+    }
+    void sheetsReadAnEventInOneRoundTrip()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, event);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        const bool rollCall = tab == 2;
+        OpenSheet(tab, event == QStringLiteral("E1") ? QStringLiteral("E0") : QStringLiteral("E1"));
+        auto trips = DbRoundTripCount();
+        QVERIFY(Select(Get<QTreeWidget>(rollCall ? "模型项目_超级列表框4" : "模型项目_成绩记录表_超级列表框1"), event));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QTableWidget* grid = rollCall ? RollCallGrid() : RecordGrid();
+        QCOMPARE(grid->columnCount(), columns);
+        QCOMPARE(grid->rowCount(), rows);
+        QVERIFY(Get<QTreeWidget>(rollCall ? "组别_超级列表框6" : "组别_成绩记录表_超级列表框1")->topLevelItemCount() >= 2);
+
+        trips = DbRoundTripCount();
+        Get<QRadioButton>(rollCall ? "单选框7" : "成绩记录表_单选框10")->click();   // 女
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(grid->columnCount(), columns);
+        QVERIFY(grid->rowCount() < rows);
+        Get<QRadioButton>(rollCall ? "单选框9" : "成绩记录表_单选框12")->click();
+        QCOMPARE(grid->rowCount(), rows);
+    }
+
     // Printed with the server's date of the moment, not the one read at login.
     void printedRecordSheet()
     {

@@ -174,6 +174,60 @@ private slots:
         QCOMPARE(column(grid(), 2), QStringList({"李四"}));
     }
 
+    // A click on an event reads its groups, schools, definition and rows in
+    // one round trip; the grid's rows are read before the event's count of
+    // scores is known, so an event without scores or with more than the row
+    // holds must still show the right columns. A refill is one round trip too.
+    void eventReadInOneRoundTrip_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("scoreColumns");
+        QTest::addColumn<QStringList>("scores");   // 张三's row
+        QTest::newRow("three scores") << "E3" << 3 << QStringList{"", "", ""};
+        QTest::newRow("no scores: headings only") << "EN" << 0 << QStringList{};
+        QTest::newRow("twelve scores: the row's ten") << "EM" << 10
+                                                    << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    }
+    void eventReadInOneRoundTrip()
+    {
+        QFETCH(QString, event);
+        QFETCH(int, scoreColumns);
+        QFETCH(QStringList, scores);
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,lc,lrfs,cjbt) VALUES ('C1','EN','无成绩',0,1,1,''),"
+            "('C1','EM','十二项',12,1,1,'s1,s2,s3,s4,s5,s6,s7,s8,s9,s10,s11,s12');"
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES ('u1','张三','男','001',1,'C1','EN'),"
+            "('u1','张三','男','001',1,'C1','EM');"
+            "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10,sfyx) VALUES "
+            "('u1','C1','001','EM',1,2,3,4,5,6,7,8,9,10,'Y');"));
+        open(QStringLiteral("C1"), QString());
+        const auto trips = DbRoundTripCount();
+        QVERIFY(selectCode(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2"), event));
+        const auto eventTrips = DbRoundTripCount() - trips;
+        QTreeWidget* groups = Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2");
+        const int groupCount = groups->topLevelItemCount();
+        const int schoolCount = Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count();
+        const int columns = grid()->columnCount();
+        const int rows = grid()->rowCount();
+        const int zhang = rowOf(grid(), "001");
+        QStringList shown;
+        for (int k = 0; k < scoreColumns && zhang >= 0; ++k)
+            shown << CellText(grid(), zhang, kScoreGridFirstScoreColumn + k);
+        const auto refill = DbRoundTripCount();
+        Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
+        const auto refillTrips = DbRoundTripCount() - refill;
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE mxxm IN ('EN','EM');"
+                                  "DELETE FROM wlh_mxxm WHERE mxxm IN ('EN','EM');"));
+
+        QCOMPARE(eventTrips, 1u);
+        QCOMPARE(refillTrips, 1u);
+        QVERIFY(groupCount >= 2);    // 全部 and 张三's group
+        QVERIFY(schoolCount >= 2);   // 全部 and 一中
+        QCOMPARE(columns, scoreColumns + kScoreGridExtraColumns);
+        QCOMPARE(rows, scoreColumns == 0 ? 0 : (event == "E3" ? 3 : 1));
+        QCOMPARE(shown, scores);
+    }
+
     void noDesignatedUnitSeesNobody()
     {
         Session::CurrentDesignatedUnit.clear();
