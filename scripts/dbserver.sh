@@ -40,6 +40,12 @@ client=(mariadb --no-defaults --socket="$sock" -uroot)
 
 rights="SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES"
 
+# The quoting below doubles \ and ', which holds only where a backslash
+# escapes: a server whose own sql_mode has NO_BACKSLASH_ESCAPES would take
+# every doubled backslash of a password as two. So each client session sets
+# its own mode first, the program's (the one its sessions set too).
+session_mode="SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';"
+
 # Names go into statements as they are: only plain ones are taken.
 plain_name() {   # plain_name WHAT VALUE [EXTRA CHARACTERS]
   [[ "$2" =~ ^[A-Za-z0-9_${3:-}]+$ ]] || { echo "$1 '$2': only letters, digits and _${3:-} are allowed" >&2; exit 2; }
@@ -102,6 +108,7 @@ setup)
   # Whatever the account held before (an older setup granted everything) is
   # taken away first.
   "${client[@]}" <<SQL
+$session_mode
 CREATE DATABASE IF NOT EXISTS \`$db\` CHARACTER SET gbk COLLATE gbk_chinese_ci;
 CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$pw_sql';
 CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$pw_sql';
@@ -113,7 +120,7 @@ grant)
   db="${3:?database}"
   plain_name database "$db"
   plain_name account "$db_user" .-
-  "${client[@]}" -e "$(grant_sql "$db")"
+  "${client[@]}" -e "$session_mode $(grant_sql "$db")"
   ;;
 load)
   db="${3:?database}"; shift 3

@@ -90,6 +90,11 @@ bool PrivateServer::Setup(const QString& database)
     return script({QStringLiteral("setup"), Dir(), database});
 }
 
+bool PrivateServer::Grant(const QString& database)
+{
+    return script({QStringLiteral("grant"), Dir(), database});
+}
+
 bool PrivateServer::Load(const QString& database, const QStringList& files)
 {
     QStringList paths;

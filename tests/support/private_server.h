@@ -31,6 +31,8 @@ public:
     qint64 Pid() const;
     // The database with the program's account and its rights (dbserver.sh setup).
     bool Setup(const QString& database);
+    // The program's account's rights on one more database (dbserver.sh grant).
+    bool Grant(const QString& database);
     // Runs SQL files of the repository (paths relative to it) into the database.
     bool Load(const QString& database, const QStringList& files);
     // Statements of the server's administrator (root on the server's socket).
