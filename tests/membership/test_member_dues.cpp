@@ -251,6 +251,22 @@ private slots:
         QCOMPARE(rows(again).last(), QStringLiteral("合计 0.00"));
     }
 
+    // A member who paid more than the year's standard has a negative amount
+    // to pay: no payment below zero is recorded, nor taken off the dues row.
+    void overpaidMemberGetsNoNegativePayment()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "UPDATE wlh_hyjf SET jfje=150 WHERE hyh='330102201002020022';")));
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QVERIFY(rows(w).contains(QStringLiteral("乙 K1A 100 150 -50 0 -50.00")));
+        QCOMPARE(upload(w, 0, QString()), QStringList{"上传成功！"});
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfje from wlh_hyjfmx order by hyh")),
+                 (QStringList{"330102201001010011|60", "330102201004040044|60"}));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201002020022'")),
+                 QStringList{"1|150"});
+    }
+
     void failingRowLeavesNoRecord()
     {
         QVERIFY(TestDb::RunScript(QStringLiteral(
