@@ -26,6 +26,9 @@ public:
 
     // scripts/dbserver.sh start (installing the data folder the first time), stop.
     bool Start(const QStringList& serverOptions = {});
+    // True once the server's process has ended; false while it still runs
+    // (hung, or slower than dbserver.sh waits), and the watchdog then keeps
+    // watching it and its folder is left for the watchdog to remove.
     bool Stop();
     // The running server's process id (its pid file), 0 when none runs.
     qint64 Pid() const;

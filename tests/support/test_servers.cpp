@@ -82,7 +82,9 @@ void Server::Stop()
             m_process.waitForFinished(3000);
         }
     }
-    m_watchdog.Release();
+    // One that did not end is left to the watchdog.
+    if (m_process.state() == QProcess::NotRunning)
+        m_watchdog.Release();
 }
 
 }
