@@ -4,6 +4,7 @@
 #include "ranking/score_stats_page.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -29,15 +30,19 @@ INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,
  ('A1','X3','个人赛',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','N',0),
  ('B1','Y1','四驱车',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','Y',2);
 INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
- ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2);
+ ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2),('u3','B1','三中','丙',1);
 INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES
  ('u1','A1','X1','001','张三','男',1),('u1','A1','X1','002','李四','女',1),
  ('u1','A1','X1','003','王五','男',1),
- ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2);
+ ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2),
+ ('u3','B1','Y1','301','周八','女',1);
 INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES
  ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),
  ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');
 )SQL";
+
+// Every entry of the fixture, as the grid conditions select them.
+const QStringList kEveryEntry{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1", "301/Y1"};
 
 using namespace Widgets;
 
@@ -88,8 +93,8 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         QCOMPARE(page->TeamGrid()->rowCount(), 0);
         QCOMPARE(tabs("高级选择夹5")->currentIndex(), 0);
-        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" 1=1 "));
+        // The grid conditions let every entry through again (A1 / X1 no more).
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.Where()), kEveryEntry);
         // The chosen codes stay for the actions.
         QCOMPARE(page->Selection().Printed.eventCode, QStringLiteral("X1"));
     }
@@ -99,7 +104,8 @@ private slots:
         choose("A1", QString());
         QCOMPARE(ListTexts(tree("模型项目_成绩统计_超级列表框1")),
                  (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.Where()),
+                 (QStringList{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1"}));
         QCOMPARE(page->Selection().Printed.categoryName, QStringLiteral("航空模型"));
         tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), "X1"));
 
@@ -111,7 +117,8 @@ private slots:
         QCOMPARE(ComboTexts(combo("学校_成绩统计_组合框1")), (QStringList{"全部", "二中", "一中"}));
         QVERIFY(radio("成绩统计_单选框6")->isChecked());
         QCOMPARE(page->Selection().Printed.eventLabel, QStringLiteral("X1.手掷滑翔机"));
-        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='X1'"));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.EventCondition()),
+                 (QStringList{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1"}));
 
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
@@ -140,10 +147,12 @@ private slots:
         groups->setCurrentItem(FindItem(groups, "2"));
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
         QCOMPARE(page->Selection().Printed.groupName, QStringLiteral("初中"));
-        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" zb='2' "));
+        // The delete of the filtered score rows takes the same group.
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter1), (QStringList{"101/X1", "102/X1"}));
         groups->setCurrentItem(groups->topLevelItem(0));
-        QCOMPARE(page->Selection().Chosen.GroupCondition().shown(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.GroupCondition()), kEveryEntry);
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter1),
+                 (QStringList{"001/X1", "002/X1", "101/X1", "102/X1"}));
         QVERIFY(page->Selection().Printed.groupName.isEmpty());
         QCOMPARE(page->ResultsGrid()->rowCount(), 3);
 
@@ -152,7 +161,7 @@ private slots:
         radio("成绩统计_单选框4")->click();                      // 女
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"002"});
         QCOMPARE(page->Selection().Printed.sexValue, QStringLiteral("女"));
-        QCOMPARE(page->Selection().SharedPageFilter2.shown(), QStringLiteral(" xb='女' "));
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter2), (QStringList{"002/X1", "102/X1"}));
         combo("定点单位_成绩统计_组合框1")->setCurrentIndex(2); // 乙: no 一中 rows there
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         radio("成绩统计_单选框6")->click();

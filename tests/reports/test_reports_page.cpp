@@ -6,6 +6,7 @@
 #include "common/print/print_table.h"
 #include "reports/reports_page.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -212,7 +213,8 @@ private slots:
         QCOMPARE(schools->currentText(), QStringLiteral("一中"));
         schools->setCurrentIndex(schools->findText(QStringLiteral("圣'玛丽学校")));   // a name with a quote
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), group1);
-        QCOMPARE(page->RollCallSelection().chosen.SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
+        QCOMPARE(SelectedRows::Entries(page->RollCallSelection().chosen.SchoolCondition()),
+                 (QStringList{QStringLiteral("B001/E1"), QStringLiteral("B002/E1")}));
         QVERIFY(!page->RollCallSelection().chosen.groupCode);
         // The record sheet page is the twin.
         OpenSheet(3, QStringLiteral("E1"));
