@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -159,6 +160,15 @@ int connectionId(DbConn* c)
     return id;
 }
 
+// True once the server lists connection `id` no more (asked on `watcher`):
+// it has closed that connection's link.
+bool linkGone(DbConn* watcher, int id)
+{
+    const DbRows r = DbSelect(watcher, DbStatement("select count(*) as n from information_schema.processlist where id=?")
+                                           .integer(id));
+    return r.ok() && r.toInt("n") == 0;
+}
+
 QString one(DbConn* c, const QString& sql)
 {
     DbRes* r = DbQuery(c, sql);
@@ -274,7 +284,7 @@ private slots:
         QVERIFY(c);
         QVERIFY(DbExecute(c, "set session wait_timeout=1"));
         const int first = connectionId(c);
-        QTest::qWait(2500);
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, first), 15000);
         const auto before = DbStatementCount();
         QVERIFY(DbExecute(c, "insert into t (v) values ('idle')"));
         QCOMPARE(DbStatementCount() - before, 1u);
@@ -374,8 +384,9 @@ private slots:
         QCOMPARE(DbLastTrouble(c), DbTrouble::None);
 
         QVERIFY(DbBegin(c));
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
-        QTest::qWait(200);
+        const int inTransaction = connectionId(c);
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(inTransaction)));
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, inTransaction), 10000);
         const auto before = DbRoundTripCount();
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
         QVERIFY(!r[0].ok());
@@ -439,8 +450,9 @@ private slots:
         QVERIFY(DbExecute(c, "delete from t"));
         QVERIFY(DbBegin(c));
         QVERIFY(DbExecute(c, "insert into t (v) values ('first')"));
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
-        QTest::qWait(200);
+        const int cut = connectionId(c);
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(cut)));
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, cut), 10000);
         QVERIFY(!DbExecute(c, "insert into t (v) values ('second')"));
         QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
         QVERIFY(!DbCommit(c));
@@ -475,9 +487,10 @@ private slots:
         QCOMPARE(r.stored, 0);
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QVERIFY(startServer());
-        QTest::qWait(1100);   // past the pause between attempts to connect again
-        r = UploadScores(c, in);
-        QVERIFY(!r.interrupted);
+        // Within the pause after the failed attempt to connect again an
+        // upload fails at once and sends nothing; the first one after it
+        // goes on a new link.
+        QVERIFY(QTest::qWaitFor([&] { return !(r = UploadScores(c, in)).interrupted; }, 10000));
         QCOMPARE(r.stored, 30);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("30"));
         QCOMPARE(one(c, "select count(distinct sfzh) from wlh_cjb"), QStringLiteral("30"));
@@ -495,15 +508,22 @@ private slots:
         QVERIFY(c);
         QList<DbTrouble> reported;
         DbSetTroubleHandler([&reported](DbTrouble t) { reported << t; });
+        // A failed check returns early: the handler must not outlive `reported`.
+        const auto unhook = qScopeGuard([] { DbSetTroubleHandler(nullptr); });
         QVERIFY(stopServer());
         QVERIFY(!DbQuery(c, "select 1"));
         QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(DbConnectFromSettings() == nullptr);
         QCOMPARE(DbConnectTrouble(), DbTrouble::Unreachable);
         QVERIFY(startServer());
-        QTest::qWait(1100);
-        QCOMPARE(one(c, "select 1+1"), QStringLiteral("2"));
-        DbSetTroubleHandler(nullptr);
+        // Within the pause after the failed attempt to connect again a
+        // statement fails at once and is not sent; the first one sent after
+        // it answers.
+        const auto sent = DbStatementCount();
+        QString answer;
+        QVERIFY(QTest::qWaitFor([&] { return (answer = one(c, "select 1+1")) != QLatin1String("<none>"); }, 10000));
+        QCOMPARE(answer, QStringLiteral("2"));
+        QCOMPARE(DbStatementCount() - sent, 1u);
         QVERIFY(reported.contains(DbTrouble::Unreachable));
         DbDisconnect(c);
         DbDisconnect(admin);
