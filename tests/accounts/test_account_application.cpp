@@ -310,9 +310,11 @@ private slots:
             opened = true;
             a->close();
         });
+        // The window runs inside the click: once the click has returned it
+        // was shown and closed, or never made.
         Click(&login, "超级按钮2");
-        QTest::qWait(30);
         QCOMPARE(opened, opens);
+        QVERIFY(login.findChildren<AccountApplication*>().isEmpty());
         QCOMPARE(answers->messages(),
                  opens ? QStringList() : QStringList{QStringLiteral("当前系统已设置了禁止申请用户")});
         QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_qxsz set yhsq='Y'")));

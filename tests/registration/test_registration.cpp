@@ -4,6 +4,7 @@
 #include "registration/athlete_list_panel.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/find_control.h"
 #include "tests/support/stoppable_link.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -962,8 +963,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(page));
         QLineEdit* coach = C<QLineEdit>("编辑框20");
         QTest::mouseClick(coach, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
+        QVERIFY(Widgets::HandlePostedEvents());
         QVERIFY(coach->hasFocus());
         QLabel* tip = BalloonTip::Current();
         QVERIFY(tip);

@@ -15,6 +15,8 @@ namespace TestServers {
 // The test servers' ports: given by ORVANTA_TEST_NET_PORT (the first of ten), else 23430.
 int BasePort();
 bool Listening(int port);
+// Whether process `pid` holds a socket listening on `port`.
+bool ListensOn(qint64 pid, int port);
 // The first port from `from` on that nothing listens on and that is not in
 // `taken` (other programs' servers may hold ports of the range); 0 when none.
 int FreePort(int from, const QList<int>& taken = {});
