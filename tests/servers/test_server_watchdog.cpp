@@ -61,9 +61,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         // Away from the ports of the other tests' servers: test_link,
-        // test_late_login and test_sql_modes take the spare port and the
-        // ones up to about 5 after it, the purchasing tests the first of
-        // the network ports.
+        // test_late_login, test_lost_answers and test_sql_modes take the
+        // spare port and the ones up to about 5 after it, the purchasing
+        // tests the first of the network ports.
         const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT") > 0
                               ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
                               : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
