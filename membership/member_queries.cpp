@@ -181,6 +181,7 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
 
     // The import says itself what a broken link did.
     DbQuietTroubles quiet;
+    const DbWriteFate fate;
     // One look-up for the numbers already recorded instead of one per record.
     QSet<QString> recorded;
     if (!recordedNumbers(numbers, &recorded)) {
@@ -228,7 +229,7 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
         return count;
     }
     if (!tx.commit()) {
-        count.FateUnknown = DbLastTrouble(db()) == DbTrouble::Lost;
+        count.FateUnknown = fate.unknown();
         count.LinkBroken = !count.FateUnknown;
         count.Present = 0;
         return count;
@@ -243,7 +244,7 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
 QString MemberImportMessage(const MemberImportCount& c)
 {
     if (c.FateUnknown)
-        return QStringLiteral("与网站服务器的连接中断，不能确认会员是否已导入。请先在“全部”中查看，再决定是否重新导入。");
+        return DbTroubleMessage(DbTrouble::Lost);
     if (c.LinkBroken)
         return QStringLiteral("与网站服务器的连接中断，没有导入任何会员。请稍后重新导入该文件。");
     if (c.Imported > 0 && c.Present > 0)

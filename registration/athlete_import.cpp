@@ -77,6 +77,7 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
 
     // The import tells the user itself what a broken link did to the rows.
     DbQuietTroubles quiet;
+    const DbWriteFate fate;
     DbTransaction transaction(conn);
     // The category's lock queues the import with the dialog's saves. The
     // unit's highest sequence number is read after it: the lock is a locking
@@ -116,7 +117,7 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
     // The rows before a refused one stay, as they did when each row was its
     // own statement.
     if (!transaction.commit()) {
-        result.outcome = DbLastTrouble(conn) == DbTrouble::Lost ? Outcome::FateUnknown : Outcome::NotImported;
+        result.outcome = fate.unknown() ? Outcome::FateUnknown : Outcome::NotImported;
         return result;
     }
     result.inserted = out.stored;

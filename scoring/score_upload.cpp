@@ -100,6 +100,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
 {
     // The upload's own messages say what became of the rows.
     DbQuietTroubles quiet;
+    const DbWriteFate fate;
     ScoreUploadResult result;
     if (!conn) {
         result.connected = false;
@@ -225,7 +226,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     if (!transaction.commit()) {
         // The link broke during the commit: the server may or may not have
         // stored the rows; nothing is reported as stored.
-        if (DbLastTrouble(conn) == DbTrouble::Lost)
+        if (fate.unknown())
             result.fateUnknown = true;
         else
             result.interrupted = true;
@@ -245,7 +246,7 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
         return out;
     }
     if (result.fateUnknown) {
-        out << QStringLiteral("与网站服务器的连接中断，不能确认成绩是否已上传，请刷新后查看。");
+        out << DbTroubleMessage(DbTrouble::Lost);
         return out;
     }
     if (result.interrupted) {

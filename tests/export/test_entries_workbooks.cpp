@@ -13,6 +13,7 @@
 #include "common/export/compound_file.h"
 #include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
@@ -437,6 +438,32 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,xsxm,xb,hyh,fdy,mxxm,xmpl,tzbz,user3 from wlh_xsbm where yhm='" + account
                               + "' order by user3"),
                  stored);
+    }
+
+    // The link breaks once the server has run the import's commit, before its
+    // answer comes back: the rows are stored, and the one box says the import
+    // cannot be confirmed, not "导入成功" nor that nothing was imported.
+    void importWhoseCommitAnswerIsLost()
+    {
+        registerTeam("lost1", 0);
+        QJsonArray sheet{importRow(kImportHeadings)};
+        for (int i = 1; i <= 3; ++i)
+            sheet.append(importRow({"", QStringLiteral("L%1").arg(i), "选手", "男", "", "", "A01", "", ""}));
+        QVERIFY(XlwtWrite(path("lost.xls"), {{"Sheet1", sheet}}));
+        Session::CurrentUserName = "lost1";
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << path("lost.xls");
+        QVERIFY(cutter.CutDuring([&] {
+            window.ImportEntries();
+            window.Slot().Wait();
+        }));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select count(*) from wlh_xsbm where yhm='lost1'"),
+                 QStringLiteral("3"));
     }
 
     // The link breaks while the second batch of rows is on its way (it waits

@@ -7,6 +7,7 @@
 #include "membership/member_workbooks.h"
 #include "membership/members_page.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -231,6 +232,28 @@ private slots:
                  QStringLiteral("300"));
         DbDisconnect(other);
         DbDisconnect(watcher);
+    }
+
+    // The link breaks once the server has run the import's commit, before its
+    // answer comes back: the members are stored, and the one box says the
+    // import cannot be confirmed, not "导入成功" nor that nothing was imported.
+    void importWhoseCommitAnswerIsLost()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QJsonArray records;
+        for (int i = 1; i <= 3; ++i)
+            records.append(record(QStringLiteral("44010120140100000%1").arg(i), QStringLiteral("会员%1").arg(i),
+                                  QStringLiteral("女")));
+        const QString file = importSheet(QStringLiteral("lost.xls"), records);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        QList<Dialogs::Call> shown;
+        QVERIFY(cutter.CutDuring([&] { shown = press("导入会员_按钮", file); }));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, DbTroubleMessage(DbTrouble::Lost));
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select count(*) from wlh_hyb where hyh like '4401012014010%'"),
+                 QStringLiteral("3"));
     }
 
     void exportToAnUnwritablePlace()
