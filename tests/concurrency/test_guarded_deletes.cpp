@@ -8,13 +8,11 @@
 #include "common/db/session.h"
 #include "registration/entry_save.h"
 #include "registration/team_record.h"
+#include "tests/concurrency/orphans.h"
+#include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-#include <atomic>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -29,66 +27,6 @@ const char* kFixture =
     "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
     " ('u1','张三','男','A1',32,'C1','E1',0),('u1','张三','男','A1',32,'C1','E2',0),"
     " ('u1','李四','女','A2',32,'C1','E1',1);";
-
-// Score rows whose entry is gone, and entries whose team record is gone.
-const char* kOrphanScores =
-    "select count(*) from wlh_cjb c where not exists (select * from wlh_xsbm x where x.yhm=c.yhm and "
-    "x.lbdm=c.lbdm and x.sfzh=c.sfzh and x.mxxm=c.mxxm)";
-const char* kOrphanEntries =
-    "select count(*) from wlh_xsbm x where not exists (select * from wlh_bmxxb b where b.yhm=x.yhm and "
-    "b.mxlb=x.lbdm)";
-
-struct Race {
-    bool waited = false;    // the action waited on the other write's locks
-    bool finished = false;  // the action returned
-};
-
-// Runs `other` on a connection of its own inside a transaction left open,
-// then `action` in a thread on the session's connection; commits `other`
-// once the action waits for a lock or has returned, and waits for the action.
-Race RaceAgainst(const QStringList& other, const std::function<void()>& action)
-{
-    Race race;
-    DbConn* writer = TestDb::Connect();
-    DbConn* watcher = TestDb::AdminConnect();
-    if (!writer || !watcher) {
-        QTest::qFail("no second connection", __FILE__, __LINE__);
-        return race;
-    }
-    bool begun = DbExecute(writer, QStringLiteral("start transaction"));
-    for (const QString& sql : other)
-        begun = begun && DbExecute(writer, sql);
-    if (!begun) {
-        QTest::qFail("the other write failed", __FILE__, __LINE__);
-        DbDisconnect(writer);
-        DbDisconnect(watcher);
-        return race;
-    }
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        action();
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000) {
-        if (TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
-                                                     "where trx_state='LOCK WAIT'"))
-            != QLatin1String("0")) {
-            race.waited = true;
-            break;
-        }
-        // The server refreshes its view of the transactions only when it has
-        // not been read for a tenth of a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    DbExecute(writer, QStringLiteral("commit"));
-    t.join();
-    race.finished = done;
-    DbDisconnect(writer);
-    DbDisconnect(watcher);
-    return race;
-}
 
 QString scoreInsert(const QString& number, const QString& event)
 {
@@ -126,7 +64,7 @@ private slots:
         QFETCH(QString, event);
         AthleteDeleteResult result = AthleteDeleteResult::Failed;
         int csrs = -1, user6 = -1;
-        const Race race = RaceAgainst({scoreInsert(scored, event)}, [&] {
+        const HeldWriteRace race = RaceAgainstHeldWrite({scoreInsert(scored, event)}, [&] {
             result = number.isEmpty() ? DeleteAllAthleteEntries("u1", "C1", &csrs, &user6)
                                       : DeleteAthleteEntries("u1", "C1", number, &csrs, &user6);
         });
@@ -159,7 +97,7 @@ private slots:
     void recordDeleteWaitsForAnAthleteSave()
     {
         TeamRecordDeleteResult result = TeamRecordDeleteResult::Failed;
-        const Race race = RaceAgainst(
+        const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("select lbdm from wlh_mxlb where lbdm='C1' for update"),
              QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) "
                             "values ('u2','王五','男','B1',32,'C1','E1',0)")},
@@ -205,7 +143,7 @@ private slots:
 
         bool saved = true;
         QString refusal;
-        const Race race = RaceAgainst(
+        const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("select (select count(*) from wlh_xsbm where yhm='u2' and lbdm='C1' lock in share mode) "
                             "from wlh_mxlb where lbdm='C1' for update"),
              QStringLiteral("delete from wlh_bmxxb where yhm='u2' and mxlb='C1'")},
