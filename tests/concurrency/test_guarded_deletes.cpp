@@ -7,12 +7,15 @@
 
 #include "common/db/session.h"
 #include "registration/entry_save.h"
+#include "registration/athlete_import.h"
 #include "registration/team_record.h"
 #include "scoring/score_upload.h"
+#include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
 #include "tests/concurrency/orphans.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -203,6 +206,50 @@ private slots:
         QCOMPARE(DeleteEmptyTeamRecord("u2", "C1"), TeamRecordDeleteResult::Deleted);
         QCOMPARE(DbRoundTripCount() - trips, 2u);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("0"));
+    }
+
+    // An athlete import into the team whose record's 删除 holds the
+    // category's lock and has deleted the record: the import waits, finds
+    // the record gone and writes nothing. With the record back the same
+    // import stores its rows and the team's counts with them, in three
+    // round trips (begin with the lock, the rows, the counts with the commit).
+    void importAfterTheRecordIsDeleted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("u2.xls"));
+        QJsonArray rows{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
+                                       "同组备注"})};
+        rows.append(XlsTools::Row({"", "B7", "赵六", "男", "", "", "E1", "", ""}));
+        rows.append(XlsTools::Row({"", "B7", "赵六", "男", "", "", "E2", "", ""}));
+        rows.append(XlsTools::Row({"", "B8", "钱七", "女", "", "", "E1", "", ""}));
+        QVERIFY(XlsTools::XlwtWrite(file, {{"Sheet1", rows}}));
+        DbConn* conn = TestDb::Connect();
+        QVERIFY(conn);
+        const AthleteImportInput input{QStringLiteral("u2"), QStringLiteral("C1"), 32, file};
+
+        AthleteImportResult result;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {QStringLiteral("select (select count(*) from wlh_xsbm where yhm='u2' and lbdm='C1' lock in share mode) "
+                            "from wlh_mxlb where lbdm='C1' for update"),
+             QStringLiteral("delete from wlh_bmxxb where yhm='u2' and mxlb='C1'")},
+            [&] { result = ImportEntriesWorker(conn, input); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanEntries), QStringLiteral("0"));
+        QCOMPARE(result.outcome, AthleteImportResult::Outcome::NoTeamRecord);
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u2'"), QStringLiteral("0"));
+
+        QVERIFY(TestDb::RunScript(QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u2','C1','二中',32);")));
+        const auto trips = DbRoundTripCount();
+        result = ImportEntriesWorker(conn, input);
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        QCOMPARE(result.outcome, AthleteImportResult::Outcome::Imported);
+        QCOMPARE(QString("%1/%2").arg(result.csrs).arg(result.user6), QStringLiteral("2/3"));
+        QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u2'"), QStringLiteral("2/3"));
+        QCOMPARE(TestDb::Rows("select sfzh,mxxm,user3 from wlh_xsbm where yhm='u2' order by user3"),
+                 QStringList({"B7|E1|1", "B7|E2|2", "B8|E1|3"}));
+        DbDisconnect(conn);
     }
 
     // The other order: the record's delete holds the lock when the unit's

@@ -1,20 +1,24 @@
 // Writes that check what they write against, racing the deletes of what
-// they check: a score upload against 删除 and 全部删除 of its athletes. Each
-// pair runs on two connections of its own, released at the same moment,
-// round after round, straight to the server and through a link with a 20 ms
-// round trip (bench/delay_proxy.py). Whichever the server takes first, no
-// score is left without its entry, and what each side tells the user is what
-// the server holds.
+// they check: a score upload against 删除 and 全部删除 of its athletes, an
+// athlete import against the 删除 of the team's record. Each pair runs on
+// two connections of its own, released at the same moment, round after
+// round, straight to the server and through a link with a 20 ms round trip
+// (bench/delay_proxy.py). Whichever the server takes first, no score is left
+// without its entry and no entry without its team record, and what each
+// side tells the user is what the server holds.
 
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "registration/athlete_import.h"
 #include "registration/team_record.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
+#include "tests/export/xls_tools.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 #include "tests/concurrency/orphans.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <latch>
@@ -28,7 +32,7 @@ int roundTag(int roundTripMs, int round) { return (roundTripMs > 0 ? 100 : 0) + 
 
 // Category R1 with event E1 (one score). Per round tag n: unit ua's
 // athletes A<n> and B<n>; unit w<n>'s athletes P<n> and Q<n>, unit ux's
-// athlete X<n>.
+// athlete X<n>; unit t<n>'s team record without athletes.
 QString fixture()
 {
     QString sql = QStringLiteral(
@@ -40,7 +44,8 @@ QString fixture()
     for (const int delay : {0, 20}) {
         for (int round = 1; round <= Rounds; ++round) {
             const int n = roundTag(delay, round);
-            sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('w%1','R1','丙校',32);"
+            sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('w%1','R1','丙校',32),"
+                                  "('t%1','R1','丁校',32);"
                                   "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
                                   "('ua','甲','男','A%1',32,'R1','E1'),('ua','乙','女','B%1',32,'R1','E1'),"
                                   "('w%1','丙','男','P%1',32,'R1','E1'),('w%1','丁','女','Q%1',32,'R1','E1'),"
@@ -53,8 +58,8 @@ QString fixture()
 
 // Two connections to the test database, straight or through a proxy of the
 // test's own that holds every packet for half the round trip each way: the
-// session's (the deletes run on it) and a worker's (the upload). The
-// session's own connection comes back when they end.
+// session's (the deletes run on it) and a worker's (the upload, the
+// import). The session's own connection comes back when they end.
 class RaceConnections {
 public:
     DbConn* session = nullptr;
@@ -126,15 +131,24 @@ ScoreUploadInput scoresOfE1(const QList<ScoreUploadRow>& rows)
     return in;
 }
 
+void roundTrips_data()
+{
+    QTest::addColumn<int>("roundTripMs");
+    QTest::newRow("0 ms") << 0;
+    QTest::newRow("20 ms") << 20;
+}
 
 }
 
 class TestWriteRaces : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dir.isValid());
         QVERIFY(TestDb::Create(QStringLiteral("write_races"), {fixture()}));
     }
     void cleanupTestCase() { TestDb::Close(); }
@@ -207,6 +221,50 @@ private slots:
             }
         }
         qInfo("the delete first in %d of %d rounds, the upload first in the others", deletedFirst, Rounds);
+    }
+
+    // 删除 of a team's record (it has no athletes yet) against an import of
+    // ten athletes in two events into it.
+    void importAgainstRecordDelete_data() { roundTrips_data(); }
+    void importAgainstRecordDelete()
+    {
+        QFETCH(int, roundTripMs);
+        const QString file = m_dir.filePath(QStringLiteral("athletes.xls"));
+        QJsonArray sheet{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
+                                        "同组备注"})};
+        for (int i = 1; i <= 10; ++i)
+            for (const char* event : {"E1", "E2"})
+                sheet.append(XlsTools::Row({"", QStringLiteral("I%1").arg(i), "导入", "男", "", "", event, "", ""}));
+        QVERIFY(XlsTools::XlwtWrite(file, {{"Sheet1", sheet}}));
+        RaceConnections c(roundTripMs);
+        QVERIFY(c.ok());
+        int deletedFirst = 0;
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString unit = "t" + QString::number(roundTag(roundTripMs, round));
+            AthleteImportResult imported;
+            TeamRecordDeleteResult deleted = TeamRecordDeleteResult::Failed;
+            together([&] { imported = ImportEntriesWorker(c.worker, {unit, "R1", 32, file}); },
+                     [&] { deleted = DeleteEmptyTeamRecord(unit, "R1"); });
+            QCOMPARE(TestDb::Scalar(kOrphanEntries), QStringLiteral("0"));
+            const QString held = TestDb::Scalar("select concat(count(*),'/',count(distinct sfzh),'/',"
+                                                "(select count(*) from wlh_bmxxb where yhm='" + unit + "')) "
+                                                "from wlh_xsbm where yhm='" + unit + "'");
+            if (deleted == TeamRecordDeleteResult::Deleted) {
+                ++deletedFirst;
+                QCOMPARE(imported.outcome, AthleteImportResult::Outcome::NoTeamRecord);
+                QCOMPARE(held, QStringLiteral("0/0/0"));
+            } else {
+                QCOMPARE(deleted, TeamRecordDeleteResult::HasEntries);
+                QCOMPARE(imported.outcome, AthleteImportResult::Outcome::Imported);
+                QCOMPARE(imported.inserted, 20);
+                QCOMPARE(held, QStringLiteral("20/10/1"));
+                // The counts the window shows are the ones committed with the rows.
+                QCOMPARE(QString("%1/%2").arg(imported.csrs).arg(imported.user6), QStringLiteral("10/20"));
+                QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='" + unit + "'"),
+                         QStringLiteral("10/20"));
+            }
+        }
+        qInfo("the record's 删除 first in %d of %d rounds, the import first in the others", deletedFirst, Rounds);
     }
 };
 
