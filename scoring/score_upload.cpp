@@ -57,25 +57,40 @@ QString entryKey(const QString& account, const QString& sfzh)
     return (account + QLatin1Char('\x1f') + sfzh).toCaseFolded();
 }
 
-// The rows of `table` (wlh_xsbm or wlh_cjb, both keyed by account, category,
-// number and event) for the entries of `rows` in the upload's event. Each
-// entry is looked up on the primary key, one row at most each: a locking read
-// then locks those rows (or the gap where a missing one would be) and
-// nothing else, whatever the optimizer would make of a long "in" list on a
-// small table (a scan that would lock every row).
-DbStatement entryRows(const QString& table, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows,
-                      bool locking)
+// A locking read of the rows of `table` (wlh_xsbm or wlh_cjb, both keyed by
+// account, category, number and event) for the entries of `rows` in the
+// upload's event. Each entry is looked up on the primary key, one row at
+// most each, so the read locks those rows (or the gap where a missing one
+// would be) and nothing else, whatever the optimizer would make of a long
+// "in" list on a small table (a scan that would lock every row it passes).
+DbStatement entryRows(const QString& table, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
 {
     QStringList keys;
     for (qsizetype i = 0; i < rows.size(); ++i)
         keys << (i == 0 ? QStringLiteral("select ? as yhm,? as sfzh") : QStringLiteral("select ?,?"));
     DbStatement st("select straight_join x.yhm,x.sfzh from (" + keys.join(QStringLiteral(" union all ")) + ") v join "
                    + table
-                   + " x force index (primary) on x.yhm=v.yhm and x.lbdm=? and x.sfzh=v.sfzh and x.mxxm=?"
-                   + (locking ? QStringLiteral(" lock in share mode") : QString()));
+                   + " x force index (primary) on x.yhm=v.yhm and x.lbdm=? and x.sfzh=v.sfzh and x.mxxm=? "
+                     "lock in share mode");
     for (const ScoreUploadRow* row : rows)
         st.text(row->account).text(row->sfzh);
     st.text(in.categoryCode).text(in.eventCode);
+    return st;
+}
+
+// The score rows the event already has for the numbers of `rows`: a plain
+// read, which locks nothing, so the optimizer may take any way to them.
+DbStatement scoredRows(const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
+{
+    QStringList numbers;
+    for (const ScoreUploadRow* row : rows)
+        numbers << row->sfzh;
+    numbers.removeDuplicates();
+    DbStatement st("select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in ("
+                   + QStringList(numbers.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")");
+    st.text(in.categoryCode).text(in.eventCode);
+    for (const QString& number : numbers)
+        st.text(number);
     return st;
 }
 
@@ -178,8 +193,8 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     // another user since the grid was filled) are read in the same round
     // trip. Every return before the commit rolls the transaction back.
     DbBatchTransaction transaction{conn};
-    DbBatch begin = DbRunBatch(conn, {DbStatement("start transaction"), entryRows("wlh_xsbm", in, candidates, true),
-                                      entryRows("wlh_cjb", in, candidates, false)});
+    DbBatch begin = DbRunBatch(conn, {DbStatement("start transaction"), entryRows("wlh_xsbm", in, candidates),
+                                      scoredRows(in, candidates)});
     transaction.begunBy(begin);
     if (!begin.allRan()) {
         if (begin.lost() || linkTrouble(conn)) {
@@ -217,7 +232,7 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         QList<const ScoreUploadRow*> rows;
         for (const int i : which)
             rows << toInsert[i].row;
-        DbRows r = DbSelect(conn, entryRows("wlh_cjb", in, rows, true));
+        DbRows r = DbSelect(conn, entryRows("wlh_cjb", in, rows));
         if (!r)
             return false;
         const QSet<QString> scored = keysOf(r);
