@@ -151,12 +151,14 @@ bool MemberRecordTaken(const NewMember& record)
 namespace {
 
 // The numbers of `numbers` that wlh_hyb holds, as numberKey; false when the
-// query failed.
-bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded)
+// query failed. `locking` reads them as committed now, whatever the
+// transaction's snapshot holds.
+bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool locking = false)
 {
     if (numbers.isEmpty())
         return true;
-    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")");
+    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")"
+                       + (locking ? QStringLiteral(" lock in share mode") : QString()));
     for (const QString& hyh : numbers)
         lookUp.text(hyh);
     DbRows r = DbSelect(db(), lookUp);
@@ -212,19 +214,34 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     rows.columns = 11;
     rows.rowCount = int(newMembers.size());
     rows.bind = [&](DbStatement& st, int i) { bindMember(st, *newMembers[i], QStringLiteral("1")); };
-    // A member the server refuses (recorded by someone else meanwhile, or a
-    // text too long for its column) is left out; the others go in.
+    // Members another user recorded meanwhile (a second import of the same
+    // sheet) make a statement refused on the key: they are read in one
+    // statement and the other rows go again together.
+    rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
+        QStringList numbers;
+        for (const int i : which)
+            numbers << newMembers[i]->hyh;
+        QSet<QString> recordedNow;
+        if (!recordedNumbers(numbers, &recordedNow, true))
+            return false;
+        for (const int i : which)
+            if (recordedNow.contains(numberKey(newMembers[i]->hyh)))
+                *present << i;
+        return true;
+    };
+    // A member the server refuses for a reason of its own (a text too long
+    // for its column) is left out; the others go in.
     const DbInsertOutcome out = DbInsertInBatches(db(), rows, DbRefusedRow::Skip);
     if (out.linkBroken) {
         count.LinkBroken = true;
         return count;
     }
-    // Refused because another user recorded the number meanwhile: present.
+    // A row refused one by one may also be a member recorded meanwhile.
     QStringList refused;
-    for (int i : out.refused)
+    for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(refused, &recordedMeanwhile) && DbLinkTrouble(db())) {
+    if (!recordedNumbers(refused, &recordedMeanwhile, true) && DbLinkTrouble(db())) {
         count.LinkBroken = true;
         return count;
     }
@@ -235,6 +252,7 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
         return count;
     }
     count.Imported = out.stored;
+    count.Present += int(out.present.size());
     for (const QString& hyh : refused)
         if (recordedMeanwhile.contains(numberKey(hyh)))
             ++count.Present;

@@ -203,7 +203,7 @@ struct AddGuard {
     }
 };
 
-// LockCategoryEntries for an add, with what may refuse it read in the same
+// The category's lock for an add, with what may refuse it read in the same
 // statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
 // transaction's snapshot holds. The team's record is read the same way: its
@@ -666,8 +666,10 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
     return true;
 }
 
-bool LockCategoryEntries(DbConn* conn, const QString& categoryCode)
+DbStatement LockCategoryForImport(const QString& categoryCode, const QString& account)
 {
-    const DbRows rows = DbSelect(conn, LockCategoryStatement(categoryCode));
-    return rows.ok() && !rows.isEmpty();
+    return DbStatement("select lbdm,(select count(*) from wlh_bmxxb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and yhm=? "
+                       "lock in share mode) as team from wlh_mxlb where lbdm=? for update")
+        .text(account)
+        .text(categoryCode);
 }

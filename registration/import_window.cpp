@@ -87,9 +87,12 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
         Dialogs::Message(DbTroubleMessage(DbTrouble::Lost), Dialogs::Icon::Warning);
         return;
     }
+    case Outcome::NoTeamRecord:
+        Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"));
+        return;
     case Outcome::RowFailed: {
         // The rows before the refused one stay: the counts follow them.
-        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        showCounts(result);
         const QString stayed = result.inserted > 0
                                    ? QStringLiteral("它之前的%1条记录已导入。").arg(result.inserted)
                                    : QStringLiteral("没有导入任何记录。");
@@ -101,10 +104,16 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
         return;
     }
     case Outcome::Imported:
-        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        showCounts(result);
         Dialogs::Message(QStringLiteral("导入成功"));
         return;
     }
+}
+
+void ImportWindow::showCounts(const AthleteImportResult& result)
+{
+    if (m_countBox)
+        m_countBox->setText(TeamCountText(result.csrs, result.user6));
 }
 
 void ImportWindow::done(int result)

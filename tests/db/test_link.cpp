@@ -159,6 +159,18 @@ int connectionId(DbConn* c)
     return id;
 }
 
+// The entries of the upload's athletes in its event: the upload stores
+// scores for entered athletes only.
+DbStatement entriesOf(const ScoreUploadInput& in)
+{
+    QStringList groups;
+    groups.fill(QStringLiteral("(?,?,?,?)"), in.rows.size());
+    DbStatement st("insert ignore into wlh_xsbm (yhm,sfzh,lbdm,mxxm) values " + groups.join(QLatin1Char(',')));
+    for (const ScoreUploadRow& row : in.rows)
+        st.text(row.account).text(row.sfzh).text(in.categoryCode).text(in.eventCode);
+    return st;
+}
+
 QString one(DbConn* c, const QString& sql)
 {
     DbRes* r = DbQuery(c, sql);
@@ -481,6 +493,8 @@ private slots:
         for (int i = 1; i <= 30; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男", QString::number(1000 + i), "小学",
                                       {QString::number(i), "2.5"}};
+        QVERIFY(DbExecute(admin, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(admin, entriesOf(in)));
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(stopServer());
@@ -708,6 +722,8 @@ private slots:
         }
         in.rows[99].scores[1] = "12a";                     // row 100: not a number
         // row 700 (S0700 of u7) has a score row already
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         in.rows[400].name = QString(60, QChar(u'长'));   // row 401: longer than the column
         in.rows << in.rows[599];                           // row 600 once more
         in.rows.last().athleteNumber = 1001;
@@ -764,10 +780,13 @@ private slots:
         for (int i = 1; i <= 1000; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男",
                                       QString("T%1").arg(i, 4, 10, QLatin1Char('0')), "初中", {QString::number(i)}};
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
         QCOMPARE(UploadScores(c, in).stored, 1000);
-        // The query of the entries stored already, start, the insert, commit.
-        QCOMPARE(DbRoundTripCount() - trips, 4u);
+        // Start with the entries' locking read and the query of the entries
+        // stored already, the insert, commit.
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QVERIFY(DbExecute(c, "delete from wlh_cjb"));
 
         DbConn* other = TestDb::Connect();

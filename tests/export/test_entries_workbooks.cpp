@@ -627,6 +627,25 @@ private slots:
         QCOMPARE(countBox.text(), QStringLiteral("unchanged"));
     }
 
+    // The unit's team record is gone (deleted on another computer since the
+    // page loaded it): the import is refused with the athlete dialog's
+    // message and writes nothing.
+    void importWithoutTeamRecord()
+    {
+        QJsonArray sheet{importRow(kImportHeadings), importRow({"", "N01", "甲", "男", "", "", "A01", "", ""})};
+        QVERIFY(XlwtWrite(path("norecord.xls"), {{"Sheet1", sheet}}));
+        Session::CurrentUserName = "norecord";
+        QLineEdit countBox(QStringLiteral("unchanged"));
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << path("norecord.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"当前报名信息表已不存在，请重新选择模型类别！"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='norecord'"), "0");
+        QCOMPARE(countBox.text(), QStringLiteral("unchanged"));
+    }
+
     // 导入 on the page opens the window for the selected category and the
     // team's group; the recount reaches the page's count box.
     void importFromThePage()
