@@ -5,6 +5,7 @@
 #include "tests/support/pdf_text.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -76,6 +77,12 @@ private slots:
         QVERIFY2(at >= 0, qPrintable(families.join(',')));
         QCOMPARE(families.first(), PrintFonts::PrintFamily(family));
         QCOMPARE(families.last(), kSans);
+        // On screen, once the table is installed at start, the name shows in
+        // the same family.
+        if (!name.isEmpty() && name != family) {
+            PrintFonts::InstallSubstitutions();
+            QCOMPARE(QFontInfo(QFont(name)).family(), family);
+        }
     }
 
     // Per glyph: the lowest code point stays with the installed font; the copy
