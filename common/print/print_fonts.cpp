@@ -54,25 +54,31 @@ struct InstalledFace {
     QString style;
 };
 
-// Every face fontconfig (which Qt's font database reads) lists for the family.
+// The faces fontconfig (which Qt's font database reads) lists for the family
+// in the weights the prints draw with, normal and bold (a family with more
+// weights would only spend memory on the others).
 QList<InstalledFace> Faces(const QString& family)
 {
     QList<InstalledFace> faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* file = nullptr;
         FcChar8* style = nullptr;
-        int index = 0;
+        int index = 0, weight = 0, slant = 0;
         if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
-            || FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+            || FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch
+            || FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
+            || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD)
+            || (FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant) == FcResultMatch && slant != FC_SLANT_ROMAN))
             continue;
         if (FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style) != FcResultMatch)
             style = nullptr;
         faces.append({QFile::decodeName(reinterpret_cast<const char*>(file)), index,
-                      style ? QString::fromUtf8(reinterpret_cast<const char*>(style)) : QStringLiteral("Regular")});
+                      style ? QString::fromUtf8(reinterpret_cast<const char*>(style))
+                            : QString::fromLatin1(weight == FC_WEIGHT_BOLD ? "Bold" : "Regular")});
     }
     if (set)
         FcFontSetDestroy(set);
@@ -81,37 +87,41 @@ QList<InstalledFace> Faces(const QString& family)
     return faces;
 }
 
-// Makes and registers the copy of every face of `installed`; false when a
-// face cannot be read or no face needs a copy.
+// The face's file, mapped into memory (unmapped when `file` closes).
+QByteArray Mapped(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const uchar* mapped = file.map(0, file.size());
+    return mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : QByteArray();
+}
+
+// Makes and registers the copy of every face of `installed`; false when no
+// face needs one or a face cannot be read or registered.
 bool MakeCopy(const QString& installed, const QString& copy)
 {
     const QList<InstalledFace> faces = Faces(installed);
-    QList<QByteArray> copies;
+    QList<FontFile::CharMap> maps;
     bool needed = false;
     for (const InstalledFace& face : faces) {
         QFile file(face.file);
-        if (!file.open(QIODevice::ReadOnly))
+        maps.append(FontFile::UnicodeMap(Mapped(file), face.index));
+        if (maps.last().isEmpty())
             return false;
-        const uchar* mapped = file.map(0, file.size());
-        if (!mapped)
-            return false;
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
-        FontFile::CharMap map = FontFile::UnicodeMap(data, face.index);
-        if (map.isEmpty())
-            return false;
-        const QList<char32_t> drop = CodePointsToDrop(map);
+        const QList<char32_t> drop = CodePointsToDrop(maps.last());
         needed = needed || !drop.isEmpty();
         for (char32_t c : drop)
-            map.remove(c);
-        copies.append(FontFile::WithMap(data, face.index, map, copy, face.style));
-        if (copies.last().isEmpty())
-            return false;
+            maps.last().remove(c);
     }
     if (!needed)
         return false;
-    for (const QByteArray& data : copies)
-        if (!QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data)).contains(copy))
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        QFile file(faces[i].file);
+        const QByteArray data = FontFile::WithMap(Mapped(file), faces[i].index, maps[i], copy, faces[i].style);
+        if (data.isEmpty()
+            || !QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data)).contains(copy))
             return false;
+    }
     return true;
 }
 

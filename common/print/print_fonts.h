@@ -5,8 +5,8 @@
 // A PDF names each glyph of its text by one code point, and Qt's PDF writer
 // takes the lowest code point that reaches the glyph in the font. The CJK
 // fonts draw an ideograph and its radical (一 and ⼀, 马 and ⻢), or two marks
-// (〈 and 〈, ～ and 〜), with one glyph, so a printed 一 read back, copied or
-// searched was ⼀. The prints therefore use copies of the fonts, made on first
+// (U+3008 〈 and U+2329, ～ and 〜), with one glyph, so a printed 一 read back,
+// copied or searched was ⼀. The prints therefore use copies of the fonts, made on first
 // use from the installed files, whose character maps reach each such glyph
 // from the code point the texts hold; the glyphs are the installed ones, so
 // the page looks exactly the same.
