@@ -3,6 +3,7 @@
 #include "common/print/print_output.h"
 #include "common/print/print_table.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -208,9 +209,14 @@ private slots:
         t.SetFontName(1, 1, 3, 50, fontName);
         t.SetFontSize(1, 1, 3, 50, 60);
         t.SetBold(1, 1, 3, 50, bold ? 1 : 0);
+        // As the program prints with ORVANTA_PRINT_PDF set.
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
-        QVERIFY(PrintOutput::WritePdf(t, pdf, QStringLiteral("text")));
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        ScopedResponder responder;
+        QString pdf;
+        const bool printed = t.Print(QStringLiteral("字表"), &pdf);
+        qunsetenv("ORVANTA_PRINT_PDF");
+        QVERIFY(printed && responder->calls.isEmpty());
 
         const QString text = PdfText::PageText(pdf);
         for (const QChar c : kIdeographs + kMarks)
