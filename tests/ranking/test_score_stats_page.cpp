@@ -356,7 +356,7 @@ private slots:
         button("打印成绩名次_按钮1")->click();
         const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
         QCOMPARE(pdfs.size(), 1);
-        const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
+        const QString text = PdfText::PageText(dir.filePath(pdfs.first()));
         QVERIFY2(text.contains(QStringLiteral("竞赛成绩单")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("航空模型")));
         QVERIFY(text.contains(QStringLiteral("张三")));

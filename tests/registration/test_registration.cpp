@@ -938,7 +938,8 @@ private slots:
         const QString text = PdfText::PageText(pdf);
         for (const QString& want : {QStringLiteral("航空模型——报名表"), QStringLiteral("第一中学(盖章有效)"),
                                     QStringLiteral("上级部门盖章处"), QStringLiteral("刘一"), QStringLiteral("PR03"),
-                                    QStringLiteral("页 数：1 / 1")})
+                                    QStringLiteral("页 数：1 / 1"), QStringLiteral("项目说明："),
+                                    QStringLiteral("实际参赛人数")})
             QVERIFY2(text.contains(want), qPrintable(want + QLatin1Char('\n') + text));
         qunsetenv("ORVANTA_PRINT_PDF");
     }
