@@ -1,5 +1,6 @@
 #include "tests/support/test_servers.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -73,6 +74,27 @@ bool Server::Start(const QStringList& arguments, int port)
     return false;
 }
 
+bool Server::Tell(const QByteArray& line)
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    m_process.write(line + '\n');
+    return m_process.waitForBytesWritten(3000);
+}
+
+bool Server::Heard(const QByteArray& line, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        while (m_process.canReadLine())
+            if (m_process.readLine().trimmed() == line)
+                return true;
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+            return false;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
 void Server::Stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -82,7 +104,9 @@ void Server::Stop()
             m_process.waitForFinished(3000);
         }
     }
-    m_watchdog.Release();
+    // One that did not end is left to the watchdog.
+    if (m_process.state() == QProcess::NotRunning)
+        m_watchdog.Release();
 }
 
 }
