@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <QApplication>
 #include <QDialog>
@@ -174,6 +175,51 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         choose("C0", QString());
         QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
+    }
+
+    // The group, designated unit and school lists of an event come from the
+    // chosen category's entries alone, each with its own category's team:
+    // B1 has an event of the same code X1, entered by u1 (which also has a
+    // team in A1) and by u3, whose A1 team has no X1 entries; their groups,
+    // units and schools stay out of A1's lists and make up B1's.
+    void eventListsStayInTheCategory_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QStringList>("schools");
+        QTest::newRow("chosen category") << "A1" << QStringList{"0 全部", "1 小学", "2 初中"}
+                                         << QStringList{"全部", "甲", "乙"} << QStringList{"全部", "二中", "一中"};
+        QTest::newRow("the other category's event of the same code")
+            << "B1" << QStringList{"0 全部", "4 高中"} << QStringList{"全部", "丙", "丁"}
+            << QStringList{"全部", "三中", "一中"};
+    }
+    void eventListsStayInTheCategory()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, units);
+        QFETCH(QStringList, schools);
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt) VALUES ('B1','X1','同码项目',1,'成绩|总分');"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES ('u1','B1','一中','丁',4),"
+            " ('u3','A1','三中','丙',4),('u3','B1','三中','丙',4);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES ('u1','B1','X1','501','钱八','男',4),"
+            " ('u3','B1','X1','601','冯九','女',4);"));
+        choose(category, "X1");
+        QStringList shownGroups = ListTexts(tree("组别_成绩统计_超级列表框1"));
+        const QStringList shownUnits = ComboTexts(combo("定点单位_成绩统计_组合框1"));
+        const QStringList shownSchools = ComboTexts(combo("学校_成绩统计_组合框1"));
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE lbdm='B1' AND mxxm='X1';"
+                                  "DELETE FROM wlh_bmxxb WHERE yhm='u3' OR (yhm='u1' AND mxlb='B1');"
+                                  "DELETE FROM wlh_mxxm WHERE lbdm='B1' AND mxxm='X1';"));
+
+        // The server gives the groups in no set order; 全部 stays first.
+        if (!shownGroups.isEmpty())
+            std::sort(shownGroups.begin() + 1, shownGroups.end());
+        QCOMPARE(shownGroups, groups);
+        QCOMPARE(shownUnits, units);
+        QCOMPARE(shownSchools, schools);
     }
 
     // A click on an event reads the three lists and the grid (the event's
