@@ -16,11 +16,11 @@
 QList<DbCodeName> ResultsCategories();
 // The events of a category in code order.
 QList<DbCodeName> ResultsEvents(const QString& categoryCode);
-// The group codes of the athlete entries of an event code (in any category),
-// as the server returns them.
-QList<int> ResultsEventGroups(const QString& eventCode);
-// The designated units and the schools of the teams whose entries are in the
-// event, under the page's category condition, in name order.
+// Over the entries of the event under the page's category condition, each
+// joined to its own category's team record: the entries' group codes, as the
+// server returns them, and the teams' designated units and schools, in name
+// order.
+QList<int> ResultsEventGroups(const DbStatement& categoryCondition, const QString& eventCode);
 QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode);
 QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode);
 

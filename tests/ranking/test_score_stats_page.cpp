@@ -2,6 +2,7 @@
 // and the messages of composite scores, ranking and team ranking.
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/selected_rows.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <QApplication>
 #include <QDialog>
@@ -182,6 +184,51 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         choose("C0", QString());
         QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
+    }
+
+    // The group, designated unit and school lists of an event come from the
+    // chosen category's entries alone, each with its own category's team:
+    // B1 has an event of the same code X1, entered by u1 (which also has a
+    // team in A1) and by u3, whose A1 team has no X1 entries; their groups,
+    // units and schools stay out of A1's lists and make up B1's.
+    void eventListsStayInTheCategory_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QStringList>("schools");
+        QTest::newRow("chosen category") << "A1" << QStringList{"0 全部", "1 小学", "2 初中"}
+                                         << QStringList{"全部", "甲", "乙"} << QStringList{"全部", "二中", "一中"};
+        QTest::newRow("the other category's event of the same code")
+            << "B1" << QStringList{"0 全部", "4 高中"} << QStringList{"全部", "丙", "丁"}
+            << QStringList{"全部", "三中", "一中"};
+    }
+    void eventListsStayInTheCategory()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, units);
+        QFETCH(QStringList, schools);
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt) VALUES ('B1','X1','同码项目',1,'成绩|总分');"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES ('u1','B1','一中','丁',4),"
+            " ('u3','A1','三中','丙',4),('u3','B1','三中','丙',4);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES ('u1','B1','X1','501','钱八','男',4),"
+            " ('u3','B1','X1','601','冯九','女',4);"));
+        choose(category, "X1");
+        QStringList shownGroups = ListTexts(tree("组别_成绩统计_超级列表框1"));
+        const QStringList shownUnits = ComboTexts(combo("定点单位_成绩统计_组合框1"));
+        const QStringList shownSchools = ComboTexts(combo("学校_成绩统计_组合框1"));
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE lbdm='B1' AND mxxm='X1';"
+                                  "DELETE FROM wlh_bmxxb WHERE yhm='u3' OR (yhm='u1' AND mxlb='B1');"
+                                  "DELETE FROM wlh_mxxm WHERE lbdm='B1' AND mxxm='X1';"));
+
+        // The server gives the groups in no set order; 全部 stays first.
+        if (!shownGroups.isEmpty())
+            std::sort(shownGroups.begin() + 1, shownGroups.end());
+        QCOMPARE(shownGroups, groups);
+        QCOMPARE(shownUnits, units);
+        QCOMPARE(shownSchools, schools);
     }
 
     // A click on an event reads the three lists and the grid (the event's
@@ -364,7 +411,7 @@ private slots:
         button("打印成绩名次_按钮1")->click();
         const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
         QCOMPARE(pdfs.size(), 1);
-        const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
+        const QString text = PdfText::PageText(dir.filePath(pdfs.first()));
         QVERIFY2(text.contains(QStringLiteral("竞赛成绩单")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("航空模型")));
         QVERIFY(text.contains(QStringLiteral("张三")));
@@ -417,6 +464,61 @@ private slots:
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='X1' order by sfzh"),
                  (QStringList{"001:1:2", "002:2:0", "003:0:0", "101:1:2", "102:2:0"}));
         QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
+    }
+
+    // The link breaks once the server has run an action's write (the commit
+    // of a computation, the change of a reset or delete), before its answer
+    // comes back: the change is stored, and the one box says it cannot be
+    // confirmed, neither the action's failure text nor its success. The grid
+    // is read again on a new link.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("before");   // the event's scores beforehand
+        QTest::addColumn<QString>("name");     // the button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");     // what it writes, by entry
+        QTest::addColumn<QString>("stored");
+        const QString places = "pm=case when sfzh in ('001','101') then 1 else 2 end,";
+        const auto byEntry = [](const char* column) {
+            return QStringLiteral("group_concat(%1 order by sfzh)").arg(QLatin1String(column));
+        };
+        QTest::newRow("composite scores") << "cj11=0" << "统计综合成绩_超级按钮5" << "commit" << byEntry("cj11")
+                                          << "17,14.5,18,-2";
+        QTest::newRow("ranking") << "cj11=cj1+cj2,pm=0" << "成绩排名_超级按钮6" << "commit" << byEntry("pm")
+                                 << "1,2,1,2";
+        QTest::newRow("team statistics") << places + "cj11=cj1+cj2,ttmch=0" << "统计团体_超级按钮15" << "commit"
+                                         << byEntry("ttmch") << "3,3,3,3";
+        QTest::newRow("team ranking") << places + "ttmch=3,ttmc=0" << "超级按钮17" << "commit" << byEntry("ttmc")
+                                      << "1,1,1,1";
+        QTest::newRow("composite scores cleared") << "cj11=cj1+cj2" << "删除综合成绩_超级按钮8"
+                                                  << "update wlh_cjb" << byEntry("cj11") << "0,0,0,0";
+        QTest::newRow("places cleared") << places + "jjh=1" << "删除排名_超级按钮7" << "update wlh_cjb"
+                                        << byEntry("pm") << "0,0,0,0";
+        QTest::newRow("team results cleared") << "ttmch=3" << "超级按钮16" << "update wlh_cjb" << byEntry("ttmch")
+                                              << "0,0,0,0";
+        QTest::newRow("score rows deleted") << "cj11=0" << "删除全部成绩_按钮17" << "delete from wlh_cjb"
+                                            << "count(*)" << "0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='X1';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+            " ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),"
+            " ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');"
+            "UPDATE wlh_cjb SET " + before + " WHERE mxxm='X1';"));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        choose("A1", "X1");
+        ScopedResponder answers;
+        QVERIFY(cutter.CutDuring([&] { button(qPrintable(name))->click(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select " + read + " from wlh_cjb where mxxm='X1'"), stored);
     }
 };
 

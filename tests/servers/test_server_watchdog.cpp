@@ -69,8 +69,8 @@ bool WatcherOf(qint64 pid)
 }
 
 // The first port of the private servers of the tests (test_link,
-// test_late_login and test_sql_modes take it and the ones up to about 5
-// after it).
+// test_late_login, test_lost_answers and test_sql_modes take it and the
+// ones up to about 5 after it).
 int SparePort()
 {
     const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");

@@ -1,5 +1,6 @@
 #include "tests/support/test_servers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -106,6 +107,27 @@ bool Server::Start(const QStringList& arguments, int port)
         QThread::msleep(100);
     }
     return false;
+}
+
+bool Server::Tell(const QByteArray& line)
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    m_process.write(line + '\n');
+    return m_process.waitForBytesWritten(3000);
+}
+
+bool Server::Heard(const QByteArray& line, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        while (m_process.canReadLine())
+            if (m_process.readLine().trimmed() == line)
+                return true;
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+            return false;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
 }
 
 void Server::Stop()
