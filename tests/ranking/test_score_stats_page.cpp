@@ -32,19 +32,19 @@ INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,
  ('A1','X3','个人赛',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','N',0),
  ('B1','Y1','四驱车',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','Y',2);
 INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
- ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2),('u3','B1','三中','丙',1);
+ ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2),('u7','B1','七中','庚',1);
 INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES
  ('u1','A1','X1','001','张三','男',1),('u1','A1','X1','002','李四','女',1),
  ('u1','A1','X1','003','王五','男',1),
  ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2),
- ('u3','B1','Y1','301','周八','女',1);
+ ('u7','B1','Y1','701','周八','女',1);
 INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES
  ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),
  ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');
 )SQL";
 
 // Every entry of the fixture, as the grid conditions select them.
-const QStringList kEveryEntry{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1", "301/Y1"};
+const QStringList kEveryEntry{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1", "701/Y1"};
 
 using namespace Widgets;
 
