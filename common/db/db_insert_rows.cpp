@@ -15,6 +15,19 @@ bool DbLinkTrouble(DbConn* conn)
 
 namespace {
 
+// After a statement the server refused: true when the insert ends there,
+// because the link broke or because the server ended the statement (or the
+// whole transaction) for a lock conflict, which sending its rows again would
+// not mend: the caller's transaction is to be run again from its start.
+bool insertEnded(DbConn* conn, DbInsertOutcome& out)
+{
+    if (DbLinkTrouble(conn))
+        out.linkBroken = true;
+    else if (DbIsLockConflict(DbRecordedFailures(conn).lastError))
+        out.lockConflict = true;
+    return out.linkBroken || out.lockConflict;
+}
+
 // Rows [first, first + count) in one statement.
 bool insertRange(DbConn* conn, const DbInsertRows& rows, int first, int count)
 {
@@ -39,10 +52,8 @@ bool sendAgain(DbConn* conn, const DbInsertRows& rows, int first, int count, DbR
                 ++out.stored;
                 continue;
             }
-            if (DbLinkTrouble(conn)) {
-                out.linkBroken = true;
+            if (insertEnded(conn, out))
                 return false;
-            }
             out.refused << i;
             if (whenRefused == DbRefusedRow::Stop)
                 return false;
@@ -60,10 +71,8 @@ bool sendAgain(DbConn* conn, const DbInsertRows& rows, int first, int count, DbR
             out.stored += part[1];
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return false;
-        }
         if (!sendAgain(conn, rows, part[0], part[1], whenRefused, out))
             return false;
     }
@@ -82,10 +91,8 @@ DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefu
             out.stored += count;
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return out;
-        }
         // The refused statement stored nothing and left the transaction's
         // earlier rows in place: its rows go again.
         if (!sendAgain(conn, rows, first, count, whenRefused, out))

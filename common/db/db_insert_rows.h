@@ -13,7 +13,7 @@
 // A statement the server refuses (one of its rows breaks a key or does not
 // fit a column) stores none of its rows; its rows are then sent again one by
 // one (or in halves), so that the refused row is found and the rows before it
-// are stored.
+// are stored. A statement ended for a lock conflict ends the insert instead.
 
 #include "common/db/db_statement.h"
 
@@ -47,6 +47,10 @@ struct DbInsertOutcome {
     int stored = 0;             // rows the server took (stored once the transaction commits)
     QList<int> refused;         // rows the server refused, in order
     bool linkBroken = false;    // the link broke: the transaction and its rows are gone
+    // The server ended a statement for a lock conflict (DbIsLockConflict):
+    // the insert stopped there, and the caller's transaction is to be rolled
+    // back and run again (DbRetryOnLockConflict).
+    bool lockConflict = false;
 };
 
 DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefusedRow whenRefused);
