@@ -1,0 +1,23 @@
+#include "common/db/db_retry.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+bool DbRetryOnLockConflict(DbConn* conn, const std::function<bool()>& attempt)
+{
+    for (int retry = 0;; ++retry) {
+        DbForgetFailures(conn);
+        if (attempt())
+            return true;
+        const DbFailureRecord failed = DbRecordedFailures(conn);
+        if (failed.linkTrouble || !DbIsLockConflict(failed.lastError))
+            return false;
+        if (DbInTransaction(conn))
+            DbRollback(conn);
+        if (retry == kDbLockConflictRetries)
+            return false;
+        // Longer with each retry: the other transaction holds its locks until
+        // it commits, which at a far link takes several round trips.
+        QThread::msleep(20 * (retry + 1) + QRandomGenerator::global()->bounded(30 * (retry + 1)));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A transaction that the server ends because it conflicted with another one
+// over locks (a deadlock, a lock wait timeout) did nothing wrong of its own:
+// run again a moment later, it goes through. InnoDB expects applications to
+// do that; a user who pressed a button should not have to.
+//
+//     const bool ok = DbRetryOnLockConflict(conn, [&] {
+//         DbTransaction tx(conn);
+//         return tx.begun() && DbRun(conn, a) && DbRun(conn, b) && tx.commit();
+//     });
+//
+// `attempt` is the whole transaction, from its start to its commit, and
+// returns true when it is done (committed, or refused for a reason of its
+// own that running it again would not change). It runs again from its start
+// when it returned false and the last statement that failed during it was
+// ended by the server for a lock conflict (DbIsLockConflict), up to
+// kDbLockConflictRetries more times, each after a short pause of random
+// length, so that two transactions that met do not meet again at once.
+//
+// It is never run again when a link broke during it (a change or a commit
+// whose answer was lost has an unknown fate and must not be sent twice), nor
+// after any other error. After a conflict an open transaction is rolled
+// back, before the attempt runs again or the routine gives up: a lock wait
+// timeout undoes only its statement, and the next "start transaction" would
+// commit the rest.
+//
+// The attempt runs its statements on `conn` only, and leaves results of its
+// own (messages, counts) to be set afresh by each run. Not nested.
+
+#include "common/db/db.h"
+
+#include <functional>
+
+constexpr int kDbLockConflictRetries = 3;
+
+bool DbRetryOnLockConflict(DbConn* conn, const std::function<bool()>& attempt);
