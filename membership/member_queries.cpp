@@ -1,6 +1,7 @@
 #include "membership/member_queries.h"
 
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
@@ -167,9 +168,9 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded)
     return true;
 }
 
-}
-
-MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+// One run of the import; *conflicted when the server ended its transaction
+// for a lock conflict (nothing imported).
+MemberImportCount importOnce(const QList<NewMember>& records, bool* conflicted)
 {
     MemberImportCount count;
     QStringList numbers;
@@ -179,8 +180,6 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     if (numbers.isEmpty())
         return count;
 
-    // The import says itself what a broken link did.
-    DbQuietTroubles quiet;
     // One look-up for the numbers already recorded instead of one per record.
     QSet<QString> recorded;
     if (!recordedNumbers(numbers, &recorded)) {
@@ -218,6 +217,10 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
         count.LinkBroken = true;
         return count;
     }
+    if (out.lockConflict) {
+        *conflicted = true;
+        return MemberImportCount{};
+    }
     // Refused because another user recorded the number meanwhile: present.
     QStringList refused;
     for (int i : out.refused)
@@ -237,6 +240,23 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     for (const QString& hyh : refused)
         if (recordedMeanwhile.contains(numberKey(hyh)))
             ++count.Present;
+    return count;
+}
+
+}
+
+MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+{
+    // The import says itself what a broken link did.
+    DbQuietTroubles quiet;
+    MemberImportCount count;
+    // Run again from its start when its transaction conflicts with another
+    // over the members' keys (another import of the same members).
+    DbRetryOnLockConflict(db(), [&] {
+        bool conflicted = false;
+        count = importOnce(records, &conflicted);
+        return !conflicted;
+    });
     return count;
 }
 

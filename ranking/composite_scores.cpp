@@ -1,5 +1,6 @@
 #include "ranking/composite_scores.h"
 
+#include "common/db/db_retry.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db_statement.h"
@@ -36,8 +37,11 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
             *error = update.error();
         return false;
     }
-    DbTransaction tx(c);
-    if (!tx.begun() || !DbRun(c, update) || !tx.commit()) {
+    const bool done = DbRetryOnLockConflict(c, [&] {
+        DbTransaction tx(c);
+        return tx.begun() && DbRun(c, update) && tx.commit();
+    });
+    if (!done) {
         if (error)
             *error = DbLastError(c);
         return false;

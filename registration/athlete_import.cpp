@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
@@ -77,48 +78,56 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
 
     // The import tells the user itself what a broken link did to the rows.
     DbQuietTroubles quiet;
-    DbTransaction transaction(conn);
-    // The category's lock queues the import with the dialog's saves. The
-    // unit's highest sequence number is read after it: the lock is a locking
-    // read, which takes no snapshot, so this read's snapshot begins once the
-    // lock is held and holds every save committed before it; the saves that
-    // come later wait for this import's commit.
-    if (!transaction.begun() || !LockCategoryEntries(conn, input.categoryCode)) {
-        result.outcome = Outcome::NotImported;
-        return result;
-    }
-    DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
-                                        .text(input.userName)
-                                        .text(input.categoryCode));
-    if (!highest) {
-        result.outcome = Outcome::NotImported;
-        return result;
-    }
-    const int base = highest.toInt(QStringLiteral("max(user3)"));
+    DbInsertOutcome out;
+    // Run again from its start when the transaction conflicts with another
+    // over the category's or the entries' locks.
+    const bool committed = DbRetryOnLockConflict(conn, [&] {
+        DbTransaction transaction(conn);
+        // The category's lock queues the import with the dialog's saves. The
+        // unit's highest sequence number is read after it: the lock is a locking
+        // read, which takes no snapshot, so this read's snapshot begins once the
+        // lock is held and holds every save committed before it; the saves that
+        // come later wait for this import's commit.
+        if (!transaction.begun() || !LockCategoryEntries(conn, input.categoryCode)) {
+            result.outcome = Outcome::NotImported;
+            return false;
+        }
+        DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
+                                            .text(input.userName)
+                                            .text(input.categoryCode));
+        if (!highest) {
+            result.outcome = Outcome::NotImported;
+            return false;
+        }
+        const int base = highest.toInt(QStringLiteral("max(user3)"));
 
-    DbInsertRows rows;
-    rows.head = QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
-    rows.columns = 12;
-    rows.rowCount = int(entries.size());
-    // Every row its own number, counting up from the unit's highest; an
-    // athlete with several events has several.
-    rows.bind = [&](DbStatement& st, int k) {
-        const Entry& e = entries[k];
-        st.text(input.userName).text(e.name).text(e.sex).text(e.number).text(e.memberNumber)
-            .integer(input.teamGroupCode).text(input.categoryCode).text(e.event).text(e.remark)
-            .text(e.sameGroup).text(e.coach).integer(base + k + 1);
-    };
-    const DbInsertOutcome out = DbInsertInBatches(conn, rows, DbRefusedRow::Stop);
-    if (out.linkBroken) {
-        result.outcome = Outcome::NotImported;
+        DbInsertRows rows;
+        rows.head = QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+        rows.columns = 12;
+        rows.rowCount = int(entries.size());
+        // Every row its own number, counting up from the unit's highest; an
+        // athlete with several events has several.
+        rows.bind = [&](DbStatement& st, int k) {
+            const Entry& e = entries[k];
+            st.text(input.userName).text(e.name).text(e.sex).text(e.number).text(e.memberNumber)
+                .integer(input.teamGroupCode).text(input.categoryCode).text(e.event).text(e.remark)
+                .text(e.sameGroup).text(e.coach).integer(base + k + 1);
+        };
+        out = DbInsertInBatches(conn, rows, DbRefusedRow::Stop);
+        if (out.linkBroken || out.lockConflict) {
+            result.outcome = Outcome::NotImported;
+            return false;
+        }
+        // The rows before a refused one stay, as they did when each row was its
+        // own statement.
+        if (!transaction.commit()) {
+            result.outcome = DbLastTrouble(conn) == DbTrouble::Lost ? Outcome::FateUnknown : Outcome::NotImported;
+            return false;
+        }
+        return true;
+    });
+    if (!committed)
         return result;
-    }
-    // The rows before a refused one stay, as they did when each row was its
-    // own statement.
-    if (!transaction.commit()) {
-        result.outcome = DbLastTrouble(conn) == DbTrouble::Lost ? Outcome::FateUnknown : Outcome::NotImported;
-        return result;
-    }
     result.inserted = out.stored;
     if (!out.refused.isEmpty()) {
         const int k = out.refused.first();

@@ -2,6 +2,7 @@
 
 #include "common/db/db.h"
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
@@ -94,12 +95,11 @@ bool linkTrouble(DbConn* conn)
     const DbTrouble t = DbLastTrouble(conn);
     return t == DbTrouble::Unreachable || t == DbTrouble::Lost;
 }
-}
 
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+// One run of the upload; *conflicted when the server ended its transaction
+// for a lock conflict (nothing stored: every row is named as not uploaded).
+ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, bool* conflicted)
 {
-    // The upload's own messages say what became of the rows.
-    DbQuietTroubles quiet;
     ScoreUploadResult result;
     if (!conn) {
         result.connected = false;
@@ -210,6 +210,12 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         result.interrupted = true;
         return result;
     }
+    if (out.lockConflict) {
+        *conflicted = true;
+        for (const Pending& p : toInsert)
+            result.failed << p.label;
+        return result;
+    }
     QStringList alreadyStored, failed;
     for (const int i : out.refused) {
         const Pending& p = toInsert[i];
@@ -234,6 +240,23 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     result.stored = out.stored;
     result.alreadyStored << alreadyStored;
     result.failed << failed;
+    return result;
+}
+
+}
+
+ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+{
+    // The upload's own messages say what became of the rows.
+    DbQuietTroubles quiet;
+    ScoreUploadResult result;
+    // Run again from its start when its transaction conflicts with another
+    // over the score rows' locks (another upload into the event).
+    DbRetryOnLockConflict(conn, [&] {
+        bool conflicted = false;
+        result = uploadOnce(conn, in, &conflicted);
+        return !conflicted;
+    });
     return result;
 }
 
