@@ -1,9 +1,13 @@
 #include "tests/support/test_servers.h"
 
+#include "common/db/settings.h"
+
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,6 +77,21 @@ bool Server::Start(const QStringList& arguments, int port)
     return false;
 }
 
+bool Server::Signal(int signal, const QByteArray& answer, int ms)
+{
+    if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), signal) != 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        while (m_process.canReadLine())
+            if (m_process.readLine().trimmed() == answer)
+                return true;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, ms - waited.elapsed())));
+    }
+    return false;
+}
+
 void Server::Stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -83,6 +102,14 @@ void Server::Stop()
         }
     }
     m_watchdog.Release();
+}
+
+bool StartDatabaseProxy(Server& proxy, int oneWayMs)
+{
+    const int port = EphemeralPort();
+    return port && proxy.Start({QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py"), QString::number(port),
+                                Settings::Value(QStringLiteral("db/port")), QString::number(oneWayMs)},
+                               port);
 }
 
 }

@@ -33,11 +33,20 @@ public:
     ~Server() { Stop(); }
     int Port() const { return m_port; }
     qint64 Pid() const { return m_process.processId(); }
+    // Sends the server a signal and waits (at most `ms`) until it prints the
+    // line `answer`, which says it has done what the signal asks.
+    bool Signal(int signal, const QByteArray& answer, int ms = 5000);
 
 private:
     QProcess m_process;
     ServerWatchdog m_watchdog;
     int m_port = 0;
 };
+
+// bench/delay_proxy.py in front of the test database, holding each chunk of
+// data `oneWayMs` in each direction (0: none), on an EphemeralPort (so that
+// nothing else listens there once it has ended); false when it did not start.
+// The proxy's port is proxy.Port().
+bool StartDatabaseProxy(Server& proxy, int oneWayMs);
 
 }
