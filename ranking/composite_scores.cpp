@@ -37,14 +37,15 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
             *error = update.error();
         return false;
     }
+    QString failure;
     const bool done = DbRetryOnLockConflict(c, [&] {
         DbTransaction tx(c);
-        return tx.begun() && DbRun(c, update) && tx.commit();
-    });
-    if (!done) {
-        if (error)
-            *error = DbLastError(c);
+        if (tx.begun() && DbRun(c, update) && tx.commit())
+            return true;
+        failure = DbLastError(c);   // before the guard's rollback
         return false;
-    }
-    return true;
+    });
+    if (!done && error)
+        *error = failure;
+    return done;
 }
