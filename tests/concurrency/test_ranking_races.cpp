@@ -77,11 +77,13 @@ class TestRankingRaces : public QObject {
             const QList<RaceOutcome> outcomes = clients.RoundOf(QStringLiteral("rank"), kRankings);
             QCOMPARE(outcomes.size(), 2);
             for (const RaceOutcome& o : outcomes) {
-                QVERIFY2(o.closed, qPrintable(QStringLiteral("round %1: ").arg(round) + o.messages.join(QLatin1Char(' '))));
+                QVERIFY2(o.closed,
+                         qPrintable(QStringLiteral("round %1: ").arg(round) + o.messages.join(QLatin1Char(' '))));
                 QCOMPARE(o.messages, QStringList{QStringLiteral("300")});
             }
             const QString places = TestDb::Rows(QString::fromLatin1(kPlaces)).join(QLatin1Char(' '));
-            QVERIFY2(m_alone.contains(places), qPrintable(QStringLiteral("round %1: the places of neither ranking").arg(round)));
+            QVERIFY2(m_alone.contains(places),
+                     qPrintable(QStringLiteral("round %1: the places of neither ranking").arg(round)));
         }
         qInfo("%d rounds of two rankings at once: no failure; the server met %d deadlocks meanwhile", rounds,
               deadlocks() - deadlocksBefore);

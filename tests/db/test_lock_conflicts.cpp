@@ -26,7 +26,8 @@ DbConn* session() { return Session::DbConnection; }
 // "id:v" of the rows 0 to 3.
 QString firstRows()
 {
-    return TestDb::Rows(QStringLiteral("select concat(id,':',v) from rc where id<4 order by id")).join(QLatin1Char(' '));
+    return TestDb::Rows(QStringLiteral("select concat(id,':',v) from rc where id<4 order by id"))
+        .join(QLatin1Char(' '));
 }
 
 // The statements one after the other, or in one batch.
