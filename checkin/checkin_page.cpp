@@ -5,6 +5,7 @@
 #include "checkin/checkin_queries.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "registration/athlete_list.h"
@@ -263,10 +264,11 @@ void CheckinPage::SaveCheckinTeamRecord()
         Dialogs::Message(refusal, Dialogs::Icon::Warning);
         return;
     }
+    const DbWriteFate fate;
     switch (UpdateTeamRecord(ChosenSchoolAccount(), selectedCategoryCode(), form, form.ExpectedCount,
                              CheckedInFlag)) {
     case TeamUpdateResult::Failed:
-        Dialogs::Message(QStringLiteral("保存失败，报名信息表未修改！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("保存失败，报名信息表未修改！"), Dialogs::Icon::Warning);
         return;
     case TeamUpdateResult::Missing:
         TeamRecordState = 1;

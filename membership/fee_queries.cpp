@@ -63,7 +63,7 @@ bool FeeNumber(const QString& typed, QString* number)
 
 QString FeeNotAnAmountMessage(const QString& caption)
 {
-    return caption + QStringLiteral("必须是数字，") + AmountLimitText() + QStringLiteral("！");
+    return caption + QStringLiteral("必须是不小于0的数字，") + AmountLimitText() + QStringLiteral("！");
 }
 
 bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& s)

@@ -13,8 +13,9 @@ QList<FeeStandard> FeeStandards();
 // The standard of the pair (nature, type), or nullopt-like empty hyxz.
 FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx);
 
-// The fee as the user typed it, checked to be an amount (DbAmountText: at
-// most 9 digits before the point and 2 after); false when it is not.
+// The fee as the user typed it, checked to be an amount (DbAmountText: zero
+// or more, at most 6 significant digits and 2 after the point); false when
+// it is not.
 bool FeeNumber(const QString& typed, QString* number);
 // The refusal of a fee that FeeNumber does not take, naming the box.
 QString FeeNotAnAmountMessage(const QString& caption);

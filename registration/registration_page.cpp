@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
@@ -292,8 +293,9 @@ void RegistrationPage::SaveTeamRecord()
     if (TeamRecordState == 1) {
         if (!collectForm(true, &form))
             return;
+        const DbWriteFate fate;
         if (!InsertTeamRecord(Session::CurrentUserName, code, ChosenGroupCode, form, form.ExpectedCount)) {
-            Dialogs::Message(QStringLiteral("报名信息保存失败，未添加报名信息表！"), Dialogs::Icon::Warning);
+            FateKnownMessage(fate, QStringLiteral("报名信息保存失败，未添加报名信息表！"), Dialogs::Icon::Warning);
             return;
         }
         Dialogs::Message(QStringLiteral("报名信息添加成功"), Dialogs::Icon::Information);
@@ -312,9 +314,10 @@ void RegistrationPage::SaveTeamRecord()
         return;
     if (!collectForm(false, &form))
         return;
+    const DbWriteFate fate;
     switch (UpdateTeamRecord(Session::CurrentUserName, code, form, form.ExpectedCount)) {
     case TeamUpdateResult::Failed:
-        Dialogs::Message(kSaveFailed, Dialogs::Icon::Warning);
+        FateKnownMessage(fate, kSaveFailed, Dialogs::Icon::Warning);
         return;
     case TeamUpdateResult::Missing:
         Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"),

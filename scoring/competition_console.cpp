@@ -5,6 +5,7 @@
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/column_widths.h"
 #include "scoring/console_queries.h"
@@ -274,8 +275,9 @@ void CompetitionConsole::SubmitRoundScores()
         scores << ConsoleScore{ConsoleScoreNumber(s, l, m_round, c), CellText(c + 1)};
     }
     QString message;
+    const DbWriteFate fate;
     if (!ConsoleStoreRound(Session::DbConnection, Athlete(), scores, Session::CurrentUserName, &message)) {
-        Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }
     QTableWidget* grid = m_subject.grid;

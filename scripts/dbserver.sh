@@ -2,7 +2,8 @@
 # A private MariaDB server for this checkout, never the system service.
 #   dbserver.sh start DIR PORT [OPTION...]   start (installing the data folder on
 #                                first use); OPTIONs go to the server (--ssl-cert=...)
-#   dbserver.sh stop DIR         stop the server of DIR
+#   dbserver.sh stop DIR         stop the server of DIR; fails unless its process has
+#                                ended (within ORVANTA_DBSERVER_STOP_WAIT seconds, default 60)
 #   dbserver.sh setup DIR DB     create database DB (GBK) and the program's account,
 #                                with the program's rights on DB and no others
 #   dbserver.sh grant DIR DB     give the program's account its rights on one more
@@ -41,6 +42,12 @@ client=(mariadb --no-defaults --socket="$sock" -uroot)
 
 rights="SELECT, INSERT, UPDATE, DELETE"
 
+# The quoting below doubles \ and ', which holds only where a backslash
+# escapes: a server whose own sql_mode has NO_BACKSLASH_ESCAPES would take
+# every doubled backslash of a password as two. So each client session sets
+# its own mode first, the program's (the one its sessions set too).
+session_mode="SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';"
+
 # Names go into statements as they are: only plain ones are taken.
 plain_name() {   # plain_name WHAT VALUE [EXTRA CHARACTERS]
   [[ "$2" =~ ^[A-Za-z0-9_${3:-}]+$ ]] || { echo "$1 '$2': only letters, digits and _${3:-} are allowed" >&2; exit 2; }
@@ -54,7 +61,19 @@ grant_sql() {
   echo "GRANT $rights ON \`$pattern\`.* TO '$db_user'@'localhost', '$db_user'@'127.0.0.1';"
 }
 
-ping() { mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; }
+# A server that is stopped or hung accepts the socket but never answers:
+# the ping gives up after a few seconds instead of waiting for hours.
+ping() { mariadb-admin --no-defaults --connect-timeout=5 --socket="$sock" -uroot ping >/dev/null 2>&1; }
+
+# True while process $1 runs as this folder's server: a number freed by an
+# ended server can be taken by another process, which is left alone.
+runs_here() {
+  local state
+  [[ "${1:-}" =~ ^[0-9]+$ ]] || return 1
+  state="$(awk '{ sub(/.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null || true)"
+  [ -n "$state" ] && [ "$state" != Z ] || return 1
+  tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$dir/data"
+}
 
 case "$cmd" in
 start)
@@ -89,8 +108,27 @@ start)
   exit 1
   ;;
 stop)
+  # Succeeds only once the server's process has ended: a caller that goes on
+  # to remove the folder or take the port must not meet a server still running.
+  pid="$(cat "$dir/mysqld.pid" 2>/dev/null || true)"
+  runs_here "$pid" || pid=""
+  wait_s="${ORVANTA_DBSERVER_STOP_WAIT:-60}"
   if ping; then
-    mariadb-admin --no-defaults --socket="$sock" -uroot shutdown >/dev/null 2>&1 || true
+    mariadb-admin --no-defaults --connect-timeout=5 --shutdown-timeout="$wait_s" --socket="$sock" -uroot \
+      shutdown >/dev/null 2>&1 || true
+  fi
+  if [ -n "$pid" ]; then
+    for i in $(seq 1 $((wait_s * 5))); do
+      runs_here "$pid" || break
+      # Not gone after a few seconds (it did not answer, being hung or
+      # stopped, or ignored the shutdown): asked by signal.
+      [ "$i" != 15 ] || kill -TERM "$pid" 2>/dev/null || true
+      sleep 0.2
+    done
+  fi
+  if runs_here "$pid" || { [ -z "$pid" ] && ping; }; then
+    echo "The database server of $dir has not ended${pid:+ (process $pid)}" >&2
+    exit 1
   fi
   ;;
 setup)
@@ -103,6 +141,7 @@ setup)
   # Whatever the account held before (an older setup granted everything) is
   # taken away first.
   "${client[@]}" <<SQL
+$session_mode
 CREATE DATABASE IF NOT EXISTS \`$db\` CHARACTER SET gbk COLLATE gbk_chinese_ci;
 CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$pw_sql';
 CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$pw_sql';
@@ -114,7 +153,7 @@ grant)
   db="${3:?database}"
   plain_name database "$db"
   plain_name account "$db_user" .-
-  "${client[@]}" -e "$(grant_sql "$db")"
+  "${client[@]}" -e "$session_mode $(grant_sql "$db")"
   ;;
 load)
   db="${3:?database}"; shift 3

@@ -38,8 +38,8 @@ struct DbConn {
     DbLinkSettings link;
     bool setupPending = false;      // the link's SQL mode goes with its first statement
     bool inTransaction = false;     // a "start transaction" not yet ended
-    bool transactionLost = false;   // the link broke inside it: its changes are gone
-    bool transactionEndedByServer = false;   // a deadlock rolled it back; the link stands
+    bool transactionLost = false;   // the server ended it early: its changes are gone
+    bool lostWithLink = false;      // ... because its link broke (else a deadlock ended it)
     DbTrouble trouble = DbTrouble::None;
     unsigned statementError = 0;    // why the statement running now failed (0: refused unsent)
     DbFailureRecord failures;       // since DbForgetFailures
@@ -257,6 +257,8 @@ QString escapeChars(const QString& text)
 namespace {
 thread_local DbTrouble t_connectTrouble = DbTrouble::None;
 thread_local int t_quiet = 0;
+// Changes of this thread whose answer the broken link took (DbWriteFate).
+thread_local std::uint64_t t_unknownFates = 0;
 QMutex g_handlerLock;
 std::function<void(DbTrouble)> g_handler;
 
@@ -435,7 +437,7 @@ bool ensureLink(DbConn* c, bool beforeChange = false)
     closeLink(c);
     if (c->inTransaction) {
         // The server rolled the transaction back when the link went.
-        c->transactionLost = true;
+        c->transactionLost = c->lostWithLink = true;
     }
     if (nowMs() < c->retryAfterMs) {
         // Still told: the notices show one message per action, and an
@@ -458,6 +460,66 @@ bool ensureLink(DbConn* c, bool beforeChange = false)
 }
 
 enum class Kind { Read, Begin, Commit, Rollback, Change };
+
+// Whether a transaction is open after `kinds` ran, from `open` before them.
+bool openAfter(const QList<Kind>& kinds, qsizetype count, bool open)
+{
+    for (qsizetype i = 0; i < count && i < kinds.size(); ++i) {
+        if (kinds[i] == Kind::Begin)
+            open = true;
+        else if (kinds[i] == Kind::Commit || kinds[i] == Kind::Rollback)
+            open = false;
+    }
+    return open;
+}
+
+// Whether the statements from `answered` on, sent but left without an answer
+// by a broken link, may have stored a change: the commit of an open
+// transaction (a begin inside one commits it too), or a change that commits
+// by itself. A change inside a transaction whose commit was never sent is
+// rolled back by the server when the link goes: nothing of it is stored.
+bool mayHaveStored(const QList<Kind>& kinds, qsizetype answered, bool open)
+{
+    open = openAfter(kinds, answered, open);
+    for (qsizetype i = answered; i < kinds.size(); ++i) {
+        const Kind k = kinds[i];
+        if ((open && (k == Kind::Commit || k == Kind::Begin)) || (!open && k == Kind::Change))
+            return true;
+        if (k == Kind::Begin)
+            open = true;
+        else if (k == Kind::Commit || k == Kind::Rollback)
+            open = false;
+    }
+    return false;
+}
+
+// The link broke with answers still out. When a change may have been stored
+// its fate is unknown (Lost): the user must not be told it failed. Otherwise
+// nothing was stored and the link is what failed (Unreachable).
+void linkBrokeWithAnswersOut(DbConn* c, bool stored)
+{
+    c->trouble = stored ? DbTrouble::Lost : DbTrouble::Unreachable;
+    if (stored)
+        ++t_unknownFates;
+    report(c->trouble);
+}
+
+// A statement of a transaction the server has ended already (its link broke,
+// or it was a deadlock's victim) is refused unsent: it must not run on its
+// own as if the earlier changes were still there. After a deadlock the link
+// stands and nothing is told: the statement fails quietly as the deadlock
+// did, so that a caller sees a lock conflict and may run the transaction
+// again from its start.
+void refuseInLostTransaction(DbConn* c)
+{
+    if (c->lostWithLink) {
+        c->trouble = DbTrouble::Unreachable;
+        report(c->trouble);
+    } else {
+        c->statementError = ER_LOCK_DEADLOCK;
+        c->troubleText = QStringLiteral("the server rolled the transaction back: not sent");
+    }
+}
 
 // What a statement does, by its first word: a query may be sent again on a
 // new link, a change may not.
@@ -821,6 +883,9 @@ void DbSetTroubleHandler(std::function<void(DbTrouble)> handler)
     g_handler = std::move(handler);
 }
 
+DbWriteFate::DbWriteFate() : m_start(t_unknownFates) {}
+bool DbWriteFate::unknown() const { return t_unknownFates != m_start; }
+
 DbQuietTroubles::DbQuietTroubles() { ++t_quiet; }
 DbQuietTroubles::~DbQuietTroubles() { --t_quiet; }
 
@@ -860,22 +925,6 @@ void noteFailure(DbConn* c)
     }
 }
 
-// A statement of a transaction that a deadlock has ended: the server rolled
-// all of it back and the link stands. Its rollback ends it here too, its
-// commit fails (nothing is left to commit) and ends it, and anything else is
-// refused unsent and fails as the deadlock did, so that nothing of it runs on
-// its own as if the earlier changes were still there.
-bool afterServerEnded(DbConn* c, Kind kind)
-{
-    if (kind == Kind::Rollback || kind == Kind::Commit)
-        c->inTransaction = c->transactionEndedByServer = false;
-    if (kind == Kind::Rollback)
-        return true;
-    c->statementError = ER_LOCK_DEADLOCK;
-    c->troubleText = QStringLiteral("the transaction was ended by a deadlock: not sent");
-    return false;
-}
-
 // The statement's state before it runs.
 void startStatement(DbConn* c)
 {
@@ -890,8 +939,10 @@ void startStatement(DbConn* c)
 void serverRefused(DbConn* c, unsigned err)
 {
     c->statementError = err;
-    if (err == ER_LOCK_DEADLOCK && c->inTransaction)
-        c->transactionEndedByServer = true;
+    if (err == ER_LOCK_DEADLOCK && c->inTransaction) {
+        c->transactionLost = true;
+        c->lostWithLink = false;
+    }
 }
 
 bool execute(DbConn* conn, const QString& sql)
@@ -911,21 +962,20 @@ bool execute(DbConn* conn, const QString& sql)
         return false;
     }
     const Kind kind = kindOf(bytes);
-    if (conn->transactionEndedByServer)
-        return afterServerEnded(conn, kind);
-    const bool linkUp = ensureLink(conn, kind == Kind::Change || kind == Kind::Commit);
+    // The server has rolled back a transaction it ended: nothing to send.
+    if (conn->transactionLost && kind == Kind::Rollback) {
+        conn->inTransaction = conn->transactionLost = false;
+        return true;
+    }
+    // A transaction the server has ended is refused without opening a link
+    // for it. Before a change, a link quiet for long is checked first.
+    const bool linkUp = conn->transactionLost || ensureLink(conn, kind == Kind::Change || kind == Kind::Commit);
     if (conn->transactionLost) {
-        // The transaction's earlier changes are gone with the old link:
-        // nothing more of it may run on its own, and its commit fails.
-        if (kind == Kind::Rollback) {
-            conn->inTransaction = conn->transactionLost = false;
-            return true;
-        }
+        // The transaction's earlier changes are gone: nothing more of it may
+        // run on its own, and its commit fails (nothing of it is stored).
         if (kind == Kind::Commit)
             conn->inTransaction = conn->transactionLost = false;
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return false;
     }
     if (!linkUp)
@@ -955,10 +1005,9 @@ bool execute(DbConn* conn, const QString& sql)
             if (kind == Kind::Rollback)
                 return true;   // the server rolls back what a broken link leaves
             if (wasInTransaction && kind != Kind::Commit)
-                conn->inTransaction = conn->transactionLost = true;
+                conn->inTransaction = conn->transactionLost = conn->lostWithLink = true;
             conn->statementError = err;
-            conn->trouble = (kind == Kind::Read || kind == Kind::Begin) ? DbTrouble::Unreachable : DbTrouble::Lost;
-            report(conn->trouble);
+            linkBrokeWithAnswersOut(conn, mayHaveStored({kind}, 0, wasInTransaction));
             return false;
         }
     }
@@ -982,15 +1031,10 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
     QByteArray bytes;
     if (!joinBatch(conn, queries, true, &bytes, nullptr))
         return results;
-    if (conn->transactionEndedByServer) {
-        afterServerEnded(conn, Kind::Read);
-        return results;
-    }
-    const bool linkUp = ensureLink(conn);
+    // A transaction the server has ended is refused without opening a link for it.
+    const bool linkUp = conn->transactionLost || ensureLink(conn);
     if (conn->transactionLost) {
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return results;
     }
     if (!linkUp)
@@ -1021,7 +1065,7 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
         }
         if (err != 0 && isLinkError(err)) {
             if (wasInTransaction)
-                conn->inTransaction = conn->transactionLost = true;
+                conn->inTransaction = conn->transactionLost = conn->lostWithLink = true;
             conn->statementError = err;
             conn->trouble = DbTrouble::Unreachable;
             report(conn->trouble);
@@ -1040,17 +1084,12 @@ int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* res
     QList<Kind> kinds;
     if (!joinBatch(conn, statements, false, &bytes, &kinds))
         return 0;
-    if (conn->transactionEndedByServer) {
-        afterServerEnded(conn, Kind::Change);
-        return 0;
-    }
-    // A batch is never sent again: a link that may have died while quiet is
-    // checked first, as before a change.
-    const bool linkUp = ensureLink(conn, true);
+    // A transaction the server has ended is refused without opening a link
+    // for it. A batch is never sent again: a link that may have died while
+    // quiet is checked first, as before a change.
+    const bool linkUp = conn->transactionLost || ensureLink(conn, true);
     if (conn->transactionLost) {
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return 0;
     }
     if (!linkUp)
@@ -1069,17 +1108,17 @@ int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* res
             conn->inTransaction = false;
     }
     if (err != 0 && isLinkError(err)) {
-        // Never sent again: what ran before the break is unknown to us. A
-        // transaction open before the batch or begun in it is gone with the
-        // link, and only its rollback may follow.
+        // Never sent again: the server may have run more than it answered.
+        // A transaction open when the link broke, or maybe begun after, is
+        // gone with the link, and only its rollback may follow.
         closeLink(conn);
         for (qsizetype i = ran; i < results->size(); ++i)
             DbFreeResult((*results)[i]);
-        const bool begins = std::any_of(kinds.begin(), kinds.end(), [](Kind k) { return k == Kind::Begin; });
-        conn->inTransaction = conn->transactionLost = wasInTransaction || begins;
+        const bool beginsLater = std::any_of(kinds.begin() + ran, kinds.end(), [](Kind k) { return k == Kind::Begin; });
+        conn->inTransaction = conn->transactionLost = openAfter(kinds, ran, wasInTransaction) || beginsLater;
+        conn->lostWithLink = true;
         conn->statementError = err;
-        conn->trouble = DbTrouble::Lost;
-        report(conn->trouble);
+        linkBrokeWithAnswersOut(conn, mayHaveStored(kinds, ran, wasInTransaction));
         return int(ran);
     }
     if (err != 0)
@@ -1558,7 +1597,20 @@ QString DbShowReal(double value)
 
 bool DbBegin(DbConn* conn) { return DbExecute(conn, QStringLiteral("start transaction")); }
 bool DbCommit(DbConn* conn) { return DbExecute(conn, QStringLiteral("commit")); }
-void DbRollback(DbConn* conn) { DbExecute(conn, QStringLiteral("rollback")); }
+void DbRollback(DbConn* conn)
+{
+    if (!conn)
+        return;
+    QMutexLocker lock(&conn->lock);
+    // Nothing open, or a transaction the server has ended already (a commit
+    // whose link broke, a lost link, a deadlock): nothing to send, and no
+    // link to open again for it.
+    if (!conn->inTransaction || conn->transactionLost) {
+        conn->inTransaction = conn->transactionLost = false;
+        return;
+    }
+    DbExecute(conn, QStringLiteral("rollback"));
+}
 
 std::uint64_t DbStatementCount() { return g_statements.load(); }
 

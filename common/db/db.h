@@ -48,7 +48,7 @@ enum class DbTrouble {
     OldServer,     // the server is older than MariaDB 10.2 / MySQL 8.0
     Refused,       // account or database refused by the server
     Tls,           // the encrypted link could not be made (wrong certificate authority)
-    Lost,          // the link broke while a change was on its way: its fate is unknown
+    Lost,          // the link broke with a change's answer out: its fate is unknown
     NotGbk,        // a text holds characters the GBK database cannot store
 };
 // Why the last DbConnect on this thread returned nullptr (None after a success).
@@ -69,6 +69,33 @@ struct DbQuietTroubles {
     ~DbQuietTroubles();
     DbQuietTroubles(const DbQuietTroubles&) = delete;
     DbQuietTroubles& operator=(const DbQuietTroubles&) = delete;
+};
+// How a writing action learns that the fate of one of its changes is unknown:
+// the link broke after the server was sent a COMMIT, or a change that commits
+// by itself, and before its answer came back (DbTrouble::Lost). The server
+// may hold the change or not. Not for a failure before anything was sent,
+// an SQL error, or a transaction whose commit was never sent (the server
+// rolls it back when the link goes: nothing of it is stored).
+//
+//     const DbWriteFate fate;
+//     if (!SaveSomething(...)) {
+//         if (!fate.unknown())
+//             Dialogs::Message("...失败...");   // true only when nothing is stored
+//         return;
+//     }
+//
+// Such an action says neither that it failed nor that it succeeded; the user
+// is told DbTroubleMessage(DbTrouble::Lost), which the connection notices
+// show (a routine that holds DbQuietTroubles shows it itself). It sees the
+// statements of its own thread from its making on.
+class DbWriteFate {
+public:
+    DbWriteFate();
+    // True once a change of this thread ended with its fate unknown.
+    bool unknown() const;
+
+private:
+    std::uint64_t m_start;
 };
 // True for the server versions the client supports (ranking uses window
 // functions): MariaDB 10.2 and later, MySQL 8.0 and later. `serverInfo` is the
@@ -103,10 +130,15 @@ bool DbInTransaction(DbConn* conn);
 // A link the server has closed (restart, idle timeout) is opened again with
 // the same setup before the statement is sent. When the link breaks while a
 // statement runs, a query is sent once more on a new link; a change is never
-// sent again (its fate is unknown: DbLastTrouble says Lost), and inside a
-// transaction every further statement fails until the commit or rollback.
+// sent again. A commit, or a change outside a transaction, then has an
+// unknown fate (DbLastTrouble says Lost, DbWriteFate counts it); a change
+// inside a transaction fails as Unreachable (the server rolls the
+// transaction back), and every further statement of that transaction fails
+// unsent until the commit or rollback.
 // A deadlock ends the whole transaction on the server: until its rollback
-// every further statement of it fails unsent, as the deadlock did.
+// every further statement of it (its commit too, which ends it) fails unsent
+// and quietly (no trouble, no
+// notice), with the deadlock's error number (DbRecordedFailures).
 // Before a change (or a batch, which is never sent again) goes out on a link
 // that has been quiet for longer than the settings' db/idle_check seconds
 // (default 120), the server is pinged: a link dropped on the way without a
@@ -133,9 +165,11 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
 // run). Returns how many ran. Every text must be one statement, or nothing
 // is sent. The transaction statements that ran move the connection's
 // transaction state as they would alone. A batch is never sent again: when
-// the link breaks while it runs, the fate of its changes is unknown
-// (DbLastTrouble says Lost), and a transaction that was open or begun in
-// the batch is lost: every further statement fails until its rollback.
+// the link breaks while it runs, the statements after the last answered one
+// may have run on the server. When one of them is a commit, or a change
+// outside a transaction, the fate is unknown (Lost); otherwise nothing of
+// them is stored (Unreachable). A transaction open at the break, or begun
+// after it, is lost: every further statement fails until its rollback.
 // Values go in through DbStatement (DbRunBatch); free each result.
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
                    QList<qint64>* affected);
@@ -210,6 +244,8 @@ QString DbShowReal(double value);
 // Transactions on one connection, for sequences that must not be left half done.
 bool DbBegin(DbConn* conn);
 bool DbCommit(DbConn* conn);
+// Sends nothing when no transaction is open, or when the server has ended it
+// already (its link broke, a deadlock, a commit whose answer was lost).
 void DbRollback(DbConn* conn);
 
 // Statements sent through this layer since start (for benchmarks): each

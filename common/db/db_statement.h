@@ -44,8 +44,9 @@ public:
     // A number as typed by a user: empty is 0, anything else must read as a
     // number (a whole one when integerOnly) or the statement is refused.
     DbStatement& number(const QString& typed, bool integerOnly = false);
-    // An amount of money as typed by a user (DbAmountText): empty is 0; more
-    // than 9 digits before the point or 2 after makes the statement refused.
+    // An amount of money as typed by a user (DbAmountText): empty is 0; a
+    // negative amount, more than 6 significant digits or 2 after the point
+    // makes the statement refused.
     DbStatement& amount(const QString& typed);
     // Code 10 writes the date alone, code 12 the date and the time of day.
     DbStatement& date(const QDateTime& value, int code = 10);

@@ -144,6 +144,10 @@ QString DbAmountText(const QString& typed, bool* ok)
         whole = QStringLiteral("0");
     if (whole == QLatin1String("0") && fraction.isEmpty())
         sign.clear();
+    // Fees and payments are never below zero: a negative one would lower
+    // what members owe or undo what they paid.
+    if (!sign.isEmpty())
+        return refuse();
     if (ok)
         *ok = true;
     return sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);

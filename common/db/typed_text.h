@@ -37,10 +37,10 @@ struct TypedText {
 QString TypedTextRefusal(DbConn* conn, const QList<TypedText>& texts);
 
 // An amount of money typed by a user, as it is written without quotes: empty
-// gives "0"; otherwise a plain decimal number of at most 2 digits after the
-// point (yuan and fen) and 6 significant digits in all (what a real column
-// gives back unchanged), with an optional sign and nothing else.
-// ok=false for anything else.
+// gives "0"; otherwise a plain decimal number, zero or more, of at most 2
+// digits after the point (yuan and fen) and 6 significant digits in all (what
+// a real column gives back unchanged), with an optional sign ("-0" is 0) and
+// nothing else. ok=false for anything else, a negative amount too.
 QString DbAmountText(const QString& typed, bool* ok);
 // The limit in words, for the pages' amount messages.
 QString AmountLimitText();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QTime>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -188,6 +189,12 @@ private:
     bool m_cut = false;
 };
 
+// The date and time parts a number format shows.
+struct DateParts {
+    bool date = false;
+    bool time = false;
+};
+
 // What the workbook's globals say that the cells need.
 struct Globals {
     struct Sheet {
@@ -198,17 +205,11 @@ struct Globals {
     QList<QString> strings;          // the shared strings that could be read
     bool stringsComplete = true;     // false: the table broke off after `strings`
     QList<quint16> formatOfXf;       // number format of each cell format (XF)
-    QHash<int, QString> formats;     // number formats defined in the file
+    QHash<int, DateParts> formatParts;   // what the number formats defined in the file show
     bool from1904 = false;
 };
 
 QString unreadable(const char* why) { return QString::fromUtf8(why); }
-
-// The date and time parts a number format shows.
-struct DateParts {
-    bool date = false;
-    bool time = false;
-};
 
 DateParts builtInDateParts(int format)
 {
@@ -224,15 +225,29 @@ DateParts builtInDateParts(int format)
     return {};
 }
 
+// Spreadsheet programs take number formats of at most 255 characters; a
+// format longer than this (only a crafted file has one) is looked at only
+// this far to decide whether it shows a date or a time.
+constexpr qsizetype kFormatScanLimit = 1024;
+
 // Reads a format text such as "yyyy-mm-dd", "h:mm:ss" or "yyyy\"年\"m\"月\"":
 // letters inside quotes, after a backslash, after _ or *, and inside
 // brackets (colours, locales; but [h] [mm] [ss] are elapsed times) are not
 // date or time codes; "m" is minutes next to an hour or seconds code and the
 // month elsewhere. Only the first section (for positive numbers) counts.
-DateParts customDateParts(const QString& format)
+// Each character is looked at a bounded number of times: the import reads
+// on the window's thread, whatever the file holds.
+DateParts customDateParts(QStringView format)
 {
+    format = format.left(kFormatScanLimit);
     DateParts parts;
-    QList<QChar> codes;
+    // The codes in order, a run of "m" codes as one: every "m" of a run has
+    // the same neighbours, so the run is minutes or the month as a whole.
+    QVarLengthArray<char, 64> codes;
+    auto isCode = [](QChar c) {
+        return c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('h') || c == QLatin1Char('s')
+               || c == QLatin1Char('m');
+    };
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar ch = format[i];
         if (ch == QLatin1Char(';'))
@@ -248,37 +263,36 @@ DateParts customDateParts(const QString& format)
         }
         if (ch == QLatin1Char('[')) {
             const qsizetype end = format.indexOf(QLatin1Char(']'), i + 1);
-            const QString inside = format.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
-            if (!inside.isEmpty() && (inside.count(QLatin1Char('h')) == inside.size()
-                                      || inside.count(QLatin1Char('m')) == inside.size()
-                                      || inside.count(QLatin1Char('s')) == inside.size()))
-                parts.time = true;
+            const QStringView inside = format.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            if (!inside.isEmpty()) {
+                const QChar first = inside.front().toLower();
+                bool same = first == QLatin1Char('h') || first == QLatin1Char('m') || first == QLatin1Char('s');
+                for (qsizetype k = 1; same && k < inside.size(); ++k)
+                    same = inside[k].toLower() == first;
+                if (same)
+                    parts.time = true;
+            }
             i = end < 0 ? format.size() : end;
             continue;
         }
         const QChar lower = ch.toLower();
-        if (lower == QLatin1Char('y') || lower == QLatin1Char('d') || lower == QLatin1Char('h')
-            || lower == QLatin1Char('s') || lower == QLatin1Char('m'))
-            codes << lower;
-        else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0
-                 || format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
+        if (isCode(lower)) {
+            if (lower != QLatin1Char('m') || codes.isEmpty() || codes.back() != 'm')
+                codes.append(char(lower.unicode()));
+        } else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0
+                   || format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
             parts.time = true;
+        }
     }
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        const QChar c = codes[i];
-        if (c == QLatin1Char('y') || c == QLatin1Char('d'))
+        const char c = codes[i];
+        if (c == 'y' || c == 'd')
             parts.date = true;
-        else if (c == QLatin1Char('h') || c == QLatin1Char('s'))
+        else if (c == 'h' || c == 's')
             parts.time = true;
         else {
             // Minutes right after an hour or right before a second, else the month.
-            qsizetype before = i - 1, after = i + 1;
-            while (before >= 0 && codes[before] == QLatin1Char('m'))
-                --before;
-            while (after < codes.size() && codes[after] == QLatin1Char('m'))
-                ++after;
-            const bool minutes = (before >= 0 && codes[before] == QLatin1Char('h'))
-                                 || (after < codes.size() && codes[after] == QLatin1Char('s'));
+            const bool minutes = (i > 0 && codes[i - 1] == 'h') || (i + 1 < codes.size() && codes[i + 1] == 's');
             (minutes ? parts.time : parts.date) = true;
         }
     }
@@ -290,10 +304,10 @@ DateParts datePartsOfXf(const Globals& g, quint16 xf)
     if (xf >= g.formatOfXf.size())
         return {};
     const int format = g.formatOfXf[xf];
-    const auto custom = g.formats.constFind(format);
+    const auto custom = g.formatParts.constFind(format);
     // A file may define its own text even for a built-in number.
-    if (custom != g.formats.constEnd())
-        return customDateParts(*custom);
+    if (custom != g.formatParts.constEnd())
+        return *custom;
     return builtInDateParts(format);
 }
 
@@ -403,8 +417,9 @@ bool readGlobals(const QByteArray& stream, Globals* g)
         case kFormat: {
             const quint16 number = b.u16();
             const QString text = readString(b);
+            // Worked out once here, not for every number cell of the format.
             if (!b.failed())
-                g->formats.insert(number, text);
+                g->formatParts.insert(number, customDateParts(text));
             break;
         }
         case kSst:

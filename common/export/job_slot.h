@@ -1,9 +1,15 @@
 #pragma once
-// Long jobs (workbook exports and imports, the score upload, the order
-// book's athlete lists, the local database copy) run on a thread of their
-// own. A JobSlot stands for one such worker of a window with its own database
-// connection: it runs at most one job at a time and refuses a second one
-// while the first runs.
+// Long jobs (workbook exports, the athlete import, the score upload, the
+// order book's athlete lists, the local database copy) run on a thread of
+// their own. A JobSlot stands for one such worker of a window with its own
+// database connection: it runs at most one job at a time and refuses a second
+// one while the first runs.
+//
+// Not every workbook job is one: the member import (page 会员管理) and the
+// score import (page 成绩录入) read their workbook on the window's thread,
+// and the member import writes its rows there too, on the session's
+// connection. Whatever such a file holds must therefore read quickly
+// (biff_reader.h).
 //
 // Rules for a job:
 //   - everything it needs (the chosen file, the user, codes, grid rows) is
@@ -90,10 +96,12 @@ private:
     quint64 m_serial = 0;
 };
 
-// The two file dialog / workbook pairs of the main window: Registration on
-// page 参赛报名 (the entry list and the athlete registration exports) and
-// Checkin on page 报到审核 (every other export and the score and member
-// imports).
+// The two export workers the main window's pages share: Registration (the
+// entry list export of page 参赛报名 and the student entries export of the
+// data statistics page) and Checkin (the score, results and report exports
+// and the data statistics page's school entries export).
+// The athlete import runs on its import window's own slot; the member and
+// score imports run on no slot (see above).
 class JobSlots : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "session/login_window.h"
 #include "session/review_status_window.h"
 #include "tests/accounts/account_support.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -231,6 +232,22 @@ private slots:
         QVERIFY(IsPasswordHash(mm));
         QVERIFY(PasswordMatches(QStringLiteral("pw'乗圽\\1"), mm));
         QVERIFY(!PasswordMatches(QStringLiteral("pw'乗圽\\"), mm));
+    }
+
+    // The link breaks once the server has run the application's insert,
+    // before its answer comes back: the account is stored, and the one box
+    // says the application cannot be confirmed, not "申请失败！" nor "申请成功！".
+    void applicationWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        AccountApplication w;
+        fill(&w, validFields(QStringLiteral("newlost")));
+        QVERIFY(cutter.CutDuring([&] { w.SubmitAccountApplication(); }, QStringLiteral("insert into wlh_yhb")));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select concat(yhlx,sfsh) from wlh_yhb where yhm='newlost'"),
+                 QStringLiteral("1N"));
     }
 
     void clearEmptiesEveryFieldAndCancelStoresNothing()

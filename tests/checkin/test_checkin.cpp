@@ -7,6 +7,7 @@
 #include "common/db/session.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -382,6 +383,22 @@ private slots:
         QCOMPARE(record(account, QStringLiteral("lxdh,ldbzsrs,user5,zb,dddw")),
                  QStringLiteral("0571-9999|12|%1|4|城东少年宫").arg(mark));
         QCOMPARE(W<QPushButton>("参赛学校_按钮1")->isEnabled(), mark == QLatin1String("Y"));
+    }
+
+    // The link breaks once the server has run the form's update, before its
+    // answer comes back: the form is stored, and the one box says the save
+    // cannot be confirmed, not "保存失败" nor "修改成功".
+    void saveWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        load(QStringLiteral("第一中学"));
+        W<QLineEdit>("编辑框43")->setText(QStringLiteral("0571-7777"));
+        ScopedResponder r;
+        QVERIFY(cutter.CutDuring([this] { page->SaveCheckinTeamRecord(); }, QStringLiteral("update wlh_bmxxb")));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select lxdh from wlh_bmxxb where yhm='s1' and mxlb='HM'"),
+                 QStringLiteral("0571-7777"));
     }
 
     void saveRefusals_data()

@@ -305,7 +305,10 @@ private slots:
         QTest::newRow("six digits with two decimals") << "9999.99" << "9999.99";
         QTest::newRow("six whole digits") << "999999" << "999999";
         QTest::newRow("point first") << ".5" << "0.5";
-        QTest::newRow("negative") << "-3.5" << "-3.5";
+        QTest::newRow("negative") << "-3.5" << "";
+        QTest::newRow("a negative fen") << "-0.01" << "";
+        QTest::newRow("minus zero is zero") << "-0.00" << "0";
+        QTest::newRow("plus sign") << "+7" << "7";
         QTest::newRow("seven digits") << "1234567" << "";
         QTest::newRow("seven digits with decimals") << "12345.67" << "";
         QTest::newRow("18 digits") << "110101000000000000" << "";

@@ -159,6 +159,18 @@ int connectionId(DbConn* c)
     return id;
 }
 
+// The entries of the upload's athletes in its event: the upload stores
+// scores for entered athletes only.
+DbStatement entriesOf(const ScoreUploadInput& in)
+{
+    QStringList groups;
+    groups.fill(QStringLiteral("(?,?,?,?)"), in.rows.size());
+    DbStatement st("insert ignore into wlh_xsbm (yhm,sfzh,lbdm,mxxm) values " + groups.join(QLatin1Char(',')));
+    for (const ScoreUploadRow& row : in.rows)
+        st.text(row.account).text(row.sfzh).text(in.categoryCode).text(in.eventCode);
+    return st;
+}
+
 QString one(DbConn* c, const QString& sql)
 {
     DbRes* r = DbQuery(c, sql);
@@ -379,7 +391,7 @@ private slots:
         const auto before = DbRoundTripCount();
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
         QVERIFY(!r[0].ok());
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QCOMPARE(DbRoundTripCount(), before);
         DbRollback(c);
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
@@ -388,29 +400,39 @@ private slots:
     }
 
     // A batch of changes whose link is cut while it runs is never sent
-    // again: its fate is unknown (Lost). A change that ran before the cut
-    // outside a transaction is stored once; a transaction the batch began
-    // is gone with the link, and nothing of it runs until its rollback.
+    // again. Its fate is unknown (Lost) when a change outside a transaction
+    // or a commit was among the statements left without an answer; a
+    // transaction whose commit was not among them is a plain failure
+    // (Unreachable): the server rolls it back. A change that ran before the
+    // cut outside a transaction is stored once; a transaction the batch
+    // began is gone with the link, and nothing of it runs until its rollback.
     void changeBatchOverACutLink_data()
     {
         QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<bool>("withCommit");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("autocommitted change before the cut") << false << "1";
-        QTest::newRow("transaction begun in the batch") << true << "0";
+        QTest::newRow("autocommitted change before the cut") << false << false << "1";
+        QTest::newRow("transaction begun in the batch, its commit after the cut") << true << true << "0";
+        QTest::newRow("transaction begun in the batch, no commit") << true << false << "0";
     }
     void changeBatchOverACutLink()
     {
         QFETCH(bool, inTransaction);
+        QFETCH(bool, withCommit);
         QFETCH(QString, stored);
+        const bool fateUnknown = !inTransaction || withCommit;
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t where v='batch'"));
         QList<DbStatement> batch{DbStatement("insert into t (v) values (?)").text("batch"),
                                  DbStatement("select sleep(2) as s"), DbStatement("insert into t (v) values ('after')")};
         if (inTransaction)
-            batch = QList<DbStatement>{DbStatement("start transaction")} + batch + QList<DbStatement>{DbStatement("commit")};
+            batch.prepend(DbStatement("start transaction"));
+        if (withCommit)
+            batch << DbStatement("commit");
         LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto statements = DbStatementCount();
+        const DbWriteFate fate;
         cutter.start();
         const DbBatch b = DbRunBatch(c, batch);
         cutter.wait();
@@ -418,10 +440,11 @@ private slots:
         QCOMPARE(DbStatementCount() - statements - cutter.statements, quint64(batch.size()));
         QVERIFY(b.lost());
         QVERIFY(!b.allRan());
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(fate.unknown(), fateUnknown);
+        QCOMPARE(DbLastTrouble(c), fateUnknown ? DbTrouble::Lost : DbTrouble::Unreachable);
         if (inTransaction) {
             QVERIFY(!DbExecute(c, "insert into t (v) values ('alone')"));
-            QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+            QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
             DbRollback(c);
         }
         QCOMPARE(one(c, "select count(*) from t where v='batch'"), stored);
@@ -431,7 +454,8 @@ private slots:
     }
 
     // A transaction whose link is cut loses its changes on the server: the
-    // statements after the cut must not run on their own, and its commit fails.
+    // statements after the cut must not run on their own, and its commit
+    // fails, a plain failure (nothing of it is stored).
     void transactionCutOffIsNotHalfDone()
     {
         DbConn* c = DbConnectFromSettings();
@@ -441,9 +465,11 @@ private slots:
         QVERIFY(DbExecute(c, "insert into t (v) values ('first')"));
         QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
         QTest::qWait(200);
+        const DbWriteFate fate;
         QVERIFY(!DbExecute(c, "insert into t (v) values ('second')"));
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(!DbCommit(c));
+        QVERIFY(!fate.unknown());
         QCOMPARE(one(c, "select count(*) from t"), QStringLiteral("0"));
         // After the failed transaction, the connection works as before.
         QVERIFY(DbBegin(c));
@@ -467,6 +493,8 @@ private slots:
         for (int i = 1; i <= 30; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男", QString::number(1000 + i), "小学",
                                       {QString::number(i), "2.5"}};
+        QVERIFY(DbExecute(admin, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(admin, entriesOf(in)));
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(stopServer());
@@ -694,6 +722,8 @@ private slots:
         }
         in.rows[99].scores[1] = "12a";                     // row 100: not a number
         // row 700 (S0700 of u7) has a score row already
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         in.rows[400].name = QString(60, QChar(u'长'));   // row 401: longer than the column
         in.rows << in.rows[599];                           // row 600 once more
         in.rows.last().athleteNumber = 1001;
@@ -750,10 +780,13 @@ private slots:
         for (int i = 1; i <= 1000; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男",
                                       QString("T%1").arg(i, 4, 10, QLatin1Char('0')), "初中", {QString::number(i)}};
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
         QCOMPARE(UploadScores(c, in).stored, 1000);
-        // The query of the entries stored already, start, the insert, commit.
-        QCOMPARE(DbRoundTripCount() - trips, 4u);
+        // Start with the entries' locking read and the query of the entries
+        // stored already, the insert, commit.
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QVERIFY(DbExecute(c, "delete from wlh_cjb"));
 
         DbConn* other = TestDb::Connect();

@@ -27,6 +27,7 @@
 #include "tests/support/find_control.h"
 #include "tests/support/private_server.h"
 
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -329,6 +330,56 @@ private slots:
             QVERIFY(DbExecute(g_check, QStringLiteral("kill connection ") + r.text("id")));
         }
         DbDisconnect(c);
+    }
+
+    // The set-up script quotes the account's password for this server too:
+    // a password with a backslash and a quote logs in through our own
+    // connection, on the set-up database and on one granted afterwards, and
+    // the password as it would be stored with its backslashes doubled does not.
+    void setupScriptKeepsAnyPassword()
+    {
+        const QString user = QStringLiteral("quoted_pw");
+        const QString password = QStringLiteral("a\\b'c\\\\'d");
+        const QString second = kDatabase + QStringLiteral("_2");
+        QVERIFY(server->RootSql(QStringLiteral("create database ") + second + QStringLiteral(" character set gbk")));
+        {
+            // The script takes the account from the environment.
+            const QByteArray oldUser = qgetenv("ORVANTA_DB_USER"), oldPassword = qgetenv("ORVANTA_DB_PASSWORD");
+            const bool hadUser = qEnvironmentVariableIsSet("ORVANTA_DB_USER");
+            const bool hadPassword = qEnvironmentVariableIsSet("ORVANTA_DB_PASSWORD");
+            const auto restore = qScopeGuard([&] {
+                hadUser ? qputenv("ORVANTA_DB_USER", oldUser) : qunsetenv("ORVANTA_DB_USER");
+                hadPassword ? qputenv("ORVANTA_DB_PASSWORD", oldPassword) : qunsetenv("ORVANTA_DB_PASSWORD");
+            });
+            qputenv("ORVANTA_DB_USER", user.toUtf8());
+            qputenv("ORVANTA_DB_PASSWORD", password.toUtf8());
+            QVERIFY(server->Setup(kDatabase));
+            QVERIFY(server->Grant(second));
+        }
+        const QStringList keys{QStringLiteral("db/user"), QStringLiteral("db/password"), QStringLiteral("db/database")};
+        QStringList before;
+        for (const QString& k : keys)
+            before << Settings::Value(k);
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < keys.size(); ++i)
+                Settings::SetOverride(keys[i], before[i]);
+        });
+        Settings::SetOverride(QStringLiteral("db/user"), user);
+        for (const QString& database : {kDatabase, second}) {
+            Settings::SetOverride(QStringLiteral("db/database"), database);
+            Settings::SetOverride(QStringLiteral("db/password"), QString(password).replace("\\", "\\\\"));
+            DbConn* refused = DbConnectFromSettings();
+            const bool loggedIn = refused != nullptr;
+            DbDisconnect(refused);
+            QVERIFY2(!loggedIn, qPrintable(database));
+            Settings::SetOverride(QStringLiteral("db/password"), password);
+            DbConn* c = DbConnectFromSettings();
+            QVERIFY2(c, qPrintable(database));
+            DbRows r = DbSelect(c, QStringLiteral("select current_user() as u, database() as d"));
+            QCOMPARE(r.text("u").section(QLatin1Char('@'), 0, 0), user);
+            QCOMPARE(r.text("d"), database);
+            DbDisconnect(c);
+        }
     }
 
     // A new link's mode is set together with its first statement: a text

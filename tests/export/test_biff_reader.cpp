@@ -8,6 +8,7 @@
 #include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -263,6 +264,117 @@ private slots:
                 QCOMPARE(v.toString(), e.text);
             else
                 QCOMPARE(v.toDouble(), e.number);
+        }
+    }
+
+    // What a number format shows decides whether its number cells are dates,
+    // times or numbers. The value 46143.75 is 2026-05-01 18:00:00; "" means
+    // the cell stays a number.
+    void dateDecisionsOfFormats_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        const QString day = QStringLiteral("2026-05-01"), time = QStringLiteral("18:00:00");
+        const QString both = day + QLatin1Char(' ') + time;
+        const struct {
+            const char* tag;
+            const char* code;
+            QString shown;
+        } cases[] = {
+            {"date", "yyyy-mm-dd", day},
+            {"short date", "m/d/yy", day},
+            {"month alone", "mm", day},
+            {"month name and year", "mmm-yy", day},
+            {"time", "h:mm:ss", time},
+            {"minutes before seconds", "mm:ss.0", time},
+            {"hour alone", "hh", time},
+            {"twelve-hour clock", "h:mm AM/PM", time},
+            {"am/pm alone", "0 a/p", time},
+            {"date and time", "yyyy-mm-dd hh:mm", both},
+            {"minutes and month in one format", "yyyy-m-d h:m", both},
+            {"elapsed hours", "[h]:mm:ss", time},
+            {"elapsed minutes", "[MM]:ss", time},
+            {"plain number", "0.00", QString()},
+            {"thousands", "#,##0", QString()},
+            {"General", "General", QString()},
+            {"text", "@", QString()},
+            {"date then text section", "yyyy-mm-dd;@", day},
+            {"quoted letters", "\"yyyy\"0", QString()},
+            {"Chinese date with quoted text", "yyyy\"年\"m\"月\"d\"日\"", day},
+            {"quoted text between hour and minutes", "h\"时\"mm\"分\"", time},
+            {"unclosed quote", "0\"dd", QString()},
+            {"escaped letters", "0\\d\\h", QString()},
+            {"backslash at the end", "0\\", QString()},
+            {"space and fill characters", "0_d*m", QString()},
+            {"colour", "[Red]0.00", QString()},
+            {"colour of a date", "[Blue]yyyy-mm-dd", day},
+            {"locale and date", "[$-F800]dddd, mmmm dd, yyyy", day},
+            {"Chinese numerals and locale", "[DBNum1][$-804]yyyy\"年\"m\"月\"", day},
+            {"unclosed bracket", "0[yyyy", QString()},
+            {"condition, date in the second section", "[>=100]0;yyyy-mm-dd", QString()},
+            {"number, coloured date in the second section", "0;[Red]yyyy", QString()},
+            {"date first, number second", "yyyy;0", day},
+            {"month after seconds", "ss m", both},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.tag) << QString::fromUtf8(c.code) << c.shown;
+    }
+    void dateDecisionsOfFormats()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        // XF 16 has the file's own format 164; XF 17 gives built-in 14 (a
+        // date) the same text, which the file's text overrides.
+        const QByteArray stream = Stream({}, Number(0, 0, 46143.75, 16) + Number(1, 0, 46143.75, 17),
+                                         format(164, code) + format(14, code) + xfs({164, 14}));
+        BiffSheet sheet;
+        QCOMPARE(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        for (int row : {0, 1}) {
+            const BiffCell c = sheet.rows.value(row).value(0);
+            QCOMPARE(c.number, 46143.75);
+            QCOMPARE(c.kind, shown.isEmpty() ? BiffCell::Kind::Number : BiffCell::Kind::Date);
+            QCOMPARE(c.text, shown);
+        }
+    }
+
+    // A format far longer than any real one (crafted: thousands of letters
+    // "m") neither stalls the reader nor changes what its cells are. The
+    // imports read on the window's thread, so the bound is what a user would
+    // see as a frozen window; the old scan took seconds here.
+    void longFormatsReadFast_data()
+    {
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("8,000 letters, 1,000 number cells") << 8000 << 1000;
+        QTest::newRow("65,000 letters over CONTINUE records, 3 cells") << 65000 << 3;
+    }
+    void longFormatsReadFast()
+    {
+        QFETCH(int, letters);
+        QFETCH(int, cells);
+        // One-byte characters, as many as a record holds; the rest in
+        // CONTINUE records, each with its own option byte.
+        const QByteArray whole = Bytes().u16(164).u16(letters).u8(0).narrow(QString(letters, QLatin1Char('m'))).data;
+        QByteArray globals = Record(0x041E, whole.left(8224));
+        for (qsizetype at = 8224; at < whole.size(); at += 8223)
+            globals += Record(0x003C, Bytes().u8(0).raw(whole.mid(at, 8223)).data);
+        globals += xfs({164});
+        QByteArray numbers;
+        for (int i = 0; i < cells; ++i)
+            numbers += Number(i, 0, 46143, 16);
+        const QByteArray stream = Stream({}, numbers, globals);
+
+        BiffSheet sheet;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        const qint64 ms = clock.elapsed();
+        QVERIFY2(ms < 100, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QCOMPARE(int(sheet.rows.size()), cells);
+        // Only "m": the month.
+        for (int row : {0, cells - 1}) {
+            QCOMPARE(sheet.rows.value(row).value(0).kind, BiffCell::Kind::Date);
+            QCOMPARE(sheet.rows.value(row).value(0).text, QStringLiteral("2026-05-01"));
         }
     }
 

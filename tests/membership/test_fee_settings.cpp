@@ -7,6 +7,7 @@
 #include "membership/fee_settings_panel.h"
 #include "membership/fee_standard_dialog.h"
 #include "membership/members_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -193,20 +194,26 @@ private slots:
     void saveRefusalsKeepTheOldFees_data()
     {
         QTest::addColumn<QString>("fee");
+        QTest::addColumn<bool>("perCategory");
         QTest::addColumn<bool>("failingInsert");
         QTest::addColumn<QStringList>("messages");
-        const QStringList notAnAmount{"收费金额必须是数字，最多6位有效数字、2位小数！"};
-        QTest::newRow("a fee that is no number") << "12元" << false << notAnAmount;
+        const QStringList notAnAmount{"收费金额必须是不小于0的数字，最多6位有效数字、2位小数！"};
+        QTest::newRow("a fee that is no number") << "12元" << false << false << notAnAmount;
         // Fees the column cannot hold as typed are refused, not stored rounded.
-        QTest::newRow("an 18-digit fee") << "110101000000000000" << false << notAnAmount;
-        QTest::newRow("ten digits before the point") << "1234567890" << false << notAnAmount;
-        QTest::newRow("three after the point") << "12.345" << false << notAnAmount;
-        QTest::newRow("a fee in powers of ten") << "1e17" << false << notAnAmount;
-        QTest::newRow("an insert the server refuses") << "15" << true << QStringList{};
+        QTest::newRow("an 18-digit fee") << "110101000000000000" << false << false << notAnAmount;
+        QTest::newRow("ten digits before the point") << "1234567890" << false << false << notAnAmount;
+        QTest::newRow("three after the point") << "12.345" << false << false << notAnAmount;
+        QTest::newRow("a fee in powers of ten") << "1e17" << false << false << notAnAmount;
+        // A fee below zero would lower what members owe.
+        QTest::newRow("a negative event fee") << "-1" << false << false << notAnAmount;
+        QTest::newRow("a negative fen") << "-0.01" << false << false << notAnAmount;
+        QTest::newRow("a negative category fee") << "-1" << true << false << notAnAmount;
+        QTest::newRow("an insert the server refuses") << "15" << false << true << QStringList{};
     }
     void saveRefusalsKeepTheOldFees()
     {
         QFETCH(QString, fee);
+        QFETCH(bool, perCategory);
         QFETCH(bool, failingInsert);
         QFETCH(QStringList, messages);
         QVERIFY(TestDb::RunScript(QStringLiteral(
@@ -219,7 +226,12 @@ private slots:
         chooseFeeLine(QStringLiteral("C1"));
         bool accepted = true;
         const QStringList shown = runFeeDialog("竞赛收费修改_按钮44", [&](CompetitionFeeDialog& d) {
-            setEventFees(d, {{"E1", "10"}, {"E3", fee}});
+            if (perCategory) {
+                Child<QRadioButton>(d, "单选框1")->setChecked(true);
+                Child<QLineEdit>(d, "编辑框1")->setText(fee);
+            } else {
+                setEventFees(d, {{"E1", "10"}, {"E3", fee}});
+            }
             Child<QPushButton>(d, "按钮1")->click();
         }, &accepted);
         QCOMPARE(shown, messages);
@@ -279,9 +291,10 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("message");
-        const QString notAnAmount = QStringLiteral("会费标准必须是数字，最多6位有效数字、2位小数！");
+        const QString notAnAmount = QStringLiteral("会费标准必须是不小于0的数字，最多6位有效数字、2位小数！");
         QTest::newRow("17 digits") << "11010100000000000" << "/9/" << notAnAmount;
         QTest::newRow("a tenth of a fen") << "80.125" << "/9/" << notAnAmount;
+        QTest::newRow("negative") << "-1" << "/9/" << notAnAmount;
         QTest::newRow("NUL in the condition") << "80" << QStringLiteral("/9/") + QChar(0)
                                               << "“标准条件”中有不能保存的控制字符，请删除后再保存。";
         QTest::newRow("condition of 501 characters") << "80" << QString(501, QLatin1Char('/'))
@@ -338,7 +351,7 @@ private slots:
         };
         W<QPushButton>("会员收费标准修改_按钮41")->click();
         FeeSettingsPanel::FeeStandardHook = nullptr;
-        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是数字，最多6位有效数字、2位小数！", " 修改成功！"}));
+        QCOMPARE(answers->messages(), (QStringList{"会费标准必须是不小于0的数字，最多6位有效数字、2位小数！", " 修改成功！"}));
         QCOMPARE(TestDb::Rows(QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz order by hfbz")),
                  (QStringList{"个人会员|学生会员|50|/6/7/8/", "个人会员|成人会员|82.5|/9/10/11/12/"}));
         QCOMPARE(standardOf(QStringLiteral("成人会员"))->text(3), QStringLiteral("82.5"));
@@ -367,6 +380,73 @@ private slots:
         QVERIFY(!opened);
         QVERIFY(answers->calls.isEmpty());
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hysfbz")), QStringLiteral("1"));
+    }
+
+    // The link breaks once the server has run a fee setting's write (the
+    // change that commits by itself, the commit of a category's fees),
+    // before its answer comes back: it is stored, and the one box says it
+    // cannot be confirmed, no "修改成功！", "删除成功！" or "添加成功".
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("fee standard changed") << 0 << "update wlh_hysfbz"
+                                              << "select hfbz from wlh_hysfbz where hylx='成人会员'" << "82.5";
+        QTest::newRow("fee standard deleted") << 1 << "delete from wlh_hysfbz"
+                                              << "select group_concat(hylx) from wlh_hysfbz" << "成人会员";
+        QTest::newRow("competition fees saved") << 2 << "commit"
+                                                << "select concat(sffs,':',sfje) from wlh_hyxmsf where sflb='C1'"
+                                                << "1:100";
+        QTest::newRow("competition fees deleted") << 3 << "delete from wlh_hyxmsf"
+                                                  << "select count(*) from wlh_hyxmsf" << "0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        enter();
+        ScopedResponder answers;
+        FeeSettingsPanel::FeeStandardHook = [](FeeStandardDialog* d) {
+            Child<QLineEdit>(*d, "编辑框1")->setText(QStringLiteral("82.5"));
+            Child<QPushButton>(*d, "按钮1")->click();
+        };
+        FeeSettingsPanel::CompetitionFeeHook = [](CompetitionFeeDialog* d) {
+            chooseCategory(*d, QStringLiteral("C1"));
+            Child<QRadioButton>(*d, "单选框1")->setChecked(true);
+            Child<QLineEdit>(*d, "编辑框1")->setText(QStringLiteral("100"));
+            Child<QPushButton>(*d, "按钮1")->click();
+        };
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                switch (action) {
+                case 0:
+                    standards()->setCurrentItem(standardOf(QStringLiteral("成人会员")));
+                    W<QPushButton>("会员收费标准修改_按钮41")->click();
+                    break;
+                case 1:
+                    standards()->setCurrentItem(standardOf(QStringLiteral("学生会员")));
+                    W<QPushButton>("会员收费删除按钮42")->click();
+                    break;
+                case 2:
+                    W<QPushButton>("竞赛收费增加_按钮43")->click();
+                    break;
+                case 3:
+                    chooseFeeLine(QStringLiteral("C2"));
+                    W<QPushButton>("竞赛收费删除_按钮45")->click();
+                    break;
+                }
+            },
+            cutAt));
+        FeeSettingsPanel::FeeStandardHook = nullptr;
+        FeeSettingsPanel::CompetitionFeeHook = nullptr;
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 };
 

@@ -2,6 +2,7 @@
 // and the messages of composite scores, ranking and team ranking.
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -408,6 +409,61 @@ private slots:
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='X1' order by sfzh"),
                  (QStringList{"001:1:2", "002:2:0", "003:0:0", "101:1:2", "102:2:0"}));
         QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
+    }
+
+    // The link breaks once the server has run an action's write (the commit
+    // of a computation, the change of a reset or delete), before its answer
+    // comes back: the change is stored, and the one box says it cannot be
+    // confirmed, neither the action's failure text nor its success. The grid
+    // is read again on a new link.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("before");   // the event's scores beforehand
+        QTest::addColumn<QString>("name");     // the button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");     // what it writes, by entry
+        QTest::addColumn<QString>("stored");
+        const QString places = "pm=case when sfzh in ('001','101') then 1 else 2 end,";
+        const auto byEntry = [](const char* column) {
+            return QStringLiteral("group_concat(%1 order by sfzh)").arg(QLatin1String(column));
+        };
+        QTest::newRow("composite scores") << "cj11=0" << "统计综合成绩_超级按钮5" << "commit" << byEntry("cj11")
+                                          << "17,14.5,18,-2";
+        QTest::newRow("ranking") << "cj11=cj1+cj2,pm=0" << "成绩排名_超级按钮6" << "commit" << byEntry("pm")
+                                 << "1,2,1,2";
+        QTest::newRow("team statistics") << places + "cj11=cj1+cj2,ttmch=0" << "统计团体_超级按钮15" << "commit"
+                                         << byEntry("ttmch") << "3,3,3,3";
+        QTest::newRow("team ranking") << places + "ttmch=3,ttmc=0" << "超级按钮17" << "commit" << byEntry("ttmc")
+                                      << "1,1,1,1";
+        QTest::newRow("composite scores cleared") << "cj11=cj1+cj2" << "删除综合成绩_超级按钮8"
+                                                  << "update wlh_cjb" << byEntry("cj11") << "0,0,0,0";
+        QTest::newRow("places cleared") << places + "jjh=1" << "删除排名_超级按钮7" << "update wlh_cjb"
+                                        << byEntry("pm") << "0,0,0,0";
+        QTest::newRow("team results cleared") << "ttmch=3" << "超级按钮16" << "update wlh_cjb" << byEntry("ttmch")
+                                              << "0,0,0,0";
+        QTest::newRow("score rows deleted") << "cj11=0" << "删除全部成绩_按钮17" << "delete from wlh_cjb"
+                                            << "count(*)" << "0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='X1';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+            " ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),"
+            " ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');"
+            "UPDATE wlh_cjb SET " + before + " WHERE mxxm='X1';"));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        choose("A1", "X1");
+        ScopedResponder answers;
+        QVERIFY(cutter.CutDuring([&] { button(qPrintable(name))->click(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select " + read + " from wlh_cjb where mxxm='X1'"), stored);
     }
 };
 

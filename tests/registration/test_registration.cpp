@@ -4,6 +4,7 @@
 #include "registration/athlete_list_panel.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/stoppable_link.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -472,6 +473,72 @@ private slots:
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("0人（共0项）"));
         QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("0/0"));
         QCOMPARE(g->rowCount(), 1);
+    }
+
+    // The link breaks once the server has run a write of the page (the
+    // commit, or the change that commits by itself) and before its answer
+    // comes back: the write is stored, and the one box says it cannot be
+    // confirmed, neither the page's failure text nor its success. The page
+    // reads the server again afterwards on a new link.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("cutAt");
+        // What the account holds afterwards: records, unit, entries, counted athletes.
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new team record") << "lf1" << 0 << "insert into wlh_bmxxb" << "1|某中学|0|0";
+        QTest::newRow("team record changed") << "lf2" << 1 << "update wlh_bmxxb" << "1|某中学|0|0";
+        QTest::newRow("team record deleted") << "lf3" << 2 << "commit" << "0||0|";
+        QTest::newRow("athlete deleted") << "lf4" << 3 << "commit" << "1|第七中学|1|1";
+        QTest::newRow("all athletes deleted") << "lf4" << 4 << "commit" << "1|第七中学|0|0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, action);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, stored);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_bmxxb WHERE yhm LIKE 'lf%';DELETE FROM wlh_xsbm WHERE yhm LIKE 'lf%';"
+            "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+            " ('lf2', '第七中学', 'HM', 4, 0, 0, '城东少年宫'), ('lf3', '第七中学', 'HM', 4, 0, 0, '城东少年宫'),"
+            " ('lf4', '第七中学', 'HM', 4, 2, 2, '城东少年宫');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, tzbz, user3) VALUES "
+            " ('lf4', '甲', '男', 'L0001', 4, 'HM', 'A02', '', '', 1), ('lf4', '乙', '男', 'L0002', 4, 'HM', 'A02', '', '', 2);")));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        enterAs(account);
+        selectCategory(QStringLiteral("HM"));
+        if (action <= 1)
+            fillForm(QStringLiteral("某中学"));
+        if (action == 0)
+            C<QRadioButton>("单选框3_4")->click();
+        if (action == 3)
+            chooseRow(1);
+        ScopedResponder r;
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                switch (action) {
+                case 0:
+                case 1: page->SaveTeamRecord(); break;
+                case 2: page->DeleteTeamRecord(); break;
+                case 3: page->Athletes().Delete(); break;
+                case 4: page->Athletes().DeleteAll(); break;
+                }
+            },
+            cutAt));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        const QString where = " from wlh_bmxxb where yhm='" + account + "'";
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select concat((select count(*)" + where + "),'|',coalesce((select xx" + where
+                                      + "),''),'|',(select count(*) from wlh_xsbm where yhm='" + account
+                                      + "'),'|',coalesce((select csrs" + where + "),''))"),
+                 stored);
+        // The page is read again on a new link and shows what is stored.
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(page->RecordState(), stored.startsWith('1') ? 2 : 1);
     }
 
     void paging_data()

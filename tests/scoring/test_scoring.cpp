@@ -4,6 +4,7 @@
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
 #include "tests/scoring/scoring_fixture.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "common/ui/grid_cells.h"
@@ -453,6 +454,26 @@ private slots:
         upload();
         QVERIFY(answers->messages().isEmpty());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
+    }
+
+    // The link breaks once the server has run the upload's commit, before
+    // its answer comes back: the scores are stored, and the one box says the
+    // upload cannot be confirmed, neither "上传成功" nor a failure.
+    void uploadWhoseCommitAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "9.5");
+        type(grid(), 0, 7, "8");
+        type(grid(), 0, 8, "7");
+        QVERIFY(cutter.CutDuring([this] { upload(); }));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select concat(cj1,'/',cj2,'/',cj3) from wlh_cjb where mxxm='E3' and sfzh='001'"),
+                 QStringLiteral("9.5/8/7"));
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
     }
 
     // Closing the program while an upload runs: the page waits for the upload,

@@ -1,8 +1,9 @@
 // A private server that a test started ends when that test is killed: the
 // test is stood for by a starter program (server_starter.cpp), killed with
 // SIGKILL once its server runs. A watch that the test released leaves its
-// process alone.
+// process alone. Stopping a server succeeds only once its process has ended.
 
+#include "tests/support/private_server.h"
 #include "tests/support/test_servers.h"
 
 #include <QElapsedTimer>
@@ -47,6 +48,15 @@ void KillHard(QProcess& p)
 
 bool Running(qint64 pid) { return !TestServers::ProcessStart(pid).isEmpty(); }
 
+// The first port of the private servers of the tests (test_link,
+// test_late_login, test_lost_answers and test_sql_modes take it and the
+// ones up to about 5 after it).
+int SparePort()
+{
+    const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
+    return spare > 0 ? spare : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
+}
+
 }
 
 class TestServerWatchdog : public QObject {
@@ -60,13 +70,9 @@ private slots:
     void serverEndsWithItsTest_data()
     {
         QTest::addColumn<QStringList>("args");
-        // Away from the ports of the other tests' servers: test_link,
-        // test_late_login and test_sql_modes take the spare port and the
-        // ones up to about 5 after it, the purchasing tests the first of
-        // the network ports.
-        const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT") > 0
-                              ? qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT")
-                              : qEnvironmentVariableIntValue("ORVANTA_DB_PORT") + 10;
+        // Away from the ports of the other tests' servers (the purchasing
+        // tests take the first of the network ports).
+        const int spare = SparePort();
         const int httpPort = TestServers::FreePort(TestServers::BasePort() + 3);
         QTest::newRow("MariaDB") << QStringList{"db", QString::number(spare + 8)};
         QTest::newRow("HTTP") << QStringList{"http", QString::number(httpPort), tmp.path()};
@@ -106,6 +112,41 @@ private slots:
         QVERIFY(Running(sleeper.processId()));
         sleeper.kill();
         sleeper.waitForFinished();
+    }
+
+    // A server that does not answer a ping (its socket gone) and does not
+    // end (stopped by SIGSTOP, so that it acts on no signal but SIGKILL) is
+    // not reported as stopped, by the script nor by the test's handle, and
+    // its watch is not released: when the handle goes, the watchdog ends it
+    // and removes its folder.
+    void stopFailsWhileTheServerRuns()
+    {
+        qint64 pid = 0;
+        QString folder;
+        qputenv("ORVANTA_DBSERVER_STOP_WAIT", "4");
+        {
+            PrivateServer server(SparePort() + 20);
+            QVERIFY(server.IsValid());
+            QVERIFY(server.Start());
+            pid = server.Pid();
+            QVERIFY(pid > 0);
+            folder = server.Dir();
+            const QString socket = folder + QStringLiteral("/mysqld.sock");
+            QVERIFY(QFile::rename(socket, socket + QStringLiteral(".away")));
+            ::kill(pid_t(pid), SIGSTOP);
+
+            QProcess script;
+            script.start(QStringLiteral("bash"),
+                         {QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/dbserver.sh"), QStringLiteral("stop"), folder});
+            QVERIFY(script.waitForFinished(60000));
+            QVERIFY(script.exitCode() != 0);
+            QVERIFY(!server.Stop());
+            QVERIFY(Running(pid));
+            QVERIFY(QFileInfo::exists(folder));
+        }
+        qunsetenv("ORVANTA_DBSERVER_STOP_WAIT");
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(pid), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 10000);
     }
 };
 

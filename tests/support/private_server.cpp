@@ -70,10 +70,16 @@ bool PrivateServer::Stop()
 {
     if (!IsValid())
         return true;
-    if (!script({QStringLiteral("stop"), Dir()}))
-        return false;
-    m_watchdog.Release();
-    return true;
+    const qint64 pid = Pid();
+    const QByteArray started = pid ? TestServers::ProcessStart(pid) : QByteArray();
+    // Stopped only once its process has ended: until then the watchdog keeps
+    // watching it, and its folder stays for the watchdog to remove after it.
+    const bool ended = script({QStringLiteral("stop"), Dir()})
+                       && (started.isEmpty() || TestServers::ProcessStart(pid) != started);
+    m_dir.setAutoRemove(ended);
+    if (ended)
+        m_watchdog.Release();
+    return ended;
 }
 
 qint64 PrivateServer::Pid() const
@@ -88,6 +94,11 @@ qint64 PrivateServer::Pid() const
 bool PrivateServer::Setup(const QString& database)
 {
     return script({QStringLiteral("setup"), Dir(), database});
+}
+
+bool PrivateServer::Grant(const QString& database)
+{
+    return script({QStringLiteral("grant"), Dir(), database});
 }
 
 bool PrivateServer::Load(const QString& database, const QStringList& files)

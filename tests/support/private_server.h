@@ -26,11 +26,16 @@ public:
 
     // scripts/dbserver.sh start (installing the data folder the first time), stop.
     bool Start(const QStringList& serverOptions = {});
+    // True once the server's process has ended; false while it still runs
+    // (hung, or slower than dbserver.sh waits), and the watchdog then keeps
+    // watching it and its folder is left for the watchdog to remove.
     bool Stop();
     // The running server's process id (its pid file), 0 when none runs.
     qint64 Pid() const;
     // The database with the program's account and its rights (dbserver.sh setup).
     bool Setup(const QString& database);
+    // The program's account's rights on one more database (dbserver.sh grant).
+    bool Grant(const QString& database);
     // Runs SQL files of the repository (paths relative to it) into the database.
     bool Load(const QString& database, const QStringList& files);
     // Statements of the server's administrator (root on the server's socket).

@@ -91,6 +91,13 @@ void ServerWatchdog::Release()
         return;
     static const char release[] = "release\n";
     ::send(m_socket, release, sizeof release - 1, MSG_NOSIGNAL);
+    HandOver();
+}
+
+void ServerWatchdog::HandOver()
+{
+    if (m_socket < 0)
+        return;
     ::close(m_socket);
     m_socket = -1;
 }

@@ -17,7 +17,9 @@ namespace TestServers {
 class ServerWatchdog {
 public:
     ServerWatchdog() = default;
-    ~ServerWatchdog() { Release(); }
+    // A watch still held when its owner goes (the owner could not stop its
+    // server) is left to the watcher, which ends the server.
+    ~ServerWatchdog() { HandOver(); }
     ServerWatchdog(const ServerWatchdog&) = delete;
     ServerWatchdog& operator=(const ServerWatchdog&) = delete;
 
@@ -26,11 +28,15 @@ public:
     // removed once the server has ended. False (with a warning) when the
     // process or the watcher cannot be found or started.
     bool Watch(qint64 pid, const QString& folder = {});
-    // The test stops the server itself: the watcher leaves it alone.
+    // The test has stopped the server itself: the watcher leaves it alone.
     void Release();
     bool Watching() const { return m_socket >= 0; }
 
 private:
+    // The watcher ends the server (and removes its folder) now, as it would
+    // had the test gone.
+    void HandOver();
+
     int m_socket = -1;
 };
 

@@ -3,8 +3,10 @@
 // (bench/delay_proxy.py without delay), which the test stops as a server
 // that goes down or a network that fails for good would: the proxy ends,
 // its links close and nothing listens on its port any more, so every
-// statement and every attempt to reconnect fails as "unreachable". (To cut
-// one statement's link and let the next reconnect: link_cutter.h.)
+// statement and every attempt to reconnect fails as "unreachable". To cut
+// one statement's link while it runs and let the next reconnect:
+// link_cutter.h; to lose the answer of a write the server ran:
+// commit_cutter.h.
 
 #include "common/db/db.h"
 #include "common/db/session.h"

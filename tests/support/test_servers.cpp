@@ -2,7 +2,7 @@
 
 #include "common/db/settings.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -77,19 +77,32 @@ bool Server::Start(const QStringList& arguments, int port)
     return false;
 }
 
+bool Server::Tell(const QByteArray& line)
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    m_process.write(line + '\n');
+    return m_process.waitForBytesWritten(3000);
+}
+
+bool Server::Heard(const QByteArray& line, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        while (m_process.canReadLine())
+            if (m_process.readLine().trimmed() == line)
+                return true;
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+            return false;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
 bool Server::Signal(int signal, const QByteArray& answer, int ms)
 {
     if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), signal) != 0)
         return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
-        while (m_process.canReadLine())
-            if (m_process.readLine().trimmed() == answer)
-                return true;
-        m_process.waitForReadyRead(int(qMax<qint64>(1, ms - waited.elapsed())));
-    }
-    return false;
+    return Heard(answer, ms);
 }
 
 void Server::Stop()
@@ -101,7 +114,9 @@ void Server::Stop()
             m_process.waitForFinished(3000);
         }
     }
-    m_watchdog.Release();
+    // One that did not end is left to the watchdog.
+    if (m_process.state() == QProcess::NotRunning)
+        m_watchdog.Release();
 }
 
 bool StartDatabaseProxy(Server& proxy, int oneWayMs)

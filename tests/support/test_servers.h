@@ -33,6 +33,11 @@ public:
     ~Server() { Stop(); }
     int Port() const { return m_port; }
     qint64 Pid() const { return m_process.processId(); }
+    // A line to the server's standard input (a server that takes commands).
+    bool Tell(const QByteArray& line);
+    // Waits at most `ms` for the server to print `line` on its standard
+    // output; the lines before it are passed over.
+    bool Heard(const QByteArray& line, int ms);
     // Sends the server a signal and waits (at most `ms`) until it prints the
     // line `answer`, which says it has done what the signal asks.
     bool Signal(int signal, const QByteArray& answer, int ms = 5000);

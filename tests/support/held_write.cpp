@@ -1,0 +1,63 @@
+#include "tests/support/held_write.h"
+
+#include "common/db/db.h"
+#include "tests/support/testdb.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action)
+{
+    HeldWriteRace race;
+    DbConn* writer = TestDb::Connect();
+    DbConn* watcher = TestDb::AdminConnect();
+    if (!writer || !watcher) {
+        QTest::qFail("no second connection", __FILE__, __LINE__);
+        DbDisconnect(writer);
+        DbDisconnect(watcher);
+        return race;
+    }
+    ++race.statements;
+    bool begun = DbExecute(writer, QStringLiteral("start transaction"));
+    for (const QString& sql : other) {
+        if (!begun)
+            break;
+        ++race.statements;
+        begun = DbExecute(writer, sql);
+    }
+    if (!begun) {
+        QTest::qFail("the other write failed", __FILE__, __LINE__);
+        DbDisconnect(writer);
+        DbDisconnect(watcher);
+        return race;
+    }
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        action();
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000) {
+        ++race.statements;
+        if (TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
+                                                     "where trx_state='LOCK WAIT'"))
+            != QLatin1String("0")) {
+            race.waited = true;
+            break;
+        }
+        // The server refreshes its view of the transactions only when it has
+        // not been read for a tenth of a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ++race.statements;
+    DbExecute(writer, QStringLiteral("commit"));
+    t.join();
+    race.finished = done;
+    DbDisconnect(writer);
+    DbDisconnect(watcher);
+    return race;
+}
