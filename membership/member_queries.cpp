@@ -244,11 +244,22 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
     for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(refused, &recordedMeanwhile, true) && DbLinkTrouble(db())) {
-        count.LinkBroken = true;
-        return count;
+    if (!recordedNumbers(refused, &recordedMeanwhile, true)) {
+        if (DbLinkTrouble(db())) {
+            count.LinkBroken = true;
+            return count;
+        }
+        if (DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
     }
     if (!tx.commit()) {
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
         count.FateUnknown = fate.unknown();
         count.LinkBroken = !count.FateUnknown;
         count.Present = 0;

@@ -201,6 +201,8 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
         if (begin.lost() || linkTrouble(conn)) {
             result.interrupted = true;
         } else {
+            // The entries' locking read waited too long, or met a deadlock.
+            *conflicted = DbFailedOnLockConflict(conn);
             for (const Pending& p : pending)
                 result.failed << p.label;
         }
@@ -249,29 +251,40 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
     DbInsertRows insert{head, valueCount, int(toInsert.size()),
                         [&toInsert, &bindRow](DbStatement& st, int i) { bindRow(st, *toInsert[i].row); },
                         kRowsPerStatement, true, scoredNow};
+    // The server ended the transaction for a lock conflict: nothing is
+    // stored, every row to insert is named until a run goes through.
+    const auto conflict = [&] {
+        *conflicted = true;
+        for (const Pending& p : toInsert)
+            result.failed << p.label;
+        return result;
+    };
     const DbInsertOutcome out = DbInsertInBatches(conn, insert, DbRefusedRow::Skip);
     if (out.linkBroken) {
         result.interrupted = true;
         return result;
     }
-    if (out.lockConflict) {
-        *conflicted = true;
-        for (const Pending& p : toInsert)
-            result.failed << p.label;
-        return result;
-    }
+    if (out.lockConflict)
+        return conflict();
     QStringList alreadyStored, failed;
     for (const int i : out.present)
         alreadyStored << toInsert[i].label;
     // A refused row may also be one stored meanwhile: one read tells them apart.
     QList<int> scored;
-    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored) && linkTrouble(conn)) {
-        result.interrupted = true;
-        return result;
+    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored)) {
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+            return result;
+        }
+        if (DbFailedOnLockConflict(conn))
+            return conflict();
     }
     for (const int i : out.refused)
         (scored.contains(i) ? alreadyStored : failed) << toInsert[i].label;
     if (!DbCommit(conn)) {
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(conn))
+            return conflict();
         // The link broke during the commit: the server may or may not have
         // stored the rows; nothing is reported as stored.
         if (fate.unknown())
@@ -296,7 +309,8 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     const DbWriteFate fate;
     ScoreUploadResult result;
     // Run again from its start when its transaction conflicts with another
-    // over the score rows' locks (another upload into the event).
+    // over the entries' or the score rows' locks (an athlete's delete,
+    // another upload into the event).
     DbRetryOnLockConflict(conn, [&] {
         bool conflicted = false;
         result = uploadOnce(conn, in, fate, &conflicted);

@@ -1,5 +1,6 @@
 #include "common/db/db_insert_rows.h"
 
+#include "common/db/db_retry.h"
 
 #include <QSet>
 
@@ -26,7 +27,7 @@ bool insertEnded(DbConn* conn, DbInsertOutcome& out)
 {
     if (DbLinkTrouble(conn))
         out.linkBroken = true;
-    else if (DbIsLockConflict(DbRecordedFailures(conn).lastError))
+    else if (DbFailedOnLockConflict(conn))
         out.lockConflict = true;
     return out.linkBroken || out.lockConflict;
 }

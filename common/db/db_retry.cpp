@@ -3,14 +3,20 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+bool DbFailedOnLockConflict(DbConn* conn)
+{
+    const DbFailureRecord failed = DbRecordedFailures(conn);
+    return !failed.linkTrouble && DbIsLockConflict(failed.lastError);
+}
+
 bool DbRetryOnLockConflict(DbConn* conn, const std::function<bool()>& attempt)
 {
+    const DbWriteFate fate;
     for (int retry = 0;; ++retry) {
         DbForgetFailures(conn);
         if (attempt())
             return true;
-        const DbFailureRecord failed = DbRecordedFailures(conn);
-        if (failed.linkTrouble || !DbIsLockConflict(failed.lastError))
+        if (fate.unknown() || !DbFailedOnLockConflict(conn))
             return false;
         if (DbInTransaction(conn))
             DbRollback(conn);
