@@ -5,7 +5,9 @@
 // under test needs.
 
 #include "common/db/db_batch.h"
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_retry.h"
+#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
@@ -19,7 +21,8 @@ namespace {
 const char* kFixture =
     "create table rc (id int primary key, v int not null default 0) engine=InnoDB;"
     "insert into rc (id) with recursive n (i) as (select 0 union all select i + 1 from n where i < 100) "
-    "select i from n;";
+    "select i from n;"
+    "create table ins (id int primary key) engine=InnoDB;";
 
 DbConn* session() { return Session::DbConnection; }
 
@@ -79,7 +82,7 @@ private slots:
     void initTestCase() { QVERIFY(TestDb::Create(QStringLiteral("lock_conflicts"), {QString::fromUtf8(kFixture)})); }
     void init()
     {
-        QVERIFY(TestDb::RunScript(QStringLiteral("update rc set v=0;")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("update rc set v=0; delete from ins;")));
         QVERIFY(DbExecute(session(), QStringLiteral("set session innodb_lock_wait_timeout=1")));
         m_other = TestDb::Connect();
         QVERIFY(m_other);
@@ -177,6 +180,62 @@ private slots:
         QCOMPARE(attempts, 1 + kDbLockConflictRetries);
         QVERIFY(!DbInTransaction(session()));
         QCOMPARE(firstRows(), QStringLiteral("0:0 1:10 2:0 3:0"));
+    }
+
+    // A batched insert that meets a lock conflict stops there, whether its
+    // statement waited for another session's uncommitted row or the read of
+    // the rows present meanwhile (after a duplicate key) did: nothing is
+    // sent again, neither in one statement per row nor at all, and the
+    // caller is told to run its transaction again.
+    void batchedInsertStopsAtALockConflict_data()
+    {
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<int>("reads");
+        // Rows 0 to 5 go in; the other session holds row 4 uncommitted.
+        QTest::newRow("the insert waits") << "" << 1 << 0;
+        QTest::newRow("the read of rows present waits") << "insert into ins values (2);" << 2 << 1;
+    }
+    void batchedInsertStopsAtALockConflict()
+    {
+        QFETCH(QString, committed);
+        QFETCH(int, statements);
+        QFETCH(int, reads);
+        if (!committed.isEmpty())
+            QVERIFY(TestDb::RunScript(committed));
+        QVERIFY(run(m_other, {"start transaction", "insert into ins values (4)"}, false));
+        int readsMade = 0;
+        DbInsertRows rows;
+        rows.head = QStringLiteral("insert into ins (id) values ");
+        rows.columns = 1;
+        rows.rowCount = 6;
+        rows.bind = [](DbStatement& st, int i) { st.integer(i); };
+        rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
+            ++readsMade;
+            DbStatement read(QStringLiteral("select id from ins where id in (")
+                             + QStringList(which.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                             + QStringLiteral(") lock in share mode"));
+            for (const int i : which)
+                read.integer(i);
+            DbRows r = DbSelect(session(), read);
+            while (r.next())
+                *present << r.toInt(QStringLiteral("id"));
+            return r.ok();
+        };
+        DbTransaction tx(session());
+        QVERIFY(tx.begun());
+        const std::uint64_t before = DbStatementCount();
+        const DbInsertOutcome out = DbInsertInBatches(session(), rows, DbRefusedRow::Skip);
+        const int sent = int(DbStatementCount() - before);
+        tx.rollback();
+        QVERIFY(DbExecute(m_other, QStringLiteral("rollback")));
+        QVERIFY(out.lockConflict);
+        QVERIFY(!out.linkBroken);
+        QCOMPARE(out.stored, 0);
+        QVERIFY(out.refused.isEmpty());
+        QCOMPARE(readsMade, reads);
+        QCOMPARE(sent, statements);
+        QVERIFY(DbFailedOnLockConflict(session()));
     }
 
     // Another error ends the transaction at once; so does a conflict after a
