@@ -137,8 +137,8 @@ bool DbInTransaction(DbConn* conn);
 // unsent until the commit or rollback.
 // A deadlock ends the whole transaction on the server: until its rollback
 // every further statement of it (its commit too, which ends it) fails unsent
-// and quietly (no trouble, no
-// notice), with the deadlock's error number (DbRecordedFailures).
+// and quietly (no trouble, no notice), with the deadlock's error number
+// (DbRecordedFailures).
 // Before a change (or a batch, which is never sent again) goes out on a link
 // that has been quiet for longer than the settings' db/idle_check seconds
 // (default 120), the server is pinged: a link dropped on the way without a
