@@ -1,6 +1,7 @@
 #include "membership/member_queries.h"
 
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
@@ -169,9 +170,10 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool l
     return true;
 }
 
-}
-
-MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+// One run of the import; *conflicted when the server ended its transaction
+// for a lock conflict (nothing imported). `fate` is the whole import's, made
+// before its first run.
+MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate& fate, bool* conflicted)
 {
     MemberImportCount count;
     QStringList numbers;
@@ -181,9 +183,6 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     if (numbers.isEmpty())
         return count;
 
-    // The import says itself what a broken link did.
-    DbQuietTroubles quiet;
-    const DbWriteFate fate;
     // One look-up for the numbers already recorded instead of one per record.
     QSet<QString> recorded;
     if (!recordedNumbers(numbers, &recorded)) {
@@ -236,16 +235,31 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
         count.LinkBroken = true;
         return count;
     }
+    if (out.lockConflict) {
+        *conflicted = true;
+        return MemberImportCount{};
+    }
     // A row refused one by one may also be a member recorded meanwhile.
     QStringList refused;
     for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(refused, &recordedMeanwhile, true) && DbLinkTrouble(db())) {
-        count.LinkBroken = true;
-        return count;
+    if (!recordedNumbers(refused, &recordedMeanwhile, true)) {
+        if (DbLinkTrouble(db())) {
+            count.LinkBroken = true;
+            return count;
+        }
+        if (DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
     }
     if (!tx.commit()) {
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
         count.FateUnknown = fate.unknown();
         count.LinkBroken = !count.FateUnknown;
         count.Present = 0;
@@ -256,6 +270,24 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     for (const QString& hyh : refused)
         if (recordedMeanwhile.contains(numberKey(hyh)))
             ++count.Present;
+    return count;
+}
+
+}
+
+MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+{
+    // The import says itself what a broken link did.
+    DbQuietTroubles quiet;
+    const DbWriteFate fate;
+    MemberImportCount count;
+    // Run again from its start when its transaction conflicts with another
+    // over the members' keys (another import of the same members).
+    DbRetryOnLockConflict(db(), [&] {
+        bool conflicted = false;
+        count = importOnce(records, fate, &conflicted);
+        return !conflicted;
+    });
     return count;
 }
 

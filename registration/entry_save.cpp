@@ -1,6 +1,7 @@
 #include "registration/entry_save.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -612,15 +613,22 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
-    *out = SavedAthlete{};
     QString ignoredRefusal;
     QString* why = refusal ? refusal : &ignoredRefusal;
-    why->clear();
-    if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out, why, syncMembers, rules);
-    if (IsModifyMode(context.EntryDialogMode))
+    if (!IsAddMode(context.EntryDialogMode) && !IsModifyMode(context.EntryDialogMode)) {
+        *out = SavedAthlete{};
+        why->clear();
+        return false;
+    }
+    // The save's transaction runs again from its start when it conflicted
+    // with another over the category's or the entries' locks.
+    return DbRetryOnLockConflict(Session::DbConnection, [&] {
+        *out = SavedAthlete{};
+        why->clear();
+        if (IsAddMode(context.EntryDialogMode))
+            return WriteAdd(context, state, out, why, syncMembers, rules);
         return WriteModify(context, state, out, why, syncMembers);
-    return false;
+    });
 }
 
 }

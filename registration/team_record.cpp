@@ -1,6 +1,7 @@
 #include "registration/team_record.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -141,7 +142,7 @@ bool InsertTeamRecord(const QString& account, const QString& categoryCode, int g
     DbStatement st("insert into wlh_bmxxb set yhm=?,mxlb=?,zb=?,yjcsrs=?,csrs=0,dddw=?," + kFormColumns);
     st.text(account).text(categoryCode).integer(groupCode).number(expectedCount, true).text(form.DesignatedUnit);
     bindForm(st, form);
-    return DbRun(Session::DbConnection, st);
+    return DbRetryOnLockConflict(Session::DbConnection, [&] { return DbRun(Session::DbConnection, st); });
 }
 
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
@@ -157,7 +158,11 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
     st.text(account).text(categoryCode);
     // No changed row is also what an unchanged form gives; only a missing
     // record is a failure: the record is counted in the same round trip.
-    DbBatch b = DbRunBatch(Session::DbConnection, {st, recordCount(account, categoryCode)});
+    DbBatch b;
+    DbRetryOnLockConflict(Session::DbConnection, [&] {
+        b = DbRunBatch(Session::DbConnection, {st, recordCount(account, categoryCode)});
+        return b.hasRun(0);
+    });
     if (!b.hasRun(0))
         return TeamUpdateResult::Failed;
     if (b.affected(0) == 0 && b.hasRun(1) && b.rows(1).textAt(0).toInt() == 0)

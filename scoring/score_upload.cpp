@@ -3,6 +3,7 @@
 #include "common/db/db.h"
 #include "common/db/db_batch.h"
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/export/job_slot.h"
 #include "common/groups/groups.h"
@@ -119,13 +120,12 @@ QString countedLabels(const QString& what, const QStringList& labels)
         line += QStringLiteral("等");
     return line;
 }
-}
 
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+// One run of the upload; *conflicted when the server ended its transaction
+// for a lock conflict (nothing stored: every row is named as not uploaded).
+// `fate` is the whole upload's, made before its first run.
+ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbWriteFate& fate, bool* conflicted)
 {
-    // The upload's own messages say what became of the rows.
-    DbQuietTroubles quiet;
-    const DbWriteFate fate;
     ScoreUploadResult result;
     if (!conn) {
         result.connected = false;
@@ -201,6 +201,8 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         if (begin.lost() || linkTrouble(conn)) {
             result.interrupted = true;
         } else {
+            // The entries' locking read waited too long, or met a deadlock.
+            *conflicted = DbFailedOnLockConflict(conn);
             for (const Pending& p : pending)
                 result.failed << p.label;
         }
@@ -249,23 +251,40 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     DbInsertRows insert{head, valueCount, int(toInsert.size()),
                         [&toInsert, &bindRow](DbStatement& st, int i) { bindRow(st, *toInsert[i].row); },
                         kRowsPerStatement, true, scoredNow};
+    // The server ended the transaction for a lock conflict: nothing is
+    // stored, every row to insert is named until a run goes through.
+    const auto conflict = [&] {
+        *conflicted = true;
+        for (const Pending& p : toInsert)
+            result.failed << p.label;
+        return result;
+    };
     const DbInsertOutcome out = DbInsertInBatches(conn, insert, DbRefusedRow::Skip);
     if (out.linkBroken) {
         result.interrupted = true;
         return result;
     }
+    if (out.lockConflict)
+        return conflict();
     QStringList alreadyStored, failed;
     for (const int i : out.present)
         alreadyStored << toInsert[i].label;
     // A refused row may also be one stored meanwhile: one read tells them apart.
     QList<int> scored;
-    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored) && linkTrouble(conn)) {
-        result.interrupted = true;
-        return result;
+    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored)) {
+        if (linkTrouble(conn)) {
+            result.interrupted = true;
+            return result;
+        }
+        if (DbFailedOnLockConflict(conn))
+            return conflict();
     }
     for (const int i : out.refused)
         (scored.contains(i) ? alreadyStored : failed) << toInsert[i].label;
     if (!DbCommit(conn)) {
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(conn))
+            return conflict();
         // The link broke during the commit: the server may or may not have
         // stored the rows; nothing is reported as stored.
         if (fate.unknown())
@@ -278,6 +297,25 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     result.stored = out.stored;
     result.alreadyStored << alreadyStored;
     result.failed << failed;
+    return result;
+}
+
+}
+
+ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+{
+    // The upload's own messages say what became of the rows.
+    DbQuietTroubles quiet;
+    const DbWriteFate fate;
+    ScoreUploadResult result;
+    // Run again from its start when its transaction conflicts with another
+    // over the entries' or the score rows' locks (an athlete's delete,
+    // another upload into the event).
+    DbRetryOnLockConflict(conn, [&] {
+        bool conflicted = false;
+        result = uploadOnce(conn, in, fate, &conflicted);
+        return !conflicted;
+    });
     return result;
 }
 

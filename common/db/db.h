@@ -30,6 +30,15 @@ bool DbOpenedWithCurrentSettings(DbConn* conn);
 // True when the connection may serve another job: no transaction open on it,
 // none lost with a broken link.
 bool DbReusable(DbConn* conn);
+// Makes the connection's session a new one for the next job that uses it:
+// the server drops what the last job left in it (user variables, session
+// settings, temporary tables, locks) and the link's own setup (GBK, the SQL
+// mode) goes in front of its next statement, as on a new link. A link the
+// server closed or that does not answer the reset is closed, to be opened
+// afresh by the next statement. False, and nothing done, while a transaction
+// is open on it (or was lost with its link): such a connection is closed,
+// not reused.
+bool DbResetSession(DbConn* conn);
 
 // What went wrong between the program and the server (not an SQL error).
 enum class DbTrouble {
@@ -93,6 +102,28 @@ private:
 // server's version text ("10.11.6-MariaDB-0+deb12u1", "5.5.5-10.1.48-MariaDB", "8.0.36").
 bool DbServerVersionSupported(const QString& serverInfo);
 
+// Why statements on a connection failed, kept from one DbForgetFailures to
+// the next: a routine that runs a transaction again reads it after the
+// transaction's failure path has run further statements (its rollback).
+struct DbFailureRecord {
+    // The server's error number of the last statement that failed (one inside
+    // a batch included; a statement this layer refused unsent has a number of
+    // its own, never one of the server's); 0 when none failed.
+    unsigned lastError = 0;
+    // A statement met a broken link, or none could be made.
+    bool linkTrouble = false;
+};
+void DbForgetFailures(DbConn* conn);
+DbFailureRecord DbRecordedFailures(DbConn* conn);
+// True for the errors with which the server ends a transaction that
+// conflicted with another over locks: a deadlock (1213: the whole
+// transaction is rolled back) or a lock wait timeout (1205: only the
+// statement is undone, the transaction stays open). Such a transaction is
+// meant to be run again from its start (DbRetryOnLockConflict).
+bool DbIsLockConflict(unsigned error);
+// True while a transaction begun on the connection is not yet ended.
+bool DbInTransaction(DbConn* conn);
+
 // Runs one statement; true when the server accepted it. A null connection fails.
 // A text holding a second statement after a ';' is refused unsent (a ';'
 // followed only by blanks and comments is fine).
@@ -104,6 +135,14 @@ bool DbServerVersionSupported(const QString& serverInfo);
 // inside a transaction fails as Unreachable (the server rolls the
 // transaction back), and every further statement of that transaction fails
 // unsent until the commit or rollback.
+// A deadlock ends the whole transaction on the server: until its rollback
+// every further statement of it (its commit too, which ends it) fails unsent
+// and quietly (no trouble, no notice), with the deadlock's error number
+// (DbRecordedFailures).
+// Before a change (or a batch, which is never sent again) goes out on a link
+// that has been quiet for longer than the settings' db/idle_check seconds
+// (default 120), the server is pinged: a link dropped on the way without a
+// word is opened again first, so the change's fate stays known.
 // A statement holding text that GBK cannot store is refused unsent (NotGbk).
 bool DbExecute(DbConn* conn, const QString& sql);
 // The result of the last statement run on the connection (nullptr when none).
@@ -213,8 +252,10 @@ void DbRollback(DbConn* conn);
 // statement of a batch counts, and so does a query sent again on a new link.
 std::uint64_t DbStatementCount();
 // Round trips to the server since start: one per statement sent alone, one
-// per batch (DbSelectBatch), one more for each resend on a new link. Opening
-// a link is not counted.
+// per batch (DbSelectBatch), one more for each resend on a new link and one
+// for each ping of a quiet link before a change. Opening a link is not
+// counted, nor is the reset of a worker's connection handed back, which runs
+// after its job has ended (worker_connections.h).
 std::uint64_t DbRoundTripCount();
 // Results handed out and not yet freed (a leak shows here).
 qint64 DbOpenResultCount();

@@ -1,5 +1,7 @@
 #include "common/db/db_insert_rows.h"
 
+#include "common/db/db_retry.h"
+
 #include <QSet>
 
 QString DbValueGroups(int columns, int rows)
@@ -17,6 +19,19 @@ bool DbLinkTrouble(DbConn* conn)
 
 namespace {
 
+// After a statement the server refused: true when the insert ends there,
+// because the link broke or because the server ended the statement (or the
+// whole transaction) for a lock conflict, which sending its rows again would
+// not mend: the caller's transaction is to be run again from its start.
+bool insertEnded(DbConn* conn, DbInsertOutcome& out)
+{
+    if (DbLinkTrouble(conn))
+        out.linkBroken = true;
+    else if (DbFailedOnLockConflict(conn))
+        out.lockConflict = true;
+    return out.linkBroken || out.lockConflict;
+}
+
 // The rows `which` (in order) in one statement.
 bool insertRows(DbConn* conn, const DbInsertRows& rows, const QList<int>& which)
 {
@@ -27,7 +42,7 @@ bool insertRows(DbConn* conn, const DbInsertRows& rows, const QList<int>& which)
 }
 
 // The rows `which` of a refused statement sent again; false when the insert
-// ends here (the link broke, or a refused row with Stop).
+// ends here (the link broke, a lock conflict, or a refused row with Stop).
 bool sendAgain(DbConn* conn, const DbInsertRows& rows, const QList<int>& which, DbRefusedRow whenRefused,
                DbInsertOutcome& out)
 {
@@ -37,10 +52,8 @@ bool sendAgain(DbConn* conn, const DbInsertRows& rows, const QList<int>& which, 
                 ++out.stored;
                 continue;
             }
-            if (DbLinkTrouble(conn)) {
-                out.linkBroken = true;
+            if (insertEnded(conn, out))
                 return false;
-            }
             out.refused << i;
             if (whenRefused == DbRefusedRow::Stop)
                 return false;
@@ -57,10 +70,8 @@ bool sendAgain(DbConn* conn, const DbInsertRows& rows, const QList<int>& which, 
             out.stored += int(part.size());
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return false;
-        }
         if (!sendAgain(conn, rows, part, whenRefused, out))
             return false;
     }
@@ -70,20 +81,16 @@ bool sendAgain(DbConn* conn, const DbInsertRows& rows, const QList<int>& which, 
 // A refused statement's rows without those another session stored
 // meanwhile; the others go again together, as long as each refusal finds
 // more of them stored. `which` keeps the rows still to send (none once they
-// are stored); false when the link broke.
+// are stored); false when the insert ends here (the link broke, or the
+// read or the statement met a lock conflict).
 bool leaveOutPresent(DbConn* conn, const DbInsertRows& rows, QList<int>& which, DbInsertOutcome& out)
 {
     if (!rows.presentNow)
         return true;
     while (!which.isEmpty()) {
         QList<int> present;
-        if (!rows.presentNow(which, &present)) {
-            if (DbLinkTrouble(conn)) {
-                out.linkBroken = true;
-                return false;
-            }
-            return true;
-        }
+        if (!rows.presentNow(which, &present))
+            return !insertEnded(conn, out);
         const QSet<int> found(present.begin(), present.end());
         QList<int> left;
         for (const int i : which)
@@ -98,10 +105,8 @@ bool leaveOutPresent(DbConn* conn, const DbInsertRows& rows, QList<int>& which, 
             which.clear();
             return true;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return false;
-        }
     }
     return true;
 }
@@ -120,10 +125,8 @@ DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefu
             out.stored += int(which.size());
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return out;
-        }
         // The refused statement stored nothing and left the transaction's
         // earlier rows in place: its rows go again.
         if (!leaveOutPresent(conn, rows, which, out))

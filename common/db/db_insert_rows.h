@@ -15,7 +15,8 @@
 // another session stored meanwhile (presentNow), those are left out and the
 // others go again together. Rows refused for a reason of their own are sent
 // again one by one (or in halves), so that the refused row is found and the
-// rows before it are stored.
+// rows before it are stored. A statement (or the read of presentNow) ended
+// for a lock conflict ends the insert instead.
 
 #include "common/db/db_statement.h"
 
@@ -57,6 +58,10 @@ struct DbInsertOutcome {
     QList<int> refused;         // rows the server refused, in order
     QList<int> present;         // rows left out: presentNow found their key stored, in order
     bool linkBroken = false;    // the link broke: the transaction and its rows are gone
+    // The server ended a statement for a lock conflict (DbIsLockConflict):
+    // the insert stopped there, and the caller's transaction is to be rolled
+    // back and run again (DbRetryOnLockConflict).
+    bool lockConflict = false;
 };
 
 DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefusedRow whenRefused);

@@ -14,6 +14,8 @@
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/commit_cutter.h"
+#include "tests/support/held_write.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 #include "tests/concurrency/orphans.h"
@@ -145,6 +147,18 @@ class TestWriteRaces : public QObject {
 
     QTemporaryDir m_dir;
 
+    // A workbook of ten athletes, each in E1 and E2 ("" when it cannot be written).
+    QString athletesWorkbook()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("athletes.xls"));
+        QJsonArray sheet{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
+                                        "同组备注"})};
+        for (int i = 1; i <= 10; ++i)
+            for (const char* event : {"E1", "E2"})
+                sheet.append(XlsTools::Row({"", QStringLiteral("I%1").arg(i), "导入", "男", "", "", event, "", ""}));
+        return XlsTools::XlwtWrite(file, {{"Sheet1", sheet}}) ? file : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -229,13 +243,8 @@ private slots:
     void importAgainstRecordDelete()
     {
         QFETCH(int, roundTripMs);
-        const QString file = m_dir.filePath(QStringLiteral("athletes.xls"));
-        QJsonArray sheet{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
-                                        "同组备注"})};
-        for (int i = 1; i <= 10; ++i)
-            for (const char* event : {"E1", "E2"})
-                sheet.append(XlsTools::Row({"", QStringLiteral("I%1").arg(i), "导入", "男", "", "", event, "", ""}));
-        QVERIFY(XlsTools::XlwtWrite(file, {{"Sheet1", sheet}}));
+        const QString file = athletesWorkbook();
+        QVERIFY(!file.isEmpty());
         RaceConnections c(roundTripMs);
         QVERIFY(c.ok());
         int deletedFirst = 0;
@@ -265,6 +274,76 @@ private slots:
             }
         }
         qInfo("the record's 删除 first in %d of %d rounds, the import first in the others", deletedFirst, Rounds);
+    }
+
+    // Another session holds what an upload's or an import's first round
+    // trip locks (the athlete's entry, the category) until the write's wait
+    // has timed out and its transaction, run again from its start, waits a
+    // second time. That run goes through, the write stored once; when its
+    // commit's answer is lost, the one thing the write says is that it
+    // cannot be confirmed, with nothing of the first run's failure.
+    void writeRunAgainAfterALockConflict_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("upload") << false << false;
+        QTest::newRow("upload, its commit's answer lost") << false << true;
+        QTest::newRow("import") << true << false;
+        QTest::newRow("import, its commit's answer lost") << true << true;
+    }
+    void writeRunAgainAfterALockConflict()
+    {
+        QFETCH(bool, import);
+        QFETCH(bool, cut);
+        // An athlete, or a unit with its team record, of the case's own.
+        const QString tag = QStringLiteral("L%1").arg(cut ? 2 : 1);
+        QVERIFY(TestDb::RunScript(import ? "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('" + tag + "','R1','戊校',32);"
+                                         : "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
+                                           "('ua','庚','男','" + tag + "',32,'R1','E1');"));
+        const QString file = import ? athletesWorkbook() : QString();
+        QVERIFY(!import || !file.isEmpty());
+        const QString held = import ? QStringLiteral("select lbdm from wlh_mxlb where lbdm='R1' for update")
+                                    : "select sfzh from wlh_xsbm where yhm='ua' and sfzh='" + tag + "' for update";
+
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        DbConn* conn = Session::DbConnection;
+        QVERIFY(DbExecute(conn, QStringLiteral("set session innodb_lock_wait_timeout=1")));
+        const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
+        // The held write's own commit goes through the proxy first.
+        if (cut)
+            QVERIFY(cutter.Arm(QStringLiteral("commit"), 1));
+        ScoreUploadResult uploaded;
+        AthleteImportResult imported;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {held},
+            [&] {
+                if (import)
+                    imported = ImportEntriesWorker(conn, {tag, "R1", 32, file});
+                else
+                    uploaded = UploadScores(conn, scoresOfE1({{1, "ua", "庚", "男", tag, "青少年", {"66"}}}));
+            },
+            2, id);
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        if (cut)
+            QVERIFY(cutter.Cut());
+        if (import) {
+            QCOMPARE(imported.outcome, cut ? AthleteImportResult::Outcome::FateUnknown
+                                           : AthleteImportResult::Outcome::Imported);
+            if (!cut)
+                QCOMPARE(QString("%1 %2/%3").arg(imported.inserted).arg(imported.csrs).arg(imported.user6),
+                         QStringLiteral("20 10/20"));
+            QCOMPARE(TestDb::Scalar("select concat(count(*),'/',count(distinct sfzh),' ',"
+                                    "(select concat(csrs,'/',user6) from wlh_bmxxb where yhm='" + tag + "')) "
+                                    "from wlh_xsbm where yhm='" + tag + "'"),
+                     QStringLiteral("20/10 10/20"));
+        } else {
+            QCOMPARE(ScoreUploadMessages(uploaded), QStringList{cut ? DbTroubleMessage(DbTrouble::Lost)
+                                                                    : QStringLiteral("上传成功（1)")});
+            QCOMPARE(TestDb::Scalar("select group_concat(cj1) from wlh_cjb where sfzh='" + tag + "'"),
+                     QStringLiteral("66"));
+        }
     }
 };
 

@@ -645,7 +645,7 @@ private slots:
     {
         const QString user = Settings::Value("db/user"), password = Settings::Value("db/password");
         QVERIFY(rootSql("CREATE USER IF NOT EXISTS 'orvanta_unit'@'127.0.0.1' IDENTIFIED BY 'unit-pw';"
-                        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON linktest.* "
+                        "GRANT SELECT, INSERT, UPDATE, DELETE ON linktest.* "
                         "TO 'orvanta_unit'@'127.0.0.1';"
                         "SET GLOBAL max_connections = 10;"));
         Settings::SetOverride("db/user", "orvanta_unit");

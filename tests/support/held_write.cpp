@@ -4,12 +4,14 @@
 #include "tests/support/testdb.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action)
+HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits,
+                                   int waiterId)
 {
     HeldWriteRace race;
     DbConn* writer = TestDb::Connect();
@@ -39,13 +41,18 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         action();
         done = true;
     });
+    // The waits seen, by the time each began.
+    const QString looks = QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
+                                         "where trx_state='LOCK WAIT'")
+                          + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId) : QString());
+    QSet<QString> seen;
     QElapsedTimer clock;
     clock.start();
     while (!done && clock.elapsed() < 10000) {
         ++race.statements;
-        if (TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
-                                                     "where trx_state='LOCK WAIT'"))
-            != QLatin1String("0")) {
+        for (const QString& started : TestDb::RowsOn(watcher, looks))
+            seen.insert(started);
+        if (seen.size() >= waits) {
             race.waited = true;
             break;
         }

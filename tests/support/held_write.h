@@ -26,4 +26,12 @@ struct HeldWriteRace {
 // then `action` in a thread; commits `other` once the action waits for a
 // lock or has returned, and waits for the action. Fails the test when the
 // other write cannot be made.
-HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action);
+//
+// With `waits` above 1 the commit waits until that many waits for a lock
+// have begun, each in a later second than the one before: an action whose
+// lock wait timed out (innodb_lock_wait_timeout=1 on its connection) and
+// that runs its transaction again waits a second time. `waiterId` (the
+// server's connection_id() of the action's connection; 0: any) counts only
+// that connection's waits.
+HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
+                                   int waiterId = 0);

@@ -20,16 +20,12 @@ public:
     {
         // Not a port of the test servers' range: another test could start a
         // server there once this proxy has ended, and the link would work again.
-        const int port = TestServers::EphemeralPort();
-        const QString proxy = QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py");
-        if (!port || !m_proxy.Start({proxy, QString::number(port), Settings::Value(QStringLiteral("db/port")),
-                                     QStringLiteral("0")},
-                                    port))
+        if (!TestServers::StartDatabaseProxy(m_proxy, 0))
             return false;
         m_link = DbConnect(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
                            Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
                            Settings::Value(QStringLiteral("db/password")),
-                           Settings::Value(QStringLiteral("db/database")), port);
+                           Settings::Value(QStringLiteral("db/database")), m_proxy.Port());
         if (!m_link)
             return false;
         m_session = Session::DbConnection;

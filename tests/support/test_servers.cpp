@@ -1,5 +1,7 @@
 #include "tests/support/test_servers.h"
 
+#include "common/db/settings.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,6 +133,13 @@ bool Server::Heard(const QByteArray& line, int ms)
     }
 }
 
+bool Server::Signal(int signal, const QByteArray& answer, int ms)
+{
+    if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), signal) != 0)
+        return false;
+    return Heard(answer, ms);
+}
+
 void Server::Stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -142,6 +152,14 @@ void Server::Stop()
     // One that did not end is left to the watchdog.
     if (m_process.state() == QProcess::NotRunning)
         m_watchdog.Release();
+}
+
+bool StartDatabaseProxy(Server& proxy, int oneWayMs)
+{
+    const int port = EphemeralPort();
+    return port && proxy.Start({QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py"), QString::number(port),
+                                Settings::Value(QStringLiteral("db/port")), QString::number(oneWayMs)},
+                               port);
 }
 
 }

@@ -40,11 +40,20 @@ public:
     // Waits at most `ms` for the server to print `line` on its standard
     // output; the lines before it are passed over.
     bool Heard(const QByteArray& line, int ms);
+    // Sends the server a signal and waits (at most `ms`) until it prints the
+    // line `answer`, which says it has done what the signal asks.
+    bool Signal(int signal, const QByteArray& answer, int ms = 5000);
 
 private:
     QProcess m_process;
     ServerWatchdog m_watchdog;
     int m_port = 0;
 };
+
+// bench/delay_proxy.py in front of the test database, holding each chunk of
+// data `oneWayMs` in each direction (0: none), on an EphemeralPort (so that
+// nothing else listens there once it has ended); false when it did not start.
+// The proxy's port is proxy.Port().
+bool StartDatabaseProxy(Server& proxy, int oneWayMs);
 
 }
