@@ -73,7 +73,7 @@ void MemberDuesWindow::EnsureMemberAndDuesRows()
 {
     if (!MakesMemberAndDuesRows())
         return;
-    SyncMembersAfterEntry(m_context.CategoryCode, m_context.Account, DbDateText(Session::ServerNow, 10));
+    SyncMembersAfterEntry(m_context.CategoryCode, m_context.Account, Session::ServerNow);
 }
 
 void MemberDuesWindow::LoadMemberDuesWindow()

@@ -53,15 +53,11 @@ const QString kDuesMissing = "exists (select * from wlh_hysfbz where " + kStanda
 }
 
 QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QString& account,
-                                       const QString& joinDate)
+                                       const QDateTime& joinDate)
 {
     // An empty date leaves the joining date NULL.
-    DbStatement head("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,?,aa.hyh,xsxm,aa.xb,xx,"
-                     + QString(joinDate.isEmpty() ? "NULL" : "?") + ",? from ");
-    head.text(QStringLiteral("个人会员"));
-    if (!joinDate.isEmpty())
-        head.text(joinDate);
-    head.text(account);
+    DbStatement head("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,?,aa.hyh,xsxm,aa.xb,xx,?,? from ");
+    head.text(QStringLiteral("个人会员")).date(joinDate, 10).text(account);
     return {head + MemberRows(categoryCode, account) + " where  " + kMemberMissing,
             "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
                 + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account) + " where "
@@ -77,7 +73,7 @@ void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>&
 }
 
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
-                           const QString& joinDate)
+                           const QDateTime& joinDate)
 {
     // Both in one round trip.
     const QList<DbStatement> sync = MemberSyncStatements(categoryCode, account, joinDate);
@@ -94,8 +90,7 @@ QList<DbStatement> MemberSyncStatements(const EntryDialogContext& context)
 {
     if (context.EntryDialogMode < 1 || context.EntryDialogMode > 4)
         return {};
-    return MemberSyncStatements(context.SelectedCategoryCode, context.EntryAccount,
-                                DbDateText(Session::ServerNow, 10));
+    return MemberSyncStatements(context.SelectedCategoryCode, context.EntryAccount, Session::ServerNow);
 }
 
 void SyncMembersAfterEntry(const EntryDialogContext& context)

@@ -13,15 +13,15 @@ struct EntryDialogContext;
 // (wlh_hyb) and the dues rows (wlh_hyjf) of the category's year that are still
 // missing. Existing rows are never changed. Entries without a member number
 // make no rows. An age listed by two fee standards takes the fee of the first
-// standard in (hyxz, hylx) order. `joinDate` is a yyyy-MM-dd text (empty:
-// the joining date stays unknown). Failures are silent.
+// standard in (hyxz, hylx) order. `joinDate` is the joining day (an empty
+// date-time: the joining date stays unknown). Failures are silent.
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
-                           const QString& joinDate);
+                           const QDateTime& joinDate);
 
 // The two statements of SyncMembersAfterEntry, member rows then dues rows,
 // for a caller that sends them together with its own (one round trip).
 QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QString& account,
-                                        const QString& joinDate);
+                                        const QDateTime& joinDate);
 // After a batch that held MemberSyncStatements from index `first` on and
 // whose statements before `first` ran: the dues rows are sent alone when
 // the member rows' statement failed, so that each fails on its own.

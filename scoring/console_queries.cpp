@@ -49,20 +49,17 @@ bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<
         return true;
     }
     Session::RefreshServerNow();
-    const QString stamp = DbDateText(Session::ServerNow, 12);
     // The new row and its first scores go in together: a row left with
     // sfyx 'N' and no scores would only confuse the grid and the ranking.
     DbTransaction tx(conn);
     if (!tx.begun())
         return false;
+    // Without a server time (never read) the row's date is NULL.
     DbStatement insert(QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
-                                      "(?,?,?,?,?,?,?,") + (stamp.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?"))
-                       + QStringLiteral(",?,'N')"));
+                                      "(?,?,?,?,?,?,?,?,?,'N')"));
     insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
-        .integer(athlete.groupCode).text(athlete.category).text(athlete.event);
-    if (!stamp.isEmpty())
-        insert.date(Session::ServerNow, 12);
-    insert.text(userName);
+        .integer(athlete.groupCode).text(athlete.category).text(athlete.event)
+        .date(Session::ServerNow, 12).text(userName);
     if (!DbRun(conn, insert) || !DbRun(conn, update) || !tx.commit())
         return false;
     *message = QStringLiteral("上传成功");

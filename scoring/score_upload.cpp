@@ -132,15 +132,13 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
         return result;
     }
     const QString columns = ScoreColumnList(in.scoreCount);
-    // Without a server time (never read) the row is written without a date
-    // rather than refused by the datetime column.
-    const bool dated = !DbDateText(in.serverNow, 12).isEmpty();
+    // Without a server time (never read) the row's date is NULL.
     const QString head = QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
-                         + (dated ? QStringLiteral(",scrq") : QString()) + QStringLiteral(",scyh,sfyx) values ");
-    const int valueCount = 7 + in.scoreCount + (dated ? 1 : 0) + 2;
+                         + QStringLiteral(",scrq,scyh,sfyx) values ");
+    const int valueCount = 7 + in.scoreCount + 1 + 2;
     const QString rowValues = DbValueGroups(valueCount, 1);
     // An entry whose group is none of the nine is written with group 0.
-    const auto bindRow = [&in, dated](DbStatement& st, const ScoreUploadRow& row) {
+    const auto bindRow = [&in](DbStatement& st, const ScoreUploadRow& row) {
         st.text(row.account)
             .text(row.name)
             .text(row.sex)
@@ -150,8 +148,7 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
             .text(in.eventCode);
         for (const QString& typed : row.scores)
             st.number(typed);
-        if (dated)
-            st.date(in.serverNow, 12);
+        st.date(in.serverNow, 12);
         st.text(in.userName).text(QStringLiteral("Y"));
     };
 

@@ -76,9 +76,7 @@ bool SaveRefereeAssignmentRows(const QString& account, const RefereeContact& con
         if (!row.ticked)
             continue;
         ticked << &row;
-        marks << QStringLiteral("(?,?,?,?,?,?,?,?,%1,%2,'Y')")
-                     .arg(row.from.isValid() ? QStringLiteral("?") : QStringLiteral("NULL"),
-                          row.to.isValid() ? QStringLiteral("?") : QStringLiteral("NULL"));
+        marks << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,'Y')");
     }
     if (!ticked.isEmpty()) {
         DbStatement insert(QStringLiteral("insert into wlh_cpzc (yhm,xm,zclb,zcfw,zcdw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq,qyf) "
@@ -88,8 +86,7 @@ bool SaveRefereeAssignmentRows(const QString& account, const RefereeContact& con
             insert.text(account).text(contact.name).text(categoryCode).text(row->scope).text(row->unit);
             insert.text(row->coReferee1).text(row->coReferee2).text(row->coReferee3);
             for (const QDate& d : {row->from, row->to})
-                if (d.isValid())
-                    insert.date(QDateTime(d, QTime(0, 0)), 10);
+                insert.date(QDateTime(d, QTime(0, 0)), 10);
         }
         if (!DbRun(c, insert))
             return false;

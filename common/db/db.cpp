@@ -1,5 +1,6 @@
 #include "common/db/db.h"
 
+#include "common/db/db_scan.h"
 #include "common/db/settings.h"
 
 #include <QByteArray>
@@ -344,7 +345,7 @@ const char kSessionSetup[] =
 // is not set here: a new link costs round trips every worker pays, so the
 // mode travels in front of the link's first statement (setupPending). The link
 // takes several statements in one text, for that and for DbQueryBatch; every
-// other text is held to one statement before it is sent (oneStatementLength).
+// other text is held to one statement before it is sent (DbScanSql).
 // nullptr with *trouble set on failure.
 MYSQL* openLink(const DbLinkSettings& l, DbTrouble* trouble)
 {
@@ -459,7 +460,7 @@ bool ensureLink(DbConn* c, bool beforeChange = false)
     return true;
 }
 
-enum class Kind { Read, Begin, Commit, Rollback, Change };
+using Kind = DbSqlKind;
 
 // Whether a transaction is open after `kinds` ran, from `open` before them.
 bool openAfter(const QList<Kind>& kinds, qsizetype count, bool open)
@@ -519,89 +520,6 @@ void refuseInLostTransaction(DbConn* c)
         c->statementError = ER_LOCK_DEADLOCK;
         c->troubleText = QStringLiteral("the server rolled the transaction back: not sent");
     }
-}
-
-// What a statement does, by its first word: a query may be sent again on a
-// new link, a change may not.
-Kind kindOf(const QByteArray& sql)
-{
-    const QByteArray t = sql.trimmed().left(24).toLower();
-    auto starts = [&](const char* w) {
-        const qsizetype n = qsizetype(strlen(w));
-        return t.startsWith(w) && (t.size() == n || !isalnum(static_cast<unsigned char>(t[n])));
-    };
-    if (starts("start transaction") || starts("begin"))
-        return Kind::Begin;
-    if (starts("commit"))
-        return Kind::Commit;
-    if (starts("rollback"))
-        return Kind::Rollback;
-    if (starts("select") || starts("show") || starts("set") || starts("desc") || starts("describe")
-        || starts("explain") || starts("with") || t.startsWith('('))
-        return Kind::Read;
-    return Kind::Change;
-}
-
-// True when a comment starts at s[i]: "#", "-- " or "/*" (but not an
-// executable "/*!" or "/*M!", whose text the server runs). *end is where it ends.
-bool commentAt(QStringView s, qsizetype i, qsizetype* end)
-{
-    const qsizetype n = s.size();
-    const QChar ch = s[i];
-    const bool dashes = ch == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')
-                        && (i + 2 >= n || s[i + 2].unicode() <= ' ');
-    if (ch == QLatin1Char('#') || dashes) {
-        const qsizetype nl = s.indexOf(QLatin1Char('\n'), i);
-        *end = nl < 0 ? n : nl + 1;
-        return true;
-    }
-    if (ch == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-        const QStringView after = s.mid(i + 2);
-        if (after.startsWith(QLatin1Char('!')) || after.startsWith(QLatin1String("M!")))
-            return false;
-        const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
-        *end = close < 0 ? n : close + 2;
-        return true;
-    }
-    return false;
-}
-
-// The length of the one statement a text holds: up to a ';' after which only
-// blanks and comments come (that tail is not sent), the whole text without
-// one; -1 when a second statement follows, which the server would run too.
-// Quoted texts and names and comments are passed over.
-qsizetype oneStatementLength(QStringView s)
-{
-    const qsizetype n = s.size();
-    auto onlyBlanksFrom = [&](qsizetype i) {
-        while (i < n) {
-            qsizetype end;
-            if (s[i].isSpace())
-                ++i;
-            else if (commentAt(s, i, &end))
-                i = end;
-            else
-                return false;
-        }
-        return true;
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar ch = s[i];
-        qsizetype end;
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            for (++i; i < n && s[i] != ch; ++i)
-                if (s[i] == QLatin1Char('\\') && ch != QLatin1Char('`'))
-                    ++i;
-            ++i;
-        } else if (commentAt(s, i, &end)) {
-            i = end;
-        } else if (ch == QLatin1Char(';')) {
-            return onlyBlanksFrom(i + 1) ? i : -1;
-        } else {
-            ++i;
-        }
-    }
-    return n;
 }
 
 const QString kSeveralStatements = QStringLiteral("more than one statement in one text: not sent");
@@ -706,12 +624,10 @@ bool joinBatch(DbConn* conn, const QStringList& texts, bool queriesOnly, QByteAr
 {
     QString joined;
     for (const QString& text : texts) {
-        const qsizetype length = oneStatementLength(text);
-        const QString one = length < 0 ? QString() : text.left(length);
-        const QByteArray head = one.trimmed().left(24).toLatin1().toLower();
-        const Kind kind = kindOf(head);
-        if (length < 0 || one.trimmed().isEmpty()
-            || (queriesOnly && (kind != Kind::Read || head.startsWith("set")))) {
+        const DbSqlScan scan = DbScanSql(text);
+        const QString one = text.left(scan.length);
+        const Kind kind = scan.kind;
+        if (scan.more || scan.empty || (queriesOnly && (kind != Kind::Read || scan.keyword == QLatin1String("set")))) {
             conn->troubleText = queriesOnly ? QStringLiteral("a batch holds queries only, one in each text: not sent")
                                             : QStringLiteral("a batch holds one statement in each text: not sent");
             return false;
@@ -948,20 +864,20 @@ void serverRefused(DbConn* c, unsigned err)
 bool execute(DbConn* conn, const QString& sql)
 {
     startStatement(conn);
-    const qsizetype length = oneStatementLength(sql);
-    if (length < 0) {
+    const DbSqlScan scan = DbScanSql(sql);
+    if (scan.more) {
         conn->troubleText = kSeveralStatements;
         return false;
     }
     bool fits = true;
-    const QByteArray bytes = toGbk(length < sql.size() ? sql.left(length) : sql, &fits);
+    const QByteArray bytes = toGbk(scan.length < sql.size() ? sql.left(scan.length) : sql, &fits);
     if (!fits) {
         conn->trouble = DbTrouble::NotGbk;
         conn->troubleText = DbTroubleMessage(DbTrouble::NotGbk);
         report(DbTrouble::NotGbk);
         return false;
     }
-    const Kind kind = kindOf(bytes);
+    const Kind kind = scan.kind;
     // The server has rolled back a transaction it ended: nothing to send.
     if (conn->transactionLost && kind == Kind::Rollback) {
         conn->inTransaction = conn->transactionLost = false;

@@ -1,36 +1,12 @@
 #include "common/db/db_statement.h"
 
+#include "common/db/db_scan.h"
 #include "common/db/typed_text.h"
 
 #include <algorithm>
 
 namespace {
-// Positions of the `?` outside quoted literals, quoted names and comments.
-QList<qsizetype> placeholderPositions(const QString& sql)
-{
-    QList<qsizetype> at;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = sql[i];
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            // To the closing quote; in texts a backslash takes the next character.
-            for (++i; i < n && sql[i] != ch; ++i)
-                if (sql[i] == QLatin1Char('\\') && ch != QLatin1Char('`'))
-                    ++i;
-        } else if (ch == QLatin1Char('#')
-                   || (ch == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')
-                       && (i + 2 >= n || sql[i + 2].unicode() <= 0x20))) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (ch == QLatin1Char('?')) {
-            at.append(i);
-        }
-    }
-    return at;
-}
+QList<qsizetype> placeholderPositions(const QString& sql) { return DbScanSql(sql).placeholders; }
 }
 
 DbStatement::DbStatement(const QString& sql)
@@ -85,7 +61,15 @@ DbStatement& DbStatement::amount(const QString& typed)
 
 DbStatement& DbStatement::date(const QDateTime& value, int code)
 {
+    if (!value.isValid())
+        return null();
     values_.append({true, DbDateText(value, code)});
+    return *this;
+}
+
+DbStatement& DbStatement::null()
+{
+    values_.append({false, QStringLiteral("NULL")});
     return *this;
 }
 

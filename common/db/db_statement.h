@@ -49,7 +49,11 @@ public:
     // makes the statement refused.
     DbStatement& amount(const QString& typed);
     // Code 10 writes the date alone, code 12 the date and the time of day.
+    // An empty (invalid) date-time is NULL: no date, which a date column
+    // holds where a '' would be refused.
     DbStatement& date(const QDateTime& value, int code = 10);
+    // SQL NULL in the placeholder's place.
+    DbStatement& null();
 
     // Appends a piece: its text and its values.
     DbStatement& operator+=(const DbStatement& piece);

@@ -1,4 +1,5 @@
 #include "common/db/db_batch.h"
+#include "common/db/db_scan.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
@@ -606,6 +607,99 @@ private slots:
                             DbStatement("select ? as v").text(QStringLiteral("x'; delete from wlh_qyb; -- ")));
         QCOMPARE(r.text("v"), QStringLiteral("x'; delete from wlh_qyb; -- "));
         QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='单句区'"));
+    }
+
+    // One reading of statement text serves the binding of values, the hold
+    // to one statement per text and the read/change decision (a batch of
+    // queries takes reads only; a read is sent again after a broken link, a
+    // change never).
+    void statementTextRead_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("placeholders");
+        QTest::addColumn<bool>("oneStatement");
+        QTest::addColumn<int>("kind");
+        const int read = int(DbSqlKind::Read), change = int(DbSqlKind::Change);
+        QTest::newRow("plain query") << "select ? as v" << 1 << true << read;
+        QTest::newRow("? in a text") << "select '?' as v, ? as w" << 1 << true << read;
+        QTest::newRow("? and ; after an escaped quote") << "select 'it\\'s ?;' as v" << 0 << true << read;
+        QTest::newRow("? in a quoted name") << "select 1 as `a?b`, ? as w" << 1 << true << read;
+        QTest::newRow("? in comments") << "select 1 /* ? */ # ?\n, ? as w -- ?\n" << 1 << true << read;
+        QTest::newRow("? in an executable comment") << "select 1 /*!50100 , ? */ as v" << 1 << true << read;
+        QTest::newRow("; in an executable comment") << "select 1 /*!; delete from wlh_qyb */" << 0 << false << read;
+        QTest::newRow("executable comment first") << "/*! delete from wlh_qyb where qymc=? */" << 1 << true << change;
+        QTest::newRow("comment before a change") << "/* select */ -- select\n update wlh_qyb set qymc=?" << 1 << true
+                                                   << change;
+        QTest::newRow("with before a select") << "with x as (select ? as v) select v from x" << 1 << true << read;
+        QTest::newRow("with before an update")
+            << "with x as (select 1 as v) update wlh_qyb set qymc=? where 1=(select v from x)" << 1 << true << change;
+        QTest::newRow("recursive with before a delete")
+            << "with recursive x (v) as (select 1 union select v+1 from x where v<3) delete from wlh_qyb" << 0 << true
+            << change;
+        QTest::newRow("insert of a select behind with") << "insert into wlh_qyb (qymc) with x as (select ? as v) select v from x"
+                                                       << 1 << true << change;
+        QTest::newRow("query in parentheses") << "(select ? as v) union (select 2)" << 1 << true << read;
+        QTest::newRow("trailing ; and comments") << "select ? as v;  -- done\n /* end */" << 1 << true << read;
+        QTest::newRow("second statement") << "select ? as v; delete from wlh_qyb" << 1 << false << read;
+        QTest::newRow("setting") << "set names 'GBK' " << 0 << true << read;
+        QTest::newRow("begin") << "start transaction" << 0 << true << int(DbSqlKind::Begin);
+        QTest::newRow("unknown word") << "call something(?)" << 1 << true << change;
+    }
+    void statementTextRead()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, placeholders);
+        QFETCH(bool, oneStatement);
+        QFETCH(int, kind);
+        const DbSqlScan scan = DbScanSql(sql);
+        QCOMPARE(int(scan.placeholders.size()), placeholders);
+        QCOMPARE(!scan.more, oneStatement);
+        QCOMPARE(int(scan.kind), kind);
+
+        // Binding: exactly as many values as the scanner found places.
+        DbStatement bound(sql);
+        DbStatement tooMany = bound;
+        for (int i = 0; i < placeholders; ++i)
+            bound.integer(1);
+        QVERIFY(bound.ok());
+        tooMany.integer(1);
+        for (int i = 0; i < placeholders; ++i)
+            tooMany.integer(1);
+        QVERIFY(!tooMany.ok());
+
+        // A batch of queries sends the text only as a single read, a batch of
+        // changes only as a single statement; neither sends anything else.
+        const auto trips = DbRoundTripCount();
+        std::vector<DbRows> queries = DbSelectBatch(Session::DbConnection, {DbStatement("select 1 as one"), bound});
+        const bool query = oneStatement && scan.kind == DbSqlKind::Read && scan.keyword != "set";
+        QCOMPARE(DbRoundTripCount() - trips, query ? 1u : 0u);
+        QCOMPARE(queries[0].ok(), query);
+        if (!oneStatement) {
+            QVERIFY(!DbRun(Session::DbConnection, bound));
+            QCOMPARE(DbRoundTripCount() - trips, 0u);
+            QCOMPARE(DbRunBatch(Session::DbConnection, {bound}).ran(), 0);
+        }
+    }
+
+    // A NULL can be bound, and an empty date-time binds one: a date column
+    // of the strict session takes it where it refuses ''.
+    void nullsBound()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbRun(c, DbStatement("update wlh_mxlb set qsrq=?, scrq=? where lbdm=?")
+                                 .null()
+                                 .date(QDateTime(), 12)
+                                 .text("A1")));
+        QCOMPARE(TestDb::Scalar("select concat(isnull(qsrq),isnull(scrq)) from wlh_mxlb where lbdm='A1'"),
+                 QStringLiteral("11"));
+        QVERIFY(DbRun(c, DbStatement("update wlh_mxlb set qsrq=?, scrq=? where lbdm=?")
+                                 .date(QDateTime(QDate(2026, 1, 1), QTime(0, 0)))
+                                 .date(QDateTime(QDate(2026, 1, 5), QTime(0, 0)))
+                                 .text("A1")));
+        QCOMPARE(TestDb::Scalar("select concat(qsrq,' ',scrq) from wlh_mxlb where lbdm='A1'"),
+                 QStringLiteral("2026-01-01 2026-01-05"));
+        // A NULL compares as no value: "=" finds no row with it.
+        QCOMPARE(DbSelect(c, DbStatement("select count(*) as n from wlh_mxlb where lbdm=?").null()).toInt("n"), 0);
     }
 
     void onlyFullGroupByRemoved()

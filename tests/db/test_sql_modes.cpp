@@ -519,7 +519,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, registered);
-        SyncMembersAfterEntry(text, text, QStringLiteral("2026-03-01"));
+        SyncMembersAfterEntry(text, text, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(Rows(DbStatement("select xm,dw,user3 from wlh_hyb")),
                  registered ? QStringList{QStringList(3, text).join(QLatin1Char('|'))} : QStringList());
     }

@@ -45,7 +45,7 @@ private slots:
     {
         Enter("u1", "C1", "P1", "王芳", kBorn2010, "A1");
         Enter("u1", "C1", "P1", "王芳", kBorn2010, "A3");
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(Members(), QStringList{kBorn2010 + "|个人会员|" + kBorn2010 + "|王芳|女|一中|2026-03-01|u1"});
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
     }
@@ -56,7 +56,7 @@ private slots:
     {
         QVERIFY(TestDb::RunScript("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('o''k','C1','三中',32);"));
         Enter("o''k", "C1", "P1", "王芳", kBorn2010, "A1");
-        SyncMembersAfterEntry("C1", "o'k", "");
+        SyncMembersAfterEntry("C1", "o'k", QDateTime());
         QCOMPARE(Members(), QStringList{kBorn2010 + "|个人会员|" + kBorn2010 + "|王芳|女|三中||o'k"});
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
     }
@@ -64,17 +64,17 @@ private slots:
     void rowsAreMadeOncePerMemberAndYear()
     {
         Enter("u1", "C1", "P1", "王芳", kBorn2009, "A1");
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
-        SyncMembersAfterEntry("C1", "u1", "2026-03-02");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
         // A second category of the same year.
         Enter("u1", "C2", "P1", "王芳", kBorn2009, "H1");
-        SyncMembersAfterEntry("C2", "u1", "2026-03-02");
+        SyncMembersAfterEntry("C2", "u1", QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
         QCOMPARE(Members().size(), 1);
         QCOMPARE(Members().first().section('|', 6, 6), QStringLiteral("2026-03-01"));
         QCOMPARE(Dues(), QStringList{kBorn2009 + "|2024|50|0|0"});
         // A category of the next year: that year's dues, by that year's age.
         Enter("u1", "C3", "P1", "王芳", kBorn2009, "R1");
-        SyncMembersAfterEntry("C3", "u1", "2026-03-02");
+        SyncMembersAfterEntry("C3", "u1", QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
         QCOMPARE(Dues(), (QStringList{kBorn2009 + "|2024|50|0|0", kBorn2009 + "|2025|80|0|0"}));
     }
 
@@ -85,7 +85,7 @@ private slots:
                                   "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('" + kBorn2010
                                   + "',2024,99,1,99);"));
         Enter("u1", "C1", "P1", "新名", kBorn2010, "A1");
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(TestDb::Rows("select xm,dw,user3 from wlh_hyb"), QStringList{"旧名|旧校|u9"});
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|99|1|99"});
     }
@@ -93,7 +93,7 @@ private slots:
     void ageInNoStandardGivesNoDues()
     {
         Enter("u1", "C1", "P1", "成人", "110101200001011234", "A1");   // 24 in 2024
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(Members().size(), 1);
         QVERIFY(Dues().isEmpty());
     }
@@ -105,7 +105,7 @@ private slots:
             "INSERT INTO wlh_hysfbz (hyxz,hylx,hfbz,bztj) VALUES ('单位会员','',30,'/14/');")));
         Enter("u1", "C1", "P1", "十四岁", kBorn2010, "A1");
         Enter("u1", "C1", "P2", "十六岁", "110101200801011234", "A1");
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(Dues(), (QStringList{"110101200801011234|2024|80|0|0", kBorn2010 + "|2024|30|0|0"}));
     }
 
@@ -114,7 +114,7 @@ private slots:
         Enter("u1", "C2", "P1", "甲", "", "H1");
         Enter("u1", "C2", "P2", "乙", "", "H1");
         Enter("u1", "C2", "P3", "丙", kBorn2010, "H2");
-        SyncMembersAfterEntry("C2", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C2", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb"), QStringList{kBorn2010 + "|丙"});
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
     }
@@ -123,7 +123,7 @@ private slots:
     {
         Enter("u1", "C2", "A1", "甲", "A1", "H1");
         Enter("u1", "C2", "P3", "丙", kBorn2010, "H2");
-        SyncMembersAfterEntry("C2", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C2", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb order by hyh"),
                  (QStringList{kBorn2010 + "|丙", "A1|甲"}));
         QCOMPARE(Dues(), QStringList{kBorn2010 + "|2024|50|0|0"});
@@ -133,7 +133,7 @@ private slots:
     {
         Enter("u1", "C1", "P1", "一中生", kBorn2010, "A1");
         Enter("u2", "C1", "P2", "二中生", kBorn2009, "A1");
-        SyncMembersAfterEntry("C1", "u2", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u2", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(TestDb::Rows("select hyh,dw,user3 from wlh_hyb"), QStringList{kBorn2009 + "|二中|u2"});
     }
 
@@ -172,7 +172,7 @@ private slots:
         const DbStatement ask = "select " + MemberSyncNeededSql("C1", "u1");
         QCOMPARE(SelectedRows::Of(ask), QStringList{needed ? QStringLiteral("1") : QStringLiteral("0")});
         const QStringList before = Members() + Dues();
-        SyncMembersAfterEntry("C1", "u1", "2026-03-01");
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(Members() + Dues() != before, needed);
         QCOMPARE(SelectedRows::Of(ask), QStringList{QStringLiteral("0")});
     }

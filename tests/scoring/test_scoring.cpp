@@ -683,6 +683,25 @@ private slots:
         QCOMPARE(result.notNumbers, QStringList{"第2行（001 张三）"});
         QCOMPARE(TestDb::Rows("select zb,cj1,scyh from wlh_cjb where mxxm='E1'"), QStringList{"2|12.07|ua"});
     }
+
+    // A server time never read leaves the upload date NULL; the strict
+    // session would refuse the row for an empty date text.
+    void uploadWithoutServerTimeStoresNoDate()
+    {
+        ScoreUploadInput in;
+        in.scoreCount = 1;
+        in.categoryCode = QStringLiteral("C1");
+        in.eventCode = QStringLiteral("E1");
+        in.userName = QStringLiteral("ua");
+        in.rows << ScoreUploadRow{1, "u2", "王五", "男", "003", "初中", {"9.5"}};
+        JobSlot slot;
+        QList<ScoreUploadResult> finished;
+        QVERIFY(StartScoreUpload(slot, in, [&finished](const ScoreUploadResult& r) { finished << r; }));
+        slot.Wait();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0].stored, 1);
+        QCOMPARE(TestDb::Rows("select cj1,isnull(scrq) from wlh_cjb where mxxm='E1'"), QStringList{"9.5|1"});
+    }
 };
 
 QTEST_MAIN(TestScoring)
