@@ -193,7 +193,7 @@ private slots:
             }
             ScoreUploadResult uploaded;
             AthleteDeleteResult deleted = AthleteDeleteResult::Failed;
-            together([&] { uploaded = UploadScores(c.worker, scoresOfE1(rows)); },
+            together([&] { uploaded = UploadScoresWorker(c.worker, scoresOfE1(rows)); },
                      [&] {
                          deleted = all ? DeleteAllAthleteEntries(unit, "R1", nullptr, nullptr)
                                        : DeleteAthleteEntries(unit, "R1", numbers.first(), nullptr, nullptr);

@@ -498,13 +498,13 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(stopServer());
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         QVERIFY(r.interrupted);
         QCOMPARE(r.stored, 0);
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QVERIFY(startServer());
         QTest::qWait(1100);   // past the pause between attempts to connect again
-        r = UploadScores(c, in);
+        r = UploadScoresWorker(c, in);
         QVERIFY(!r.interrupted);
         QCOMPARE(r.stored, 30);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("30"));
@@ -729,7 +729,7 @@ private slots:
         in.rows.last().athleteNumber = 1001;
 
         const auto before = DbStatementCount();
-        const ScoreUploadResult r = UploadScores(c, in);
+        const ScoreUploadResult r = UploadScoresWorker(c, in);
         const auto statements = DbStatementCount() - before;
         QCOMPARE(r.stored, 997);
         QCOMPARE(r.notNumbers, QStringList{"第100行（S0100 选手100）"});
@@ -755,7 +755,7 @@ private slots:
         clean.rows[99].scores[1] = "1";
         clean.rows[400].name = "选手401";
         const auto start = DbStatementCount();
-        QCOMPARE(UploadScores(c, clean).stored, 1000);
+        QCOMPARE(UploadScoresWorker(c, clean).stored, 1000);
         QVERIFY2(DbStatementCount() - start <= 7, qPrintable(QString::number(DbStatementCount() - start)));
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(c);
@@ -783,7 +783,7 @@ private slots:
         QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
         QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
-        QCOMPARE(UploadScores(c, in).stored, 1000);
+        QCOMPARE(UploadScoresWorker(c, in).stored, 1000);
         // Start with the entries' locking read and the query of the entries
         // stored already, the insert, commit.
         QCOMPARE(DbRoundTripCount() - trips, 3u);
@@ -797,7 +797,7 @@ private slots:
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_cjb",
                                                          LinkCutter::IdOf(other)));
         cutter.start();
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         cutter.wait();
         DbRollback(other);
         QVERIFY(cutter.ok());
@@ -806,7 +806,7 @@ private slots:
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QCOMPARE(one(other, "select count(*) from wlh_cjb"), QStringLiteral("0"));
 
-        r = UploadScores(c, in);
+        r = UploadScoresWorker(c, in);
         QCOMPARE(r.stored, 1000);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(other);
