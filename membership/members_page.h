@@ -56,7 +56,7 @@ public:
 
 private:
     MemberViewer viewer() const;
-    void setupMemberGridHeader();
+    void SetupMemberGridHeader();
     void appendMember(const NewMember& member);
 
     Ui::MembersPage* ui;
