@@ -19,11 +19,6 @@ DbStatement teamColumnQuery(const QString& column, const DbStatement& categoryCo
            + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified).text(eventCode);
 }
 
-QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return DbColumnTexts(Session::DbConnection, teamColumnQuery(column, categoryCondition, eventCode), column);
-}
-
 DbStatement eventGroupsQuery(const QString& eventCode)
 {
     return DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
@@ -53,22 +48,6 @@ QList<DbCodeName> ResultsEvents(const QString& categoryCode)
     for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
         out << DbCodeName{e.eventCode, e.eventName};
     return out;
-}
-
-QList<int> ResultsEventGroups(const QString& eventCode)
-{
-    DbRows r = DbSelect(Session::DbConnection, eventGroupsQuery(eventCode));
-    return eventGroupsFrom(r);
-}
-
-QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("dddw"), categoryCondition, eventCode);
-}
-
-QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("xx"), categoryCondition, eventCode);
 }
 
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)
