@@ -35,8 +35,6 @@ AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
     c.PageBox = part<QLineEdit>(page, "PageBox");
     c.PageCountBox = part<QLineEdit>(page, "PageCountBox");
     c.CountBox = part<QLineEdit>(page, "CountBox");
-    c.PreviousButton = part<QPushButton>(page, "PreviousButton");
-    c.NextButton = part<QPushButton>(page, "NextButton");
     c.AddButton = part<QPushButton>(page, "AddButton");
     c.DeleteButton = part<QPushButton>(page, "DeleteButton");
     c.ModifyButton = part<QPushButton>(page, "ModifyButton");
@@ -46,8 +44,8 @@ AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
 
 bool AthleteListPanel::Controls::Complete() const
 {
-    return CategoryList && Grid && PageBox && PageCountBox && CountBox && PreviousButton && NextButton && AddButton
-           && DeleteButton && ModifyButton && DeleteAllButton;
+    return CategoryList && Grid && PageBox && PageCountBox && CountBox && AddButton && DeleteButton && ModifyButton
+           && DeleteAllButton;
 }
 
 AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam()> team, Periods periods,

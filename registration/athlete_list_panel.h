@@ -1,13 +1,13 @@
 #pragma once
 // The athlete list of a team page (registration, check-in) with its controls
-// and the state it keeps: the grid, the page boxes and paging buttons, the
-// four athlete buttons and the team's count box; the page shown, the athlete
-// row chosen and the grid's event columns. The panel runs the actions of
-// these controls, the entry dialog included; each page wires its controls to
-// handlers of its own that call them, so that the two pages' handlers keep
-// their own names. Each control carries its part in the property
-// "athleteList" of the page's form (the names of Controls); the category list
-// is the page's list of categories. The pages differ in whose athletes they
+// and the state it keeps: the grid, the page boxes, the four athlete buttons
+// and the team's count box; the page shown, the athlete row chosen and the
+// grid's event columns. The panel runs the actions of the list's controls,
+// the entry dialog included; each page wires the controls to handlers of its
+// own that call them, so that the two pages' handlers keep their own names.
+// Each control the panel uses carries its part in the property "athleteList"
+// of the page's form (the names of Controls); the category list is the page's
+// list of categories. The pages differ in whose athletes they
 // list (`team`), in the periods they check before a change and in the entry
 // dialog's modes; they pass these in.
 
@@ -36,8 +36,6 @@ public:
         QLineEdit* PageBox = nullptr;
         QLineEdit* PageCountBox = nullptr;
         QLineEdit* CountBox = nullptr;
-        QPushButton* PreviousButton = nullptr;
-        QPushButton* NextButton = nullptr;
         QPushButton* AddButton = nullptr;
         QPushButton* DeleteButton = nullptr;
         QPushButton* ModifyButton = nullptr;
