@@ -131,7 +131,7 @@ QList<Step> ImportSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answ
     steps << Step{"athlete import, 1,000 rows", 1000, 1000, [b] { b->removeAthletes(); },
                   [b] { return b->importAthletes(); }, [b] { return b->athletesStored(); }};
     steps << Step{"member import, 1,000 members", 1000, 1000,
-                  [] { SetUpSql(DbStatement(QStringLiteral("delete from wlh_hyb where hyh like '449901201001%'"))); },
+                  [] { SetUpSql(DbStatement("delete from wlh_hyb where hyh like '449901201001%'")); },
                   [b] { return b->importMembers(); }, &ImportBench::membersStored};
     return steps;
 }

@@ -54,7 +54,7 @@ int PrintEveryList(const ProvinceFacts& f)
     const TeamEventDefinition team = ReadTeamEventDefinition(cat, ev);
     if (!ComputeEventCompositeScores(cat, ev) || !RankEventEntries(cat, ev, QStringLiteral("cj11 DESC,cj12 ASC"), 1, 1).ok
         || !ComputeTeamTotals(cat, ev, team.hhtt, team.boytt, team.girltt, team.pmfs).ok || !RankEventTeams(cat, ev).ok
-        || !SetUpSql(DbStatement(QStringLiteral("update wlh_bmxxb set user5='Y' where mxlb=?")).text(cat)))
+        || !SetUpSql(DbStatement("update wlh_bmxxb set user5='Y' where mxlb=?").text(cat)))
         return 1;
     Session::CurrentUserName = f.designatedAccount;
     Session::CurrentUserType = QStringLiteral("1");

@@ -1,6 +1,7 @@
 #include "bench/province.h"
 
 #include "common/db/session.h"
+#include "tests/support/testdb.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -22,7 +23,7 @@ public:
     {
         if (m_rows.isEmpty())
             return true;
-        const bool ok = DbExecute(Session::DbConnection, m_head + m_rows.join(QLatin1Char(',')));
+        const bool ok = TestDb::ExecuteText(Session::DbConnection, m_head + m_rows.join(QLatin1Char(',')));
         if (!ok)
             qWarning("insert failed: %s", qPrintable(DbLastError(Session::DbConnection)));
         m_rows.clear();
@@ -193,7 +194,7 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
             return false;
         // The big category's entry restrictions: two events that exclude each
         // other, and a number that may not stand in another unit's team.
-        if (!DbExecute(c, QStringLiteral(
+        if (!TestDb::ExecuteText(c, QStringLiteral(
                 "insert into wlh_lbqttj (lbdm,xh,tjxx,tjjg,message) values "
                 "('C01',1,'select count(*) from bmsj_tmp where mxxm in (&E0107&,&E0108&)',1,"
                 "'项目E0107与E0108只能选报其中一项！'),"
@@ -358,8 +359,8 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
     QString ages;
     for (int age = 6; age <= 18; ++age)
         ages += QStringLiteral("/%1/").arg(age);
-    return DbExecute(c, QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values "
+    return TestDb::ExecuteText(c, QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values "
                                        "('C01','E0101',2,20),('C01','E0102',2,10),('C01','E0103',2,10),('C01','E0104',2,15)"))
-           && DbExecute(c, QStringLiteral("insert into wlh_hysfbz (hyxz,hylx,hfbz,bztj) values ('个人会员','学生',100,'%1')")
+           && TestDb::ExecuteText(c, QStringLiteral("insert into wlh_hysfbz (hyxz,hylx,hfbz,bztj) values ('个人会员','学生',100,'%1')")
                                .arg(ages));
 }

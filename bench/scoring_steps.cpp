@@ -73,8 +73,7 @@ struct ScoringBench {
             typed.insert(sfzh, {r.textAt(1), r.textAt(2), r.textAt(3), r.textAt(4)});
             numbers << sfzh;
         }
-        DbStatement remove = "delete from wlh_cjb where " + where + " and sfzh in ("
-                             + QStringList(numbers.size(), QStringLiteral("?")).join(',') + ")";
+        DbStatement remove = "delete from wlh_cjb where " + where + " and sfzh in (" + DbMarks(int(numbers.size())) + ")";
         for (const QString& sfzh : numbers)
             remove.text(sfzh);
         SetUpSql(remove);

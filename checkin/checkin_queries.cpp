@@ -21,16 +21,15 @@ bool seesAll(const CheckinViewer& v)
 
 QList<EventItem> CheckinCompetitions(const CheckinViewer& viewer)
 {
-    QString sql = QStringLiteral(
+    DbStatement query(
         "SELECT distinct mxlb,lbmc FROM wlh_dddw,wlh_mxjsdw,wlh_mxlb where wlh_dddw.dwmc=wlh_mxjsdw.dddw "
         "and (sfcy='Y' or qzcs='Y') and mxlb=lbdm and sfqy='Y' ");
     if (viewer.IsUnit())
-        sql += QStringLiteral("AND wlh_mxjsdw.dddw=? ");
+        query += "AND wlh_mxjsdw.dddw=? ";
     else if (!(viewer.UserType == QLatin1String("3")
                || (viewer.UserType == QLatin1String("2") && !viewer.DesignatedUnit.isEmpty())))
         return {};
-    sql += QStringLiteral("order by mxlb ");
-    DbStatement query(sql);
+    query += "order by mxlb ";
     if (viewer.IsUnit())
         query.text(viewer.DesignatedUnit);
     QList<EventItem> out;
@@ -41,17 +40,17 @@ QList<EventItem> CheckinCompetitions(const CheckinViewer& viewer)
 
 QList<CheckinSchool> CheckinSchools(const CheckinViewer& viewer, const QString& categoryCode)
 {
-    DbStatement query(QString{});
+    DbStatement query;
     if (viewer.IsUnit())
-        query = DbStatement(QStringLiteral("select distinct xx,yhm from wlh_bmxxb,wlh_mxlb where dddw=? and "
+        query = DbStatement("select distinct xx,yhm from wlh_bmxxb,wlh_mxlb where dddw=? and "
                                            "wlh_mxlb.lbdm=wlh_bmxxb.mxlb and wlh_mxlb.sfqy='Y' and "
-                                           "wlh_mxlb.lbdm=? order by xx"))
+                                           "wlh_mxlb.lbdm=? order by xx")
                     .text(viewer.DesignatedUnit)
                     .text(categoryCode);
     else if (seesAll(viewer))
-        query = DbStatement(QStringLiteral("select distinct xx,yhm from wlh_bmxxb,wlh_mxlb where "
+        query = DbStatement("select distinct xx,yhm from wlh_bmxxb,wlh_mxlb where "
                                            "wlh_bmxxb.mxlb=wlh_mxlb.lbdm and  wlh_mxlb.sfqy='Y' and "
-                                           "wlh_mxlb.lbdm=? order by xx"))
+                                           "wlh_mxlb.lbdm=? order by xx")
                     .text(categoryCode);
     else
         return {};
@@ -63,13 +62,12 @@ QList<CheckinSchool> CheckinSchools(const CheckinViewer& viewer, const QString& 
 
 QList<EventItem> CheckinSchoolCategories(const CheckinViewer& viewer, const QString& account)
 {
-    QString sql = QStringLiteral("select wlh_mxlb.lbdm,wlh_mxlb.lbmc from wlh_mxlb,wlh_bmxxb where "
-                                 "wlh_bmxxb.mxlb=wlh_mxlb.lbdm and sfqy='Y' and yhm=?");
+    DbStatement query("select wlh_mxlb.lbdm,wlh_mxlb.lbmc from wlh_mxlb,wlh_bmxxb where "
+                      "wlh_bmxxb.mxlb=wlh_mxlb.lbdm and sfqy='Y' and yhm=?");
     if (viewer.IsUnit())
-        sql += QStringLiteral(" and dddw=?");
+        query += " and dddw=?";
     else if (!seesAll(viewer))
         return {};
-    DbStatement query(sql);
     query.text(account);
     if (viewer.IsUnit())
         query.text(viewer.DesignatedUnit);

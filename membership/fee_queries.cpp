@@ -30,7 +30,7 @@ bool runTogether(const QList<DbStatement>& statements)
 
 DbStatement deleteFees(const QString& code)
 {
-    DbStatement st(QStringLiteral("delete from wlh_hyxmsf where sflb=?"));
+    DbStatement st("delete from wlh_hyxmsf where sflb=?");
     st.text(code);
     return st;
 }
@@ -40,7 +40,7 @@ DbStatement deleteFees(const QString& code)
 QList<FeeStandard> FeeStandards()
 {
     QList<FeeStandard> out;
-    DbRows r = DbSelect(db(), QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1"));
+    DbRows r = DbSelect(db(), "select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1");
     while (r.next())
         out << standardAt(r);
     return out;
@@ -48,7 +48,7 @@ QList<FeeStandard> FeeStandards()
 
 FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx)
 {
-    DbStatement st(QStringLiteral("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where hyxz=? and hylx=?"));
+    DbStatement st("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where hyxz=? and hylx=?");
     st.text(hyxz).text(hylx);
     DbRows r = DbSelect(db(), st);
     return r.next() ? standardAt(r) : FeeStandard{};
@@ -68,24 +68,23 @@ QString FeeNotAnAmountMessage(const QString& caption)
 
 bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& s)
 {
-    DbStatement st(QStringLiteral("update wlh_hysfbz set hyxz=?,hylx=?,hfbz=?,bztj=? where hyxz=? and hylx=?"));
+    DbStatement st("update wlh_hysfbz set hyxz=?,hylx=?,hfbz=?,bztj=? where hyxz=? and hylx=?");
     st.text(s.hyxz).text(s.hylx).amount(s.hfbz).text(s.bztj).text(oldNature).text(oldType);
     return DbRun(db(), st);
 }
 
 bool DeleteFeeStandard(const QString& hyxz, const QString& hylx)
 {
-    DbStatement st(QStringLiteral("delete from wlh_hysfbz where hyxz=? and hylx=?"));
+    DbStatement st("delete from wlh_hysfbz where hyxz=? and hylx=?");
     return DbRun(db(), st.text(hyxz).text(hylx));
 }
 
 QList<CompetitionFeeLine> CompetitionFeeLines()
 {
     QList<CompetitionFeeLine> out;
-    DbRows r = DbSelect(db(), QStringLiteral(
-        "SELECT sflb, lbmc, GROUP_CONCAT( sfxm ORDER BY sfxm ) AS xm,sffs, max( sfje) sfje FROM wlh_hyxmsf,wlh_mxxm "
+    DbRows r = DbSelect(db(), "SELECT sflb, lbmc, GROUP_CONCAT( sfxm ORDER BY sfxm ) AS xm,sffs, max( sfje) sfje FROM wlh_hyxmsf,wlh_mxxm "
         "WHERE sflb = lbdm AND sfxm = mxxm and sffs=2  GROUP BY SFLB, lbmc union all SELECT sflb, lbmc,'',sffs,sfje "
-        "from wlh_hyxmsf,wlh_mxlb  where sflb = lbdm and sffs=1 order by sflb"));
+        "from wlh_hyxmsf,wlh_mxlb  where sflb = lbdm and sffs=1 order by sflb");
     while (r.next()) {
         CompetitionFeeLine l;
         l.sflb = r.text(QStringLiteral("sflb"));
@@ -103,7 +102,7 @@ bool DeleteCompetitionFees(const QString& categoryCode) { return DbRun(db(), del
 QList<FeeCategory> FeeCategories()
 {
     QList<FeeCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where 1=1 ")),
+    for (const DbCodeName& c : DbCodeNames(db(), DbStatement("select lbdm,lbmc from wlh_mxlb where 1=1 "),
                                            QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeCategory{c.code, c.name};
     return out;
@@ -112,8 +111,8 @@ QList<FeeCategory> FeeCategories()
 QList<FeeEventRow> FeeEventRows(const QString& categoryCode)
 {
     QList<FeeEventRow> out;
-    DbStatement st(QStringLiteral("select mxxm,xmmc,sfxm,sfje from wlh_mxxm left join wlh_hyxmsf on lbdm=sflb and "
-                                  "mxxm=sfxm where lbdm=? order by mxxm"));
+    DbStatement st("select mxxm,xmmc,sfxm,sfje from wlh_mxxm left join wlh_hyxmsf on lbdm=sflb and "
+                                  "mxxm=sfxm where lbdm=? order by mxxm");
     DbRows r = DbSelect(db(), st.text(categoryCode));
     while (r.next()) {
         FeeEventRow e;
@@ -130,7 +129,7 @@ QList<FeeEventRow> FeeEventRows(const QString& categoryCode)
 int CategoryFeeMode(const QString& categoryCode, QString* fee)
 {
     fee->clear();
-    DbStatement st(QStringLiteral("select sffs,max(sfje) as sfje from wlh_hyxmsf where sflb=? group by sffs"));
+    DbStatement st("select sffs,max(sfje) as sfje from wlh_hyxmsf where sflb=? group by sffs");
     DbRows r = DbSelect(db(), st.text(categoryCode));
     if (!r.next())
         return 0;
@@ -140,7 +139,7 @@ int CategoryFeeMode(const QString& categoryCode, QString* fee)
 
 FeeSaveResult SaveCategoryFee(const QString& categoryCode, const QString& fee)
 {
-    DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sffs,sfje) values (?,1,?)"));
+    DbStatement insert("insert into wlh_hyxmsf (sflb,sffs,sfje) values (?,1,?)");
     insert.text(categoryCode).amount(fee);
     if (!insert.ok())
         return FeeSaveResult::NotANumber;
@@ -151,7 +150,7 @@ FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QStri
 {
     QList<DbStatement> statements{deleteFees(categoryCode)};
     for (const auto& [event, fee] : eventFees) {
-        DbStatement insert(QStringLiteral("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (?,?,2,?)"));
+        DbStatement insert("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (?,?,2,?)");
         insert.text(categoryCode).text(event).amount(fee);
         if (!insert.ok())
             return FeeSaveResult::NotANumber;

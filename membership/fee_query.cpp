@@ -12,11 +12,11 @@ DbConn* db() { return Session::DbConnection; }
 
 QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer)
 {
-    const QString sql = viewer.UserType == QLatin1String("1")
-        ? QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' and hyz='Y' order by scrq,lbdm")
-        : QStringLiteral("select lbdm,lbmc from wlh_mxlb where hyz='Y' order by scrq,lbdm");
+    const DbStatement sql = viewer.UserType == QLatin1String("1")
+        ? DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' and hyz='Y' order by scrq,lbdm")
+        : DbStatement("select lbdm,lbmc from wlh_mxlb where hyz='Y' order by scrq,lbdm");
     QList<FeeQueryCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), DbStatement(sql), QStringLiteral("lbdm"), QStringLiteral("lbmc")))
+    for (const DbCodeName& c : DbCodeNames(db(), sql, QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeQueryCategory{c.code, c.name};
     return out;
 }
@@ -25,7 +25,7 @@ namespace {
 
 DbStatement designatedUnitsQuery(const QString& categoryCode)
 {
-    return DbStatement(QStringLiteral("select distinct dddw from wlh_bmxxb where wlh_bmxxb.mxlb=? order by dddw"))
+    return DbStatement("select distinct dddw from wlh_bmxxb where wlh_bmxxb.mxlb=? order by dddw")
         .text(categoryCode);
 }
 
@@ -35,26 +35,24 @@ DbStatement designatedUnitsQuery(const QString& categoryCode)
 // entry finds the fee of its own event, if it has one.
 DbStatement membersQuery(const QString& categoryCode, const DbStatement& mode, const QString& designatedUnit)
 {
-    DbStatement st = QStringLiteral(
-        "select e.yhm,e.hyh,e.xsxm,e.xb,e.zb ezb,e.events xm,e.fee sfje,ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
+    DbStatement st = "select e.yhm,e.hyh,e.xsxm,e.xb,e.zb ezb,e.events xm,e.fee sfje,ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
         "ifnull(h.jfje,0) jfje2,b.xx,b.xxdz,b.lxdh,b.mxlb,b.zb,b.csrs,b.user6,b.dddw,b.ldxm,b.lddh,b.jlxm,b.jldh "
         "from (select yhm,hyh,max(xsxm) xsxm,max(xb) xb,max(zb) zb,min(wlh_xsbm.user3) seq,"
         "group_concat(distinct mxxm order by mxxm) events,"
         "case when m.mode=1 then ifnull(max(sfje),0) else ifnull(sum(sfje),0) end fee "
-        "from wlh_xsbm join (select ") + mode;
-    st += QStringLiteral(
-        " mode) m left join wlh_hyxmsf on sflb=lbdm and (m.mode=1 or sfxm=mxxm) "
+        "from wlh_xsbm join (select " + mode;
+    st += " mode) m left join wlh_hyxmsf on sflb=lbdm and (m.mode=1 or sfxm=mxxm) "
         "where lbdm=? and hyh<>'' group by yhm,hyh) e "
         "join wlh_bmxxb b on b.yhm=e.yhm and b.mxlb=? "
         "left join wlh_hyjf j on j.hyh=e.hyh and j.jfnd=(select year(jsrq) from wlh_mxlb where lbdm=?) "
         "left join (select hyh,jfnd,sum(jfje) jfje from wlh_hyjfmx where jflb=? group by hyh,jfnd) h "
-        "on h.hyh=e.hyh and h.jfnd=j.jfnd");
+        "on h.hyh=e.hyh and h.jfnd=j.jfnd";
     st.text(categoryCode).text(categoryCode).text(categoryCode).text(categoryCode);
     if (!designatedUnit.isEmpty()) {
-        st += QStringLiteral(" where b.dddw=?");
+        st += " where b.dddw=?";
         st.text(designatedUnit);
     }
-    st += QStringLiteral(" order by e.yhm,e.seq");
+    st += " order by e.yhm,e.seq";
     return st;
 }
 
@@ -91,7 +89,7 @@ bool membersFrom(DbRows& r, QList<FeeQueryMember>* members)
 bool FeeQueryMembers(const QString& categoryCode, int feeMode, const QString& designatedUnit,
                      QList<FeeQueryMember>* members)
 {
-    DbRows r = DbSelect(db(), membersQuery(categoryCode, DbStatement(QStringLiteral("?")).integer(feeMode),
+    DbRows r = DbSelect(db(), membersQuery(categoryCode, DbStatement("?").integer(feeMode),
                                            designatedUnit));
     return membersFrom(r, members);
 }
@@ -102,7 +100,7 @@ FeeQueryCategoryRead ReadFeeQueryCategory(const QString& categoryCode, int lastF
     // The members' fee mode is the category's own, or the last one when the
     // category has no fee rows, decided on the server in the same statement.
     const DbStatement mode =
-        DbStatement(QStringLiteral("coalesce((select sffs from wlh_hyxmsf where sflb=? limit 1),?)"))
+        DbStatement("coalesce((select sffs from wlh_hyxmsf where sflb=? limit 1),?)")
             .text(categoryCode)
             .integer(lastFeeMode);
     QList<DbStatement> queries{CategoryFeeModeQuery(categoryCode)};

@@ -26,12 +26,6 @@ auto rowsOf(const DbStatement& statement, Read read)
     return out;
 }
 
-// `count` placeholders for an "in (...)" list.
-QString placeholders(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
-}
-
 // The values of a new member's row in the order hyh, hyxz (`nature`), sfzh
 // (the number again), xm, xb, jg, dw, lxdh, dzyj, qq, zfb.
 DbStatement& bindMember(DbStatement& st, const NewMember& m, const QString& nature)
@@ -48,9 +42,8 @@ QString numberKey(const QString& hyh) { return hyh.toUpper(); }
 
 QList<MemberUnit> MemberUnits(const MemberViewer& viewer)
 {
-    DbStatement st(QStringLiteral("select distinct gzdw,yhm from wlh_hyb,wlh_yhb where ")
-                   + (viewer.SeesAll() ? QStringLiteral("1=1") : QStringLiteral("yhm=?"))
-                   + QStringLiteral(" and user3=yhm order by gzdw"));
+    DbStatement st = "select distinct gzdw,yhm from wlh_hyb,wlh_yhb where "
+                     + (viewer.SeesAll() ? DbStatement("1=1") : DbStatement("yhm=?")) + " and user3=yhm order by gzdw";
     if (!viewer.SeesAll())
         st.text(viewer.UserName);
     return rowsOf(st, [](const DbRows& r) {
@@ -61,12 +54,11 @@ QList<MemberUnit> MemberUnits(const MemberViewer& viewer)
 bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows)
 {
     rows->clear();
-    QString sql = QStringLiteral("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
-    sql += filter.All ? QStringLiteral(" 1=1 ") : QStringLiteral(" user3=?");
+    DbStatement st("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
+    st += filter.All ? DbStatement(" 1=1 ") : DbStatement(" user3=?");
     if (!search.isEmpty())
-        sql += QStringLiteral(" and (hyh=? or xm like ?") + QLatin1String(kDbLikeEscape) + QLatin1Char(')');
-    sql += QStringLiteral(" order by user3 ");
-    DbStatement st(sql);
+        st += DbStatement(" and (hyh=? or xm like ?") + kDbLikeEscape + ")";
+    st += " order by user3 ";
     if (!filter.All)
         st.text(filter.Account);
     if (!search.isEmpty())
@@ -85,8 +77,8 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
 
 QList<MemberDuesRow> MemberDues(const QString& hyh)
 {
-    DbStatement st(QStringLiteral("select wlh_hyjf.hyh,xm,jfnd,jfbz,jfcs,jfje from wlh_hyb,wlh_hyjf where "
-                                  "wlh_hyb.hyh=wlh_hyjf.hyh and wlh_hyb.hyh=? order by jfnd desc"));
+    DbStatement st("select wlh_hyjf.hyh,xm,jfnd,jfbz,jfcs,jfje from wlh_hyb,wlh_hyjf where "
+                                  "wlh_hyb.hyh=wlh_hyjf.hyh and wlh_hyb.hyh=? order by jfnd desc");
     return rowsOf(st.text(hyh), [](const DbRows& r) {
         return MemberDuesRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
                              r.text(QStringLiteral("xm")), DbShowReal(r.toFloat(QStringLiteral("jfbz"))),
@@ -97,8 +89,8 @@ QList<MemberDuesRow> MemberDues(const QString& hyh)
 
 QList<MemberPaymentRow> MemberPayments(const QString& hyh)
 {
-    DbStatement st(QStringLiteral("select jfnd,wlh_hyjfmx.hyh,xm,jflb,jfxm,jfje,jfrq from wlh_hyjfmx,wlh_hyb where "
-                                  "wlh_hyjfmx.hyh=wlh_hyb.hyh and wlh_hyjfmx.hyh=? order by jflb desc,jfrq desc"));
+    DbStatement st("select jfnd,wlh_hyjfmx.hyh,xm,jflb,jfxm,jfje,jfrq from wlh_hyjfmx,wlh_hyb where "
+                                  "wlh_hyjfmx.hyh=wlh_hyb.hyh and wlh_hyjfmx.hyh=? order by jflb desc,jfrq desc");
     return rowsOf(st.text(hyh), [](const DbRows& r) {
         return MemberPaymentRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
                                 r.text(QStringLiteral("xm")), r.text(QStringLiteral("jflb")),
@@ -111,7 +103,7 @@ QString CheckNewMember(const NewMember& m, int currentYear)
 {
     if (!MemberNumberValid(m.hyh, currentYear))
         return QStringLiteral("会员号（身份证号）输入有误！");
-    DbStatement st(QStringLiteral("select count(*) from wlh_hyb where hyh=?"));
+    DbStatement st("select count(*) from wlh_hyb where hyh=?");
     if (DbSelect(db(), st.text(m.hyh)).textAt(0).toInt() > 0)
         return QStringLiteral("此会员号已存在！");
     if (m.xm.isEmpty() || m.dw.isEmpty() || m.lxdh.isEmpty() || m.xb.isEmpty())
@@ -121,23 +113,23 @@ QString CheckNewMember(const NewMember& m, int currentYear)
 
 bool InsertMember(const NewMember& m, const QDateTime& now, const QString& owner)
 {
-    DbStatement st(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,QQ,zfb,rhrq,user3) values "
-                                  "(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    DbStatement st("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,QQ,zfb,rhrq,user3) values "
+                                  "(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bindMember(st, m, QStringLiteral("个人会员")).date(now, 12).text(owner);
     return DbRun(db(), st);
 }
 
 MemberDeleteResult DeleteMemberRows(const QString& hyh)
 {
-    DbStatement count(QStringLiteral("select count(*) from wlh_hyjfmx where hyh=?"));
+    DbStatement count("select count(*) from wlh_hyjfmx where hyh=?");
     DbRows r = DbSelect(db(), count.text(hyh));
     if (!r)
         return MemberDeleteResult::Failed;
     if (r.textAt(0).toInt() > 0)
         return MemberDeleteResult::HasPayments;
     // The member and its dues go together or not at all.
-    DbStatement member(QStringLiteral("delete from wlh_hyb where hyh=?"));
-    DbStatement dues(QStringLiteral("delete from wlh_hyjf where hyh=?"));
+    DbStatement member("delete from wlh_hyb where hyh=?");
+    DbStatement dues("delete from wlh_hyjf where hyh=?");
     DbTransaction tx(db());
     if (tx.begun() && DbRun(db(), member.text(hyh)) && DbRun(db(), dues.text(hyh)) && tx.commit())
         return MemberDeleteResult::Deleted;
@@ -158,8 +150,9 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool l
 {
     if (numbers.isEmpty())
         return true;
-    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")"
-                       + (locking ? QStringLiteral(" lock in share mode") : QString()));
+    DbStatement lookUp = "select hyh from wlh_hyb where hyh in (" + DbMarks(int(numbers.size())) + ")";
+    if (locking)
+        lookUp += " lock in share mode";
     for (const QString& hyh : numbers)
         lookUp.text(hyh);
     DbRows r = DbSelect(db(), lookUp);
@@ -209,7 +202,7 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
         return count;
     }
     DbInsertRows rows;
-    rows.head = QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values ");
+    rows.head = "insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb) values ";
     rows.columns = 11;
     rows.rowCount = int(newMembers.size());
     rows.bind = [&](DbStatement& st, int i) { bindMember(st, *newMembers[i], QStringLiteral("1")); };

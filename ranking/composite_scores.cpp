@@ -4,25 +4,27 @@
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/session.h"
 
 #include <QStringList>
 
-QString CompositeAssignmentList(const QString& cjgs)
+DbStatement CompositeAssignmentList(const QString& cjgs)
 {
     const QStringList pieces = cjgs.split(QLatin1Char('|'));
     if (pieces.size() > 6)
-        return QString();
-    QStringList parts;
+        return DbStatement();
+    // The formulas are the administrator's SQL and run as written.
+    DbAssignments set;
     for (int k = 0; k < pieces.size(); ++k)
-        parts << QStringLiteral("cj%1=").arg(11 + k) + pieces[k];
-    return parts.join(QLatin1Char(','));
+        set.expression(DbIdentifier(QStringLiteral("cj%1").arg(11 + k)), DbStatement(DbAdminSql(pieces[k])));
+    return set.statement();
 }
 
 bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error)
 {
     DbConn* c = Session::DbConnection;
-    const QString assignments =
+    const DbStatement assignments =
         CompositeAssignmentList(ReadEventDefinition(c, categoryCode, eventCode).compositeFormulas);
     if (assignments.isEmpty()) {
         if (error)
@@ -30,8 +32,8 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
         return false;
     }
     // The formulas are the administrator's SQL and run as written.
-    const DbStatement update = QStringLiteral("update wlh_cjb set ") + assignments
-                               + DbStatement(QStringLiteral(" where lbdm=? and mxxm=?")).text(categoryCode).text(eventCode);
+    const DbStatement update = "update wlh_cjb set " + assignments
+                               + DbStatement(" where lbdm=? and mxxm=?").text(categoryCode).text(eventCode);
     if (!update.ok()) {
         if (error)
             *error = update.error();

@@ -2,12 +2,14 @@
 // Composite scores: the event's formulas (cjgs, "f1|f2|...") evaluated by
 // the server for every score row of the event in one update.
 
+#include "common/db/db_statement.h"
+
 #include <QString>
 
 // "cj11=f1,cj12=f2,..." for one to six formulas; empty for seven or more.
 // The server assigns from left to right, so a later formula sees the
 // composite values assigned before it.
-QString CompositeAssignmentList(const QString& cjgs);
+DbStatement CompositeAssignmentList(const QString& cjgs);
 
 // Reads the event's formulas and writes cj11.. of all its score rows in one
 // transaction. False (with the server's error in *error) when the server

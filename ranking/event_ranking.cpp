@@ -39,41 +39,41 @@ bool sameTies(const RankedRow& a, const RankedRow& b)
 
 // The event's score rows: "lbdm=? and mxxm=?" over the columns prefixed with
 // `prefix` ("" or "wlh_cjb."), the codes bound.
-DbStatement eventCondition(const QString& cat, const QString& event, const QString& prefix)
+DbStatement eventCondition(const QString& cat, const QString& event, const DbStatement& prefix)
 {
-    return DbStatement(prefix + QStringLiteral("lbdm=? and ") + prefix + QStringLiteral("mxxm=?")).text(cat).text(event);
+    return (prefix + "lbdm=? and " + prefix + "mxxm=?").text(cat).text(event);
 }
 
 // Columns that delimit the partitions of a scope and partition number, and the
 // FROM/WHERE part of the scope; false for numbers outside 1..3.
 bool partitionShape(int scope, int partition, const QString& cat, const QString& event,
-                    QString* keyColumns, DbStatement* source, QString* prefix)
+                    DbStatement* keyColumns, DbStatement* source, DbStatement* prefix)
 {
     if (scope < 1 || scope > 3 || partition < 1 || partition > 3)
         return false;
-    QString unitColumn;
+    DbStatement unitColumn;
     if (scope == 1) {
-        *prefix = QString();
-        *source = DbStatement(QStringLiteral(" from wlh_cjb where ")) + eventCondition(cat, event, QString());
+        *prefix = DbStatement();
+        *source = DbStatement(" from wlh_cjb where ") + eventCondition(cat, event, DbStatement());
     } else {
-        unitColumn = scope == 2 ? QStringLiteral("dddw") : QStringLiteral("xx");
-        *prefix = QStringLiteral("wlh_cjb.");
+        unitColumn = scope == 2 ? DbStatement("dddw") : DbStatement("xx");
+        *prefix = "wlh_cjb.";
         // Rows take part through their unit's team registration of the category.
-        *source = DbStatement(QStringLiteral(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
-                                             "wlh_bmxxb.mxlb=wlh_cjb.lbdm and "))
-                  + eventCondition(cat, event, QString());
+        *source = DbStatement(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
+                                             "wlh_bmxxb.mxlb=wlh_cjb.lbdm and ")
+                  + eventCondition(cat, event, DbStatement());
     }
-    QStringList keys;
+    QList<DbStatement> keys;
     if (!unitColumn.isEmpty())
         keys << unitColumn;
     if (partition == 1 || partition == 2)
-        keys << *prefix + QStringLiteral("zb");
+        keys << *prefix + "zb";
     if (partition == 1 || partition == 3)
-        keys << *prefix + QStringLiteral("xb");
+        keys << *prefix + "xb";
     // A row whose partition value is missing belongs to no partition.
-    for (const QString& k : keys)
-        *source += QStringLiteral(" and ") + k + QStringLiteral(" is not null");
-    *keyColumns = keys.join(QLatin1Char(','));
+    for (const DbStatement& k : keys)
+        *source += " and " + k + " is not null";
+    *keyColumns = DbJoin(keys, ",");
     return true;
 }
 
@@ -221,9 +221,8 @@ EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& ca
     }
     flush();
 
-    if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
-                             QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"),
-                             eventCondition(cat, event, QStringLiteral("wlh_cjb.")))
+    if (!UpdateScoreRowsFrom(c, writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
+                             "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh", eventCondition(cat, event, "wlh_cjb."))
         || !tx.commit()) {
         result.ok = false;
         result.error = DbLastError(c);
@@ -244,7 +243,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     const EventDefinition definition = ReadEventDefinition(c, cat, event);
 
     const QStringList ties = RankingTieColumns(orderBy);
-    QString keys, prefix;
+    DbStatement keys, prefix;
     DbStatement source;
     if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
         return result;
@@ -252,11 +251,10 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     // All partitions in one statement: the server numbers the partitions (so
     // they compare the way its own conditions would) and orders each by the
     // event's ORDER BY text, which is the administrator's and runs as written.
-    const DbStatement sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
-                            + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
-                            + QStringLiteral(",dense_rank() over (order by ") + keys
-                            + QStringLiteral(") as ranking_partition") + source
-                            + QStringLiteral(" order by ranking_partition,") + orderBy;
+    // The order is the administrator's SQL and runs as written.
+    const DbStatement sql = "select " + prefix + "yhm," + prefix + "sfzh," + DbNameList(ties)
+                            + ",dense_rank() over (order by " + keys + ") as ranking_partition" + source
+                            + " order by ranking_partition," + DbStatement(DbAdminSql(orderBy));
 
     // Run again from its start when it conflicts with another transaction
     // over the score rows (two rankings of the event at once).

@@ -2,25 +2,24 @@
 
 #include "common/db/session.h"
 
-bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const QString& assignments,
-                         const QString& join, const DbStatement& condition, int batch)
+bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const DbStatement& assignments,
+                         const DbStatement& join, const DbStatement& condition, int batch)
 {
     for (qsizetype start = 0; start < rows.rows.size(); start += batch) {
         const qsizetype end = qMin(rows.rows.size(), start + batch);
-        QString derived;
+        DbStatement derived;
         for (qsizetype i = start; i < end; ++i) {
-            derived += i == start ? QStringLiteral("select ") : QStringLiteral(" union all select ");
+            derived += i == start ? DbStatement("select ") : DbStatement(" union all select ");
             for (int c = 0; c < rows.columns.size(); ++c) {
                 if (c)
-                    derived += QLatin1Char(',');
-                derived += QLatin1Char('?');
+                    derived += ",";
+                derived += "?";
                 // Column names come from the first row of the union.
                 if (i == start)
-                    derived += QLatin1Char(' ') + rows.columns[c];
+                    derived += " " + DbStatement(DbIdentifier(rows.columns[c]));
             }
         }
-        DbStatement update(QStringLiteral("update wlh_cjb,(") + derived + QStringLiteral(") t set ") + assignments
-                           + QStringLiteral(" where ") + join + QStringLiteral(" and "));
+        DbStatement update = "update wlh_cjb,(" + derived + ") t set " + assignments + " where " + join + " and ";
         for (qsizetype i = start; i < end; ++i)
             for (int c = 0; c < rows.columns.size(); ++c) {
                 const QVariant v = rows.rows[i].value(c);

@@ -21,8 +21,8 @@ struct ScoreValueRows {
 // Runs "update wlh_cjb,(rows) t set <assignments> where <join> and <condition>"
 // for the rows in batches of `batch`. Returns false at the first failed
 // statement. `assignments` and `join` name the derived table as t.
-bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const QString& assignments,
-                         const QString& join, const DbStatement& condition, int batch = 500);
+bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const DbStatement& assignments,
+                         const DbStatement& join, const DbStatement& condition, int batch = 500);
 
 // Runs one statement on the session connection; false with the server's
 // text in *error (when given) when it is refused. A statement refused before

@@ -46,36 +46,34 @@ ScoreTitles SplitScoreTitles(const QString& cjbt)
     return t;
 }
 
-QString ResultsScoreColumnList(int rawCount, int compositeCount)
+DbStatement ResultsScoreColumnList(int rawCount, int compositeCount)
 {
     if (rawCount < 1 || rawCount > 10)
-        return QString();
+        return DbStatement();
     QStringList cols;
     for (int i = 1; i <= rawCount; ++i)
         cols << QStringLiteral("cj%1").arg(i);
     if (compositeCount >= 1 && compositeCount <= 6)
         for (int i = 1; i <= compositeCount; ++i)
             cols << QStringLiteral("cj%1").arg(10 + i);
-    return cols.join(QLatin1Char(','));
+    return DbNameList(cols);
 }
 
-DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& s)
+DbStatement ResultsRowsSql(const DbStatement& scoreColumns, const ResultsSelection& s)
 {
-    return QStringLiteral(
+    return DbStatement(
                "select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,"
                "wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,")
            + scoreColumns
-           + QStringLiteral(
-               ",pm,jjm,sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join wlh_cjb "
+           + ",pm,jjm,sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join wlh_cjb "
                "on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
                "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
                "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
-               "wlh_cjb.sfyx='Y' and ")
+               "wlh_cjb.sfyx='Y' and "
            + s.Chosen.Where()
-           + QStringLiteral(
-               " order by pm,wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,"
-               "wlh_xsbm.sfzh");
+           + " order by pm,wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,"
+               "wlh_xsbm.sfzh";
 }
 
 void ClearResultsGrid(QTableWidget* grid) { ClearGridRows(grid); }
@@ -175,16 +173,16 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
     }
 }
 
-DbStatement TeamResultsSql(const ResultsSelection& s, const QString& order)
+DbStatement TeamResultsSql(const ResultsSelection& s, const DbStatement& order)
 {
-    return QStringLiteral(
+    return DbStatement(
                "select wlh_cjb.sfzh,wlh_cjb.xsxm,wlh_cjb.xb,xx,wlh_cjb.zb,pm,ttmch,ttmc,ttjj,"
                "wlh_cjb.yhm from wlh_cjb,wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_cjb.yhm and "
                "wlh_cjb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_cjb.lbdm and "
                "wlh_cjb.lbdm=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm and "
                "wlh_xsbm.sfzh=wlh_cjb.sfzh  and ttmch<>0 and ")
-           + s.Chosen.CategoryCondition() + QStringLiteral("and") + s.Chosen.EventCondition()
-           + QStringLiteral("and") + s.Chosen.GroupCondition() + order;
+           + s.Chosen.CategoryCondition() + "and" + s.Chosen.EventCondition()
+           + "and" + s.Chosen.GroupCondition() + order;
 }
 
 void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)
@@ -198,9 +196,9 @@ void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& s)
                 {150, 60, 35, 180, 40, 40, 70, 70, 70, 0});
     WidenColumnsToText(grid);
 
-    Page::ShowStatementText(TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttpm,xx,pm")).shown());
+    Page::ShowStatementText(TeamResultsSql(s, " order by wlh_cjb.zb,ttpm,xx,pm").shown());
     DbRows r = DbSelect(Session::DbConnection,
-                        TeamResultsSql(s, QStringLiteral(" order by wlh_cjb.zb,ttmc,ttmch,xx,pm")));
+                        TeamResultsSql(s, " order by wlh_cjb.zb,ttmc,ttmch,xx,pm"));
     if (!r)
         return;
     grid->setRowCount(int(r.count()));

@@ -22,11 +22,11 @@ ScoreTitles SplitScoreTitles(const QString& cjbt);
 
 // "cj1,...,cjS" for S = 1..10 followed by ",cj11,...,cj(10+C)" for C = 1..6;
 // empty when S is outside 1..10.
-QString ResultsScoreColumnList(int rawCount, int compositeCount);
+DbStatement ResultsScoreColumnList(int rawCount, int compositeCount);
 
 // The statement that lists the event's valid score rows under the page's
 // conditions, unranked rows first.
-DbStatement ResultsRowsSql(const QString& scoreColumns, const ResultsSelection& selection);
+DbStatement ResultsRowsSql(const DbStatement& scoreColumns, const ResultsSelection& selection);
 
 // The same statement with every score column a row holds (cj1 to cj10 and
 // cj11 to cj16): it goes out together with the event's definition, before the
@@ -50,7 +50,7 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
 void ClearResultsGrid(QTableWidget* grid);
 
 // The team members' statement under the category, event and group conditions.
-DbStatement TeamResultsSql(const ResultsSelection& selection, const QString& order);
+DbStatement TeamResultsSql(const ResultsSelection& selection, const DbStatement& order);
 // Rebuilds the team results grid: only rows with a team sum of places.
 void FillTeamResultsGrid(QTableWidget* grid, const ResultsSelection& selection);
 

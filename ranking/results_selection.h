@@ -18,8 +18,8 @@ struct ResultsSelection {
     SelectionConditions Chosen;
     // Group and sex conditions without a table name, for the delete of the
     // filtered score rows.
-    DbStatement SharedPageFilter1 = DbStatement(QStringLiteral(" 1=1 "));
-    DbStatement SharedPageFilter2 = DbStatement(QStringLiteral(" 1=1 "));
+    DbStatement SharedPageFilter1 = DbStatement(" 1=1 ");
+    DbStatement SharedPageFilter2 = DbStatement(" 1=1 ");
 
     // The codes and names chosen, as the result prints take them.
     ResultsPrintSelection Printed;

@@ -3,6 +3,7 @@
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/session.h"
 #include "ranking/ranking_writes.h"
 #include "ranking/results_grid.h"
@@ -33,21 +34,21 @@ ScoreEditEvent ReadScoreEditEvent(const QString& categoryCode, const QString& ev
 ScoreEditRow LoadScoreEditRow(const ScoreEditKey& key, int scoreCount)
 {
     ScoreEditRow row;
-    const QString columns = ResultsScoreColumnList(scoreCount, 0);
+    const DbStatement columns = ResultsScoreColumnList(scoreCount, 0);
     if (columns.isEmpty())
         return row;
     DbRows r = DbSelect(
         Session::DbConnection,
         DbStatement(
-            QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,wlh_xsbm.zb zb,")
+            "select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,wlh_xsbm.zb zb,"
             + columns
-            + QStringLiteral(",pm,jjm,jjh,wlh_cjb.sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
+            + ",pm,jjm,jjh,wlh_cjb.sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
                              "wlh_cjb on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
                              "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
                              "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                              "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
                              "wlh_cjb.sfyx='Y' and wlh_cjb.lbdm=? and wlh_cjb.mxxm=? and wlh_cjb.yhm=? "
-                             "and wlh_cjb.sfzh=? order by pm"))
+                             "and wlh_cjb.sfzh=? order by pm")
             .text(key.categoryCode)
             .text(key.eventCode)
             .text(key.unitAccount)
@@ -92,14 +93,11 @@ bool CheckScoreCorrection(const ScoreCorrection& typed, ScoreCorrection* checked
 
 DbStatement ScoreCorrectionAssignments(const ScoreCorrection& c)
 {
-    QStringList parts;
+    DbAssignments set;
     for (int k = 0; k < c.scores.size(); ++k)
-        parts << QStringLiteral("cj%1=?").arg(k + 1);
-    parts << QStringLiteral("pm=?") << QStringLiteral("jjm=?") << QStringLiteral("jjh=?");
-    DbStatement st(parts.join(QLatin1Char(',')));
-    for (const QString& score : c.scores)
-        st.number(score);
-    return st.number(c.place, true).text(c.awardName).number(c.awardNumber, true);
+        set.number(DbIdentifier(QStringLiteral("cj%1").arg(k + 1)), c.scores[k]);
+    set.number("pm", c.place, true).text("jjm", c.awardName).number("jjh", c.awardNumber, true);
+    return set.statement();
 }
 
 bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, ScoreCorrection* saved,
@@ -111,8 +109,8 @@ bool SaveScoreCorrection(const ScoreEditKey& key, const ScoreCorrection& typed, 
             *error = QStringLiteral("a score, the place or the award number is not a number");
         return false;
     }
-    DbStatement update = QStringLiteral("update wlh_cjb set ") + ScoreCorrectionAssignments(checked)
-                         + QStringLiteral(" where lbdm=? and mxxm=? and yhm=? and sfzh=?");
+    DbStatement update = "update wlh_cjb set " + ScoreCorrectionAssignments(checked)
+                         + " where lbdm=? and mxxm=? and yhm=? and sfzh=?";
     update.text(key.categoryCode).text(key.eventCode).text(key.unitAccount).text(key.athleteKey);
     if (!RunScoreStatement(update, error))
         return false;
@@ -125,10 +123,10 @@ TeamEditRow LoadTeamEditRow(const TeamEditKey& key)
 {
     TeamEditRow row;
     DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select distinct xx,wlh_cjb.zb,ttmch,ttmc,ttjj,wlh_cjb.yhm from "
+                        DbStatement("select distinct xx,wlh_cjb.zb,ttmch,ttmc,ttjj,wlh_cjb.yhm from "
                                                    "wlh_cjb,wlh_bmxxb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
                                                    "wlh_bmxxb.mxlb=wlh_cjb.lbdm and wlh_cjb.lbdm=? and "
-                                                   "wlh_cjb.mxxm=? and wlh_cjb.yhm=? and ttmch<>0"))
+                                                   "wlh_cjb.mxxm=? and wlh_cjb.yhm=? and ttmch<>0")
                             .text(key.categoryCode)
                             .text(key.eventCode)
                             .text(key.unitAccount));
@@ -164,8 +162,8 @@ bool SaveTeamCorrection(const TeamEditKey& key, const TeamCorrection& typed, Tea
             *error = QStringLiteral("the sum of places or the team place is not a whole number");
         return false;
     }
-    DbStatement update(QStringLiteral("update wlh_cjb set ttmch=?,ttmc=?,ttjj=? where yhm=? and lbdm=? and mxxm=? "
-                                      "and ttmch<>0 "));
+    DbStatement update("update wlh_cjb set ttmch=?,ttmc=?,ttjj=? where yhm=? and lbdm=? and mxxm=? "
+                                      "and ttmch<>0 ");
     update.number(checked.sumOfPlaces, true)
         .number(checked.teamPlace, true)
         .text(checked.teamAward)

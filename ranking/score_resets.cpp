@@ -7,9 +7,10 @@ namespace {
 
 // `head` over the event's score rows, narrowed further by `more`; the codes
 // fill the first two placeholders.
-DbStatement onEvent(const QString& head, const QString& cat, const QString& event, const QString& more = QString())
+DbStatement onEvent(const DbStatement& head, const QString& cat, const QString& event,
+                    const DbStatement& more = DbStatement())
 {
-    DbStatement st(head + QStringLiteral(" where lbdm=? and mxxm=?") + more);
+    DbStatement st = head + " where lbdm=? and mxxm=?" + more;
     st.text(cat).text(event);
     return st;
 }
@@ -19,18 +20,18 @@ DbStatement onEvent(const QString& head, const QString& cat, const QString& even
 bool ClearEventCompositeScores(const QString& cat, const QString& event, QString* error)
 {
     return RunScoreStatement(
-        onEvent(QStringLiteral("update wlh_cjb set cj11=0,cj12=0,cj13=0,cj14=0,cj15=0,cj16=0"), cat, event), error);
+        onEvent("update wlh_cjb set cj11=0,cj12=0,cj13=0,cj14=0,cj15=0,cj16=0", cat, event), error);
 }
 
 bool ClearEventRanking(const QString& cat, const QString& event, QString* error)
 {
-    return RunScoreStatement(onEvent(QStringLiteral("update wlh_cjb set pm=0,jjh=0,jjm=''"), cat, event), error);
+    return RunScoreStatement(onEvent("update wlh_cjb set pm=0,jjh=0,jjm=''", cat, event), error);
 }
 
 bool ClearEventTeamResults(const QString& cat, const QString& event, QString* error)
 {
-    return RunScoreStatement(onEvent(QStringLiteral("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,"
-                                                    "ttcj5=0,ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0"),
+    return RunScoreStatement(onEvent("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,"
+                                                    "ttcj5=0,ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0",
                                      cat, event),
                              error);
 }
@@ -38,17 +39,17 @@ bool ClearEventTeamResults(const QString& cat, const QString& event, QString* er
 bool DeleteAthleteScoreRow(const QString& cat, const QString& event, const QString& unitAccount,
                            const QString& entryNumber, QString* error)
 {
-    DbStatement st = onEvent(QStringLiteral("delete from wlh_cjb"), cat, event, QStringLiteral(" and yhm=? and sfzh=?"));
+    DbStatement st = onEvent("delete from wlh_cjb", cat, event, " and yhm=? and sfzh=?");
     st.text(unitAccount).text(entryNumber);
     return RunScoreStatement(st, error);
 }
 
 bool DeleteFilteredScoreRows(const QString& cat, const QString& event, const ResultsSelection& s, QString* error)
 {
-    return RunScoreStatement(onEvent(QStringLiteral("delete from wlh_cjb"), cat, event) + QStringLiteral(" and ")
-                                 + s.SharedPageFilter1 + QStringLiteral(" and ") + s.SharedPageFilter2
-                                 + QStringLiteral(" and yhm in (select yhm from wlh_bmxxb where ")
-                                 + s.Chosen.DesignatedUnitCondition() + QStringLiteral(" and ")
-                                 + s.Chosen.SchoolCondition() + QStringLiteral(")"),
+    return RunScoreStatement(onEvent("delete from wlh_cjb", cat, event) + " and "
+                                 + s.SharedPageFilter1 + " and " + s.SharedPageFilter2
+                                 + " and yhm in (select yhm from wlh_bmxxb where "
+                                 + s.Chosen.DesignatedUnitCondition() + " and "
+                                 + s.Chosen.SchoolCondition() + ")",
                              error);
 }

@@ -15,30 +15,30 @@ namespace {
 // must not pair with its entries of another category's event of the same
 // code, and the condition on the team's category then bounds the entries
 // read to the chosen category's.
-DbStatement eventTeamsQuery(const QString& selected, const DbStatement& categoryCondition, const QString& eventCode,
-                            const QString& orderBy)
+DbStatement eventTeamsQuery(const DbStatement& selected, const DbStatement& categoryCondition,
+                            const QString& eventCode, const DbStatement& orderBy)
 {
-    DbStatement st = QStringLiteral("select  distinct ") + selected
-                     + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-                                      "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and ")
-                     + categoryCondition + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=?")).text(eventCode);
+    DbStatement st = "select  distinct " + selected
+                     + " from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                                      "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
+                     + categoryCondition + DbStatement(" and wlh_xsbm.mxxm=?").text(eventCode);
     if (!orderBy.isEmpty())
-        st += QStringLiteral(" order by ") + orderBy;
+        st += " order by " + orderBy;
     return st;
 }
 
 // The distinct values of a wlh_bmxxb column over the teams whose entries are
 // in the event, in value order.
-DbStatement teamColumnQuery(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
+DbStatement teamColumnQuery(const DbIdentifier& column, const DbStatement& categoryCondition, const QString& eventCode)
 {
-    const QString qualified = QStringLiteral("wlh_bmxxb.") + column;
+    const DbStatement qualified = "wlh_bmxxb." + DbStatement(column);
     return eventTeamsQuery(qualified, categoryCondition, eventCode, qualified);
 }
 
 // The group codes of the event's entries, as the server returns them.
 DbStatement eventGroupsQuery(const DbStatement& categoryCondition, const QString& eventCode)
 {
-    return eventTeamsQuery(QStringLiteral("wlh_xsbm.zb zb"), categoryCondition, eventCode, QString());
+    return eventTeamsQuery("wlh_xsbm.zb zb", categoryCondition, eventCode, DbStatement());
 }
 
 QList<int> eventGroupsFrom(DbRows& r)
@@ -53,7 +53,7 @@ QList<int> eventGroupsFrom(DbRows& r)
 
 QList<DbCodeName> ResultsCategories()
 {
-    return DbCodeNames(Session::DbConnection, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm ")),
+    return DbCodeNames(Session::DbConnection, DbStatement("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
                        QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
@@ -77,8 +77,8 @@ ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& ev
     const DbStatement category = selection.Chosen.CategoryCondition();
     std::vector<DbRows> r = DbSelectBatch(
         Session::DbConnection,
-        {eventGroupsQuery(category, eventCode), teamColumnQuery(QStringLiteral("dddw"), category, eventCode),
-         teamColumnQuery(QStringLiteral("xx"), category, eventCode), EventDefinitionQuery(categoryCode, eventCode),
+        {eventGroupsQuery(category, eventCode), teamColumnQuery("dddw", category, eventCode),
+         teamColumnQuery("xx", category, eventCode), EventDefinitionQuery(categoryCode, eventCode),
          ResultsAllRowsSql(selection)});
     ResultsEventRead out;
     out.groups = eventGroupsFrom(r[0]);

@@ -13,10 +13,10 @@ namespace {
 
 constexpr double Tolerance = 0.0000001;
 
-DbStatement eventCondition(const QString& cat, const QString& event, const QString& table = QString())
+// `prefix` names the table of the columns ("wlh_cjb.").
+DbStatement eventCondition(const QString& cat, const QString& event, const DbStatement& prefix = DbStatement())
 {
-    const QString p = table.isEmpty() ? QString() : table + QLatin1Char('.');
-    return DbStatement(p + QStringLiteral("lbdm=? and ") + p + QStringLiteral("mxxm=?")).text(cat).text(event);
+    return (prefix + "lbdm=? and " + prefix + "mxxm=?").text(cat).text(event);
 }
 
 // Runs one statement of a transaction; on failure keeps the server's error.
@@ -48,48 +48,48 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
     TeamTotalsResult result;
     DbConn* c = Session::DbConnection;
     const DbStatement where = eventCondition(cat, event);
-    const DbStatement joinedWhere = eventCondition(cat, event, QStringLiteral("wlh_cjb"));
+    const DbStatement joinedWhere = eventCondition(cat, event, "wlh_cjb.");
 
     // Members chosen by an earlier run would otherwise stay marked beside the
     // new ones and make a complete team look incomplete, and sums of a team
     // that is no longer complete would stay: every run starts afresh.
-    const DbStatement reset = QStringLiteral("update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,ttcj5=0,"
-                                         "ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0 where ")
+    const DbStatement reset = "update wlh_cjb set ttpm=0,ttcj1=0,ttcj2=0,ttcj3=0,ttcj4=0,ttcj5=0,"
+                                         "ttcj6=0,ttmch=0,ttmc=0,ttjj='',ttjjh=0 where "
                           + where;
 
     // A mixed team takes its unit's first hhtt rows of the group in ranking
     // order; a team by sex the best-placed boytt men and girltt women.
     DbStatement mark;
     if (hhtt != 0)
-        mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by ")
-               + pmfs + QStringLiteral(") as member_no from wlh_cjb where ") + where
-               + QStringLiteral(" and zb is not null) t set wlh_cjb.ttpm=t.member_no where "
-                                "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
-               + joinedWhere + DbStatement(QStringLiteral(" and t.member_no<=?")).integer(hhtt);
+        mark = "update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by "
+               + DbStatement(DbAdminSql(pmfs)) + ") as member_no from wlh_cjb where " + where
+               + " and zb is not null) t set wlh_cjb.ttpm=t.member_no where "
+                                "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
+               + joinedWhere + DbStatement(" and t.member_no<=?").integer(hhtt);
     else
-        mark = QStringLiteral("update wlh_cjb,(select yhm,sfzh,xb,row_number() over (partition by zb,yhm,xb "
-                              "order by pm) as member_no from wlh_cjb where ")
+        mark = DbStatement("update wlh_cjb,(select yhm,sfzh,xb,row_number() over (partition by zb,yhm,xb "
+                           "order by pm) as member_no from wlh_cjb where ")
                + where
-               + QStringLiteral(" and zb is not null and xb is not null) t set wlh_cjb.ttpm=t.member_no "
-                                "where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and ")
+               + " and zb is not null and xb is not null) t set wlh_cjb.ttpm=t.member_no "
+                                "where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
                + joinedWhere
-               + DbStatement(QStringLiteral(" and t.member_no<=case when t.xb=? then ? else ? end"))
+               + DbStatement(" and t.member_no<=case when t.xb=? then ? else ? end")
                      .text(QStringLiteral("女"))
                      .integer(girltt)
                      .integer(boytt);
 
     const int needed = hhtt != 0 ? hhtt : boytt + girltt;
-    const DbStatement completeTeams = QStringLiteral("select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
+    const DbStatement completeTeams = "select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
                                                  "sum(cj14) as s4,sum(cj15) as s5,sum(cj16) as s6,"
-                                                 "sum(pm) as sp from wlh_cjb where ")
+                                                 "sum(pm) as sp from wlh_cjb where "
                                   + where
-                                  + DbStatement(QStringLiteral(" and ttpm>0 group by zb,yhm having count(*)=?"))
+                                  + DbStatement(" and ttpm>0 group by zb,yhm having count(*)=?")
                                         .integer(needed);
-    const DbStatement sums = QStringLiteral("update wlh_cjb,(") + completeTeams
-                         + QStringLiteral(") t set wlh_cjb.ttcj1=t.s1,wlh_cjb.ttcj2=t.s2,wlh_cjb.ttcj3=t.s3,"
+    const DbStatement sums = "update wlh_cjb,(" + completeTeams
+                         + ") t set wlh_cjb.ttcj1=t.s1,wlh_cjb.ttcj2=t.s2,wlh_cjb.ttcj3=t.s3,"
                                           "wlh_cjb.ttcj4=t.s4,wlh_cjb.ttcj5=t.s5,wlh_cjb.ttcj6=t.s6,"
-                                          "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
-                         + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
+                                          "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and "
+                         + joinedWhere + " and wlh_cjb.ttpm>0";
 
     // Run again from its start when it conflicts with another transaction
     // over the score rows.
@@ -103,8 +103,8 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
         }
         bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
         if (ok) {
-            const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
-                                             + QStringLiteral(") complete_teams"));
+            const DbRows r = DbSelect(c, "select count(*) from (" + completeTeams
+                                             + ") complete_teams");
             if (r) {
                 result.teams = r.toInt(QStringLiteral("count(*)"));
             } else {
@@ -148,8 +148,8 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     DbConn* c = Session::DbConnection;
     const DbStatement where = eventCondition(cat, event);
 
-    DbRows r = DbSelect(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
-                               + QStringLiteral(" and ttmch<>0"));
+    DbRows r = DbSelect(c, "select count(*) from wlh_cjb where " + where
+                               + " and ttmch<>0");
     if (!r) {
         result.ok = false;
         result.error = DbLastError(c);
@@ -173,9 +173,9 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
         }
         // Each unit team once per group, smallest sum of places first; equal sums
         // take consecutive places.
-        r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
-                            + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
-                                             "order by zb,sum_places,yhm"));
+        r = DbSelect(c, "select zb,yhm,min(ttmch) as sum_places from wlh_cjb where " + where
+                            + " and ttmch<>0 and zb is not null group by zb,yhm "
+                                             "order by zb,sum_places,yhm");
         if (!r) {
             result.ok = false;
             result.error = DbLastError(c);
@@ -204,10 +204,10 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
             }
         }
         if (!UpdateScoreRowsFrom(c, writes,
-                                 QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
-                                 QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
-                                 eventCondition(cat, event, QStringLiteral("wlh_cjb"))
-                                     + QStringLiteral(" and wlh_cjb.ttmch<>0"))
+                                 "wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh",
+                                 "wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm",
+                                 eventCondition(cat, event, "wlh_cjb.")
+                                     + " and wlh_cjb.ttmch<>0")
             || !tx.commit()) {
             result.ok = false;
             result.error = DbLastError(c);

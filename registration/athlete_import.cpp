@@ -113,8 +113,7 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
         const int base = begin.rows(2).toInt(QStringLiteral("max(user3)"));
 
         DbInsertRows rows;
-        rows.head =
-            QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+        rows.head = "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ";
         rows.columns = 12;
         rows.rowCount = int(entries.size());
         // Every row its own number, counting up from the unit's highest; an

@@ -106,17 +106,17 @@ QList<DbStatement> EntryGridPageStatements(const QString& account, const QString
     // Athletes of one sequence number stand in the order of their numbers:
     // the page is then the same each time it is read, so that pages do not
     // overlap and the second statement finds the athletes of the first.
-    const QString athletes = QStringLiteral(
+    const DbStatement athletes =
         "select distinct sfzh,xsxm,xb,xx,wlh_xsbm.zb from wlh_bmxxb,wlh_xsbm where "
         "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.yhm=? and wlh_xsbm.lbdm=? "
-        "and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3,sfzh LIMIT ?,?");
-    DbStatement page(athletes);
+        "and wlh_xsbm.lbdm=wlh_bmxxb.mxlb order by wlh_xsbm.user3,sfzh LIMIT ?,?";
+    DbStatement page = athletes;
     page.text(account).text(categoryCode).integer(offset).integer(kAthletesPerPage);
     // The event rows of the same page's athletes, found by the page's own
     // query inside this one, so that both travel together although the
     // second needs the numbers the first finds.
-    DbStatement entries("select sfzh,mxxm,xmpl,tzbz from wlh_xsbm where yhm=? and lbdm=? and sfzh in "
-                        "(select sfzh from (" + athletes + ") page_of_athletes) order by mxxm");
+    DbStatement entries = "select sfzh,mxxm,xmpl,tzbz from wlh_xsbm where yhm=? and lbdm=? and sfzh in "
+                          "(select sfzh from (" + athletes + ") page_of_athletes) order by mxxm";
     entries.text(account).text(categoryCode).text(account).text(categoryCode).integer(offset).integer(
         kAthletesPerPage);
     return {page, entries};

@@ -54,12 +54,6 @@ struct EntryCheckFacts {
     QList<RestrictionRule> rules;
 };
 
-// One row set of ReadEntryCheckFacts: its statement and its values.
-struct CheckPart {
-    QString sql;
-    QStringList texts;
-};
-
 void ReadCheckRows(DbRows& rows, EntryCheckFacts* facts)
 {
     while (rows.next()) {
@@ -78,46 +72,39 @@ EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringLi
                                     const QString* numberToCheck, bool withRules)
 {
     // Row sets of one shape, told apart by the first column.
-    QList<CheckPart> parts;
+    QList<DbStatement> parts;
     if (numberToCheck)
-        parts << CheckPart{QStringLiteral("select 'n' as kind,0 as xh,count(*) as a,'' as b,'' as c from wlh_xsbm "
-                                          "where sfzh=? and lbdm=?"),
-                           {*numberToCheck, categoryCode}};
+        parts << DbStatement("select 'n' as kind,0 as xh,count(*) as a,'' as b,'' as c from wlh_xsbm "
+                             "where sfzh=? and lbdm=?")
+                     .text(*numberToCheck)
+                     .text(categoryCode);
     if (!eventCodes.isEmpty()) {
-        QStringList marks;
-        for (int i = 0; i < eventCodes.size(); ++i)
-            marks << QStringLiteral("?");
-        parts << CheckPart{"select 'e' as kind,0 as xh,mxxm as a,ljxzxm as b,'' as c from wlh_mxxm where lbdm=? "
-                           "and mxxm in (" + marks.join(QLatin1Char(',')) + ")",
-                           QStringList{categoryCode} + eventCodes};
+        QList<DbStatement> marks;
+        for (const QString& code : eventCodes)
+            marks << DbStatement("?").text(code);
+        parts << DbStatement("select 'e' as kind,0 as xh,mxxm as a,ljxzxm as b,'' as c from wlh_mxxm where lbdm=? "
+                             "and mxxm in (")
+                         .text(categoryCode)
+                     + DbJoin(marks, ",") + ")";
     }
     if (withRules)
-        parts << CheckPart{QStringLiteral("select 'r' as kind,xh,tjxx as a,tjjg as b,message as c from wlh_lbqttj "
-                                          "where lbdm=? order by xh"),
-                           {categoryCode}};
+        parts << DbStatement("select 'r' as kind,xh,tjxx as a,tjjg as b,message as c from wlh_lbqttj "
+                             "where lbdm=? order by xh")
+                     .text(categoryCode);
     EntryCheckFacts facts;
     if (parts.isEmpty())
         return facts;
-    QStringList sql;
-    QStringList texts;
-    for (const CheckPart& part : parts) {
-        sql << "(" + part.sql + ")";
-        texts << part.texts;
-    }
-    DbStatement all(sql.join(QStringLiteral(" union all ")) + " order by kind,xh");
-    for (const QString& t : texts)
-        all.text(t);
-    if (DbRows rows = DbSelect(Session::DbConnection, all)) {
+    QList<DbStatement> wrapped;
+    for (const DbStatement& part : parts)
+        wrapped << "(" + part + ")";
+    if (DbRows rows = DbSelect(Session::DbConnection, DbJoin(wrapped, " union all ") + " order by kind,xh")) {
         ReadCheckRows(rows, &facts);
         return facts;
     }
     // A server that cannot put the three together (tables of different
     // character sets) answers each alone.
-    for (const CheckPart& part : parts) {
-        DbStatement one(part.sql);
-        for (const QString& t : part.texts)
-            one.text(t);
-        DbRows rows = DbSelect(Session::DbConnection, one);
+    for (const DbStatement& part : parts) {
+        DbRows rows = DbSelect(Session::DbConnection, part);
         ReadCheckRows(rows, &facts);
     }
     return facts;
@@ -148,7 +135,7 @@ bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
     DbStatement count("select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
     count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(st.AthleteKey);
     if (!renumbered) {
-        count += " and mxxm in (" + QStringList(dropped.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")";
+        count += " and mxxm in (" + DbMarks(int(dropped.size())) + ")";
         for (const QString& code : dropped)
             count.text(code);
     }
@@ -246,16 +233,15 @@ DbStatement GuardedInsert(const EntryDialogContext& cx, const QString& name, con
                           const QString& number, const QString& member, const QString& coach,
                           const QList<SavedEntryRow>& events)
 {
-    QStringList eventRows;
+    DbStatement eventRows;
     for (int i = 0; i < events.size(); ++i)
-        eventRows << (i == 0 ? QStringLiteral("select ? as mxxm,? as xmpl,? as tzbz") : QStringLiteral("select ?,?,?"));
-    DbStatement st(
-        "insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
-        "select ?,?,?,?,?,?,?,v.mxxm,v.xmpl,v.tzbz,?,"
-        "(select coalesce(max(user3)+1,0) from wlh_xsbm where lbdm=? and yhm=?) from ("
-        + eventRows.join(QStringLiteral(" union all "))
-        + ") v where not exists (select * from wlh_xsbm where sfzh=? and lbdm=?)"
-          " and (select count(distinct sfzh) from wlh_xsbm where lbdm=? and yhm=?)<?");
+        eventRows += i == 0 ? DbStatement("select ? as mxxm,? as xmpl,? as tzbz") : DbStatement(" union all select ?,?,?");
+    DbStatement st = DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
+                                 "select ?,?,?,?,?,?,?,v.mxxm,v.xmpl,v.tzbz,?,"
+                                 "(select coalesce(max(user3)+1,0) from wlh_xsbm where lbdm=? and yhm=?) from (")
+                     + eventRows
+                     + ") v where not exists (select * from wlh_xsbm where sfzh=? and lbdm=?)"
+                       " and (select count(distinct sfzh) from wlh_xsbm where lbdm=? and yhm=?)<?";
     st.text(cx.EntryAccount).text(name).text(sex).text(number).text(member).integer(cx.TeamGroupCode)
         .text(cx.SelectedCategoryCode).text(coach);
     st.text(cx.SelectedCategoryCode).text(cx.EntryAccount);

@@ -21,7 +21,7 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& r)
 
 DbStatement CategoryFeeModeQuery(const QString& categoryCode)
 {
-    return DbStatement(QStringLiteral("select distinct sffs from wlh_hyxmsf where sflb=?")).text(categoryCode);
+    return DbStatement("select distinct sffs from wlh_hyxmsf where sflb=?").text(categoryCode);
 }
 
 int CategoryFeeModeFrom(DbRows& rows)
@@ -38,19 +38,17 @@ namespace {
 // entry the fee of its own event.
 DbStatement duesRowsQuery(const QString& categoryCode, const QString& account, const DbStatement& mode)
 {
-    DbStatement st = QStringLiteral(
-        "select aa.sfzh,aa.hyh,max(aa.xsxm) xsxm,max(aa.xb) xb,aa.jsrq,group_concat(aa.mxxm order by aa.mxxm) xm,"
+    DbStatement st = "select aa.sfzh,aa.hyh,max(aa.xsxm) xsxm,max(aa.xb) xb,aa.jsrq,group_concat(aa.mxxm order by aa.mxxm) xm,"
         "ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
         "case when max(aa.mode)=1 then max(aa.sfje) else sum(aa.sfje) end sfje,ifnull(bb.yjf,0) yjf,"
         "min(aa.user3) seq "
         "from (select wlh_xsbm.sfzh,wlh_xsbm.hyh,xsxm,xb,mxxm,sfje,user3,year(jsrq) as jsrq,m.mode from wlh_xsbm,"
-        "wlh_hyxmsf,wlh_mxlb,(select ") + mode;
-    st += QStringLiteral(
-        " mode) m where wlh_mxlb.lbdm=wlh_xsbm.lbdm and sflb=wlh_xsbm.lbdm and (m.mode=1 or sfxm=mxxm) and yhm=? and "
+        "wlh_hyxmsf,wlh_mxlb,(select " + mode;
+    st += " mode) m where wlh_mxlb.lbdm=wlh_xsbm.lbdm and sflb=wlh_xsbm.lbdm and (m.mode=1 or sfxm=mxxm) and yhm=? and "
         "wlh_xsbm.lbdm=?) aa "
         "left join wlh_hyjf j on aa.hyh=j.hyh and aa.jsrq=j.jfnd "
         "left join (select hyh,sum(jfje) yjf from wlh_hyjfmx where jflb=? group by hyh) bb "
-        "on aa.hyh=bb.hyh group by aa.sfzh,aa.hyh,aa.jsrq,j.jfbz,j.jfje,bb.yjf order by seq");
+        "on aa.hyh=bb.hyh group by aa.sfzh,aa.hyh,aa.jsrq,j.jfbz,j.jfje,bb.yjf order by seq";
     st.text(account).text(categoryCode).text(categoryCode);
     return st;
 }
@@ -80,7 +78,7 @@ DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& accoun
         queries << "select " + MemberSyncNeededSql(categoryCode, account) + " as needed";
     queries << CategoryFeeModeQuery(categoryCode)
             << duesRowsQuery(categoryCode, account,
-                             DbStatement(QStringLiteral("(select sffs from wlh_hyxmsf where sflb=? limit 1)"))
+                             DbStatement("(select sffs from wlh_hyxmsf where sflb=? limit 1)")
                                  .text(categoryCode));
     std::vector<DbRows> r = DbSelectBatch(db(), queries);
     DuesWindowRead out;
@@ -104,8 +102,8 @@ PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QStri
 {
     // One insert of every payment record, so that all take the same moment
     // (the server's now()), and the dues rows raised by them: one round trip.
-    DbStatement payments(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) "
-                                        "values "));
+    DbStatement payments("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) "
+                                        "values ");
     QList<DbStatement> dues;
     for (const DuesWindowRow& m : rows) {
         const double amount = m.ToPay();
@@ -114,10 +112,10 @@ PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QStri
         // Nine digits give back every float exactly; the server reads the
         // quoted amount as the same number in both statements.
         const QString money = QString::number(amount, 'g', 9);
-        payments += QString(dues.isEmpty() ? "" : ",") + "(?,?,now(),?,?,?,?,?,?)";
+        payments += dues.isEmpty() ? DbStatement("(?,?,now(),?,?,?,?,?,?)") : DbStatement(",(?,?,now(),?,?,?,?,?,?)");
         payments.text(m.hyh).text(m.Year).text(money).text(account).text(m.Category).text(m.Events)
             .text(method).text(accountNumber);
-        dues << DbStatement(QStringLiteral("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=?"))
+        dues << DbStatement("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=?")
                     .text(money).text(m.hyh).text(m.Year);
     }
     if (dues.isEmpty())

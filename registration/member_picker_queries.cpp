@@ -8,9 +8,8 @@ bool PickerMembers(const QString& account, const QString& namePart, QList<Picker
     members->clear();
     const QString part = namePart.trimmed();
     // An empty part lists every member of the unit.
-    DbStatement st(QStringLiteral("select hyh,xm,xb,dw from wlh_hyb where user3=? and ")
-                   + (part.isEmpty() ? QStringLiteral(" 1=1 ")
-                                     : QStringLiteral(" xm like ?") + QLatin1String(kDbLikeEscape)));
+    DbStatement st = "select hyh,xm,xb,dw from wlh_hyb where user3=? and "
+                     + (part.isEmpty() ? DbStatement(" 1=1 ") : DbStatement(" xm like ?") + kDbLikeEscape);
     st.text(account);
     if (!part.isEmpty())
         st.text(DbLikeContains(part));

@@ -10,11 +10,10 @@ namespace {
 // The birth year stands in characters 7 to 10 of an identity-card number.
 // Anything else there counts as year 0: a number that is not one must not
 // make the statement fail for every other athlete of the unit.
-QString AgeExpression()
+DbStatement AgeExpression()
 {
-    return QStringLiteral(
-        "year(jsrq)-(case when substring(wlh_xsbm.hyh,7,4) regexp '^[0-9]{4}$' "
-        "then substring(wlh_xsbm.hyh,7,4) else 0 end)");
+    return "year(jsrq)-(case when substring(wlh_xsbm.hyh,7,4) regexp '^[0-9]{4}$' "
+           "then substring(wlh_xsbm.hyh,7,4) else 0 end)";
 }
 
 DbStatement EntryRowsCondition(const QString& categoryCode, const QString& account)
@@ -42,13 +41,14 @@ DbStatement DuesRows(const QString& categoryCode, const QString& account)
            + " ) aa";
 }
 
-const QString kMemberMissing = QStringLiteral("not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)");
+const char kMemberMissing[] = "not exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)";
 // One dues row per member and year: the key allows no second one, so an
 // age listed by two standards takes the first of them instead of making the
 // whole statement fail.
-const QString kStandard = QStringLiteral("bztj like concat('%/',aa.nl,'/%')");
-const QString kDuesMissing = "exists (select * from wlh_hysfbz where " + kStandard
-                             + ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)";
+#define ORVANTA_DUES_STANDARD "bztj like concat('%/',aa.nl,'/%')"
+const char kStandard[] = ORVANTA_DUES_STANDARD;
+const char kDuesMissing[] = "exists (select * from wlh_hysfbz where " ORVANTA_DUES_STANDARD
+                            ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)";
 
 }
 
@@ -59,7 +59,7 @@ QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QStri
     DbStatement head("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,rhrq,user3) select aa.hyh,?,aa.hyh,xsxm,aa.xb,xx,?,? from ");
     head.text(QStringLiteral("个人会员")).date(joinDate, 10).text(account);
     return {head + MemberRows(categoryCode, account) + " where  " + kMemberMissing,
-            "insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where "
+            DbStatement("insert into wlh_hyjf (hyh,jfnd,jfbz)  select aa.hyh,aa.jsrq,(select hfbz from wlh_hysfbz where ")
                 + kStandard + " order by hyxz,hylx limit 1) from " + DuesRows(categoryCode, account) + " where "
                 + kDuesMissing};
 }

@@ -13,26 +13,26 @@ namespace {
 // temporary table were (a group code too: a rule may compare it either way).
 DbStatement PendingRowsPrefix(const QList<PendingEntry>& pending)
 {
-    QStringList rows;
+    QList<DbStatement> rows;
     for (qsizetype i = 0; i < pending.size(); ++i)
-        rows << QStringLiteral("select ?,?,?,?,?,?,?,?,?,?,?");
+        rows << DbStatement("select ?,?,?,?,?,?,?,?,?,?,?");
     if (rows.isEmpty())
-        rows << QStringLiteral("select '','','','','','','','','','','' from dual where 1=0");
-    DbStatement prefix("with bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) as ("
-                       + rows.join(QStringLiteral(" union all ")) + ") ");
+        rows << DbStatement("select '','','','','','','','','','','' from dual where 1=0");
+    DbStatement prefix = "with bmsj_tmp (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy) as ("
+                         + DbJoin(rows, " union all ") + ") ";
     for (const PendingEntry& e : pending)
         prefix.text(e.yhm).text(e.xsxm).text(e.xb).text(e.sfzh).text(e.hyh).text(QString::number(e.zb))
             .text(e.lbdm).text(e.mxxm).text(e.xmpl).text(e.tzbz).text(e.fdy);
     return prefix;
 }
 
-QString RuleStatement(const RestrictionRule& rule)
+DbStatement RuleStatement(const RestrictionRule& rule)
 {
     QString sql = rule.StoredText;
     // Rule texts are stored with "&" where the statement has a quote; they
     // are the administrator's SQL and run as written.
     sql.replace(QLatin1Char('&'), QLatin1Char('\''));
-    return sql;
+    return DbStatement(DbAdminSql(sql));
 }
 
 // The index of the first rule whose count exceeds its threshold, -1 when none.
@@ -59,11 +59,11 @@ DbStatement AllRestrictionsStatement(const QList<PendingEntry>& pending, const Q
 {
     // Each rule's result is read by its column "count(*)" from its first
     // row, as a rule run alone is read.
-    QStringList columns;
+    QList<DbStatement> columns;
     for (int i = 0; i < rules.size(); ++i)
-        columns << "(select `count(*)` from (" + RuleStatement(rules[i]) + ") as rule" + QString::number(i)
-                       + " limit 1)";
-    return PendingRowsPrefix(pending) + "select " + columns.join(QLatin1Char(','));
+        columns << "(select `count(*)` from (" + RuleStatement(rules[i]) + ") as "
+                       + DbIdentifier(QStringLiteral("rule") + QString::number(i)) + " limit 1)";
+    return PendingRowsPrefix(pending) + "select " + DbJoin(columns, ",");
 }
 
 QString RestrictionRefusal(const DbRows& all, const QList<RestrictionRule>& rules)

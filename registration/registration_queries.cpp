@@ -23,7 +23,7 @@ QList<EventItem> eventsOf(DbRows& rows)
 QList<CategoryItem> RegistrationCategories()
 {
     QList<CategoryItem> out;
-    DbRows rows = DbSelect(conn(), QStringLiteral("select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'"));
+    DbRows rows = DbSelect(conn(), "select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'");
     while (rows.next())
         out << CategoryItem{rows.text(QStringLiteral("lbdm")), rows.text(QStringLiteral("lbmc")),
                             rows.toDateTime(QStringLiteral("qsrq")), rows.toDateTime(QStringLiteral("jsrq"))};
@@ -133,7 +133,7 @@ std::optional<int> TeamHeadCount(const QString& account, const QString& category
 std::optional<QString> AccountField(const QString& account, const QString& column)
 {
     // The column is one of the program's own names, never typed by a user.
-    const DbRows r = DbSelect(conn(), DbStatement("select " + column + " from wlh_yhb where yhm=?").text(account));
+    const DbRows r = DbSelect(conn(), ("select " + DbStatement(DbIdentifier(column)) + " from wlh_yhb where yhm=?").text(account));
     if (!r || r.isEmpty())
         return std::nullopt;
     return r.text(column);

@@ -15,7 +15,7 @@ bool AtAthleteLimit(int athletes) { return athletes >= Session::MaxEntriesPerCat
 QString AthleteLimitMessage()
 {
     return QStringLiteral("单个类别最多报名人数为") + QString::number(Session::MaxEntriesPerCategory)
-           + QStringLiteral(",不能再继续报名。");
+           + ",不能再继续报名。";
 }
 
 DbStatement TeamCountsUpdate(const QString& account, const QString& categoryCode)

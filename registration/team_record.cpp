@@ -4,6 +4,7 @@
 #include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/db_transaction.h"
 #include "common/db/session.h"
 #include "registration/team_counts.h"
@@ -12,26 +13,29 @@
 
 namespace {
 
-// The form's columns written by both the insert and the update, bound by
-// bindForm in this order.
-const QString kFormColumns = QStringLiteral(
-    "xx=?,xxdz=?,yb=?,lxdh=?,ldxm=?,lddh=?,jlxm=?,jldh=?,"
-    "ldbzsrs=?,ldbzsts=?,ldgzsrs=?,ldgzsts=?,xsbzsrs=?,xsbzsts=?,xsgzsrs=?,xsgzsts=?");
-
-void bindForm(DbStatement& st, const TeamRecordForm& f)
+// The form's columns, written by both the insert and the update.
+void assignForm(DbAssignments& set, const TeamRecordForm& f)
 {
-    st.text(f.Unit).text(f.Address).text(f.Postcode).text(f.Phone);
-    st.text(f.Leader).text(f.LeaderPhone).text(f.Coach).text(f.CoachPhone);
-    for (const QString& lodging : f.Lodging)
-        st.text(lodging);
+    set.text("xx", f.Unit).text("xxdz", f.Address).text("yb", f.Postcode).text("lxdh", f.Phone);
+    set.text("ldxm", f.Leader).text("lddh", f.LeaderPhone).text("jlxm", f.Coach).text("jldh", f.CoachPhone);
+    static const DbIdentifier lodgingColumns[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
+                                                   "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
+    for (int i = 0; i < 8; ++i)
+        set.text(lodgingColumns[i], f.Lodging[i]);
+}
+
+DbStatement recordKey(const QString& account, const QString& categoryCode)
+{
+    return DbStatement("yhm=? and mxlb=?").text(account).text(categoryCode);
 }
 
 // The entries of the account in the category; of one athlete when `number` is given.
-DbStatement entriesStatement(const QString& head, const QString& account, const QString& categoryCode,
+DbStatement entriesStatement(const DbStatement& head, const QString& account, const QString& categoryCode,
                              const std::optional<QString>& number)
 {
-    DbStatement st(head + QStringLiteral(" where yhm=? and lbdm=?")
-                   + (number ? QStringLiteral(" and sfzh=?") : QString()));
+    DbStatement st = head + " where yhm=? and lbdm=?";
+    if (number)
+        st += " and sfzh=?";
     st.text(account).text(categoryCode);
     if (number)
         st.text(*number);
@@ -80,13 +84,13 @@ AthleteDeleteResult deleteEntries(const QString& account, const QString& categor
     // the locked ranges to these entries; on the event index the server would
     // lock the whole category's scores.
     const DbStatement entries =
-        entriesStatement(QStringLiteral("select count(*) from wlh_xsbm force index (primary)"), account,
+        entriesStatement("select count(*) from wlh_xsbm force index (primary)", account,
                          categoryCode, number)
-        + QStringLiteral(" for update");
+        + " for update";
     const DbStatement scores =
-        entriesStatement(QStringLiteral("select count(*) from wlh_cjb force index (primary)"), account,
+        entriesStatement("select count(*) from wlh_cjb force index (primary)", account,
                          categoryCode, number)
-        + QStringLiteral(" lock in share mode");
+        + " lock in share mode";
     auto passes = [](const DbRows& rows) -> std::optional<AthleteDeleteResult> {
         if (rows.isEmpty())
             return AthleteDeleteResult::Failed;
@@ -98,7 +102,7 @@ AthleteDeleteResult deleteEntries(const QString& account, const QString& categor
     DbBatch done;
     const AthleteDeleteResult result = guardedDelete(
         {entries, scores}, passes,
-        {entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number),
+        {entriesStatement("delete from wlh_xsbm", account, categoryCode, number),
          TeamCountsUpdate(account, categoryCode),
          DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
         AthleteDeleteResult::Deleted, AthleteDeleteResult::Failed, &done);
@@ -132,10 +136,12 @@ QString ExpectedCountText(const QString& typed, bool* ok)
 bool InsertTeamRecord(const QString& account, const QString& categoryCode, int groupCode,
                       const TeamRecordForm& form, const QString& expectedCount)
 {
-    DbStatement st("insert into wlh_bmxxb set yhm=?,mxlb=?,zb=?,yjcsrs=?,csrs=0,dddw=?," + kFormColumns);
-    st.text(account).text(categoryCode).integer(groupCode).number(expectedCount, true).text(form.DesignatedUnit);
-    bindForm(st, form);
-    return DbRetryOnLockConflict(Session::DbConnection, [&] { return DbRun(Session::DbConnection, st); });
+    DbAssignments set;
+    set.text("yhm", account).text("mxlb", categoryCode).integer("zb", groupCode).number("yjcsrs", expectedCount, true);
+    set.integer("csrs", 0).text("dddw", form.DesignatedUnit);
+    assignForm(set, form);
+    return DbRetryOnLockConflict(Session::DbConnection,
+                                 [&] { return DbInsertRow(Session::DbConnection, "wlh_bmxxb", set); });
 }
 
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
@@ -144,11 +150,14 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
 {
     // The designated unit is written at registration; check-in writes its
     // checked-in mark instead and never changes the unit.
-    DbStatement st(QStringLiteral("update wlh_bmxxb set yjcsrs=?,") + (checkinMark ? "user5=?," : "dddw=?,")
-                   + kFormColumns + QStringLiteral(" where yhm=? and mxlb=?"));
-    st.number(expectedCount, true).text(checkinMark ? *checkinMark : form.DesignatedUnit);
-    bindForm(st, form);
-    st.text(account).text(categoryCode);
+    DbAssignments set;
+    set.number("yjcsrs", expectedCount, true);
+    if (checkinMark)
+        set.text("user5", *checkinMark);
+    else
+        set.text("dddw", form.DesignatedUnit);
+    assignForm(set, form);
+    const DbStatement st = DbUpdateRowsStatement("wlh_bmxxb", set, recordKey(account, categoryCode));
     // No changed row is also what an unchanged form gives; only a missing
     // record is a failure: the record is counted in the same round trip.
     DbBatch b;
@@ -179,7 +188,7 @@ TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QStri
         return std::nullopt;
     };
     return guardedDelete({lock}, passes,
-                         {DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
+                         {DbDeleteRowsStatement("wlh_bmxxb", recordKey(account, categoryCode))},
                          TeamRecordDeleteResult::Deleted, TeamRecordDeleteResult::Failed);
 }
 

@@ -11,24 +11,23 @@
 namespace {
 
 // The registration and entry rows of one unit and category.
-const QString kJoined = QStringLiteral(
-    " from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm");
+const char kJoined[] = " from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm";
 
 DbStatement And(const QList<DbStatement>& conditions)
 {
-    return DbJoin(conditions, QStringLiteral(" and "));
+    return DbJoin(conditions, " and ");
 }
 
 // Counts per sex as the columns of one statement: the units, persons and
 // entries of all, of the male and of the female entries.
-const QString kCountColumns = QStringLiteral(
+const char kCountColumns[] =
     "count(distinct wlh_xsbm.yhm) xxzs,count(distinct wlh_xsbm.sfzh) zrx,count(wlh_xsbm.sfzh) zrs,"
     "count(distinct case when wlh_xsbm.xb='男' then wlh_xsbm.yhm end) boyzds,"
     "count(distinct case when wlh_xsbm.xb='男' then wlh_xsbm.sfzh end) boyzrx,"
     "count(case when wlh_xsbm.xb='男' then wlh_xsbm.sfzh end) boyzrs,"
     "count(distinct case when wlh_xsbm.xb='女' then wlh_xsbm.yhm end) girlzds,"
     "count(distinct case when wlh_xsbm.xb='女' then wlh_xsbm.sfzh end) girlzrx,"
-    "count(case when wlh_xsbm.xb='女' then wlh_xsbm.sfzh end) girlzrs");
+    "count(case when wlh_xsbm.xb='女' then wlh_xsbm.sfzh end) girlzrs";
 
 ParticipationCounts ReadCounts(const DbRows& r)
 {
@@ -49,7 +48,7 @@ ParticipationCounts ReadCounts(const DbRows& r)
 // The designated unit's condition; nothing passes while it is not settled.
 DbStatement DesignatedUnitPart(const DataStatsConditions& c)
 {
-    return c.designatedUnitSettled ? c.chosen.DesignatedUnitCondition() : DbStatement(QStringLiteral(" 1=0 "));
+    return c.designatedUnitSettled ? c.chosen.DesignatedUnitCondition() : DbStatement(" 1=0 ");
 }
 
 // The registration and entry rows the participation counts: those of the
@@ -58,7 +57,7 @@ DbStatement ParticipationWhere(const QString& categoryCode, const DataStatsCondi
 {
     SelectionConditions counted = c.chosen;
     counted.categoryCode = categoryCode;
-    return kJoined + QStringLiteral(" and ")
+    return DbStatement(kJoined) + " and "
            + And({counted.CategoryCondition(), counted.GroupCondition(), DesignatedUnitPart(c),
                   counted.TeamAccountCondition()});
 }
@@ -69,8 +68,8 @@ QList<CodeName> ListStatisticsCategories(bool enabledOnly)
 {
     QList<CodeName> out;
     DbRows r = DbSelect(Session::DbConnection,
-                        enabledOnly ? QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")
-                                    : QStringLiteral("select lbdm,lbmc from wlh_mxlb  order by scrq,lbdm"));
+                        enabledOnly ? DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")
+                                    : DbStatement("select lbdm,lbmc from wlh_mxlb  order by scrq,lbdm"));
     while (r.next())
         out.append({r.text(QStringLiteral("lbdm")), r.text(QStringLiteral("lbmc"))});
     return out;
@@ -80,9 +79,9 @@ namespace {
 
 DbStatement teamRegistrationsQuery(const DataStatsConditions& c)
 {
-    return QStringLiteral("select * from wlh_bmxxb where 1=1 and ")
+    return DbStatement("select * from wlh_bmxxb where 1=1 and ")
            + And({c.chosen.CategoryCondition(), c.chosen.GroupCondition(), DesignatedUnitPart(c)})
-           + QStringLiteral(" order by mxlb,xx");
+           + " order by mxlb,xx";
 }
 
 bool teamRegistrationsFrom(DbRows& r, QList<TeamRegistrationRow>* rows)
@@ -128,22 +127,22 @@ DbStatement StatsAthleteConditions(const DataStatsConditions& c)
 
 DbStatement StatsExportQuery(const DataStatsConditions& c)
 {
-    return QStringLiteral(
+    return DbStatement(
                "select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,wlh_mxxm.mxxm,xmmc,"
                "wlh_xsbm.xmpl,wlh_xsbm.tzbz,fdy from wlh_xsbm,wlh_bmxxb,wlh_mxxm where "
                "wlh_bmxxb.yhm=wlh_xsbm.yhm and  wlh_mxxm.lbdm=wlh_bmxxb.mxlb and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
                "wlh_xsbm.mxxm=wlh_mxxm.mxxm and wlh_bmxxb.zb=wlh_xsbm.zb and ")
-           + StatsAthleteConditions(c) + QStringLiteral(" order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh");
+           + StatsAthleteConditions(c) + " order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh";
 }
 
 namespace {
 
 DbStatement statsAthletesQuery(const DataStatsConditions& c)
 {
-    return QStringLiteral("select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,"
+    return DbStatement("select xsxm,xb,sfzh,wlh_bmxxb.xx xx,wlh_xsbm.zb,wlh_bmxxb.dddw,wlh_xsbm.lbdm,"
                           "mxxm,xmpl,tzbz,fdy from wlh_xsbm,wlh_bmxxb where wlh_bmxxb.yhm=wlh_xsbm.yhm "
                           "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.zb=wlh_xsbm.zb and ")
-           + StatsAthleteConditions(c) + QStringLiteral(" order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh");
+           + StatsAthleteConditions(c) + " order by wlh_xsbm.lbdm,mxxm,wlh_xsbm.zb,xx,xb,sfzh";
 }
 
 bool statsAthletesFrom(DbRows& r, QList<StatsAthlete>* athletes)
@@ -172,7 +171,7 @@ bool statsAthletesFrom(DbRows& r, QList<StatsAthlete>* athletes)
 
 DbStatement registeredGroupsQuery(const QString& categoryCode)
 {
-    return DbStatement(QStringLiteral("select DISTINCT zb from wlh_bmxxb where mxlb=? order by zb")).text(categoryCode);
+    return DbStatement("select DISTINCT zb from wlh_bmxxb where mxlb=? order by zb").text(categoryCode);
 }
 
 QList<int> registeredGroupsFrom(DbRows& r)
@@ -187,8 +186,8 @@ DbStatement designatedUnitsQuery(const std::optional<QString>& categoryCode)
 {
     SelectionConditions category;
     category.categoryCode = categoryCode;
-    return QStringLiteral("select distinct dddw from wlh_bmxxb where ") + category.CategoryCondition()
-           + QStringLiteral(" order by dddw");
+    return DbStatement("select distinct dddw from wlh_bmxxb where ") + category.CategoryCondition()
+           + " order by dddw";
 }
 
 }   // namespace
@@ -234,12 +233,12 @@ bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions
     // row: zeros) and those of the whole category, in one round trip.
     std::vector<DbRows> r = DbSelectBatch(
         Session::DbConnection,
-        {DbStatement(QStringLiteral("select wlh_mxxm.lbdm,mxxm,xmmc from wlh_mxlb,wlh_mxxm where "
-                                    "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxxm.lbdm=? order by mxxm"))
+        {DbStatement("select wlh_mxxm.lbdm,mxxm,xmmc from wlh_mxlb,wlh_mxxm where "
+                                    "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxxm.lbdm=? order by mxxm")
              .text(categoryCode),
-         QStringLiteral("select wlh_xsbm.mxxm mxxm,") + kCountColumns + where
-             + QStringLiteral(" group by wlh_xsbm.mxxm"),
-         QStringLiteral("select ") + kCountColumns + where});
+         DbStatement("select wlh_xsbm.mxxm mxxm,") + kCountColumns + where
+             + " group by wlh_xsbm.mxxm",
+         DbStatement("select ") + kCountColumns + where});
     DbRows& list = r[0];
     if (!list)
         return false;
@@ -272,10 +271,10 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
     // selection, in one round trip.
     std::vector<DbRows> r = DbSelectBatch(
         Session::DbConnection,
-        {QStringLiteral("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6") + where
-             + QStringLiteral(" order by dddw,xx"),
-         QStringLiteral("select wlh_xsbm.yhm yhm,") + kCountColumns + where + QStringLiteral(" group by wlh_xsbm.yhm"),
-         QStringLiteral("select ") + kCountColumns + where});
+        {DbStatement("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6") + where
+             + " order by dddw,xx",
+         DbStatement("select wlh_xsbm.yhm yhm,") + kCountColumns + where + " group by wlh_xsbm.yhm",
+         DbStatement("select ") + kCountColumns + where});
     DbRows& list = r[0];
     if (!list)
         return false;

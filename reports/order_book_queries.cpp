@@ -16,14 +16,13 @@ QList<OrderBookListRow> twoColumns(DbConn* conn, const DbStatement& statement)
 
 // The registrations' condition over the table named by `table` ("" or "b."):
 // the category, the chosen unit (or every unit) and the designated unit.
-DbStatement registrationStatement(const QString& head, const OrderBookJob& job, const QString& table,
-                                  const QString& tail)
+DbStatement registrationStatement(const DbStatement& head, const OrderBookJob& job, const DbStatement& table,
+                                  const DbStatement& tail)
 {
-    QString condition = table + QStringLiteral("mxlb=?");
+    DbStatement statement = head + table + "mxlb=?";
     if (!job.allUnits)
-        condition += QStringLiteral(" and ") + table + QStringLiteral("yhm=?");
-    condition += QStringLiteral(" and ") + table + QStringLiteral("dddw=?");
-    DbStatement statement(head + condition + tail);
+        statement += " and " + table + "yhm=?";
+    statement += " and " + table + "dddw=?" + tail;
     statement.text(job.categoryCode);
     if (!job.allUnits)
         statement.text(job.unitAccount);
@@ -34,18 +33,18 @@ DbStatement registrationStatement(const QString& head, const OrderBookJob& job, 
 
 QList<OrderBookListRow> OrderBookNoticeRows(DbConn* conn)
 {
-    return twoColumns(conn, DbStatement(QStringLiteral("select xh,bt from wlh_xxb order by xh")));
+    return twoColumns(conn, DbStatement("select xh,bt from wlh_xxb order by xh"));
 }
 
 QList<OrderBookListRow> OrderBookCategoryRows(DbConn* conn)
 {
-    return twoColumns(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'")));
+    return twoColumns(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"));
 }
 
 QList<OrderBookListRow> OrderBookUnitRows(DbConn* conn, const QString& designatedUnit,
                                           const QString& categoryCode)
 {
-    return twoColumns(conn, DbStatement(QStringLiteral("select xx,yhm from wlh_bmxxb where dddw=? and mxlb=?"))
+    return twoColumns(conn, DbStatement("select xx,yhm from wlh_bmxxb where dddw=? and mxlb=?")
                                 .text(designatedUnit)
                                 .text(categoryCode));
 }
@@ -53,9 +52,8 @@ QList<OrderBookListRow> OrderBookUnitRows(DbConn* conn, const QString& designate
 QList<OrderBookNotice> OrderBookNotices(DbConn* conn, const QString& number)
 {
     QList<OrderBookNotice> notices;
-    DbStatement statement(QStringLiteral("select bt,nr,sq from wlh_xxb where ")
-                          + (number.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("xh=?"))
-                          + QStringLiteral(" order by xh "));
+    DbStatement statement = "select bt,nr,sq from wlh_xxb where "
+                            + (number.isEmpty() ? DbStatement("1=1") : DbStatement("xh=?")) + " order by xh ";
     if (!number.isEmpty()) {
         bool ok = false;
         const int n = number.toInt(&ok);
@@ -73,8 +71,8 @@ OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJ
 {
     OrderBookRegistrations out;
     DbRows r = DbSelect(conn, registrationStatement(
-                                  QStringLiteral("select yhm,mxlb,zb,xx,ldxm,jlxm,csrs from wlh_bmxxb where "), job,
-                                  QString(), QStringLiteral(" order by zb,xx,yhm")));
+                                  "select yhm,mxlb,zb,xx,ldxm,jlxm,csrs from wlh_bmxxb where ", job,
+                                  DbStatement(), " order by zb,xx,yhm"));
     if (!r)
         return out;
     out.read = true;
@@ -98,11 +96,11 @@ OrderBookRegistrations ReadOrderBookRegistrations(DbConn* conn, const OrderBookJ
     // entered, by sex and then by entry order. A failed statement leaves the
     // registrations without athletes.
     DbRows a = DbSelect(
-        conn, registrationStatement(QStringLiteral("select b.yhm yhm,x.sfzh sfzh,x.xsxm xsxm,x.xb xb,min(x.user3) px "
+        conn, registrationStatement("select b.yhm yhm,x.sfzh sfzh,x.xsxm xsxm,x.xb xb,min(x.user3) px "
                                                    "from wlh_xsbm x,wlh_bmxxb b where x.yhm=b.yhm and x.lbdm=b.mxlb "
-                                                   "and x.zb=b.zb and "),
-                                    job, QStringLiteral("b."),
-                                    QStringLiteral(" group by b.yhm,x.sfzh,x.xsxm,x.xb order by b.yhm,x.xb asc,px,x.sfzh")));
+                                                   "and x.zb=b.zb and ",
+                                    job, "b.",
+                                    " group by b.yhm,x.sfzh,x.xsxm,x.xb order by b.yhm,x.xb asc,px,x.sfzh"));
     while (a.next()) {
         const auto at = byAccount.constFind(a.text(QStringLiteral("yhm")));
         if (at != byAccount.constEnd())

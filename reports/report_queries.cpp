@@ -14,10 +14,10 @@
 namespace {
 
 // The entries of a selection: only enabled categories, only the designated unit.
-const QString kEntryTables = QStringLiteral(
+const char kEntryTables[] =
     " from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
     "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-    "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ");
+    "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ";
 
 QList<CodeName> CodeNames(const DbStatement& statement, const QString& codeColumn, const QString& nameColumn)
 {
@@ -28,17 +28,17 @@ QList<CodeName> CodeNames(const DbStatement& statement, const QString& codeColum
     return out;
 }
 
-// The distinct values of `column` over the joined registration and entry
-// rows of one event at the designated unit, ordered by it.
-DbStatement EventEntryValuesQuery(const QString& column, const QString& categoryCode, const QString& eventCode,
-                                  const QString& unit)
+// The distinct values of `table`.`column` over the joined registration and
+// entry rows of one event at the designated unit, ordered by it.
+DbStatement EventEntryValuesQuery(const DbIdentifier& table, const DbIdentifier& column, const QString& categoryCode,
+                                  const QString& eventCode, const QString& unit)
 {
-    const QString name = column.section(QLatin1Char('.'), 1);
-    return DbStatement(QStringLiteral("select  distinct ") + column + QLatin1Char(' ') + name
-                       + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-                                        "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? and "
-                                        "wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? order by ")
-                       + column)
+    const DbStatement qualified = DbStatement(table) + "." + column;
+    return ("select  distinct " + qualified + " " + column
+            + " from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+              "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? and "
+              "wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? order by "
+            + qualified)
         .text(unit)
         .text(categoryCode)
         .text(eventCode);
@@ -46,7 +46,7 @@ DbStatement EventEntryValuesQuery(const QString& column, const QString& category
 
 DbStatement SelectedEntriesQuery(const EntrySelection& selection, const QString& designatedUnit)
 {
-    return QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+    return DbStatement("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
                           "wlh_bmxxb.xx xx,wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,"
                           "wlh_xsbm.user4 user4,wlh_xsbm.yhm yhm")
            + kEntryTables + EntrySelectionConditions(selection, designatedUnit) + selection.orderBy;
@@ -106,7 +106,7 @@ DbStatement EntrySelectionConditions(const EntrySelection& selection, const QStr
 
 QList<CodeName> ListEnabledCategories()
 {
-    return CodeNames(DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")),
+    return CodeNames(DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
                      QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
@@ -156,8 +156,8 @@ SheetEventRead ReadSheetEvent(const QString& category, const QString& event, con
                               const QString& designatedUnit, bool withScoring)
 {
     QList<DbStatement> queries{
-        EventEntryValuesQuery(QStringLiteral("wlh_xsbm.zb"), category, event, designatedUnit),
-        EventEntryValuesQuery(QStringLiteral("wlh_bmxxb.xx"), category, event, designatedUnit),
+        EventEntryValuesQuery("wlh_xsbm", "zb", category, event, designatedUnit),
+        EventEntryValuesQuery("wlh_bmxxb", "xx", category, event, designatedUnit),
         SelectedEntriesQuery(selection, designatedUnit)};
     if (withScoring)
         queries << EventDefinitionQuery(category, event);
@@ -173,9 +173,9 @@ SheetEventRead ReadSheetEvent(const QString& category, const QString& event, con
 
 QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)
 {
-    return CodeNames(DbStatement(QStringLiteral("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
+    return CodeNames(DbStatement("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
                                                 "wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.dddw=? and "
-                                                "wlh_bmxxb.mxlb=? order by wlh_bmxxb.xx"))
+                                                "wlh_bmxxb.mxlb=? order by wlh_bmxxb.xx")
                          .text(designatedUnit)
                          .text(categoryCode),
                      QStringLiteral("yhm"), QStringLiteral("xx"));
@@ -186,11 +186,11 @@ bool ListPassAthletes(const QString& unitName, const QString& account, const QSt
 {
     athletes->clear();
     DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select distinct wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
+                        DbStatement("select distinct wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
                                                    "wlh_bmxxb.xx xx,wlh_xsbm.zb zb from wlh_xsbm,wlh_bmxxb where "
                                                    "wlh_xsbm.yhm=wlh_bmxxb.yhm  and wlh_xsbm.lbdm=wlh_bmxxb.mxlb and "
                                                    "wlh_bmxxb.xx=? and wlh_bmxxb.yhm=? and wlh_bmxxb.mxlb=? "
-                                                   "order by wlh_bmxxb.xx,wlh_xsbm.xb desc,wlh_xsbm.user3"))
+                                                   "order by wlh_bmxxb.xx,wlh_xsbm.xb desc,wlh_xsbm.user3")
                             .text(unitName)
                             .text(account)
                             .text(categoryCode));
@@ -202,9 +202,9 @@ bool ListPassAthletes(const QString& unitName, const QString& account, const QSt
 
     // The events of every athlete of the unit name in one statement, in code order.
     DbRows events = DbSelect(Session::DbConnection,
-                             DbStatement(QStringLiteral("select sfzh,mxxm from wlh_xsbm,wlh_bmxxb where "
+                             DbStatement("select sfzh,mxxm from wlh_xsbm,wlh_bmxxb where "
                                                         "wlh_xsbm.yhm=wlh_bmxxb.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
-                                                        "and wlh_bmxxb.xx=? and wlh_bmxxb.mxlb=? order by sfzh,mxxm"))
+                                                        "and wlh_bmxxb.xx=? and wlh_bmxxb.mxlb=? order by sfzh,mxxm")
                                  .text(unitName)
                                  .text(categoryCode));
     QHash<QString, QString> bySfzh;
@@ -232,7 +232,7 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
     DbConn* conn = Session::DbConnection;
     // Which rows name an entry of the event: only those count as stored.
     QSet<QString> existing;
-    DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select yhm,sfzh from wlh_xsbm where lbdm=? and mxxm=?"))
+    DbRows r = DbSelect(conn, DbStatement("select yhm,sfzh from wlh_xsbm where lbdm=? and mxxm=?")
                                   .text(categoryCode)
                                   .text(eventCode));
     if (!r) {
@@ -243,7 +243,7 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
         existing.insert(EntryKey(r.text(QStringLiteral("yhm")), r.text(QStringLiteral("sfzh"))));
 
     // One statement: the whole order is written or none of it.
-    QString cases, keys;
+    DbStatement cases, keys;
     QList<const CustomOrderRow*> writing;
     QList<int> numbers;
     for (const CustomOrderRow& row : rows) {
@@ -257,16 +257,15 @@ CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QSt
             ++result.missing;
             continue;
         }
-        cases += QStringLiteral(" when (yhm=? and sfzh=?) then ?");
-        keys += (keys.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("(yhm=? and sfzh=?)");
+        cases += " when (yhm=? and sfzh=?) then ?";
+        keys += (keys.isEmpty() ? DbStatement() : DbStatement(" or ")) + "(yhm=? and sfzh=?)";
         writing << &row;
         numbers << number;
     }
     if (writing.isEmpty())
         return result;
-    DbStatement update(QStringLiteral("update wlh_xsbm set user4=case") + cases
-                       + QStringLiteral(" else user4 end where lbdm=? and mxxm=? and (") + keys
-                       + QStringLiteral(")"));
+    DbStatement update = "update wlh_xsbm set user4=case" + cases + " else user4 end where lbdm=? and mxxm=? and ("
+                         + keys + ")";
     for (int i = 0; i < writing.size(); ++i)
         update.text(writing[i]->account).text(writing[i]->sfzh).integer(numbers[i]);
     update.text(categoryCode).text(eventCode);
@@ -303,8 +302,8 @@ bool ListStaffRegistrations(const QString& categoryCode, const QString& designat
 {
     registrations->clear();
     DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select xx,csrs,ldxm,lddh,jlxm,jldh from wlh_bmxxb where dddw=? "
-                                                   "and mxlb=?"))
+                        DbStatement("select xx,csrs,ldxm,lddh,jlxm,jldh from wlh_bmxxb where dddw=? "
+                                                   "and mxlb=?")
                             .text(designatedUnit)
                             .text(categoryCode));
     if (!r)

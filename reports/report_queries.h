@@ -22,7 +22,7 @@ struct CodeName {
 // the entries are read.
 struct EntrySelection {
     SelectionConditions chosen;
-    QString orderBy;   // "" before the first event is chosen
+    DbStatement orderBy;   // empty before the first event is chosen
 };
 
 // The condition of a sex choice: "男" or "女"; anything else is unrestricted.

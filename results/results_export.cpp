@@ -61,11 +61,10 @@ QHash<QString, TeamExportValues> ReadTeamExportValues(DbConn* conn, const SheetE
         return values;
     // The score row is found by participant number, category and event; a
     // number used by two units takes the row of the entry's own unit first.
-    DbRows r = DbSelect(conn, DbStatement(QStringLiteral(
-                                      "select wlh_xsbm.yhm yhm,wlh_xsbm.sfzh sfzh,fdy,ttpm,ttcj1,ttcj2,ttmch,ttmc,ttjj "
+    DbRows r = DbSelect(conn, DbStatement("select wlh_xsbm.yhm yhm,wlh_xsbm.sfzh sfzh,fdy,ttpm,ttcj1,ttcj2,ttmch,ttmc,ttjj "
                                       "from wlh_xsbm,wlh_cjb where wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=? and "
                                       "wlh_xsbm.sfzh=wlh_cjb.sfzh and wlh_xsbm.lbdm=wlh_cjb.lbdm and "
-                                      "wlh_xsbm.mxxm=wlh_cjb.mxxm order by wlh_xsbm.yhm<>wlh_cjb.yhm"))
+                                      "wlh_xsbm.mxxm=wlh_cjb.mxxm order by wlh_xsbm.yhm<>wlh_cjb.yhm")
                                       .text(event.categoryCode)
                                       .text(event.eventCode));
     if (ok)

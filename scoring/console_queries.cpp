@@ -7,9 +7,9 @@
 namespace {
 // `head` narrowed to the athlete's score row; the scores fill the
 // placeholders of `head` first.
-DbStatement keyed(const QString& head, const ConsoleAthlete& a, const QList<ConsoleScore>& scores = {})
+DbStatement keyed(const DbStatement& head, const ConsoleAthlete& a, const QList<ConsoleScore>& scores = {})
 {
-    DbStatement st(head + QStringLiteral(" where yhm=? and lbdm=? and mxxm=? and sfzh=?"));
+    DbStatement st = head + " where yhm=? and lbdm=? and mxxm=? and sfzh=?";
     for (const ConsoleScore& score : scores)
         st.number(score.typed);
     st.text(a.account).text(a.category).text(a.event).text(a.entryNumber);
@@ -19,7 +19,7 @@ DbStatement keyed(const QString& head, const ConsoleAthlete& a, const QList<Cons
 
 QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
 {
-    DbRows r = DbSelect(conn, keyed(QStringLiteral("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb"),
+    DbRows r = DbSelect(conn, keyed("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb",
                                     athlete));
     QStringList stored;
     for (int k = 1; k <= 10; ++k)
@@ -30,15 +30,14 @@ QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
 bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message)
 {
-    QStringList assignments;
+    DbStatement assignments;
     for (const ConsoleScore& score : scores)
-        assignments << QStringLiteral("cj%1=?").arg(score.number);
-    const DbStatement update = keyed(
-        QStringLiteral("update wlh_cjb set ") + assignments.join(QLatin1Char(',')) + QStringLiteral(",sfyx='Y'"),
-        athlete, scores);
+        assignments += (assignments.isEmpty() ? DbStatement() : DbStatement(","))
+                       + DbIdentifier(QStringLiteral("cj%1").arg(score.number)) + "=?";
+    const DbStatement update = keyed("update wlh_cjb set " + assignments + ",sfyx='Y'", athlete, scores);
     if (scores.isEmpty() || !update.ok())
         return false;
-    DbRows r = DbSelect(conn, keyed(QStringLiteral("select count(*) from wlh_cjb"), athlete));
+    DbRows r = DbSelect(conn, keyed("select count(*) from wlh_cjb", athlete));
     if (!r)
         return false;
     const int count = r.toInt(QStringLiteral("count(*)"));
@@ -55,8 +54,8 @@ bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<
     if (!tx.begun())
         return false;
     // Without a server time (never read) the row's date is NULL.
-    DbStatement insert(QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
-                                      "(?,?,?,?,?,?,?,?,?,'N')"));
+    DbStatement insert("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
+                                      "(?,?,?,?,?,?,?,?,?,'N')");
     insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
         .integer(athlete.groupCode).text(athlete.category).text(athlete.event)
         .date(Session::ServerNow, 12).text(userName);

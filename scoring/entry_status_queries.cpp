@@ -6,8 +6,8 @@
 DbStatement StatusUnitCondition(const QString& designatedUnit)
 {
     if (designatedUnit.isEmpty())
-        return DbStatement(QStringLiteral(" 1=1 "));
-    return DbStatement(QStringLiteral(" wlh_bmxxb.dddw=?")).text(designatedUnit);
+        return DbStatement(" 1=1 ");
+    return DbStatement(" wlh_bmxxb.dddw=?").text(designatedUnit);
 }
 
 bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement& unitCondition,
@@ -15,11 +15,11 @@ bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement
 {
     rows->clear();
     DbRows r = DbSelect(Session::DbConnection,
-                        QStringLiteral("select wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6,count(wlh_cjb.yhm) from "
+                        "select wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6,count(wlh_cjb.yhm) from "
                                        "wlh_bmxxb left join wlh_cjb on wlh_bmxxb.yhm=wlh_cjb.yhm and "
-                                       "wlh_bmxxb.mxlb=wlh_cjb.lbdm where  ")
-                            + categoryCondition + QStringLiteral(" and ") + unitCondition
-                            + QStringLiteral(" group by wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6 "));
+                                       "wlh_bmxxb.mxlb=wlh_cjb.lbdm where  "
+                            + categoryCondition + " and " + unitCondition
+                            + " group by wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6 ");
     if (!r)
         return false;
     while (r.next())

@@ -88,7 +88,7 @@ QStringList ScoreEntryPage::ScoreEntrySortItems()
     return EntrySortItems();
 }
 
-QString ScoreEntryPage::ScoreEntrySortOrder(int index)
+DbStatement ScoreEntryPage::ScoreEntrySortOrder(int index)
 {
     return EntrySortOrder(index);
 }

@@ -27,7 +27,7 @@ public:
 
     // The six sort choices and their ORDER BY texts.
     static QStringList ScoreEntrySortItems();
-    static QString ScoreEntrySortOrder(int index);
+    static DbStatement ScoreEntrySortOrder(int index);
     // The label text of an entry mode ("" for an unknown mode).
     static QString ScoreEntryModeText(int mode);
 
@@ -76,7 +76,7 @@ public:
     // What the page has chosen (category, event, group, school, sex) and the
     // order of the grid.
     const SelectionConditions& Conditions() const { return m_chosen; }
-    QString OrderBy() const { return m_orderBy; }
+    DbStatement OrderBy() const { return m_orderBy; }
     // The category condition the entry status window narrows to.
     DbStatement StatusCondition() const { return m_statusCondition; }
     QStringList ScoreTitles() const { return m_titles; }
@@ -106,7 +106,7 @@ private:
     Ui::ScoreEntryPage* ui;
     SelectionConditions m_chosen;
     DbStatement m_statusCondition;
-    QString m_orderBy;
+    DbStatement m_orderBy;
     QString m_categoryCode;
     QString m_eventCode;
     int m_scoreCount = 0;      // cjs of the event

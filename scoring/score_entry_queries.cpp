@@ -8,7 +8,7 @@
 
 QList<DbCodeName> ScoreEntryCategories(DbConn* conn)
 {
-    return DbCodeNames(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")),
+    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
                        QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
@@ -24,11 +24,11 @@ namespace {
 
 DbStatement groupsQuery(const QString& unit, const QString& categoryCode, const QString& eventCode)
 {
-    return DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb,") + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
-                       + QStringLiteral(" as zbsm from wlh_bmxxb,wlh_xsbm where "
+    return DbStatement("select  distinct wlh_xsbm.zb zb," + GroupNameCaseSql("wlh_xsbm.zb")
+                       + " as zbsm from wlh_bmxxb,wlh_xsbm where "
                                         "wlh_bmxxb.yhm=wlh_xsbm.yhm and "
                                         "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_bmxxb.dddw=? "
-                                        "and wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=?"))
+                                        "and wlh_xsbm.lbdm=? and wlh_xsbm.mxxm=?")
         .text(unit)
         .text(categoryCode)
         .text(eventCode);
@@ -36,10 +36,10 @@ DbStatement groupsQuery(const QString& unit, const QString& categoryCode, const 
 
 DbStatement schoolsQuery(const QString& unit, const QString& categoryCode, const QString& eventCode)
 {
-    return DbStatement(QStringLiteral("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
+    return DbStatement("select  distinct wlh_bmxxb.xx from wlh_bmxxb,wlh_xsbm where "
                                       "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
                                       "and wlh_bmxxb.dddw=? and wlh_xsbm.lbdm=? and "
-                                      "wlh_xsbm.mxxm=? order by wlh_bmxxb.xx"))
+                                      "wlh_xsbm.mxxm=? order by wlh_bmxxb.xx")
         .text(unit)
         .text(categoryCode)
         .text(eventCode);
@@ -47,16 +47,16 @@ DbStatement schoolsQuery(const QString& unit, const QString& categoryCode, const
 
 // Every score column the row can hold: the grid's query goes out together
 // with the event's definition, before the event's count of scores is known.
-DbStatement rowsQuery(const SelectionConditions& chosen, const QString& orderBy)
+DbStatement rowsQuery(const SelectionConditions& chosen, const DbStatement& orderBy)
 {
-    return QStringLiteral("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,")
-           + GroupNameCaseSql(QStringLiteral("wlh_xsbm.zb"))
-           + QStringLiteral(" as zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,") + ScoreColumnList(kMaxRawScores)
-           + QStringLiteral(",sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
+    return DbStatement("select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,")
+           + GroupNameCaseSql("wlh_xsbm.zb")
+           + " as zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc," + ScoreColumnList(kMaxRawScores)
+           + ",sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join "
                             "wlh_cjb on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
                             "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
                             "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
-                            "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ")
+                            "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
            + chosen.Where() + orderBy;
 }
 
@@ -88,7 +88,7 @@ void readGridRows(DbRows& r, ScoreGridRead* out)
 }
 
 ScoreGridRead ReadScoreGrid(DbConn* conn, const QString& categoryCode, const QString& eventCode,
-                            const SelectionConditions& chosen, const QString& orderBy)
+                            const SelectionConditions& chosen, const DbStatement& orderBy)
 {
     std::vector<DbRows> r =
         DbSelectBatch(conn, {EventDefinitionQuery(categoryCode, eventCode), rowsQuery(chosen, orderBy)});
@@ -99,7 +99,7 @@ ScoreGridRead ReadScoreGrid(DbConn* conn, const QString& categoryCode, const QSt
 }
 
 ScoreEventRead ReadScoreEvent(DbConn* conn, const QString& unit, const QString& categoryCode,
-                              const QString& eventCode, const SelectionConditions& chosen, const QString& orderBy)
+                              const QString& eventCode, const SelectionConditions& chosen, const DbStatement& orderBy)
 {
     std::vector<DbRows> r = DbSelectBatch(
         conn, {groupsQuery(unit, categoryCode, eventCode), schoolsQuery(unit, categoryCode, eventCode),

@@ -40,7 +40,7 @@ struct ScoreGridRead {
 };
 // The event's definition and the chosen athletes' rows, in one round trip.
 ScoreGridRead ReadScoreGrid(DbConn* conn, const QString& categoryCode, const QString& eventCode,
-                            const SelectionConditions& chosen, const QString& orderBy);
+                            const SelectionConditions& chosen, const DbStatement& orderBy);
 
 // What a click on an event reads: the groups (code and name) and the schools
 // (by name) with entries of the unit in the event, and the grid; one round trip.
@@ -50,4 +50,4 @@ struct ScoreEventRead {
     ScoreGridRead grid;
 };
 ScoreEventRead ReadScoreEvent(DbConn* conn, const QString& unit, const QString& categoryCode,
-                              const QString& eventCode, const SelectionConditions& chosen, const QString& orderBy);
+                              const QString& eventCode, const SelectionConditions& chosen, const DbStatement& orderBy);

@@ -10,12 +10,12 @@ QStringList ScoreTitlesFromCjbt(const QString& cjbt)
     return raw.split(QLatin1Char(','));
 }
 
-QString ScoreColumnList(int scoreCount)
+DbStatement ScoreColumnList(int scoreCount)
 {
     QStringList cols;
     for (int k = 1; k <= qMin(scoreCount, 10); ++k)
         cols << QStringLiteral("cj%1").arg(k);
-    return cols.join(QLatin1Char(','));
+    return DbNameList(cols);
 }
 
 int ScoreGridScoreCount(const QTableWidget* grid)

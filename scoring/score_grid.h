@@ -7,6 +7,8 @@
 // headings are the grid's horizontal header (it stays in view while the rows
 // scroll); athlete number i (1-based, as column 0 shows it) is table row i-1.
 
+#include "common/db/db_statement.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ constexpr int kScoreGridExtraColumns = 7;
 // The raw score titles of an event: its cjbt before the first "|", split at ",".
 QStringList ScoreTitlesFromCjbt(const QString& cjbt);
 // "cj1" for 1, "cj1,cj2" for 2, ... up to cj10.
-QString ScoreColumnList(int scoreCount);
+DbStatement ScoreColumnList(int scoreCount);
 // S of a built grid (column count - 7, never below 0).
 int ScoreGridScoreCount(const QTableWidget* grid);
 // The account column of a built grid.

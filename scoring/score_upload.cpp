@@ -64,15 +64,14 @@ QString entryKey(const QString& account, const QString& sfzh)
 // most each, so the read locks those rows (or the gap where a missing one
 // would be) and nothing else, whatever the optimizer would make of a long
 // "in" list on a small table (a scan that would lock every row it passes).
-DbStatement entryRows(const QString& table, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
+DbStatement entryRows(const DbIdentifier& table, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
 {
-    QStringList keys;
+    DbStatement keys;
     for (qsizetype i = 0; i < rows.size(); ++i)
-        keys << (i == 0 ? QStringLiteral("select ? as yhm,? as sfzh") : QStringLiteral("select ?,?"));
-    DbStatement st("select straight_join x.yhm,x.sfzh from (" + keys.join(QStringLiteral(" union all ")) + ") v join "
-                   + table
-                   + " x force index (primary) on x.yhm=v.yhm and x.lbdm=? and x.sfzh=v.sfzh and x.mxxm=? "
-                     "lock in share mode");
+        keys += i == 0 ? DbStatement("select ? as yhm,? as sfzh") : DbStatement(" union all select ?,?");
+    DbStatement st = "select straight_join x.yhm,x.sfzh from (" + keys + ") v join " + table
+                     + " x force index (primary) on x.yhm=v.yhm and x.lbdm=? and x.sfzh=v.sfzh and x.mxxm=? "
+                       "lock in share mode";
     for (const ScoreUploadRow* row : rows)
         st.text(row->account).text(row->sfzh);
     st.text(in.categoryCode).text(in.eventCode);
@@ -87,8 +86,8 @@ DbStatement scoredRows(const ScoreUploadInput& in, const QList<const ScoreUpload
     for (const ScoreUploadRow* row : rows)
         numbers << row->sfzh;
     numbers.removeDuplicates();
-    DbStatement st("select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in ("
-                   + QStringList(numbers.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")");
+    DbStatement st = "select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in (" + DbMarks(int(numbers.size()))
+                     + ")";
     st.text(in.categoryCode).text(in.eventCode);
     for (const QString& number : numbers)
         st.text(number);
@@ -131,12 +130,11 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
         result.connected = false;
         return result;
     }
-    const QString columns = ScoreColumnList(in.scoreCount);
     // Without a server time (never read) the row's date is NULL.
-    const QString head = QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,") + columns
-                         + QStringLiteral(",scrq,scyh,sfyx) values ");
+    const DbStatement head = "insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm," + ScoreColumnList(in.scoreCount)
+                             + ",scrq,scyh,sfyx) values ";
     const int valueCount = 7 + in.scoreCount + 1 + 2;
-    const QString rowValues = DbValueGroups(valueCount, 1);
+    const DbStatement rowValues = DbValueGroups(valueCount, 1);
     // An entry whose group is none of the nine is written with group 0.
     const auto bindRow = [&in](DbStatement& st, const ScoreUploadRow& row) {
         st.text(row.account)
@@ -162,7 +160,7 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
     QList<const ScoreUploadRow*> candidates;
     for (const ScoreUploadRow& row : in.rows) {
         const QString label = ScoreGridRowLabel(row.athleteNumber, row.sfzh, row.name);
-        DbStatement values(rowValues);
+        DbStatement values = rowValues;
         bindRow(values, row);
         // A score that is not a number refuses the row's values, and so does
         // a count of scores other than the event's.

@@ -7,21 +7,22 @@ QStringList EntrySortItems()
             QStringLiteral("5、参赛编号"),               QStringLiteral("6、自定义")};
 }
 
-QString EntrySortOrder(int index)
+DbStatement EntrySortOrder(int index)
 {
-    static const char* const orders[] = {
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.xb,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.sfzh",
-        "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh",
-        "order by wlh_xsbm.user4"};
-    return index >= 0 && index < 6 ? QString::fromLatin1(orders[index]) : QString();
+    switch (index) {
+    case 0: return "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh";
+    case 1: return "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh";
+    case 2: return "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.xb,wlh_bmxxb.xx,wlh_xsbm.sfzh";
+    case 3: return "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_bmxxb.xx,wlh_xsbm.sfzh";
+    case 4: return "order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh";
+    case 5: return "order by wlh_xsbm.user4";
+    default: return DbStatement();
+    }
 }
 
 DbStatement CountWithoutCustomOrderSql(const DbStatement& conditions)
 {
-    return QStringLiteral("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
+    return DbStatement("select count(*) from wlh_mxlb,wlh_mxxm,wlh_bmxxb,wlh_xsbm where "
                           "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxlb.lbdm=wlh_mxxm.lbdm and "
                           "wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                           "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "

@@ -12,7 +12,7 @@
 // "1、组别/单位/性别/参赛编号" ... "6、自定义", in list order.
 QStringList EntrySortItems();
 // The clause of item `index` (0 to 5); "" for any other index.
-QString EntrySortOrder(int index);
+DbStatement EntrySortOrder(int index);
 // The index of the custom order item.
 constexpr int kCustomSortIndex = 5;
 

@@ -1,14 +1,14 @@
 #include "session/account_queries.h"
 
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/session.h"
 
 namespace {
 DbConn* conn() { return Session::DbConnection; }
 
 // Every column but the password.
-const QString kSelectAccounts =
-    QStringLiteral("select yhm,yhlx,xm,lxdh,gzdw,dwdz,dwdh,dzyj,qq,bz,sfsh,sqrq,dlrq from wlh_yhb ");
+const char kSelectAccounts[] = "select yhm,yhlx,xm,lxdh,gzdw,dwdz,dwdh,dzyj,qq,bz,sfsh,sqrq,dlrq from wlh_yhb ";
 
 // The text columns of an account row and the members they fill; shared by the
 // readers and by insert and update.
@@ -23,21 +23,15 @@ constexpr TextColumn kDetails[] = {
     {"sfsh", &AccountRecord::Reviewed},
 };
 
-// "yhlx=?,xm=?,...": the assignments of the detail columns, each a placeholder.
-QString detailAssignments()
+// The detail columns with the account's values.
+DbAssignments& assignDetails(DbAssignments& set, const AccountRecord& a)
 {
-    QStringList parts;
     for (const TextColumn& c : kDetails)
-        parts << QLatin1String(c.name) + QStringLiteral("=?");
-    return parts.join(QLatin1Char(','));
+        set.text(DbIdentifier(QLatin1String(c.name)), a.*c.member);
+    return set;
 }
 
-DbStatement& bindDetails(DbStatement& st, const AccountRecord& a)
-{
-    for (const TextColumn& c : kDetails)
-        st.text(a.*c.member);
-    return st;
-}
+DbStatement accountNamed(const QString& name) { return DbStatement("yhm=?").text(name); }
 
 AccountRecord readRow(const DbRows& r)
 {
@@ -69,57 +63,57 @@ bool updatedExisting(const QString& name)
 }
 }
 
-QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const QString& order, bool* ok)
+QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const DbStatement& order,
+                                      bool* ok)
 {
     if (!unitContains)
-        return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' ") + order), ok);
-    return readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhlx='1' and gzdw like ?")
-                               + QLatin1String(kDbLikeEscape) + QLatin1Char(' ') + order)
-                       .text(DbLikeContains(*unitContains)),
+        return readAll(DbStatement(kSelectAccounts) + "where yhlx='1' " + order, ok);
+    return readAll((DbStatement(kSelectAccounts) + "where yhlx='1' and gzdw like ?" + kDbLikeEscape + " ")
+                       .text(DbLikeContains(*unitContains))
+                       + order,
                    ok);
 }
 
-QString UsualUnitOrder() { return QStringLiteral(" order by sfsh,sqrq desc"); }
+DbStatement UsualUnitOrder() { return " order by sfsh,sqrq desc"; }
 
-QString UnitSortOrder(int column, bool descending)
+DbStatement UnitSortOrder(int column, bool descending)
 {
-    QString field;
+    DbStatement field;
     switch (column) {
-    case 5: field = QStringLiteral("xm"); break;
-    case 6: field = QStringLiteral("gzdw"); break;
-    case 13: field = QStringLiteral("sqrq"); break;
-    case 14: field = QStringLiteral("dlrq"); break;
-    default: return QString();
+    case 5: field = "xm"; break;
+    case 6: field = "gzdw"; break;
+    case 13: field = "sqrq"; break;
+    case 14: field = "dlrq"; break;
+    default: return DbStatement();
     }
-    return QStringLiteral(" order by ") + field
-           + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+    return " order by " + field + (descending ? DbStatement(" desc") : DbStatement(" asc"));
 }
 
 QList<AccountRecord> ReadAdminAccounts(bool* ok)
 {
-    return readAll(DbStatement(kSelectAccounts
-                               + QStringLiteral("where (yhlx='2' or yhlx='3') and yhm<>'admin' "
-                                                "order by sfsh,sqrq desc")),
+    return readAll(DbStatement(kSelectAccounts)
+                               + "where (yhlx='2' or yhlx='3') and yhm<>'admin' "
+                                                "order by sfsh,sqrq desc",
                    ok);
 }
 
 QList<AccountRecord> ReadReviewStatus()
 {
-    return readAll(DbStatement(QStringLiteral("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
-                                              "order by sfsh,sqrq desc")),
+    return readAll(DbStatement("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
+                                              "order by sfsh,sqrq desc"),
                    nullptr);
 }
 
 int AccountNameCount(const QString& name)
 {
-    DbRows r = DbSelect(conn(), DbStatement(QStringLiteral("select count(*) a from wlh_yhb where yhm=?")).text(name));
+    DbRows r = DbSelect(conn(), DbStatement("select count(*) a from wlh_yhb where yhm=?").text(name));
     return r.ok() && r.next() ? r.toInt(QStringLiteral("a")) : -1;
 }
 
 bool ReadAccount(const QString& name, AccountRecord* out)
 {
     bool ok = false;
-    const QList<AccountRecord> rows = readAll(DbStatement(kSelectAccounts + QStringLiteral("where yhm=?")).text(name), &ok);
+    const QList<AccountRecord> rows = readAll((DbStatement(kSelectAccounts) + "where yhm=?").text(name), &ok);
     if (!ok || rows.isEmpty())
         return false;
     *out = rows.first();
@@ -130,31 +124,29 @@ bool InsertAccount(const AccountRecord& account, const QString& passwordHash)
 {
     if (passwordHash.isEmpty() || !account.AppliedAt.isValid())
         return false;
-    DbStatement st(QStringLiteral("insert into wlh_yhb set yhm=?,mm=?,") + detailAssignments()
-                   + QStringLiteral(",sqrq=?"));
-    st.text(account.Name).text(passwordHash);
-    bindDetails(st, account).date(account.AppliedAt, 12);
-    return DbRun(conn(), st);
+    DbAssignments set;
+    set.text("yhm", account.Name).text("mm", passwordHash);
+    assignDetails(set, account).date("sqrq", account.AppliedAt, 12);
+    return DbInsertRow(conn(), "wlh_yhb", set);
 }
 
 bool UpdateAccount(const AccountRecord& account, const QString& newPasswordHash)
 {
     const bool newPassword = !newPasswordHash.isEmpty();
-    DbStatement st(QStringLiteral("update wlh_yhb set ") + (newPassword ? QStringLiteral("mm=?,") : QString())
-                   + detailAssignments() + QStringLiteral(" where yhm=?"));
+    DbAssignments set;
     if (newPassword)
-        st.text(newPasswordHash);
-    bindDetails(st, account).text(account.Name);
-    return DbRun(conn(), st) && updatedExisting(account.Name);
+        set.text("mm", newPasswordHash);
+    assignDetails(set, account);
+    return DbUpdateRows(conn(), "wlh_yhb", set, accountNamed(account.Name)) && updatedExisting(account.Name);
 }
 
 bool SetAccountReviewed(const QString& name, const QString& flag)
 {
-    return DbRun(conn(), DbStatement(QStringLiteral("update wlh_yhb set sfsh=? where yhm=?")).text(flag).text(name))
+    return DbUpdateRows(conn(), "wlh_yhb", DbAssignments().text("sfsh", flag), accountNamed(name))
            && updatedExisting(name);
 }
 
 bool DeleteAccount(const QString& name)
 {
-    return DbRun(conn(), DbStatement(QStringLiteral("delete from wlh_yhb where yhm=?")).text(name));
+    return DbDeleteRows(conn(), "wlh_yhb", accountNamed(name));
 }

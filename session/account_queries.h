@@ -3,6 +3,8 @@
 // list, the review status list and the account editor. Passwords never leave
 // the database through these routines; they only write new hashes.
 
+#include "common/db/db_statement.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,13 +32,13 @@ struct AccountRecord {
 // with `unitContains`, only those whose work unit contains that text (an
 // empty text leaves out accounts without a work unit). `ok` is false when the
 // statement fails, and the list is then empty.
-QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const QString& order,
+QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const DbStatement& order,
                                       bool* ok);
 // Unapproved first, newest application first.
-QString UsualUnitOrder();
+DbStatement UsualUnitOrder();
 // The order of the list when its column `column` is clicked, or "" for a
 // column that does not sort.
-QString UnitSortOrder(int column, bool descending);
+DbStatement UnitSortOrder(int column, bool descending);
 
 // Referee and super user accounts (types "2" and "3") but `admin`,
 // unapproved first, newest application first.

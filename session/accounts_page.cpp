@@ -33,7 +33,7 @@ void AccountsPage::Enter()
     FillUnitAccountList(std::nullopt, UsualUnitOrder());
 }
 
-void AccountsPage::FillUnitAccountList(const std::optional<QString>& unitContains, const QString& order)
+void AccountsPage::FillUnitAccountList(const std::optional<QString>& unitContains, const DbStatement& order)
 {
     AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(unitContains, order, nullptr), true);
 }
@@ -51,7 +51,7 @@ void AccountsPage::SearchUnitAccounts()
 void AccountsPage::SortUnitAccounts(int column)
 {
     m_accountSortDescending = !m_accountSortDescending;
-    const QString order = UnitSortOrder(column, m_accountSortDescending);
+    const DbStatement order = UnitSortOrder(column, m_accountSortDescending);
     if (!order.isEmpty())
         FillUnitAccountList(std::nullopt, order);
 }

@@ -2,6 +2,7 @@
 // The main window's page "帐户管理": the unit accounts, searched by work unit,
 // sorted by a column, approved, revoked, deleted, added and modified.
 
+#include "common/db/db_statement.h"
 #include "common/ui/page.h"
 #include "session/account_list.h"
 
@@ -18,7 +19,7 @@ public:
 
     // Refills the list from the unit accounts (those of a work unit containing
     // `unitContains` when given) in `order`; a failed statement leaves it empty.
-    void FillUnitAccountList(const std::optional<QString>& unitContains, const QString& order);
+    void FillUnitAccountList(const std::optional<QString>& unitContains, const DbStatement& order);
     // The list in its usual order, any search and sort dropped.
     void RefreshUnitAccountList();
     void SearchUnitAccounts();

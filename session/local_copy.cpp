@@ -1,6 +1,7 @@
 #include "session/local_copy.h"
 
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/passwords.h"
 #include "session/login_queries.h"
 
@@ -16,7 +17,7 @@ struct Column {
 };
 struct LocalTable {
     const char* name;
-    const char* source;
+    DbStatement source;
     QList<Column> columns;
 };
 
@@ -170,7 +171,7 @@ bool bindRow(sqlite3_stmt* st, const LocalTable& t, const DbRows& r, const QStri
 // -1 when its source statement fails.
 int copyTable(sqlite3* db, DbConn* conn, const LocalTable& t, const std::function<void(int, int)>& hashed)
 {
-    DbRows r = DbSelect(conn, QLatin1String(t.source));
+    DbRows r = DbSelect(conn, t.source);
     if (!r)
         return -1;
     const QHash<qint64, QString> passwords =
@@ -181,7 +182,7 @@ int copyTable(sqlite3* db, DbConn* conn, const LocalTable& t, const std::functio
         marks << QStringLiteral("?");
     }
     const QByteArray sql = (QStringLiteral("insert into ") + QLatin1String(t.name) + QLatin1Char('(')
-                            + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
+                            + names.join(QLatin1Char(',')) + ") values ("
                             + marks.join(QLatin1Char(',')) + QLatin1Char(')'))
                                .toUtf8();
     sqlite3_stmt* st = nullptr;

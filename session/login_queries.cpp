@@ -1,17 +1,18 @@
 #include "session/login_queries.h"
 
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 
 VersionRecord ReadVersionRecord(DbConn* conn)
 {
-    const DbRows r = DbSelect(conn, QStringLiteral("select * from wlh_bbb"));
+    const DbRows r = DbSelect(conn, "select * from wlh_bbb");
     return {r.ok(), r.text(QStringLiteral("bbh")), r.text(QStringLiteral("xzdz"))};
 }
 
 bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords)
 {
     passwords->clear();
-    DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select mm from wlh_yhb where yhm=? and yhlx=?"))
+    DbRows r = DbSelect(conn, DbStatement("select mm from wlh_yhb where yhm=? and yhlx=?")
                                   .text(name)
                                   .text(userType));
     while (r.next())
@@ -22,7 +23,7 @@ bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType
 LoginAccount ReadLoginAccount(DbConn* conn, const QString& name)
 {
     LoginAccount a;
-    DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm=?"))
+    DbRows r = DbSelect(conn, DbStatement("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm=?")
                                   .text(name));
     a.approved = r.text(QStringLiteral("sfsh"));
     a.userName = r.text(QStringLiteral("yhm"));
@@ -45,13 +46,13 @@ int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows)
     int changed = 0;
     for (qsizetype from = 0; from < rows.size(); from += chunk) {
         const QList<ClearPasswordHash> part = rows.mid(from, chunk);
-        QStringList selects;
+        DbStatement selects;
         for (qsizetype i = 0; i < part.size(); ++i)
-            selects << (i == 0 ? QStringLiteral("select ? as yhm,? as yhlx,? as clear_mm,? as hash_mm")
-                               : QStringLiteral("select ?,?,?,?"));
-        DbStatement st(QStringLiteral("update wlh_yhb join (") + selects.join(QStringLiteral(" union all "))
-                       + QStringLiteral(") h on wlh_yhb.yhm=h.yhm and wlh_yhb.yhlx=h.yhlx and wlh_yhb.mm=h.clear_mm "
-                                        "set wlh_yhb.mm=h.hash_mm"));
+            selects += i == 0 ? DbStatement("select ? as yhm,? as yhlx,? as clear_mm,? as hash_mm")
+                              : DbStatement(" union all select ?,?,?,?");
+        DbStatement st = "update wlh_yhb join (" + selects
+                         + ") h on wlh_yhb.yhm=h.yhm and wlh_yhb.yhlx=h.yhlx and wlh_yhb.mm=h.clear_mm "
+                           "set wlh_yhb.mm=h.hash_mm";
         for (const ClearPasswordHash& r : part)
             st.text(r.name).text(r.userType).text(r.clear).text(r.hash);
         if (!DbRun(conn, st))
@@ -63,5 +64,5 @@ int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows)
 
 void StampLogin(DbConn* conn, const QString& userName, const QDateTime& when)
 {
-    DbRun(conn, DbStatement(QStringLiteral("update wlh_yhb set dlrq=? where yhm=?")).date(when, 12).text(userName));
+    DbUpdateRows(conn, "wlh_yhb", DbAssignments().date("dlrq", when, 12), DbStatement("yhm=?").text(userName));
 }

@@ -1,6 +1,7 @@
 #include "session/notices.h"
 
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/gbk_text.h"
 #include "common/db/session.h"
 
@@ -8,7 +9,7 @@
 QStringList NoticeTitlesNewestFirst()
 {
     QStringList titles;
-    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select bt from wlh_xxb order by xh asc"));
+    DbRows r = DbSelect(Session::DbConnection, "select bt from wlh_xxb order by xh asc");
     // Position p holds row n - p - 1 of the ascending result, which is how
     // ReadNoticeAtPosition finds the notice of a login list item again.
     for (qint64 row = r.count() - 1; row >= 0; --row) {
@@ -21,7 +22,7 @@ QStringList NoticeTitlesNewestFirst()
 QStringList NoticeListTexts()
 {
     QStringList texts;
-    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select xh,bt from wlh_xxb order by xh desc"));
+    DbRows r = DbSelect(Session::DbConnection, "select xh,bt from wlh_xxb order by xh desc");
     while (r.next())
         texts << QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.') + r.text(QStringLiteral("bt"));
     return texts;
@@ -66,7 +67,7 @@ QString noticeNumberText(const QString& number)
 qint64 readNoticeRow(const QString& number, NoticeText* out)
 {
     DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select bt,nr,sq from wlh_xxb where xh=?")).number(number, true));
+                        DbStatement("select bt,nr,sq from wlh_xxb where xh=?").number(number, true));
     if (!r)
         return -1;
     readNotice(r, out);
@@ -92,17 +93,19 @@ NoticePublishResult PublishNewNotice(const NoticeText& notice)
 {
     NoticePublishResult result;
     DbConn* conn = Session::DbConnection;
-    const DbRows r = DbSelect(conn, QStringLiteral("select max(xh) aa from wlh_xxb "));
+    const DbRows r = DbSelect(conn, "select max(xh) aa from wlh_xxb ");
     if (!r)
         return result;
     // The maximum of an empty table is NULL and reads as 0.
     result.numbered = true;
     result.number = r.toInt(QStringLiteral("aa")) + 1;
-    result.stored = DbRun(conn, DbStatement(QStringLiteral("insert into wlh_xxb values (?,?,?,?,'Y')"))
-                                    .integer(result.number)
-                                    .text(notice.title)
-                                    .text(notice.body)
-                                    .text(notice.date));
+    result.stored = DbInsertRow(conn, "wlh_xxb",
+                                DbAssignments()
+                                    .integer("xh", result.number)
+                                    .text("bt", notice.title)
+                                    .text("nr", notice.body)
+                                    .text("sq", notice.date)
+                                    .text("yxbz", QStringLiteral("Y")));
     return result;
 }
 
@@ -112,18 +115,16 @@ NoticeChange ModifyNoticeRow(const QString& number, const NoticeText& notice)
     if (n.isEmpty())
         return NoticeChange::NotFound;
     DbConn* conn = Session::DbConnection;
-    if (!DbRun(conn, DbStatement(QStringLiteral("update wlh_xxb set bt=?,nr=?,sq=? where xh=?"))
-                         .text(notice.title)
-                         .text(notice.body)
-                         .text(notice.date)
-                         .text(n)))
+    if (!DbUpdateRows(conn, "wlh_xxb",
+                      DbAssignments().text("bt", notice.title).text("nr", notice.body).text("sq", notice.date),
+                      DbStatement("xh=?").text(n)))
         return NoticeChange::Failed;
     if (DbAffectedRows(conn) > 0)
         return NoticeChange::Changed;
     // The server counts changed rows only: a notice saved with the texts it
     // already held changes nothing but is still there.
     const DbRows r =
-        DbSelect(conn, DbStatement(QStringLiteral("select count(*) from wlh_xxb where xh=?")).number(n, true));
+        DbSelect(conn, DbStatement("select count(*) from wlh_xxb where xh=?").number(n, true));
     if (!r)
         return NoticeChange::Failed;
     return r.toInt(QStringLiteral("count(*)")) > 0 ? NoticeChange::Changed : NoticeChange::NotFound;
@@ -133,8 +134,7 @@ bool DeleteNoticeRow(const QString& number)
 {
     const QString n = noticeNumberText(number);
     return !n.isEmpty()
-           && DbRun(Session::DbConnection,
-                    DbStatement(QStringLiteral("delete from wlh_xxb where xh=?")).number(n, true));
+           && DbDeleteRows(Session::DbConnection, "wlh_xxb", DbStatement("xh=?").number(n, true));
 }
 
 QList<TypedText> NoticeTypedTexts(const NoticeText& notice)
@@ -146,7 +146,7 @@ QList<TypedText> NoticeTypedTexts(const NoticeText& notice)
 
 bool ReadNoticeAtPosition(int position, NoticeText* notice)
 {
-    DbRows r = DbSelect(Session::DbConnection, QStringLiteral("select * from wlh_xxb order by xh asc"));
+    DbRows r = DbSelect(Session::DbConnection, "select * from wlh_xxb order by xh asc");
     if (!r)
         return false;
     const qint64 row = r.count() - position - 1;

@@ -12,25 +12,25 @@ DbConn* conn() { return Session::DbConnection; }
 // The table and the condition of each purge: unit accounts only, so that
 // referee and super user accounts stay; every row of the other tables.
 struct PurgeTarget {
-    const char* table;
-    const char* condition;
+    DbIdentifier table;
+    DbStatement condition;
 };
 PurgeTarget targetOf(PurgeTable table)
 {
     switch (table) {
     case PurgeTable::UnitAccounts: return {"wlh_yhb", " where yhlx='1'"};
-    case PurgeTable::Categories: return {"wlh_mxlb", ""};
-    case PurgeTable::Events: return {"wlh_mxxm", ""};
-    case PurgeTable::TeamRecords: return {"wlh_bmxxb", ""};
-    case PurgeTable::AthleteEntries: return {"wlh_xsbm", ""};
+    case PurgeTable::Categories: return {"wlh_mxlb", DbStatement()};
+    case PurgeTable::Events: return {"wlh_mxxm", DbStatement()};
+    case PurgeTable::TeamRecords: return {"wlh_bmxxb", DbStatement()};
+    case PurgeTable::AthleteEntries: return {"wlh_xsbm", DbStatement()};
     }
-    return {"", ""};
+    return {"", DbStatement()};
 }
 }
 
 SystemSettings ReadSystemSettings(DbConn* c)
 {
-    const DbRows r = DbSelect(c, QStringLiteral("select * from wlh_qxsz where ID='123456'"));
+    const DbRows r = DbSelect(c, "select * from wlh_qxsz where ID='123456'");
     return {r.ok(),
             r.count() > 0,
             r.text(QStringLiteral("ckbt")),
@@ -45,8 +45,8 @@ SystemSettings ReadSystemSettings(DbConn* c)
 
 bool WriteSystemSettings(const SystemSettings& s)
 {
-    return DbRun(conn(), DbStatement(QStringLiteral("update wlh_qxsz set ckbt=?,bmkqsj=?,bmgbsj=?,yhsq=?,yhdl=?,"
-                                                    "mxbmrs=?,bmrcx=?,bz=? where ID='123456'"))
+    return DbRun(conn(), DbStatement("update wlh_qxsz set ckbt=?,bmkqsj=?,bmgbsj=?,yhsq=?,yhdl=?,"
+                                                    "mxbmrs=?,bmrcx=?,bz=? where ID='123456'")
                              .text(s.Title)
                              .date(s.RegistrationOpens, 12)
                              .date(s.RegistrationCloses, 12)
@@ -74,13 +74,12 @@ int TruncatedCount(const QString& typed)
 int PurgeCount(PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    DbRows r = DbSelect(conn(), QStringLiteral("select count(*) from ") + QLatin1String(t.table)
-                                    + QLatin1String(t.condition));
+    DbRows r = DbSelect(conn(), "select count(*) from " + DbStatement(t.table) + t.condition);
     return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 
 bool PurgeRows(PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    return DbExecute(conn(), QStringLiteral("delete from ") + QLatin1String(t.table) + QLatin1String(t.condition));
+    return DbExecute(conn(), "delete from " + DbStatement(t.table) + t.condition);
 }

@@ -1,6 +1,7 @@
 #include "session/personal_queries.h"
 
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
@@ -17,19 +18,18 @@ bool WriteOwnAccount(const QString& user, const AccountRecord& d, const QString&
         if (hash.isEmpty())
             return false;
     }
-    DbStatement st(QStringLiteral("update wlh_yhb set ") + (hash.isEmpty() ? QString() : QStringLiteral("mm=?,"))
-                   + QStringLiteral("xm=?,gzdw=?,dwdz=?,dwdh=?,lxdh=?,dzyj=?,qq=?,bz=? where yhm=?"));
+    DbAssignments set;
     if (!hash.isEmpty())
-        st.text(hash);
-    for (const QString& value : {d.PersonName, d.Unit, d.UnitAddress, d.UnitPhone, d.Phone, d.Email, d.Qq, d.Remark})
-        st.text(value);
-    return DbRun(conn(), st.text(user));
+        set.text("mm", hash);
+    set.text("xm", d.PersonName).text("gzdw", d.Unit).text("dwdz", d.UnitAddress).text("dwdh", d.UnitPhone);
+    set.text("lxdh", d.Phone).text("dzyj", d.Email).text("qq", d.Qq).text("bz", d.Remark);
+    return DbUpdateRows(conn(), "wlh_yhb", set, DbStatement("yhm=?").text(user));
 }
 
 QList<DbCodeName> RegisteredCategories(const QString& user)
 {
-    DbStatement query(QStringLiteral("select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm "
-                                     "and sfqy='Y' AND yhm=?"));
+    DbStatement query("select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm "
+                                     "and sfqy='Y' AND yhm=?");
     query.text(user);
     return DbCodeNames(conn(), query, QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
@@ -37,10 +37,10 @@ QList<DbCodeName> RegisteredCategories(const QString& user)
 bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode, ChosenDesignatedUnit* out)
 {
     const DbRows r = DbSelect(
-        conn(), DbStatement(QStringLiteral("select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,sfcy,jsgg,jsrq,jsbmjz,xxcjlr "
+        conn(), DbStatement("select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,sfcy,jsgg,jsrq,jsbmjz,xxcjlr "
                                            "from wlh_bmxxb,wlh_mxjsdw,wlh_dddw where wlh_bmxxb.mxlb=wlh_mxjsdw.mxlb and "
                                            "wlh_bmxxb.dddw=wlh_mxjsdw.dddw and wlh_mxjsdw.dddw=wlh_dddw.dwmc and "
-                                           "wlh_bmxxb.mxlb=? AND wlh_bmxxb.yhm=?"))
+                                           "wlh_bmxxb.mxlb=? AND wlh_bmxxb.yhm=?")
                     .text(categoryCode)
                     .text(user));
     out->unit = DesignatedUnitFromRow(r);
@@ -54,12 +54,12 @@ bool ReadTeamSummary(const QString& user, const QString& categoryCode, QList<Tea
     DbRows r = DbSelect(
         conn(),
         DbStatement(
-            QStringLiteral("SELECT wlh_bmxxb.xx xx,wlh_bmxxb.zb zb,wlh_bmxxb.lxdh lxdh,wlh_bmxxb.ldxm ldxm,"
+            "SELECT wlh_bmxxb.xx xx,wlh_bmxxb.zb zb,wlh_bmxxb.lxdh lxdh,wlh_bmxxb.ldxm ldxm,"
                            "wlh_bmxxb.lddh lddh,wlh_bmxxb.jlxm jlxm,wlh_bmxxb.jldh jldh,wlh_bmxxb.csrs csrs,count(*) csrx "
                            "FROM wlh_bmxxb,wlh_xsbm WHERE wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
                            "and wlh_bmxxb.zb=wlh_xsbm.zb and  mxlb=? and wlh_bmxxb.yhm=? GROUP BY wlh_bmxxb.xx,"
                            "wlh_bmxxb.zb,wlh_bmxxb.lxdh,wlh_bmxxb.ldxm,wlh_bmxxb.lddh,wlh_bmxxb.jlxm,wlh_bmxxb.jldh,"
-                           "wlh_bmxxb.csrs order by wlh_bmxxb.zb"))
+                           "wlh_bmxxb.csrs order by wlh_bmxxb.zb")
             .text(categoryCode)
             .text(user));
     if (!r)

@@ -16,7 +16,7 @@ QString ProductPriceText(const QString& typed, bool* ok)
 int CountProductsNumbered(const QString& number)
 {
     const DbRows r = DbSelect(Session::DbConnection,
-                              DbStatement(QStringLiteral("select count(*) from wlh_mxcglb where nocp=?")).text(number));
+                              DbStatement("select count(*) from wlh_mxcglb where nocp=?").text(number));
     return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 
@@ -27,8 +27,8 @@ bool InsertProduct(const NewProduct& p)
         return false;
     Session::RefreshServerNow();
     return DbRun(Session::DbConnection,
-                 DbStatement(QStringLiteral("insert into wlh_mxcglb (nocp,cptp,cplj,cpmc,cpcs,cpgg,cpsm,cpdj,sxf,sxrq) "
-                                            "values (?,?,?,?,?,?,?,?,?,?)"))
+                 DbStatement("insert into wlh_mxcglb (nocp,cptp,cplj,cpmc,cpcs,cpgg,cpsm,cpdj,sxf,sxrq) "
+                                            "values (?,?,?,?,?,?,?,?,?,?)")
                      .text(p.number)
                      .text(p.pictureAddress)
                      .text(p.link)

@@ -22,7 +22,7 @@ bool ReadRefereeContact(const QString& account, RefereeContact* out)
 QList<RefereeCategory> RefereeCategories()
 {
     QList<RefereeCategory> out;
-    DbRows r = DbSelect(conn(), QStringLiteral("select lbdm,lbmc,sfqy from wlh_mxlb order by sfqy desc,lbdm"));
+    DbRows r = DbSelect(conn(), "select lbdm,lbmc,sfqy from wlh_mxlb order by sfqy desc,lbdm");
     while (r.next())
         out.append({r.text(QStringLiteral("lbdm")), r.text(QStringLiteral("lbmc")), r.text(QStringLiteral("sfqy"))});
     return out;
@@ -31,10 +31,9 @@ QList<RefereeCategory> RefereeCategories()
 bool ReadRefereeAssignments(const QString& account, const QString& categoryCode, QList<RefereeAssignmentRow>* out)
 {
     out->clear();
-    DbRows r = DbSelect(conn(), DbStatement(QStringLiteral(
-                                                "select qyf,dddw,zcfw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq from wlh_mxjsdw "
+    DbRows r = DbSelect(conn(), DbStatement("select qyf,dddw,zcfw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq from wlh_mxjsdw "
                                                 "left join wlh_cpzc on mxlb=zclb and dddw=zcdw and wlh_cpzc.yhm=? "
-                                                "where mxlb=? and (qzcs='Y' OR  (qzcs='N' AND sfcy='Y')) "))
+                                                "where mxlb=? and (qzcs='Y' OR  (qzcs='N' AND sfcy='Y')) ")
                                     .text(account)
                                     .text(categoryCode));
     if (!r)
@@ -60,28 +59,27 @@ bool SaveRefereeAssignmentRows(const QString& account, const RefereeContact& con
     DbConn* c = conn();
     DbTransaction tx(c);
     if (!tx.begun()
-        || !DbRun(c, DbStatement(QStringLiteral("update wlh_yhb set xm=?,gzdw=?,lxdh=? where yhm=?"))
+        || !DbRun(c, DbStatement("update wlh_yhb set xm=?,gzdw=?,lxdh=? where yhm=?")
                          .text(contact.name)
                          .text(contact.workUnit)
                          .text(contact.phone)
                          .text(account))
-        || !DbRun(c, DbStatement(QStringLiteral("delete from wlh_cpzc where yhm=? and zclb=?"))
+        || !DbRun(c, DbStatement("delete from wlh_cpzc where yhm=? and zclb=?")
                          .text(account)
                          .text(categoryCode)))
         return false;
     // All ticked rows in one statement; a row without a date stores NULL there.
-    QStringList marks;
+    DbStatement marks;
     QList<const RefereeAssignmentRow*> ticked;
     for (const RefereeAssignmentRow& row : rows) {
         if (!row.ticked)
             continue;
+        marks += ticked.isEmpty() ? DbStatement("(?,?,?,?,?,?,?,?,?,?,'Y')") : DbStatement(",(?,?,?,?,?,?,?,?,?,?,'Y')");
         ticked << &row;
-        marks << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,'Y')");
     }
     if (!ticked.isEmpty()) {
-        DbStatement insert(QStringLiteral("insert into wlh_cpzc (yhm,xm,zclb,zcfw,zcdw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq,qyf) "
-                                          "values ")
-                           + marks.join(QLatin1Char(',')));
+        DbStatement insert = "insert into wlh_cpzc (yhm,xm,zclb,zcfw,zcdw,hzcp1,hzcp2,hzcp3,zcqsrq,zcjsrq,qyf) values "
+                             + marks;
         for (const RefereeAssignmentRow* row : ticked) {
             insert.text(account).text(contact.name).text(categoryCode).text(row->scope).text(row->unit);
             insert.text(row->coReferee1).text(row->coReferee2).text(row->coReferee3);

@@ -6,17 +6,17 @@
 void RecountWebCategories()
 {
     DbConn* conn = Session::DbConnection;
-    DbRows shown = DbSelect(conn, QStringLiteral("select mxlb from cms_mxlb where sfxs='Y'"));
+    DbRows shown = DbSelect(conn, "select mxlb from cms_mxlb where sfxs='Y'");
     while (shown.next()) {
         const QString category = shown.text(QStringLiteral("mxlb"));
         const DbRows sums = DbSelect(
-            conn, DbStatement(QStringLiteral("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb=?"))
+            conn, DbStatement("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb=?")
                       .text(category));
         // A count that could not be made leaves the web site's figures as they are.
         if (!sums)
             continue;
         // The sums of a category without registrations are NULL and read as 0.
-        DbRun(conn, DbStatement(QStringLiteral("update cms_mxlb set zcsxx=?,zcsrs=?,zcsxs=? where mxlb=?"))
+        DbRun(conn, DbStatement("update cms_mxlb set zcsxx=?,zcsrs=?,zcsxs=? where mxlb=?")
                         .integer(sums.toInt(QStringLiteral("count(*)")))
                         .integer(sums.toInt(QStringLiteral("sum(csrs)")))
                         .integer(sums.toInt(QStringLiteral("sum(user6)")))
@@ -27,7 +27,7 @@ void RecountWebCategories()
 void LookUpDesignatedUnit()
 {
     DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement(QStringLiteral("select dwmc  from wlh_dddw where wlh_dddw.user2=?"))
+                        DbStatement("select dwmc  from wlh_dddw where wlh_dddw.user2=?")
                             .text(Session::CurrentUserUnit + QLatin1Char('|') + Session::CurrentUserName));
     if (!r) {
         Session::CurrentDesignatedUnit.clear();

@@ -24,7 +24,7 @@ UnitCategorySettings UnitCategorySettingsFromRow(const DbRows& r)
 
 bool ReadDesignatedUnit(DbConn* conn, const QString& unit, DesignatedUnitRecord* out)
 {
-    const DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select * from wlh_dddw where dwmc=?")).text(unit));
+    const DbRows r = DbSelect(conn, DbStatement("select * from wlh_dddw where dwmc=?").text(unit));
     *out = DesignatedUnitFromRow(r);
     return !r.isEmpty();
 }
@@ -33,7 +33,7 @@ bool ReadUnitCategorySettings(DbConn* conn, const QString& unit, const QString& 
                               UnitCategorySettings* out)
 {
     const DbRows r = DbSelect(
-        conn, DbStatement(QStringLiteral("select sfcy,jsgg,jsrq,jsbmjz,xxcjlr from wlh_mxjsdw where mxlb=? and dddw=?"))
+        conn, DbStatement("select sfcy,jsgg,jsrq,jsbmjz,xxcjlr from wlh_mxjsdw where mxlb=? and dddw=?")
                   .text(categoryCode)
                   .text(unit));
     *out = UnitCategorySettingsFromRow(r);
@@ -53,13 +53,13 @@ bool WriteDesignatedUnitSettings(DbConn* conn, const DesignatedUnitRecord& u, co
             .date(s.date, 12)
             .date(s.deadline, 12);
     };
-    DbStatement category(QStringLiteral("insert into wlh_mxjsdw set mxlb=?,dddw=?,sfcy=?,jsgg=?,jsrq=?,jsbmjz=?,"
-                                        "xxcjlr='' on duplicate key update sfcy=?,jsgg=?,jsrq=?,jsbmjz=?,xxcjlr=''"));
+    DbStatement category("insert into wlh_mxjsdw set mxlb=?,dddw=?,sfcy=?,jsgg=?,jsrq=?,jsbmjz=?,"
+                                        "xxcjlr='' on duplicate key update sfcy=?,jsgg=?,jsrq=?,jsbmjz=?,xxcjlr=''");
     category.text(categoryCode).text(u.name);
     categoryValues(category);
     categoryValues(category);
-    return DbRun(conn, DbStatement(QStringLiteral("update wlh_dddw set dwdz=?,szqy=?,xxfz=?,xxdh=?,jsfz=?,jsdh=?,xxjj=? "
-                                                  "where dwmc=?"))
+    return DbRun(conn, DbStatement("update wlh_dddw set dwdz=?,szqy=?,xxfz=?,xxdh=?,jsfz=?,jsdh=?,xxjj=? "
+                                                  "where dwmc=?")
                            .text(u.address)
                            .text(u.region)
                            .text(u.head)
@@ -73,16 +73,16 @@ bool WriteDesignatedUnitSettings(DbConn* conn, const DesignatedUnitRecord& u, co
 
 QList<DbCodeName> DesignatedUnitCategories(DbConn* conn)
 {
-    return DbCodeNames(conn, DbStatement(QStringLiteral("select lbdm,lbmc from wlh_mxlb where sfqy='Y'")), QStringLiteral("lbdm"),
+    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"), QStringLiteral("lbdm"),
                        QStringLiteral("lbmc"));
 }
 
 bool ReadUnitTeams(DbConn* conn, const QString& unit, const QString& categoryCode, QList<UnitTeamRow>* out)
 {
     out->clear();
-    DbRows r = DbSelect(conn, DbStatement(QStringLiteral("select xx,") + GroupNameCaseSql(QStringLiteral("zb"))
-                                          + QStringLiteral(" zbmc,lxdh,ldxm,lddh,jlxm,jldh,csrs from wlh_bmxxb "
-                                                           "where dddw=? and mxlb=? order by zb,xx"))
+    DbRows r = DbSelect(conn, DbStatement("select xx," + GroupNameCaseSql("zb")
+                                          + " zbmc,lxdh,ldxm,lddh,jlxm,jldh,csrs from wlh_bmxxb "
+                                                           "where dddw=? and mxlb=? order by zb,xx")
                                   .text(unit)
                                   .text(categoryCode));
     while (r.next())

@@ -4,9 +4,9 @@
 #include "common/groups/groups.h"
 
 namespace {
-const QString kColumns = QStringLiteral(
+const char kColumns[] =
     "select lbdm,lbmc,mxxm,xmmc,xmdyzb,xmpl,plqz,plqzts,tzbz,tzqz,tzqzts,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,"
-    "sftt,hhtt,boytt,girltt,ljxzxm,user1 from wlh_mxxm ");
+    "sftt,hhtt,boytt,girltt,ljxzxm,user1 from wlh_mxxm ";
 
 EventDefinition readRow(const DbRows& r)
 {
@@ -46,7 +46,7 @@ EventDefinition readRow(const DbRows& r)
 
 DbStatement EventDefinitionQuery(const QString& categoryCode, const QString& eventCode)
 {
-    return DbStatement(kColumns + QStringLiteral("where lbdm=? and mxxm=?")).text(categoryCode).text(eventCode);
+    return (DbStatement(kColumns) + "where lbdm=? and mxxm=?").text(categoryCode).text(eventCode);
 }
 
 EventDefinition EventDefinitionFrom(DbRows& rows)
@@ -65,7 +65,7 @@ EventDefinition ReadEventDefinition(DbConn* conn, const QString& categoryCode, c
 
 DbStatement CategoryEventsStatement(const QString& categoryCode)
 {
-    return DbStatement(kColumns + QStringLiteral("where lbdm=? order by mxxm")).text(categoryCode);
+    return (DbStatement(kColumns) + "where lbdm=? order by mxxm").text(categoryCode);
 }
 
 QList<EventDefinition> CategoryEventsOf(DbRows& rows)

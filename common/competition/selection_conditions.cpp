@@ -1,15 +1,15 @@
 #include "common/competition/selection_conditions.h"
 
 namespace {
-DbStatement all() { return DbStatement(QStringLiteral(" 1=1 ")); }
+DbStatement all() { return DbStatement(" 1=1 "); }
 
 // " column=? " with the value bound: `lead` is what stands before the
 // placeholder, `tail` after it.
-DbStatement condition(const char* lead, const std::optional<QString>& value, const char* tail = " ")
+DbStatement condition(const DbStatement& lead, const std::optional<QString>& value, const DbStatement& tail = " ")
 {
     if (!value)
         return all();
-    return DbStatement(QLatin1String(lead) + QLatin1Char('?') + QLatin1String(tail)).text(*value);
+    return (lead + "?" + tail).text(*value);
 }
 }
 
@@ -24,7 +24,7 @@ DbStatement SelectionConditions::CheckinCondition() const
 {
     if (!teamCheckedIn)
         return all();
-    return DbStatement(*teamCheckedIn ? QStringLiteral(" wlh_bmxxb.user5='Y' ") : QStringLiteral(" wlh_bmxxb.user5<>'Y' "));
+    return *teamCheckedIn ? DbStatement(" wlh_bmxxb.user5='Y' ") : DbStatement(" wlh_bmxxb.user5<>'Y' ");
 }
 
 DbStatement SelectionConditions::TeamRegistrationCondition() const
@@ -32,7 +32,7 @@ DbStatement SelectionConditions::TeamRegistrationCondition() const
     if (!teamRegistration)
         return all();
     return TeamAccountCondition() + condition(" and wlh_xsbm.lbdm=", teamRegistration->categoryCode, "")
-           + DbStatement(QStringLiteral(" and wlh_xsbm.zb=?")).integer(teamRegistration->groupCode);
+           + DbStatement(" and wlh_xsbm.zb=?").integer(teamRegistration->groupCode);
 }
 
 DbStatement SelectionConditions::TeamAccountCondition() const
@@ -46,10 +46,10 @@ DbStatement SelectionConditions::Where() const
 {
     return DbJoin({CategoryCondition(), EventCondition(), GroupCondition(), DesignatedUnitCondition(),
                    SchoolCondition(), SexCondition()},
-                  QStringLiteral("and"));
+                  "and");
 }
 
 DbStatement SelectionConditions::ScoreRowWhere() const
 {
-    return condition(" zb=", groupCode) + QStringLiteral("and") + condition(" xb=", sex);
+    return condition(" zb=", groupCode) + "and" + condition(" xb=", sex);
 }

@@ -1,5 +1,7 @@
 #include "common/db/db_batch.h"
 
+#include "common/db/db_sql_text.h"
+
 #include <algorithm>
 
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)

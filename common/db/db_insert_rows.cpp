@@ -4,11 +4,13 @@
 
 #include <QSet>
 
-QString DbValueGroups(int columns, int rows)
+DbStatement DbValueGroups(int columns, int rows)
 {
-    const QString group = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(','))
-                          + QLatin1Char(')');
-    return QStringList(rows, group).join(QLatin1Char(','));
+    const DbStatement group = "(" + DbMarks(columns) + ")";
+    DbStatement out;
+    for (int i = 0; i < rows; ++i)
+        out += i == 0 ? group : "," + group;
+    return out;
 }
 
 bool DbLinkTrouble(DbConn* conn)
@@ -35,7 +37,7 @@ bool insertEnded(DbConn* conn, DbInsertOutcome& out)
 // The rows `which` (in order) in one statement.
 bool insertRows(DbConn* conn, const DbInsertRows& rows, const QList<int>& which)
 {
-    DbStatement st(rows.head + DbValueGroups(rows.columns, int(which.size())));
+    DbStatement st = rows.head + DbValueGroups(rows.columns, int(which.size()));
     for (const int i : which)
         rows.bind(st, i);
     return DbRun(conn, st);

@@ -25,10 +25,10 @@
 #include <functional>
 
 // `rows` groups of `columns` placeholders: "(?,?,?),(?,?,?)".
-QString DbValueGroups(int columns, int rows);
+DbStatement DbValueGroups(int columns, int rows);
 
 struct DbInsertRows {
-    QString head;      // "insert into t (a,b,c) values "
+    DbStatement head;  // "insert into t (a,b,c) values "
     int columns = 0;   // values per row
     int rowCount = 0;
     // Binds row `row`'s values, in column order.

@@ -65,5 +65,3 @@ DbRes* DbRows::release()
     res_ = nullptr;
     return r;
 }
-
-DbRows DbSelect(DbConn* conn, const QString& sql) { return DbRows(DbQuery(conn, sql)); }

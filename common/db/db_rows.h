@@ -52,6 +52,3 @@ private:
     DbRes* res_ = nullptr;
     bool started_ = false;
 };
-
-// Runs a query on the connection and returns its rows (not ok() on failure).
-DbRows DbSelect(DbConn* conn, const QString& sql);

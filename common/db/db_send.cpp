@@ -1,4 +1,5 @@
 #include "common/db/db_internal.h"
+#include "common/db/db_sql_text.h"
 
 #include <QElapsedTimer>
 #include <errmsg.h>
@@ -209,7 +210,7 @@ void serverRefused(DbConn* c, unsigned err)
 }
 }
 
-bool DbExecute(DbConn* conn, const QString& sql)
+bool DbExecuteSql(DbConn* conn, const QString& sql)
 {
     if (!conn)
         return false;
@@ -232,12 +233,12 @@ DbRes* DbFetchResult(DbConn* conn)
     return r;
 }
 
-DbRes* DbQuery(DbConn* conn, const QString& sql)
+DbRes* DbQuerySql(DbConn* conn, const QString& sql)
 {
     if (!conn)
         return nullptr;
     QMutexLocker lock(&conn->lock);
-    if (!DbExecute(conn, sql))
+    if (!DbExecuteSql(conn, sql))
         return nullptr;
     return DbFetchResult(conn);
 }
@@ -266,35 +267,8 @@ qint64 DbAffectedRows(DbConn* conn)
     return qint64(mysql_affected_rows(conn->my));
 }
 
-bool DbInsertRow(DbConn* conn, const QString& table, const QString& assignments)
-{
-    return DbExecute(conn, QStringLiteral("insert into ") + table + QStringLiteral(" set ") + assignments);
-}
-
-bool DbUpdateRows(DbConn* conn, const QString& table, const QString& assignments,
-                  const QString& condition)
-{
-    return DbExecute(conn, QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                               + QStringLiteral(" where ") + condition);
-}
-
-bool DbDeleteRows(DbConn* conn, const QString& table, const QString& condition)
-{
-    return DbExecute(conn, QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition);
-}
-
-DbRes* DbSelectColumn(DbConn* conn, const QString& table, const QString& column,
-                      const QString& condition, const QString& order)
-{
-    QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table
-                  + QStringLiteral(" where ") + condition;
-    if (!order.trimmed().isEmpty())
-        sql += QStringLiteral(" order by ") + order;
-    return DbQuery(conn, sql);
-}
-
-bool DbBegin(DbConn* conn) { return DbExecute(conn, QStringLiteral("start transaction")); }
-bool DbCommit(DbConn* conn) { return DbExecute(conn, QStringLiteral("commit")); }
+bool DbBegin(DbConn* conn) { return DbExecuteSql(conn, QStringLiteral("start transaction")); }
+bool DbCommit(DbConn* conn) { return DbExecuteSql(conn, QStringLiteral("commit")); }
 void DbRollback(DbConn* conn)
 {
     if (!conn)
@@ -307,7 +281,7 @@ void DbRollback(DbConn* conn)
         conn->inTransaction = conn->transactionLost = false;
         return;
     }
-    DbExecute(conn, QStringLiteral("rollback"));
+    DbExecuteSql(conn, QStringLiteral("rollback"));
 }
 
 std::uint64_t DbStatementCount() { return g_statements.load(); }

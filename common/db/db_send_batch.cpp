@@ -1,4 +1,5 @@
 #include "common/db/db_internal.h"
+#include "common/db/db_sql_text.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "common/db/db_statement.h"
 
 #include "common/db/db_scan.h"
+#include "common/db/db_sql_text.h"
 #include "common/db/typed_text.h"
 
 #include <algorithm>
@@ -9,10 +10,30 @@ namespace {
 QList<qsizetype> placeholderPositions(const QString& sql) { return DbScanSql(sql).placeholders; }
 }
 
-DbStatement::DbStatement(const QString& sql)
+DbStatement::DbStatement(const QString& sql, int)
     : sql_(sql), placeholders_(int(placeholderPositions(sql).size()))
 {
 }
+
+bool DbIdentifier::ok() const
+{
+    if (name_.isEmpty())
+        return false;
+    for (QChar ch : name_) {
+        const char16_t u = ch.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'))
+            return false;
+    }
+    return true;
+}
+
+DbStatement::DbStatement(const DbIdentifier& name) : sql_(name.name())
+{
+    if (!name.ok())
+        refused_ = QStringLiteral("\"%1\" is no name a statement may hold").arg(name.name());
+}
+
+DbStatement::DbStatement(const DbAdminSql& sql) : DbStatement(sql.text(), 0) {}
 
 DbStatement& DbStatement::text(const QString& value)
 {
@@ -89,7 +110,6 @@ DbStatement& DbStatement::operator+=(const DbStatement& piece)
     return *this;
 }
 
-DbStatement& DbStatement::operator+=(const QString& sql) { return *this += DbStatement(sql); }
 
 bool DbStatement::operator==(const DbStatement& other) const
 {
@@ -131,10 +151,9 @@ QString DbStatement::sql(DbConn* conn) const
 QString DbStatement::shown() const { return sql(nullptr); }
 
 DbStatement operator+(DbStatement head, const DbStatement& piece) { return head += piece; }
-DbStatement operator+(DbStatement head, const QString& sql) { return head += sql; }
-DbStatement operator+(const QString& sql, const DbStatement& piece) { return DbStatement(sql) += piece; }
+DbStatement operator+(DbStatement head, const DbIdentifier& name) { return head += name; }
 
-DbStatement DbJoin(const QList<DbStatement>& pieces, const QString& separator)
+DbStatement DbJoin(const QList<DbStatement>& pieces, const DbStatement& separator)
 {
     DbStatement out;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -143,6 +162,22 @@ DbStatement DbJoin(const QList<DbStatement>& pieces, const QString& separator)
         out += pieces[i];
     }
     return out;
+}
+
+DbStatement DbMarks(int count)
+{
+    DbStatement out;
+    for (int i = 0; i < count; ++i)
+        out += i == 0 ? DbStatement("?") : DbStatement(",?");
+    return out;
+}
+
+DbStatement DbNameList(const QStringList& names)
+{
+    QList<DbStatement> pieces;
+    for (const QString& name : names)
+        pieces << DbStatement(DbIdentifier(name));
+    return DbJoin(pieces, ",");
 }
 
 QString DbLikeContains(const QString& typed)
@@ -157,18 +192,18 @@ QString DbLikeContains(const QString& typed)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-bool DbRun(DbConn* conn, const DbStatement& statement)
+bool DbExecute(DbConn* conn, const DbStatement& statement)
 {
     if (!conn || !statement.ok())
         return false;
-    return DbExecute(conn, statement.sql(conn));
+    return DbExecuteSql(conn, statement.sql(conn));
 }
 
 DbRows DbSelect(DbConn* conn, const DbStatement& statement)
 {
     if (!conn || !statement.ok())
         return DbRows();
-    return DbSelect(conn, statement.sql(conn));
+    return DbRows(DbQuerySql(conn, statement.sql(conn)));
 }
 
 std::vector<DbRows> DbSelectBatch(DbConn* conn, const QList<DbStatement>& statements)

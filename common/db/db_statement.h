@@ -1,14 +1,17 @@
 #pragma once
-// The one way a value goes into a statement: a statement with `?`
-// placeholders whose values are written by their type: texts quoted for the
-// connection, numbers checked and written bare, dates through DbDateText. A
-// typed number that is not a number makes the statement refused: it is never
-// sent.
+// The one way a statement reaches the server. Its text is made of string
+// literals, of names the code picks (DbIdentifier) and of SQL an
+// administrator wrote (DbAdminSql); every value goes in through a `?`
+// placeholder and is written by its type: texts quoted for the connection,
+// numbers checked and written bare, dates through DbDateText, NULL as NULL.
+// Text made at run time (a QString) is refused by the compiler, so a value
+// can never be pasted into a statement's text. A typed number that is not a
+// number makes the statement refused: it is never sent.
 //
 //     DbStatement st("update wlh_bmxxb set csrs=? where yhm=? and mxlb=?");
 //     st.number(countBox->text(), true).text(user).text(category);
 //     if (!st.ok()) { /* show the statement's failure message */ }
-//     DbRun(conn, st);
+//     DbExecute(conn, st);
 //
 // A statement is also built from pieces: a condition made elsewhere (a page's
 // choices) is a DbStatement with its own values, joined with `+`:
@@ -31,12 +34,51 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <vector>
+
+// A table or column name the code picks (the score columns cj1..cj16, the
+// table a page works on): letters, digits and '_' only. A name with anything
+// else makes every statement that holds it refused.
+class DbIdentifier {
+public:
+    explicit DbIdentifier(const QString& name) : name_(name) {}
+    template <std::size_t N>
+    DbIdentifier(const char (&name)[N]) : name_(QString::fromUtf8(name, qsizetype(N - 1)))
+    {
+    }
+    bool ok() const;
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// SQL an administrator wrote and the database holds (an entry restriction's
+// condition, a score formula, a ranking order), or a statement typed on the
+// SQL page: it runs as written, which is its job. Never a user's value.
+class DbAdminSql {
+public:
+    explicit DbAdminSql(const QString& sql) : sql_(sql) {}
+    const QString& text() const { return sql_; }
+
+private:
+    QString sql_;
+};
 
 class DbStatement {
 public:
     DbStatement() = default;
-    explicit DbStatement(const QString& sql);
+    // Statement text from a string literal (UTF-8).
+    template <std::size_t N>
+    DbStatement(const char (&sql)[N]) : DbStatement(QString::fromUtf8(sql, qsizetype(N - 1)), 0)
+    {
+    }
+    explicit DbStatement(const DbIdentifier& name);
+    explicit DbStatement(const DbAdminSql& sql);
+    // Text made at run time may hold a value pasted in: not a statement.
+    DbStatement(const QString&) = delete;
 
     DbStatement& text(const QString& value);
     DbStatement& integer(qint64 value);
@@ -58,7 +100,13 @@ public:
     // Appends a piece: its text and its values.
     DbStatement& operator+=(const DbStatement& piece);
     // Appends statement text (its own `?` are bound afterwards).
-    DbStatement& operator+=(const QString& sql);
+    template <std::size_t N>
+    DbStatement& operator+=(const char (&sql)[N])
+    {
+        return *this += DbStatement(sql);
+    }
+    DbStatement& operator+=(const DbIdentifier& name) { return *this += DbStatement(name); }
+    DbStatement& operator+=(const QString&) = delete;
 
     // False when a value was refused or the count of values does not match
     // the placeholders; error() then says which.
@@ -74,7 +122,11 @@ public:
     // Same text and same values.
     bool operator==(const DbStatement& other) const;
 
+    // Holds nothing: no text, no values.
+    bool isEmpty() const { return sql_.isEmpty() && values_.isEmpty(); }
+
 private:
+    DbStatement(const QString& sql, int);
     struct Value {
         bool quoted;
         QString text;
@@ -87,11 +139,26 @@ private:
 };
 
 DbStatement operator+(DbStatement head, const DbStatement& piece);
-DbStatement operator+(DbStatement head, const QString& sql);
-DbStatement operator+(const QString& sql, const DbStatement& piece);
+template <std::size_t N>
+DbStatement operator+(DbStatement head, const char (&sql)[N])
+{
+    return head += sql;
+}
+template <std::size_t N>
+DbStatement operator+(const char (&sql)[N], const DbStatement& piece)
+{
+    return DbStatement(sql) += piece;
+}
+DbStatement operator+(DbStatement head, const DbIdentifier& name);
+DbStatement operator+(DbStatement, const QString&) = delete;
+DbStatement operator+(const QString&, const DbStatement&) = delete;
 
 // Pieces joined with `separator` between them (" and ").
-DbStatement DbJoin(const QList<DbStatement>& pieces, const QString& separator);
+DbStatement DbJoin(const QList<DbStatement>& pieces, const DbStatement& separator);
+// `count` placeholders joined with ",": "?,?,?".
+DbStatement DbMarks(int count);
+// The names joined with ",": a column list the code picks.
+DbStatement DbNameList(const QStringList& names);
 
 // A search over typed text finds the text as typed: the statement says
 // `xm like ? escape '!'` (kDbLikeEscape after the placeholder) and binds
@@ -100,8 +167,11 @@ inline constexpr char kDbLikeEscape[] = " escape '!'";
 // The pattern of the texts that contain `typed`.
 QString DbLikeContains(const QString& typed);
 
-// Runs a changing statement; false when refused or when the server failed it.
-bool DbRun(DbConn* conn, const DbStatement& statement);
+// Runs a statement (see DbExecuteSql in db_sql_text.h for what the link does
+// with it); false when refused or when the server failed it.
+bool DbExecute(DbConn* conn, const DbStatement& statement);
+// The same, by the name most callers know it by.
+inline bool DbRun(DbConn* conn, const DbStatement& statement) { return DbExecute(conn, statement); }
 // Runs a query; the rows are not ok() when refused or failed.
 DbRows DbSelect(DbConn* conn, const DbStatement& statement);
 // Runs the queries together, in one round trip (DbQueryBatch), and returns

@@ -7,12 +7,12 @@ void Session::SendSetNames()
     // The keep-alive runs while nobody acts: a link that is down is opened
     // again here without a message; the user's next action reports it.
     DbQuietTroubles quiet;
-    DbExecute(DbConnection, QStringLiteral("set names 'GBK' "));
+    DbExecute(DbConnection, "set names 'GBK' ");
 }
 
 void Session::RefreshServerNow()
 {
-    if (const DbRows r = DbSelect(DbConnection, QStringLiteral("select now()")))
+    if (const DbRows r = DbSelect(DbConnection, "select now()"))
         ServerNow = r.toDateTime(QStringLiteral("now()"));
 }
 

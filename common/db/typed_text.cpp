@@ -1,6 +1,7 @@
 #include "common/db/typed_text.h"
 
 #include "common/db/db_rows.h"
+#include "common/db/db_statement.h"
 #include "common/db/gbk_text.h"
 
 #include <QHash>
@@ -17,10 +18,9 @@ bool g_widthsRead = false;
 
 bool readWidths(DbConn* conn)
 {
-    DbRows r = DbSelect(conn, QStringLiteral(
-        "select table_name,column_name,data_type,character_maximum_length,character_octet_length "
+    DbRows r = DbSelect(conn, "select table_name,column_name,data_type,character_maximum_length,character_octet_length "
         "from information_schema.columns where table_schema=database() "
-        "and character_maximum_length is not null"));
+        "and character_maximum_length is not null");
     if (!r.ok())
         return false;
     QHash<QString, DbColumnWidth> widths;

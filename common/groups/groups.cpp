@@ -71,10 +71,10 @@ QString EligibleMaskCondition(int group, const QString& column)
     return column + QStringLiteral(" in (") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString GroupNameCaseSql(const QString& column)
+DbStatement GroupNameCaseSql(const DbStatement& column)
 {
-    QString s = QStringLiteral("case ") + column;
+    DbStatement s = "case " + column;
     for (int code : GroupCodes())
-        s += QStringLiteral(" when '%1' then '%2'").arg(code).arg(GroupCodeNames(code));
-    return s + QStringLiteral(" end");
+        s += DbStatement(" when ? then ?").text(QString::number(code)).text(GroupCodeNames(code));
+    return s + " end";
 }

@@ -2,6 +2,8 @@
 // Group codes of teams, entries and score rows, and the one rule that says
 // which groups an event's group mask is open to.
 
+#include "common/db/db_statement.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,4 +23,4 @@ QList<int> MasksOpenToGroup(int group);
 // over the column `column` ("1=2" for a group with no mask).
 QString EligibleMaskCondition(int group, const QString& column = QStringLiteral("xmdyzb"));
 // The SQL case expression that turns the column holding a group code into its name.
-QString GroupNameCaseSql(const QString& column = QStringLiteral("zb"));
+DbStatement GroupNameCaseSql(const DbStatement& column = "zb");

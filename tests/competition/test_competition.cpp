@@ -173,7 +173,7 @@ private slots:
             "('t1','B1','102','X1','乙','男',4),('O''Hara','B1','201','X1','丙','女',1);"));
         // The entries of category B1 under one more condition.
         const auto entries = [](const DbStatement& condition) {
-            return SelectedRows::Entries(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
+            return SelectedRows::Entries(" wlh_bmxxb.mxlb='B1' and" + condition);
         };
         const QStringList all{"101/X1", "102/X1", "201/X1"};
         SelectionConditions c;

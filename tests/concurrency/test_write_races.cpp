@@ -308,7 +308,7 @@ private slots:
         CommitCutter cutter;
         QVERIFY(cutter.Open());
         DbConn* conn = Session::DbConnection;
-        QVERIFY(DbExecute(conn, QStringLiteral("set session innodb_lock_wait_timeout=1")));
+        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=1"));
         const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
         // The held write's own commit goes through the proxy first.
         if (cut)

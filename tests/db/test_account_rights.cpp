@@ -3,6 +3,7 @@
 // nothing beyond that may be reachable with it. The tests run with that
 // account, as the setup script grants it.
 
+#include "common/db/db_sql_text.h"
 #include "common/db/session.h"
 #include "tests/support/testdb.h"
 
@@ -97,7 +98,7 @@ private slots:
     void statementsBeyondTheProgramsRightsAreRefused()
     {
         QFETCH(QString, sql);
-        QVERIFY(!DbExecute(Session::DbConnection, sql));
+        QVERIFY(!DbExecuteSql(Session::DbConnection, sql));
         QVERIFY2(DbLastError(Session::DbConnection).contains(QStringLiteral("denied")),
                  qPrintable(DbLastError(Session::DbConnection)));
     }

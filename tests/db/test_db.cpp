@@ -1,6 +1,8 @@
+#include "common/db/db_sql_text.h"
 #include "common/db/db_batch.h"
 #include "common/db/db_scan.h"
 #include "common/db/db_statement.h"
+#include "common/db/db_table_rows.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/db/typed_text.h"
@@ -27,7 +29,7 @@ private slots:
     void computedColumnsReadByName()
     {
         DbConn* c = Session::DbConnection;
-        QVERIFY(DbExecute(c, "select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='A1'"));
+        QVERIFY(DbExecuteSql(c, "select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb='A1'"));
         DbRes* r = DbFetchResult(c);
         QVERIFY(r);
         int count = 0, csrs = 0, user6 = 0;
@@ -40,7 +42,7 @@ private slots:
         DbFreeResult(r);
         QVERIFY(r == nullptr);
 
-        r = DbQuery(c, "select max(user3)+1 from wlh_xsbm where yhm='u1' and lbdm='A1'");
+        r = DbQuerySql(c, "select max(user3)+1 from wlh_xsbm where yhm='u1' and lbdm='A1'");
         QCOMPARE(DbInt(r, "max(user3)+1"), 3);
         DbFreeResult(r);
     }
@@ -64,7 +66,7 @@ private slots:
     {
         DbConn* c = Session::DbConnection;
         // The sum of no rows is NULL: the variable keeps its empty value.
-        DbRes* r = DbQuery(c, "select count(*),sum(csrs) from wlh_bmxxb where mxlb='none'");
+        DbRes* r = DbQuerySql(c, "select count(*),sum(csrs) from wlh_bmxxb where mxlb='none'");
         int count = -1, sum = 0;
         QString text;
         DbReadField(r, "count(*)", count);
@@ -75,7 +77,7 @@ private slots:
         QVERIFY(text.isEmpty());
         DbFreeResult(r);
 
-        r = DbQuery(c, "select dwmc from wlh_dddw where user2='nobody|x'");
+        r = DbQuerySql(c, "select dwmc from wlh_dddw where user2='nobody|x'");
         QVERIFY(r);
         QCOMPARE(DbRowCount(r), 0);
         QString unit;
@@ -89,7 +91,7 @@ private slots:
 
     void rowsWalkedBySeekAndNext()
     {
-        DbRes* r = DbQuery(Session::DbConnection, "select sfzh,xsxm from wlh_xsbm order by user3");
+        DbRes* r = DbQuerySql(Session::DbConnection, "select sfzh,xsxm from wlh_xsbm order by user3");
         QCOMPARE(DbRowCount(r), 2);
         QVERIFY(DbSeekRow(r, 1));
         QCOMPARE(DbText(r, "xsxm"), QStringLiteral("李四"));
@@ -100,7 +102,7 @@ private slots:
         QVERIFY(!DbNextRow(r));
         // A fresh result starts on its first row.
         DbFreeResult(r);
-        r = DbQuery(Session::DbConnection, "select sfzh from wlh_xsbm order by user3");
+        r = DbQuerySql(Session::DbConnection, "select sfzh from wlh_xsbm order by user3");
         QCOMPARE(DbText(r, "sfzh"), QStringLiteral("001"));
         QVERIFY(!DbSeekRow(r, 5));
         DbFreeResult(r);
@@ -110,7 +112,7 @@ private slots:
     {
         // Row i holds i + 1 and a Chinese text naming it, so a row read from
         // the wrong place shows at once.
-        DbRes* r = DbQuery(Session::DbConnection,
+        DbRes* r = DbQuerySql(Session::DbConnection,
                            "with recursive s(n) as (select 1 union all select n+1 from s where n<300) "
                            "select n,concat('第',n,'行') t from s order by n");
         QCOMPARE(DbRowCount(r), 300);
@@ -145,7 +147,7 @@ private slots:
         QCOMPARE(DbDateText(t, 12), QStringLiteral("2009-03-01 14:05:00"));
         QCOMPARE(DbDateText(QDateTime(), 12), QString());
         // Dates come back as date-times at midnight.
-        DbRes* r = DbQuery(Session::DbConnection, "select qsrq,scrq from wlh_mxlb where lbdm='A1'");
+        DbRes* r = DbQuerySql(Session::DbConnection, "select qsrq,scrq from wlh_mxlb where lbdm='A1'");
         QCOMPARE(DbDateTime(r, "qsrq"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         DbFreeResult(r);
     }
@@ -218,26 +220,40 @@ private slots:
     void failedStatementIsHarmless()
     {
         DbConn* c = Session::DbConnection;
-        QVERIFY(!DbExecute(c, "select nosuchcolumn from wlh_mxlb"));
+        QVERIFY(!DbExecuteSql(c, "select nosuchcolumn from wlh_mxlb"));
         QVERIFY(DbFetchResult(c) == nullptr);
-        QVERIFY(!DbInsertRow(c, "wlh_nosuchtable", "a='1'"));
+        QVERIFY(!DbInsertRow(c, "wlh_nosuchtable", DbAssignments().text("a", "1")));
         // The connection still works afterwards.
-        DbRes* r = DbQuery(c, "select count(*) from wlh_mxlb");
+        DbRes* r = DbQuerySql(c, "select count(*) from wlh_mxlb");
         QCOMPARE(DbInt(r, "count(*)"), 1);
         DbFreeResult(r);
     }
 
+    // The table-row routines: the names the code picks, every value bound. A
+    // name that is no plain identifier refuses the statement unsent.
     void statementRoutines()
     {
         DbConn* c = Session::DbConnection;
-        QVERIFY(DbInsertRow(c, "wlh_qyb", "qymc='测试区'"));
-        QVERIFY(DbUpdateRows(c, "wlh_qyb", "qymc='测试二区'", "qymc='测试区'"));
-        DbRes* r = DbSelectColumn(c, "wlh_qyb", "qymc", "qymc like '测试%'", "qymc asc");
-        QCOMPARE(DbRowCount(r), 1);
-        QCOMPARE(DbText(r, "qymc"), QStringLiteral("测试二区"));
-        DbFreeResult(r);
-        QVERIFY(DbDeleteRows(c, "wlh_qyb", "qymc='测试二区'"));
+        QVERIFY(DbInsertRow(c, "wlh_qyb", DbAssignments().text("qymc", "测试'区")));
+        QVERIFY(DbUpdateRows(c, "wlh_qyb", DbAssignments().text("qymc", "测试二区"),
+                             DbStatement("qymc=?").text("测试'区")));
+        DbRows r = DbSelectColumn(c, "wlh_qyb", "qymc", DbStatement("qymc like ?").text("测试%"), "qymc asc");
+        QCOMPARE(r.count(), 1);
+        QCOMPARE(r.text("qymc"), QStringLiteral("测试二区"));
+
+        const auto trips = DbRoundTripCount();
+        QVERIFY(!DbDeleteRows(c, DbIdentifier("wlh_qyb where 1=1 or qymc"), DbStatement("qymc=?").text("x")));
+        QVERIFY(!DbSelectColumn(c, "wlh_qyb", DbIdentifier("qymc from wlh_yhb -- "), DbStatement("1=1")).ok());
+        QVERIFY(!DbUpdateRows(c, "wlh_qyb", DbAssignments().text(DbIdentifier("qymc=qymc,qymc"), "x"),
+                              DbStatement("1=1")));
+        QCOMPARE(DbRoundTripCount(), trips);
+
+        QVERIFY(DbDeleteRows(c, "wlh_qyb", DbStatement("qymc=?").text("测试二区")));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc like '测试%'"), QStringLiteral("0"));
+        QCOMPARE(DbUpdateRowsStatement("t", DbAssignments().integer("a", 1).null("b").expression("c", "c+1"),
+                                       DbStatement("d=?").text("x"))
+                     .shown(),
+                 QStringLiteral("update t set a=1,b=NULL,c=c+1 where d='x'"));
     }
 
     void gbkTextsRoundTrip_data()
@@ -255,7 +271,7 @@ private slots:
     {
         QFETCH(QString, text);
         DbConn* c = Session::DbConnection;
-        QVERIFY(DbExecute(c, "delete from wlh_dddw"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_dddw"));
         QVERIFY(DbRun(c, DbStatement("insert into wlh_dddw set dwmc=?,user2=?").text(text).text(text)));
         const DbRows r = DbSelect(c, DbStatement("select dwmc,user2 from wlh_dddw where dwmc=?").text(text));
         QCOMPARE(r.count(), 1);
@@ -327,16 +343,16 @@ private slots:
         bool ok = false;
         QCOMPARE(DbAmountText(typed, &ok), written);
         QCOMPARE(ok, !written.isEmpty());
-        DbStatement st(QStringLiteral("update wlh_hyxmsf set sfje=? where 1=0"));
+        DbStatement st("update wlh_hyxmsf set sfje=? where 1=0");
         QCOMPARE(st.amount(typed).ok(), !written.isEmpty());
         // What is accepted comes back from a real column exactly as written.
         if (!written.isEmpty()) {
             DbConn* c = Session::DbConnection;
             QVERIFY(TestDb::RunScript(QStringLiteral("create table if not exists amount_kept (v float);")));
-            QVERIFY(DbExecute(c, QStringLiteral("delete from amount_kept")));
-            DbStatement insert(QStringLiteral("insert into amount_kept (v) values (?)"));
+            QVERIFY(DbExecuteSql(c, QStringLiteral("delete from amount_kept")));
+            DbStatement insert("insert into amount_kept (v) values (?)");
             QVERIFY(DbRun(c, insert.amount(typed)));
-            DbRows rows = DbSelect(c, QStringLiteral("select v from amount_kept"));
+            DbRows rows = DbSelect(c, "select v from amount_kept");
             QVERIFY(rows.ok() && rows.next());
             QCOMPARE(rows.text(QStringLiteral("v")), written);
             QCOMPARE(DbShowReal(rows.toFloat(QStringLiteral("v"))), written);
@@ -404,7 +420,7 @@ private slots:
     {
         DbConn* c = DbConnect("127.0.0.1", "kvn404", "x", "kvn404", 1);
         QVERIFY(c == nullptr);
-        QVERIFY(!DbExecute(c, "select 1"));
+        QVERIFY(!DbExecuteSql(c, "select 1"));
         QVERIFY(DbFetchResult(c) == nullptr);
         DbRes* r = DbFetchResult(c);
         QCOMPARE(DbRowCount(r), 0);
@@ -416,8 +432,8 @@ private slots:
     void statementsAreCounted()
     {
         const auto before = DbStatementCount();
-        DbExecute(Session::DbConnection, "set names 'GBK' ");
-        DbExecute(Session::DbConnection, "select 1");
+        DbExecuteSql(Session::DbConnection, "set names 'GBK' ");
+        DbExecuteSql(Session::DbConnection, "select 1");
         QCOMPARE(DbStatementCount() - before, 2u);
     }
 
@@ -479,9 +495,9 @@ private slots:
     void batchRefusedUnsent()
     {
         QFETCH(QString, sql);
-        QVERIFY(DbExecute(Session::DbConnection, "insert into wlh_qyb (qymc) values ('批量区')"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, "insert into wlh_qyb (qymc) values ('批量区')"));
         const auto trips = DbRoundTripCount();
-        std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, {DbStatement("select 1 as one"), DbStatement(sql)});
+        std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, {DbStatement("select 1 as one"), DbStatement(DbAdminSql(sql))});
         QCOMPARE(DbRoundTripCount(), trips);
         QVERIFY(!r[0].ok() && !r[1].ok());
         QVERIFY(!DbLastError(Session::DbConnection).isEmpty());
@@ -490,7 +506,7 @@ private slots:
         QCOMPARE(DbRoundTripCount(), trips);
         QVERIFY(!r[0].ok());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc='批量区'"), QStringLiteral("1"));
-        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='批量区'"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, "delete from wlh_qyb where qymc='批量区'"));
     }
 
     // Changes, transaction statements and queries of one action travel in one
@@ -499,7 +515,7 @@ private slots:
     void changeBatchRunsInOneRoundTrip()
     {
         DbConn* c = Session::DbConnection;
-        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
         const QString tricky = QStringLiteral("区;'x -- \\");
         const auto trips = DbRoundTripCount();
         DbBatch b = DbRunBatch(c, {DbStatement("start transaction"),
@@ -519,7 +535,7 @@ private slots:
         DbRollback(c);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("2"));
         QCOMPARE(DbSelect(c, DbStatement("select count(*) as n from wlh_qyb where qymc=?").text(tricky)).toInt("n"), 1);
-        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
     }
 
     // The server stops at the first statement that fails: the ones before it
@@ -529,7 +545,7 @@ private slots:
     void changeBatchStopsAtAFailure()
     {
         DbConn* c = Session::DbConnection;
-        QVERIFY(DbExecute(c, "delete from wlh_qyb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
         const qint64 open = DbOpenResultCount();
         {
             DbBatch b = DbRunBatch(c, {DbStatement("start transaction"),
@@ -551,7 +567,7 @@ private slots:
                                       DbStatement("insert into nosuchtable values (1)")}));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
         // The connection is out of the transaction: this insert stays.
-        QVERIFY(DbExecute(c, "insert into wlh_qyb (qymc) values ('其后')"));
+        QVERIFY(DbExecuteSql(c, "insert into wlh_qyb (qymc) values ('其后')"));
         QCOMPARE(TestDb::Scalar("select group_concat(qymc) from wlh_qyb"), QStringLiteral("其后"));
         QVERIFY(DbRunTransaction(c, {DbStatement("delete from wlh_qyb where qymc=?").text("其后")}));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("0"));
@@ -597,16 +613,16 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(bool, runs);
-        QVERIFY(DbExecute(Session::DbConnection, "insert into wlh_qyb (qymc) values ('单句区')"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, "insert into wlh_qyb (qymc) values ('单句区')"));
         const auto trips = DbRoundTripCount();
-        QCOMPARE(DbExecute(Session::DbConnection, sql), runs);
+        QCOMPARE(DbExecuteSql(Session::DbConnection, sql), runs);
         QCOMPARE(DbRoundTripCount() - trips, runs ? 1u : 0u);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb where qymc='单句区'"), QStringLiteral("1"));
         // A value can never make a second statement of its text.
         DbRows r = DbSelect(Session::DbConnection,
-                            DbStatement("select ? as v").text(QStringLiteral("x'; delete from wlh_qyb; -- ")));
+                            DbStatement("select ? as v").text("x'; delete from wlh_qyb; -- "));
         QCOMPARE(r.text("v"), QStringLiteral("x'; delete from wlh_qyb; -- "));
-        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_qyb where qymc='单句区'"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, "delete from wlh_qyb where qymc='单句区'"));
     }
 
     // One reading of statement text serves the binding of values, the hold
@@ -657,7 +673,7 @@ private slots:
         QCOMPARE(int(scan.kind), kind);
 
         // Binding: exactly as many values as the scanner found places.
-        DbStatement bound(sql);
+        DbStatement bound{DbAdminSql(sql)};
         DbStatement tooMany = bound;
         for (int i = 0; i < placeholders; ++i)
             bound.integer(1);
@@ -704,7 +720,7 @@ private slots:
 
     void onlyFullGroupByRemoved()
     {
-        DbRes* r = DbQuery(Session::DbConnection, "select @@sql_mode as m");
+        DbRes* r = DbQuerySql(Session::DbConnection, "select @@sql_mode as m");
         const QString m = DbText(r, "m");
         QVERIFY(!m.contains("ONLY_FULL_GROUP_BY"));
         QVERIFY(m.contains("STRICT_TRANS_TABLES"));

@@ -1,5 +1,6 @@
 // The self-freeing result, the transaction guard, placeholder statements and
 // rows inserted in batches.
+#include "common/db/db_sql_text.h"
 #include "common/db/db_insert_rows.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
@@ -28,7 +29,7 @@ private slots:
             "('A1','航空模型','2026-01-01',3),('B2','车辆模型',NULL,NULL),('C3','舰船模型','2026-03-05',7);")}));
     }
     void cleanupTestCase() { TestDb::Close(); }
-    void init() { QVERIFY(DbExecute(c(), "delete from wlh_qyb where qymc like '测试%'")); }
+    void init() { QVERIFY(DbExecuteSql(c(), "delete from wlh_qyb where qymc like '测试%'")); }
 
     void resultFreedOnEveryPath_data()
     {
@@ -81,7 +82,7 @@ private slots:
         use(c());
         QCOMPARE(DbOpenResultCount(), before);
         // A handle taken by hand and not freed is seen, so the count can fail.
-        DbRes* kept = DbQuery(c(), "select 1");
+        DbRes* kept = DbQuerySql(c(), "select 1");
         QCOMPARE(DbOpenResultCount(), before + 1);
         DbFreeResult(kept);
     }
@@ -225,8 +226,9 @@ private slots:
 
     void placeholderGroups()
     {
-        QCOMPARE(DbValueGroups(3, 2), QStringLiteral("(?,?,?),(?,?,?)"));
-        QCOMPARE(DbValueGroups(1, 1), QStringLiteral("(?)"));
+        QCOMPARE(DbValueGroups(3, 2).integer(1).integer(2).integer(3).integer(4).integer(5).integer(6).shown(),
+                 QStringLiteral("(1,2,3),(4,5,6)"));
+        QCOMPARE(DbValueGroups(1, 1).integer(7).shown(), QStringLiteral("(7)"));
     }
 
     // 600 rows in statements of 250; a row the server refuses (a repeated
@@ -365,8 +367,7 @@ private slots:
                                                                     : QStringLiteral("O'李%1").arg(i % 10));
                           }};
         rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
-            DbStatement st("select id from batch_t where id in (" + QStringList(which.size(), "?").join(',')
-                           + ") lock in share mode");
+            DbStatement st = "select id from batch_t where id in (" + DbMarks(int(which.size())) + ") lock in share mode";
             for (const int i : which)
                 st.integer(i + 1);
             DbRows r = DbSelect(c(), st);
@@ -442,7 +443,7 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, shown);
-        const DbStatement st = DbStatement(sql).text("v");
+        const DbStatement st = DbStatement(DbAdminSql(sql)).text("v");
         QVERIFY2(st.ok(), qPrintable(st.error()));
         QCOMPARE(st.shown(), shown);
     }

@@ -4,8 +4,10 @@
 // The restart and TLS cases run on a private server of their own (the first
 // free port from ORVANTA_TEST_SPARE_PORT, else from the test server's port + 10).
 
+#include "common/db/db_sql_text.h"
 #include "common/db/db.h"
 #include "common/db/db_batch.h"
+#include "common/db/db_insert_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
@@ -154,7 +156,7 @@ public:
 
 int connectionId(DbConn* c)
 {
-    DbRes* r = DbQuery(c, QStringLiteral("select connection_id() as id"));
+    DbRes* r = DbQuerySql(c, QStringLiteral("select connection_id() as id"));
     const int id = DbInt(r, QStringLiteral("id"));
     DbFreeResult(r);
     return id;
@@ -173,9 +175,7 @@ bool linkGone(DbConn* watcher, int id)
 // scores for entered athletes only.
 DbStatement entriesOf(const ScoreUploadInput& in)
 {
-    QStringList groups;
-    groups.fill(QStringLiteral("(?,?,?,?)"), in.rows.size());
-    DbStatement st("insert ignore into wlh_xsbm (yhm,sfzh,lbdm,mxxm) values " + groups.join(QLatin1Char(',')));
+    DbStatement st = "insert ignore into wlh_xsbm (yhm,sfzh,lbdm,mxxm) values " + DbValueGroups(4, int(in.rows.size()));
     for (const ScoreUploadRow& row : in.rows)
         st.text(row.account).text(row.sfzh).text(in.categoryCode).text(in.eventCode);
     return st;
@@ -183,7 +183,7 @@ DbStatement entriesOf(const ScoreUploadInput& in)
 
 QString one(DbConn* c, const QString& sql)
 {
-    DbRes* r = DbQuery(c, sql);
+    DbRes* r = DbQuerySql(c, sql);
     const QString v = r && DbRowCount(r) > 0 ? DbTextAt(r, 0) : QStringLiteral("<none>");
     DbFreeResult(r);
     return v;
@@ -261,8 +261,8 @@ private slots:
     {
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from t"));
-        QVERIFY(DbExecute(c, "insert into t (v) values ('张三')"));
+        QVERIFY(DbExecuteSql(c, "delete from t"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('张三')"));
         const int firstLink = connectionId(c);
 
         QVERIFY(stopServer());
@@ -280,7 +280,7 @@ private slots:
         // A save after another restart is sent once and stored once.
         QVERIFY(stopServer());
         QVERIFY(startServer());
-        QVERIFY(DbExecute(c, "insert into t (v) values ('李四')"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('李四')"));
         QCOMPARE(one(c, "select count(*) from t where v='李四'"), QStringLiteral("1"));
         DbDisconnect(c);
         DbDisconnect(admin);
@@ -294,11 +294,11 @@ private slots:
     {
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "set session wait_timeout=1"));
+        QVERIFY(DbExecuteSql(c, "set session wait_timeout=1"));
         const int first = connectionId(c);
         QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, first), 15000);
         const auto before = DbStatementCount();
-        QVERIFY(DbExecute(c, "insert into t (v) values ('idle')"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('idle')"));
         QCOMPARE(DbStatementCount() - before, 1u);
         QVERIFY(connectionId(c) != first);
         QCOMPARE(one(c, "select count(*) from t where v='idle'"), QStringLiteral("1"));
@@ -309,8 +309,8 @@ private slots:
     // what the server holds now.
     void pageFillAfterARestart()
     {
-        QVERIFY(DbExecute(admin, "delete from wlh_mxlb"));
-        QVERIFY(DbExecute(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K1','航空模型','Y','2026-01-01')"));
+        QVERIFY(DbExecuteSql(admin, "delete from wlh_mxlb"));
+        QVERIFY(DbExecuteSql(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K1','航空模型','Y','2026-01-01')"));
         DbConn* session = Session::DbConnection;
         Session::DbConnection = DbConnectFromSettings();
         QVERIFY(Session::DbConnection);
@@ -322,7 +322,7 @@ private slots:
             QCOMPARE(categories->topLevelItemCount(), 1);
             QVERIFY(stopServer());
             QVERIFY(startServer());
-            QVERIFY(DbExecute(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K2','车辆模型','Y','2026-01-02')"));
+            QVERIFY(DbExecuteSql(admin, "insert into wlh_mxlb (lbdm,lbmc,sfqy,scrq) values ('K2','车辆模型','Y','2026-01-02')"));
             page.Enter();
             QCOMPARE(categories->topLevelItemCount(), 2);
             QCOMPARE(categories->topLevelItem(1)->text(1), QStringLiteral("车辆模型"));
@@ -346,11 +346,11 @@ private slots:
         QFETCH(bool, isQuery);
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from t where v='cut'"));
+        QVERIFY(DbExecuteSql(c, "delete from t where v='cut'"));
         LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto before = DbStatementCount();
         cutter.start();
-        const bool ok = DbExecute(c, sql);
+        const bool ok = DbExecuteSql(c, sql);
         cutter.wait();
         QVERIFY(cutter.ok());
         const auto sent = DbStatementCount() - before - cutter.statements;
@@ -377,8 +377,8 @@ private slots:
     {
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from t"));
-        QVERIFY(DbExecute(c, "insert into t (v) values ('甲'),('乙')"));
+        QVERIFY(DbExecuteSql(c, "delete from t"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('甲'),('乙')"));
         LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto statements = DbStatementCount();
         const auto trips = DbRoundTripCount();
@@ -397,7 +397,7 @@ private slots:
 
         QVERIFY(DbBegin(c));
         const int inTransaction = connectionId(c);
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(inTransaction)));
+        QVERIFY(DbExecuteSql(admin, "kill connection " + QString::number(inTransaction)));
         QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, inTransaction), 10000);
         const auto before = DbRoundTripCount();
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
@@ -434,7 +434,7 @@ private slots:
         const bool fateUnknown = !inTransaction || withCommit;
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from t where v='batch'"));
+        QVERIFY(DbExecuteSql(c, "delete from t where v='batch'"));
         QList<DbStatement> batch{DbStatement("insert into t (v) values (?)").text("batch"),
                                  DbStatement("select sleep(2) as s"), DbStatement("insert into t (v) values ('after')")};
         if (inTransaction)
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(fate.unknown(), fateUnknown);
         QCOMPARE(DbLastTrouble(c), fateUnknown ? DbTrouble::Lost : DbTrouble::Unreachable);
         if (inTransaction) {
-            QVERIFY(!DbExecute(c, "insert into t (v) values ('alone')"));
+            QVERIFY(!DbExecuteSql(c, "insert into t (v) values ('alone')"));
             QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
             DbRollback(c);
         }
@@ -471,21 +471,21 @@ private slots:
     {
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from t"));
+        QVERIFY(DbExecuteSql(c, "delete from t"));
         QVERIFY(DbBegin(c));
-        QVERIFY(DbExecute(c, "insert into t (v) values ('first')"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('first')"));
         const int cut = connectionId(c);
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(cut)));
+        QVERIFY(DbExecuteSql(admin, "kill connection " + QString::number(cut)));
         QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, cut), 10000);
         const DbWriteFate fate;
-        QVERIFY(!DbExecute(c, "insert into t (v) values ('second')"));
+        QVERIFY(!DbExecuteSql(c, "insert into t (v) values ('second')"));
         QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(!DbCommit(c));
         QVERIFY(!fate.unknown());
         QCOMPARE(one(c, "select count(*) from t"), QStringLiteral("0"));
         // After the failed transaction, the connection works as before.
         QVERIFY(DbBegin(c));
-        QVERIFY(DbExecute(c, "insert into t (v) values ('again')"));
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('again')"));
         QVERIFY(DbCommit(c));
         QCOMPARE(one(admin, "select group_concat(v) from t"), QStringLiteral("again"));
         DbDisconnect(c);
@@ -495,7 +495,7 @@ private slots:
     // is back the same upload stores every row once.
     void uploadWhileTheServerIsDown()
     {
-        QVERIFY(DbExecute(admin, "delete from wlh_cjb"));
+        QVERIFY(DbExecuteSql(admin, "delete from wlh_cjb"));
         ScoreUploadInput in;
         in.scoreCount = 2;
         in.categoryCode = "C1";
@@ -505,7 +505,7 @@ private slots:
         for (int i = 1; i <= 30; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男", QString::number(1000 + i), "小学",
                                       {QString::number(i), "2.5"}};
-        QVERIFY(DbExecute(admin, "delete from wlh_xsbm"));
+        QVERIFY(DbExecuteSql(admin, "delete from wlh_xsbm"));
         QVERIFY(DbRun(admin, entriesOf(in)));
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
@@ -539,7 +539,7 @@ private slots:
         // A failed check returns early: the handler must not outlive `reported`.
         const auto unhook = qScopeGuard([] { DbSetTroubleHandler(nullptr); });
         QVERIFY(stopServer());
-        QVERIFY(!DbQuery(c, "select 1"));
+        QVERIFY(!DbQuerySql(c, "select 1"));
         QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(DbConnectFromSettings() == nullptr);
         QCOMPARE(DbConnectTrouble(), DbTrouble::Unreachable);
@@ -590,7 +590,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         const auto before = DbStatementCount();
-        QVERIFY(!DbQuery(c, "select sleep(6)"));
+        QVERIFY(!DbQuerySql(c, "select sleep(6)"));
         const qint64 took = t.elapsed();
         QVERIFY2(took >= 900 && took < 5000, qPrintable(QString::number(took)));
         QCOMPARE(DbStatementCount() - before, 1u);
@@ -699,7 +699,7 @@ private slots:
         usePrivateServer(certDir + "/ca.pem");
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
-        DbRes* r = DbQuery(c, "show session status like 'Ssl_cipher'");
+        DbRes* r = DbQuerySql(c, "show session status like 'Ssl_cipher'");
         QVERIFY(r);
         QVERIFY(!DbTextAt(r, 1).isEmpty());
         DbFreeResult(r);
@@ -725,8 +725,8 @@ private slots:
         useMainServer();
         DbConn* c = TestDb::Connect();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
-        QVERIFY(DbExecute(c, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,cj2,sfyx) "
+        QVERIFY(DbExecuteSql(c, "delete from wlh_cjb"));
+        QVERIFY(DbExecuteSql(c, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,cj2,sfyx) "
                              "values ('u7','C1','S0700','E1',9,9,'Y')"));
         ScoreUploadInput in;
         in.scoreCount = 2;
@@ -742,7 +742,7 @@ private slots:
         }
         in.rows[99].scores[1] = "12a";                     // row 100: not a number
         // row 700 (S0700 of u7) has a score row already
-        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_xsbm"));
         QVERIFY(DbRun(c, entriesOf(in)));
         in.rows[400].name = QString(60, QChar(u'长'));   // row 401: longer than the column
         in.rows << in.rows[599];                           // row 600 once more
@@ -769,7 +769,7 @@ private slots:
         QCOMPARE(one(c, "select count(*) from wlh_cjb where sfzh in ('S0100','S0401')"), QStringLiteral("0"));
 
         // Without a refused row the 1,000 rows cost a handful of round trips.
-        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_cjb"));
         ScoreUploadInput clean = in;
         clean.rows = in.rows.mid(0, 1000);
         clean.rows[99].scores[1] = "1";
@@ -790,7 +790,7 @@ private slots:
         useMainServer();
         DbConn* c = TestDb::Connect();
         QVERIFY(c);
-        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_cjb"));
         ScoreUploadInput in;
         in.scoreCount = 1;
         in.categoryCode = "C1";
@@ -800,20 +800,20 @@ private slots:
         for (int i = 1; i <= 1000; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男",
                                       QString("T%1").arg(i, 4, 10, QLatin1Char('0')), "初中", {QString::number(i)}};
-        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_xsbm"));
         QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
         QCOMPARE(UploadScoresWorker(c, in).stored, 1000);
         // Start with the entries' locking read and the query of the entries
         // stored already, the insert, commit.
         QCOMPARE(DbRoundTripCount() - trips, 3u);
-        QVERIFY(DbExecute(c, "delete from wlh_cjb"));
+        QVERIFY(DbExecuteSql(c, "delete from wlh_cjb"));
 
         DbConn* other = TestDb::Connect();
         DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(other && watcher);
         QVERIFY(DbBegin(other));
-        QVERIFY(DbExecute(other, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,sfyx) values ('u1','C1','T0500','E1',1,'Y')"));
+        QVERIFY(DbExecuteSql(other, "insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,cj1,sfyx) values ('u1','C1','T0500','E1',1,'Y')"));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_cjb",
                                                          LinkCutter::IdOf(other)));
         cutter.start();
@@ -902,8 +902,8 @@ private slots:
         // refused unsent, with nothing written.
         useMainServer();
         DbConn* c = TestDb::Connect();
-        QVERIFY(DbExecute(c, "delete from wlh_yhb where yhm='gbk'"));
-        const bool stored = DbExecute(c, "insert into wlh_yhb (yhm,mm,yhlx,xm) values ('gbk','-','1','"
+        QVERIFY(DbExecuteSql(c, "delete from wlh_yhb where yhm='gbk'"));
+        const bool stored = DbExecuteSql(c, "insert into wlh_yhb (yhm,mm,yhlx,xm) values ('gbk','-','1','"
                                              + DbQuote(text, c) + "')");
         QCOMPARE(stored, fits);
         if (fits) {
@@ -923,8 +923,8 @@ private slots:
         InstallConnectionNotices();
         useMainServer();
         DbConn* c = TestDb::Connect();
-        QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
-        QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='€' where yhm='nobody'")));
+        QVERIFY(!DbExecuteSql(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
+        QVERIFY(!DbExecuteSql(c, QStringLiteral("update wlh_yhb set xm='€' where yhm='nobody'")));
         QVERIFY(answers->messages().isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::NotGbk)});
@@ -933,7 +933,7 @@ private slots:
         InstallConnectionNotices();
         {
             DbQuietTroubles quiet;
-            QVERIFY(!DbExecute(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
+            QVERIFY(!DbExecuteSql(c, QStringLiteral("update wlh_yhb set xm='😀' where yhm='nobody'")));
         }
         QCoreApplication::processEvents();
         QVERIFY(answers->messages().isEmpty());
@@ -950,7 +950,7 @@ private slots:
         DbConn* session = Session::DbConnection;
         Session::DbConnection = TestDb::Connect();
         QVERIFY(Session::DbConnection);
-        QVERIFY(DbExecute(Session::DbConnection, "delete from wlh_bmxxb where yhm='gbk'"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, "delete from wlh_bmxxb where yhm='gbk'"));
         TeamRecordForm form;
         form.Unit = QStringLiteral("第一中学");
         form.Leader = QStringLiteral("王老师😀");

@@ -4,6 +4,7 @@
 // connection provokes each conflict: it holds a lock that the transaction
 // under test needs.
 
+#include "common/db/db_sql_text.h"
 #include "common/db/db_batch.h"
 #include "common/db/db_insert_rows.h"
 #include "common/db/db_retry.h"
@@ -39,11 +40,11 @@ bool run(DbConn* c, const QStringList& statements, bool batch)
     if (batch) {
         QList<DbStatement> all;
         for (const QString& s : statements)
-            all << DbStatement(s);
+            all << DbStatement(DbAdminSql(s));
         return DbRunBatch(c, all).allRan();
     }
     for (const QString& s : statements)
-        if (!DbExecute(c, s))
+        if (!DbExecuteSql(c, s))
             return false;
     return true;
 }
@@ -83,7 +84,7 @@ private slots:
     void init()
     {
         QVERIFY(TestDb::RunScript(QStringLiteral("update rc set v=0; delete from ins;")));
-        QVERIFY(DbExecute(session(), QStringLiteral("set session innodb_lock_wait_timeout=1")));
+        QVERIFY(DbExecuteSql(session(), QStringLiteral("set session innodb_lock_wait_timeout=1")));
         m_other = TestDb::Connect();
         QVERIFY(m_other);
     }
@@ -117,7 +118,7 @@ private slots:
             // Enough rows to be the larger transaction; a deadlock is not
             // given up on after a second.
             QVERIFY(run(m_other, {"start transaction", "update rc set v=v+10 where id between 2 and 100"}, false));
-            QVERIFY(DbExecute(session(), QStringLiteral("set session innodb_lock_wait_timeout=50")));
+            QVERIFY(DbExecuteSql(session(), QStringLiteral("set session innodb_lock_wait_timeout=50")));
         } else {
             QVERIFY(run(m_other, {"start transaction", "update rc set v=v+10 where id=1"}, false));
         }
@@ -133,21 +134,21 @@ private slots:
                 const bool ran = run(session(), {"start transaction", kAddTo0, kAddTo1, kAddTo2, "commit"}, batch);
                 // Only the waiting statement was undone; the row goes now.
                 firstLeftOpen = DbInTransaction(session());
-                DbExecute(m_other, QStringLiteral("commit"));
+                DbExecuteSql(m_other, QStringLiteral("commit"));
                 return ran;
             }
             if (!run(session(), {"start transaction", kAddTo0, kAddTo1}, batch))
                 return false;
             other = std::thread([this] {
-                DbExecute(m_other, QStringLiteral("update rc set v=v+10 where id=1"));
-                DbExecute(m_other, QStringLiteral("commit"));
+                DbExecuteSql(m_other, QStringLiteral("update rc set v=v+10 where id=1"));
+                DbExecuteSql(m_other, QStringLiteral("commit"));
             });
             if (!someoneWaits())
                 return false;
             const bool ran = run(session(), {kAddTo2, "commit"}, batch);
             // The deadlock rolled back the whole transaction: nothing more of
             // it runs, and the link, which stands, is not reported broken.
-            laterRefused = !DbExecute(session(), QStringLiteral("update rc set v=v+1 where id=3"));
+            laterRefused = !DbExecuteSql(session(), QStringLiteral("update rc set v=v+1 where id=3"));
             laterTrouble = DbLastTrouble(session());
             return ran;
         });
@@ -175,7 +176,7 @@ private slots:
             ++attempts;
             return run(session(), {"start transaction", kAddTo0, kAddTo1, "commit"}, false);
         });
-        QVERIFY(DbExecute(m_other, QStringLiteral("commit")));
+        QVERIFY(DbExecuteSql(m_other, QStringLiteral("commit")));
         QVERIFY(!done);
         QCOMPARE(attempts, 1 + kDbLockConflictRetries);
         QVERIFY(!DbInTransaction(session()));
@@ -206,15 +207,13 @@ private slots:
         QVERIFY(run(m_other, {"start transaction", "insert into ins values (4)"}, false));
         int readsMade = 0;
         DbInsertRows rows;
-        rows.head = QStringLiteral("insert into ins (id) values ");
+        rows.head = "insert into ins (id) values ";
         rows.columns = 1;
         rows.rowCount = 6;
         rows.bind = [](DbStatement& st, int i) { st.integer(i); };
         rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
             ++readsMade;
-            DbStatement read(QStringLiteral("select id from ins where id in (")
-                             + QStringList(which.size(), QStringLiteral("?")).join(QLatin1Char(','))
-                             + QStringLiteral(") lock in share mode"));
+            DbStatement read = "select id from ins where id in (" + DbMarks(int(which.size())) + ") lock in share mode";
             for (const int i : which)
                 read.integer(i);
             DbRows r = DbSelect(session(), read);
@@ -228,7 +227,7 @@ private slots:
         const DbInsertOutcome out = DbInsertInBatches(session(), rows, DbRefusedRow::Skip);
         const int sent = int(DbStatementCount() - before);
         tx.rollback();
-        QVERIFY(DbExecute(m_other, QStringLiteral("rollback")));
+        QVERIFY(DbExecuteSql(m_other, QStringLiteral("rollback")));
         QVERIFY(out.lockConflict);
         QVERIFY(!out.linkBroken);
         QCOMPARE(out.stored, 0);
@@ -262,14 +261,14 @@ private slots:
             // Cut while it waits for the other's row 5.
             LinkCutter cutter(cutterLink, LinkCutter::Connection(LinkCutter::IdOf(session())));
             cutter.start();
-            DbExecute(session(), QStringLiteral("update rc set v=v+1 where id=5"));
+            DbExecuteSql(session(), QStringLiteral("update rc set v=v+1 where id=5"));
             cutter.wait();
             firstTrouble = DbLastTrouble(session());
             return run(session(), {"set session innodb_lock_wait_timeout=1", "start transaction",
                                    "update rc set v=v+1 where id=6", "commit"},
                        false);
         });
-        QVERIFY(DbExecute(m_other, QStringLiteral("commit")));
+        QVERIFY(DbExecuteSql(m_other, QStringLiteral("commit")));
         DbDisconnect(cutterLink);
         QVERIFY(!done);
         QCOMPARE(attempts, 1);

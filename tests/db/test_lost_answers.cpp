@@ -164,7 +164,7 @@ private slots:
                 [&] {
                     saved = DbRunTransaction(c, {insertNotice(1)});
                     // As a page does after its save: it reads again what it shows.
-                    reread = DbSelect(c, QStringLiteral("select count(*) from wlh_xxb")).ok();
+                    reread = DbSelect(c, "select count(*) from wlh_xxb").ok();
                 },
                 QString()));
             QVERIFY(!saved);
@@ -174,7 +174,7 @@ private slots:
 
             answers->clear();
             InstallConnectionNotices();
-            QVERIFY(!DbSelect(c, QStringLiteral("select count(*) from wlh_xxb")).ok());
+            QVERIFY(!DbSelect(c, "select count(*) from wlh_xxb").ok());
             QCoreApplication::processEvents();
             RemoveConnectionNotices();
             QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Unreachable)});

@@ -7,6 +7,7 @@
 // server's port + 15).
 
 #include "common/competition/selection_conditions.h"
+#include "common/db/db_sql_text.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
@@ -101,7 +102,7 @@ QStringList RowsBesides(const QString& account)
           "select yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj11,pm,jjh,jjm,ttpm,ttmch,ttmc,ttjj from wlh_cjb where yhm<>? "
           "order by yhm,sfzh",
           "select hyh,xm,user3 from wlh_hyb where user3<>? order by hyh"})
-        out << Rows(DbStatement(QString::fromLatin1(sql)).text(account));
+        out << Rows(DbStatement(DbAdminSql(QString::fromLatin1(sql))).text(account));
     return out;
 }
 
@@ -158,7 +159,7 @@ bool LoadFixture()
 {
     for (const char* table : {"wlh_mxlb", "wlh_mxxm", "wlh_bmxxb", "wlh_xsbm", "wlh_cjb", "wlh_dddw", "wlh_hyb",
                               "wlh_hyjf"})
-        if (!Run(DbStatement(QStringLiteral("delete from ") + QLatin1String(table))))
+        if (!Run("delete from " + DbStatement(DbIdentifier(QLatin1String(table)))))
             return false;
     for (int i = 0; i < Texts().size(); ++i)
         if (!InsertUnit(Texts()[i].value, MemberNumber(i), Texts()[i].registered))
@@ -182,17 +183,16 @@ void AddTexts(const char* flow)
 }
 
 // The entries joined to their registrations, narrowed by a condition.
-const QString kEntries = QStringLiteral(
-    "select count(*) from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
-    "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and ");
-const QString kScoreRows = QStringLiteral("select count(*) from wlh_cjb where ");
+const char kEntries[] = "select count(*) from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                        "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and ";
+const char kScoreRows[] = "select count(*) from wlh_cjb where ";
 
 // A condition builder of a page, given a text for every value it takes; the
 // statement head it narrows; and whether it compares the text with text
 // columns (a group code is a number: no text is one).
 struct Builder {
     const char* name;
-    QString head;
+    DbStatement head;
     std::function<DbStatement(const QString&)> condition;
     bool matchesText = true;
 };
@@ -262,7 +262,7 @@ QList<Builder> Builders()
              c.designatedUnitSettled = true;
              return StatsAthleteConditions(c);
          }},
-        {"member rows missing", QStringLiteral("select "),
+        {"member rows missing", "select ",
          [](const QString& t) { return MemberSyncNeededSql(t, t); }},
     };
 }
@@ -311,15 +311,15 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         for (int link = 0; link < 2; ++link) {
-            DbRows r = DbSelect(c, QStringLiteral("select @@session.sql_mode as m, connection_id() as id, "
+            DbRows r = DbSelect(c, "select @@session.sql_mode as m, connection_id() as id, "
                                                   "concat_ws(',', @@character_set_client, @@character_set_connection, "
-                                                  "@@character_set_results) as cs"));
+                                                  "@@character_set_results) as cs");
             const QStringList mode = r.text("m").split(QLatin1Char(','));
             for (const char* absent : {"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ONLY_FULL_GROUP_BY"})
                 QVERIFY2(!mode.contains(QLatin1String(absent)), absent);
             QVERIFY(mode.contains(QStringLiteral("STRICT_TRANS_TABLES")));
             QCOMPARE(r.text("cs"), QStringLiteral("gbk,gbk,gbk"));
-            QVERIFY(DbExecute(g_check, QStringLiteral("kill connection ") + r.text("id")));
+            QVERIFY(DbExecuteSql(g_check, QStringLiteral("kill connection ") + r.text("id")));
         }
         DbDisconnect(c);
     }
@@ -333,7 +333,7 @@ private slots:
         const QString user = QStringLiteral("quoted_pw");
         const QString password = QStringLiteral("a\\b'c\\\\'d");
         const QString second = kDatabase + QStringLiteral("_2");
-        QVERIFY(server->RootSql(QStringLiteral("create database ") + second + QStringLiteral(" character set gbk")));
+        QVERIFY(server->RootSql(QStringLiteral("create database ") + second + " character set gbk"));
         {
             // The script takes the account from the environment.
             const QByteArray oldUser = qgetenv("ORVANTA_DB_USER"), oldPassword = qgetenv("ORVANTA_DB_PASSWORD");
@@ -367,7 +367,7 @@ private slots:
             Settings::SetOverride(QStringLiteral("db/password"), password);
             DbConn* c = DbConnectFromSettings();
             QVERIFY2(c, qPrintable(database));
-            DbRows r = DbSelect(c, QStringLiteral("select current_user() as u, database() as d"));
+            DbRows r = DbSelect(c, "select current_user() as u, database() as d");
             QCOMPARE(r.text("u").section(QLatin1Char('@'), 0, 0), user);
             QCOMPARE(r.text("d"), database);
             DbDisconnect(c);
@@ -405,7 +405,7 @@ private slots:
                     id = r.text("id");
                 }
                 QVERIFY2(back == value, qPrintable(DbLastError(c)));
-                QVERIFY(DbExecute(g_check, QStringLiteral("kill connection ") + id));
+                QVERIFY(DbExecuteSql(g_check, QStringLiteral("kill connection ") + id));
             }
             DbDisconnect(c);
         }

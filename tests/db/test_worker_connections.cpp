@@ -4,6 +4,7 @@
 // job left in its session) is not reused or is reset. A link that sat quiet
 // is checked before a change goes out on it.
 
+#include "common/db/db_sql_text.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
@@ -143,13 +144,13 @@ private slots:
         QVERIFY(a);
         const QString id = connectionId(a);
         DbGiveBackWorkerConnection(a);
-        QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("kill connection ") + id));
+        QVERIFY(DbExecuteSql(Session::DbConnection, QStringLiteral("kill connection ") + id));
         QTest::qWait(100);
 
         DbConn* b = DbTakeWorkerConnection();
         QVERIFY(b);
         DbRows r = DbSelect(b, DbStatement("select connection_id() as id, @@character_set_client as cs, ? as v")
-                                   .text(QStringLiteral("乗圽")));
+                                   .text("乗圽"));
         QVERIFY(r.text("id") != id);
         QCOMPARE(r.text("cs"), QStringLiteral("gbk"));
         QCOMPARE(r.text("v"), QStringLiteral("乗圽"));
@@ -185,8 +186,8 @@ private slots:
         DbConn* a = DbTakeWorkerConnection();
         QVERIFY(a);
         const QString id = connectionId(a);
-        QVERIFY(DbExecute(a, QStringLiteral("set @left_by_the_last_job='job 1'")));
-        QVERIFY(DbExecute(a, QStringLiteral("set session sql_mode='ANSI_QUOTES', names latin1")));
+        QVERIFY(DbExecuteSql(a, QStringLiteral("set @left_by_the_last_job='job 1'")));
+        QVERIFY(DbExecuteSql(a, QStringLiteral("set session sql_mode='ANSI_QUOTES', names latin1")));
         DbGiveBackWorkerConnection(a);
 
         DbConn* b = DbTakeWorkerConnection();
@@ -200,7 +201,7 @@ private slots:
         // Second bytes equal to a backslash: quoted for GBK, not for latin1.
         QVERIFY(DbRun(b, DbStatement("insert into wc (id, v) values (7, ?)").text(QStringLiteral("乗圽\'"))));
         QCOMPARE(DbSelect(b, DbStatement("select v from wc where id=7")).textAt(0), QStringLiteral("乗圽\'"));
-        QVERIFY(DbExecute(b, QStringLiteral("delete from wc where id=7")));
+        QVERIFY(DbExecuteSql(b, QStringLiteral("delete from wc where id=7")));
         DbGiveBackWorkerConnection(b);
     }
 
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(DbLastTrouble(job) == DbTrouble::Lost, fateUnknown);
         DbDisconnect(job);
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wc where id=8")), QString::number(stored));
-        QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("delete from wc where id=8")));
+        QVERIFY(DbExecuteSql(Session::DbConnection, QStringLiteral("delete from wc where id=8")));
     }
 
     // Two jobs of a slot one after the other run on the same link.

@@ -15,10 +15,7 @@ const char* kBothA1A2 = "select count(*) from bmsj_tmp where mxxm=&A1& or mxxm=&
 
 bool TempTableExists()
 {
-    DbRes* r = DbQuery(Session::DbConnection, QStringLiteral("select count(*) from bmsj_tmp"));
-    const bool exists = r != nullptr;
-    DbFreeResult(r);
-    return exists;
+    return DbSelect(Session::DbConnection, "select count(*) from bmsj_tmp").ok();
 }
 
 void AddRule(int xh, const QString& tjxx, int tjjg, const QString& message)
@@ -179,7 +176,7 @@ private slots:
         QVERIFY(CheckOtherRestrictions(Pending({"A1"}), "C1", &message));
         QVERIFY(!CheckOtherRestrictions(Pending({"A1", "A2"}), "C1", &message));
         QCOMPARE(message, QStringLiteral("固定翼与直升机只能选一项"));
-        QCOMPARE(DbSelect(Session::DbConnection, QStringLiteral("select count(*) from bmsj_tmp")).textAt(0),
+        QCOMPARE(DbSelect(Session::DbConnection, "select count(*) from bmsj_tmp").textAt(0),
                  QStringLiteral("2"));
         QVERIFY(TestDb::RunScript(QStringLiteral("DROP TABLE bmsj_tmp;")));
     }

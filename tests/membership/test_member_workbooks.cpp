@@ -214,7 +214,7 @@ private slots:
         DbConn* other = TestDb::Connect();
         DbConn* watcher = TestDb::AdminConnect();
         QVERIFY(DbBegin(other));
-        QVERIFY(DbExecute(other, QStringLiteral("insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')")));
+        QVERIFY(DbExecute(other, "insert into wlh_hyb (hyh,xm) values ('440101201301000280','别人')"));
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
                                                          QStringLiteral("insert into wlh_hyb"), LinkCutter::IdOf(other)));
         cutter.start();

@@ -300,14 +300,14 @@ private slots:
         // Locking a whole table is the administrator's right, not the program's.
         DbConn* other = TestDb::AdminConnect();
         QVERIFY(other);
-        QVERIFY(DbExecute(other, QStringLiteral("LOCK TABLES wlh_bmxxb WRITE")));
+        QVERIFY(DbExecute(other, "LOCK TABLES wlh_bmxxb WRITE"));
         button("秩序册名单添加_按钮7")->click();
         QVERIFY(page->OrderBookJobRunning());
         std::atomic<bool> released{false};
         std::thread release([other, &released] {
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             released = true;
-            DbExecute(other, QStringLiteral("UNLOCK TABLES"));
+            DbExecute(other, "UNLOCK TABLES");
         });
         // Destroying a page whose thread still ran would abort the program.
         delete page;

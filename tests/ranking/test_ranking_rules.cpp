@@ -185,7 +185,7 @@ private slots:
     {
         QFETCH(QString, cjgs);
         QFETCH(QString, expected);
-        QCOMPARE(CompositeAssignmentList(cjgs), expected);
+        QCOMPARE(CompositeAssignmentList(cjgs).shown(), expected);
     }
 
     void scoreTitlesAndColumns()
@@ -199,13 +199,13 @@ private slots:
         t = SplitScoreTitles(QStringLiteral("成绩"));
         QCOMPARE(t.composite.size(), 0);
 
-        QCOMPARE(ResultsScoreColumnList(2, 1), QStringLiteral("cj1,cj2,cj11"));
-        QCOMPARE(ResultsScoreColumnList(1, 0), QStringLiteral("cj1"));
-        QCOMPARE(ResultsScoreColumnList(10, 6),
+        QCOMPARE(ResultsScoreColumnList(2, 1).shown(), QStringLiteral("cj1,cj2,cj11"));
+        QCOMPARE(ResultsScoreColumnList(1, 0).shown(), QStringLiteral("cj1"));
+        QCOMPARE(ResultsScoreColumnList(10, 6).shown(),
                  QStringLiteral("cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10,cj11,cj12,cj13,cj14,cj15,cj16"));
-        QCOMPARE(ResultsScoreColumnList(3, 7), QStringLiteral("cj1,cj2,cj3"));
-        QCOMPARE(ResultsScoreColumnList(0, 1), QString());
-        QCOMPARE(ResultsScoreColumnList(11, 1), QString());
+        QCOMPARE(ResultsScoreColumnList(3, 7).shown(), QStringLiteral("cj1,cj2,cj3"));
+        QCOMPARE(ResultsScoreColumnList(0, 1).shown(), QString());
+        QCOMPARE(ResultsScoreColumnList(11, 1).shown(), QString());
     }
 };
 

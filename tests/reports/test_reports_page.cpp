@@ -261,7 +261,7 @@ private slots:
         sorts->setCurrentIndex(5);
         QCOMPARE(responder->messages(), QStringList{QStringLiteral("此项目当前未设置自定义序，请选其它排序方式！")});
         QCOMPARE(sorts->currentText(), QStringLiteral("6、自定义"));
-        QCOMPARE(page->RollCallSelection().orderBy, QStringLiteral("order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh"));
+        QCOMPARE(page->RollCallSelection().orderBy.shown(), QStringLiteral("order by wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.sfzh"));
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), byNumber);
 
         // Group 小学 (约翰 10, 玛丽 20): accepted, listed by the custom order.
@@ -270,7 +270,7 @@ private slots:
         sorts->setCurrentIndex(0);
         sorts->setCurrentIndex(5);
         QVERIFY(responder->messages().isEmpty());
-        QCOMPARE(page->RollCallSelection().orderBy, QStringLiteral("order by wlh_xsbm.user4"));
+        QCOMPARE(page->RollCallSelection().orderBy.shown(), QStringLiteral("order by wlh_xsbm.user4"));
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), (QStringList{QStringLiteral("B002"), QStringLiteral("B001")}));
         // With another order first the custom order changes the listing.
         sorts->setCurrentIndex(4);

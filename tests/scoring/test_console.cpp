@@ -98,7 +98,7 @@ private slots:
     void init()
     {
         QVERIFY(TestDb::RunScript(ScoringFixture::Scores() + QString::fromUtf8(kRoundOne)
-                                  + QStringLiteral("DROP TRIGGER IF EXISTS refuse_666;")));
+                                  + "DROP TRIGGER IF EXISTS refuse_666;"));
         Session::CurrentUserName = QStringLiteral("ua");
         Session::CurrentDesignatedUnit = QString::fromUtf8(ScoringFixture::kUnit);
         Session::ServerNow = QDateTime(QDate(2026, 5, 3), QTime(9, 8, 7));

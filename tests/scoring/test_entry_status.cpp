@@ -31,7 +31,7 @@ INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,sfyx) VALUES
  ('u5','A1','X1','51','Y'),('u6','A1','X1','61','Y');
 )SQL";
 
-const DbStatement kCategoryCondition(QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+const DbStatement kCategoryCondition(" wlh_bmxxb.mxlb ='A1' ");
 
 // "school csrs user6 scored missing colour" per row, sorted.
 QStringList Shown(const QTableWidget* g)
@@ -94,7 +94,7 @@ private slots:
     void failedQueryLeavesTheHeadings()
     {
         Session::CurrentDesignatedUnit.clear();
-        ScoreEntryStatusWindow w(QStringLiteral("航空模型"), DbStatement(QStringLiteral(" no_such_column=1 ")));
+        ScoreEntryStatusWindow w(QStringLiteral("航空模型"), DbStatement(" no_such_column=1 "));
         QTableWidget* g = Find<QTableWidget>(&w, "高级表格1");
         QCOMPARE(g->rowCount(), 0);
         QCOMPARE(g->columnCount(), 5);

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
         QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 3);   // 全部, 一中, 二中; not 三中
         QCOMPARE(Widgets::Child<QComboBox>(page, "排序_成绩录入_组合框1")->count(), 6);
-        QCOMPARE(page->OrderBy(), ScoreEntryPage::ScoreEntrySortOrder(0));
+        QCOMPARE(page->OrderBy().shown(), ScoreEntryPage::ScoreEntrySortOrder(0).shown());
         // Only the entries registered with the user's designated unit.
         QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
         QCOMPARE(column(grid(), 5), QStringList({"小学", "小学", "初中"}));
@@ -355,12 +355,12 @@ private slots:
         open(QStringLiteral("C1"), QStringLiteral("E3"));
         QComboBox* sorts = Widgets::Child<QComboBox>(page, "排序_成绩录入_组合框1");
         sorts->setCurrentIndex(4);
-        const QString before = page->OrderBy();
-        QCOMPARE(before, ScoreEntryPage::ScoreEntrySortOrder(4));
+        const QString before = page->OrderBy().shown();
+        QCOMPARE(before, ScoreEntryPage::ScoreEntrySortOrder(4).shown());
         sorts->setCurrentIndex(5);   // 王五 (二中) has no custom order
         QCOMPARE(answers->messages(), QStringList{"此项目当前未设置自定义序，请选其它排序方式！"});
         QCOMPARE(sorts->currentText(), QStringLiteral("6、自定义"));
-        QCOMPARE(page->OrderBy(), before);
+        QCOMPARE(page->OrderBy().shown(), before);
         QCOMPARE(column(grid(), 1), QStringList({"001", "002", "003"}));
 
         // With only 一中 in view every entry has its order: accepted, by user4.
@@ -369,7 +369,7 @@ private slots:
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("一中"));
         sorts->setCurrentIndex(5);
         QVERIFY(answers->messages().isEmpty());
-        QCOMPARE(page->OrderBy(), QStringLiteral("order by wlh_xsbm.user4"));
+        QCOMPARE(page->OrderBy().shown(), QStringLiteral("order by wlh_xsbm.user4"));
         QCOMPARE(column(grid(), 1), QStringList({"002", "001"}));
     }
 

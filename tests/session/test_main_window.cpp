@@ -168,7 +168,7 @@ private slots:
             QVERIFY(Session::DbConnection);
         }
         QVERIFY(!Session::DbConnection);
-        QVERIFY(!DbExecute(Session::DbConnection, QStringLiteral("select 1")));
+        QVERIFY(!DbExecute(Session::DbConnection, "select 1"));
         Session::DbConnection = TestDb::Connect();
     }
 

@@ -23,12 +23,12 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         return race;
     }
     ++race.statements;
-    bool begun = DbExecute(writer, QStringLiteral("start transaction"));
+    bool begun = TestDb::ExecuteText(writer, QStringLiteral("start transaction"));
     for (const QString& sql : other) {
         if (!begun)
             break;
         ++race.statements;
-        begun = DbExecute(writer, sql);
+        begun = TestDb::ExecuteText(writer, sql);
     }
     if (!begun) {
         QTest::qFail("the other write failed", __FILE__, __LINE__);
@@ -61,7 +61,7 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     ++race.statements;
-    DbExecute(writer, QStringLiteral("commit"));
+    TestDb::ExecuteText(writer, QStringLiteral("commit"));
     t.join();
     race.finished = done;
     DbDisconnect(writer);

@@ -17,6 +17,7 @@
 // stoppable_link.h.
 
 #include "common/db/db_statement.h"
+#include "tests/support/testdb.h"
 
 #include <QSet>
 #include <QString>
@@ -42,7 +43,7 @@ public:
     // a moment after it answered).
     static QString Statement(const QString& database, const QString& start, int except = 0)
     {
-        return DbStatement(QStringLiteral("db=? and info like ? and id<>?"))
+        return DbStatement("db=? and info like ? and id<>?")
             .text(database)
             .text(start + QLatin1Char('%'))
             .integer(except)
@@ -51,10 +52,7 @@ public:
     // The id the server gives the connection.
     static int IdOf(DbConn* conn)
     {
-        DbRes* r = DbQuery(conn, QStringLiteral("select connection_id()"));
-        const int id = DbTextAt(r, 0).toInt();
-        DbFreeResult(r);
-        return id;
+        return TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
     }
 
     void run() override
@@ -65,18 +63,12 @@ public:
         // About ten seconds at most.
         for (int i = 0; i < 400 && m_cut.size() < m_times; ++i) {
             ++statements;
-            DbRes* r = DbQuery(m_watcher, running);
-            QList<QString> ids;
-            for (qint64 row = 0; row < DbRowCount(r); ++row) {
-                DbSeekRow(r, row);
-                ids << DbTextAt(r, 0);
-            }
-            DbFreeResult(r);
+            const QStringList ids = TestDb::RowsOn(m_watcher, running);
             for (const QString& id : ids) {
                 if (m_cut.contains(id) || m_cut.size() >= m_times)
                     continue;
                 ++statements;
-                if (DbExecute(m_watcher, QStringLiteral("kill connection ") + id))
+                if (TestDb::ExecuteText(m_watcher, "kill connection " + id))
                     m_cut.insert(id);
             }
             if (ids.isEmpty())

@@ -21,15 +21,15 @@ QStringList Of(const DbStatement& query)
 
 QStringList Entries(const DbStatement& condition)
 {
-    return Of(QStringLiteral("select concat(wlh_xsbm.sfzh,'/',wlh_xsbm.mxxm) from wlh_bmxxb,wlh_xsbm "
-                             "where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and (")
-              + condition + QStringLiteral(") order by wlh_xsbm.sfzh,wlh_xsbm.mxxm"));
+    return Of("select concat(wlh_xsbm.sfzh,'/',wlh_xsbm.mxxm) from wlh_bmxxb,wlh_xsbm "
+              "where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and ("
+              + condition + ") order by wlh_xsbm.sfzh,wlh_xsbm.mxxm");
 }
 
 QStringList ScoreRows(const DbStatement& condition)
 {
-    return Of(QStringLiteral("select concat(sfzh,'/',mxxm) from wlh_cjb where (") + condition
-              + QStringLiteral(") order by sfzh,mxxm"));
+    return Of("select concat(sfzh,'/',mxxm) from wlh_cjb where (" + condition
+              + ") order by sfzh,mxxm");
 }
 
 }

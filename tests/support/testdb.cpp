@@ -1,4 +1,5 @@
 #include "tests/support/testdb.h"
+#include "common/db/db_sql_text.h"
 
 #include "common/db/session.h"
 #include "common/db/settings.h"
@@ -134,6 +135,8 @@ QStringList Rows(const QString& sql)
     return out;
 }
 
+bool ExecuteText(DbConn* conn, const QString& sql) { return DbExecuteSql(conn, sql); }
+
 QString ScalarOn(DbConn* conn, const QString& sql)
 {
     const QStringList rows = RowsOn(conn, sql);
@@ -143,7 +146,7 @@ QString ScalarOn(DbConn* conn, const QString& sql)
 QStringList RowsOn(DbConn* conn, const QString& sql)
 {
     QStringList out;
-    if (DbRes* r = DbQuery(conn, sql)) {
+    if (DbRes* r = DbQuerySql(conn, sql)) {
         for (qint64 i = 0; i < DbRowCount(r); ++i) {
             DbSeekRow(r, i);
             QStringList cells;

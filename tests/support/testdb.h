@@ -29,6 +29,10 @@ DbConn* Connect();
 DbConn* AdminConnect();
 // The server's unix socket, on which its administrator is admitted.
 QString AdminSocket();
+// Test support only: SQL text run as written on `conn` (a fixture's change,
+// a check's own statement), outside DbStatement, which the program itself
+// must go through. False when the server refused it.
+bool ExecuteText(DbConn* conn, const QString& sql);
 // One value of a one-row query, as text ("" when no row).
 QString Scalar(const QString& sql);
 // Every row of a query as "a|b|c" texts, in the query's order.
