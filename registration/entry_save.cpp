@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <QStringEncoder>
+#include <optional>
 
 QString RemoveSpaces(const QString& text)
 {
@@ -133,27 +134,49 @@ DbStatement LockCategoryStatement(const QString& categoryCode)
     return DbStatement("select lbdm from wlh_mxlb where lbdm=? for update").text(categoryCode);
 }
 
-// Whether the modify would renumber an athlete who has score rows, or drop
-// an event of his that has one. A failed count refuses too: the change can
-// then not be shown to be safe.
-bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
+// The score rows a modify would leave without their entry: all of the
+// athlete's when it renumbers him (score rows are found by his number), else
+// those of the events it drops. None to count (nullopt) when it does neither.
+// `locking`: a read of the rows as committed, inside the write's
+// transaction, over the primary key's range of these rows only (on the event
+// index the server would lock the whole event's scores), so that a score
+// being stored for them is waited for and no new one comes in before the
+// commit.
+std::optional<DbStatement> ScoresAtRisk(const EntryDialogContext& cx, const EntryDialogState& st,
+                                        const QString& loadedNumber, const QString& key, bool locking)
 {
     QStringList dropped;
     for (const EntryEventRow& row : st.Rows)
         if (!row.LoadedSelection.isEmpty() && row.CurrentSelection.isEmpty())
             dropped << row.LoadedSelection;
-    const bool renumbered = st.CurrentNumber != st.LoadedNumber;
+    const bool renumbered = st.CurrentNumber != loadedNumber;
     if (!renumbered && dropped.isEmpty())
-        return false;
-    DbStatement count("select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
-    count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(st.AthleteKey);
+        return std::nullopt;
+    DbStatement count(locking ? "select count(*) from wlh_cjb force index (primary) where yhm=? and lbdm=? and sfzh=?"
+                              : "select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
+    count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(key);
     if (!renumbered) {
         count += " and mxxm in (" + QStringList(dropped.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")";
         for (const QString& code : dropped)
             count.text(code);
     }
-    const DbRows rows = DbSelect(Session::DbConnection, count);
-    return !rows || rows.textAt(0).toInt() > 0;
+    if (locking)
+        count += QStringLiteral(" lock in share mode");
+    return count;
+}
+
+// The count's answer: true when the change is refused. A failed count
+// refuses too: the change can then not be shown to be safe.
+bool ScoresFound(const DbRows& rows) { return !rows || rows.textAt(0).toInt() > 0; }
+
+const QString kScoresExist = QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+
+// Whether the modify would renumber an athlete who has score rows, or drop
+// an event of his that has one: the dialog's check, before any write.
+bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
+{
+    const std::optional<DbStatement> count = ScoresAtRisk(cx, st, st.LoadedNumber, st.AthleteKey, false);
+    return count && ScoresFound(DbSelect(Session::DbConnection, *count));
 }
 
 QString EventLimitMessage(int maxEvents)
@@ -396,37 +419,76 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     return true;
 }
 
+// The athlete's entry rows, locked for the modify and read for his sequence
+// number. A score upload locks the entry rows it stores scores for (in share
+// mode) before it inserts them, so the two queue here: an upload that came
+// first has committed its scores when the modify counts them, and one that
+// comes later finds the entries as the modify left them. The primary key
+// keeps the lock to this athlete's rows.
+DbStatement LockAthleteEntries(const QString& account, const QString& category, const QString& number)
+{
+    return DbStatement("select user3 from wlh_xsbm force index (primary) where yhm=? and lbdm=? and sfzh=? for update")
+        .text(account)
+        .text(category)
+        .text(number);
+}
+
+// With `rules` the category's additional restrictions are counted first in
+// the round trip that begins the transaction, as an add's are; they only
+// refuse once the checks under the locks have passed, which come before them
+// in the dialog's order. `rulesAlone`: the rules cannot run beside the other
+// statements, so each runs alone, at the same point of the order.
 bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-                 QString* refusal, bool syncMembers)
+                 QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules, bool rulesAlone = false)
 {
     DbConn* c = Session::DbConnection;
     const QString& account = cx.EntryAccount;
     const QString& category = cx.SelectedCategoryCode;
-    // A new number must still be free when the rows take it: it is read once
+    // One round trip before the writes: the transaction's locking reads. A
+    // new number must still be free when the rows take it: it is read once
     // the category's lock is held. New event rows take the athlete's
-    // sequence, found by the number as loaded.
+    // sequence, read from his rows as loaded.
     const bool renumbered = st.CurrentNumber != st.AthleteKey;
-    QList<DbStatement> reads{DbStatement("start transaction")};
+    QList<DbStatement> reads;
+    const bool rulesInBatch = !rules.isEmpty() && !rulesAlone;
+    if (rulesInBatch)
+        reads << AllRestrictionsStatement(PendingEntries(cx, st), rules);
+    const int begin = int(reads.size());
+    reads << DbStatement("start transaction");
+    const int lockAt = int(reads.size());
     if (renumbered)
         reads << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
-    reads << DbStatement("select distinct user3 from wlh_xsbm where sfzh=? and lbdm=? and yhm=?")
-                 .text(st.AthleteKey)
-                 .text(category)
-                 .text(account);
+    const int entriesAt = int(reads.size());
+    reads << LockAthleteEntries(account, category, st.AthleteKey);
+    const std::optional<DbStatement> scores = ScoresAtRisk(cx, st, st.AthleteKey, st.AthleteKey, true);
+    if (scores)
+        reads << *scores;
     DbBatchTransaction tx{c};
     DbBatch head = DbRunBatch(c, reads);
-    tx.begunBy(head);
+    tx.begunBy(head, begin);
+    if (rulesInBatch && !head.hasRun(0) && !head.lost())
+        return WriteModify(cx, st, saved, refusal, syncMembers, rules, true);
     if (!head.allRan())
         return false;
     if (renumbered) {
-        if (head.rows(1).isEmpty())
+        if (head.rows(lockAt).isEmpty())
             return false;
-        if (head.rows(2).textAt(0).toInt() > 0) {
+        if (head.rows(lockAt + 1).textAt(0).toInt() > 0) {
             *refusal = QStringLiteral("该参赛者编号已存在！");
             return false;
         }
     }
-    const int sequence = head.rows(int(reads.size()) - 1).toInt(QStringLiteral("user3"));
+    if (scores && ScoresFound(head.rows(entriesAt + 1))) {
+        *refusal = kScoresExist;
+        return false;
+    }
+    if (rulesInBatch)
+        *refusal = RestrictionRefusal(head.rows(0), rules);
+    else if (!rules.isEmpty())
+        *refusal = RestrictionMessage(cx, st, rules);
+    if (!refusal->isEmpty())
+        return false;
+    const int sequence = head.rows(entriesAt).toInt(QStringLiteral("user3"));
 
     QList<DbStatement> statements;
     statements << DbStatement("update wlh_xsbm set sfzh=?,hyh=?,xsxm=?,xb=?,fdy=? where yhm=? and lbdm=? and sfzh=?")
@@ -524,9 +586,11 @@ namespace {
 
 // The checks of CheckAthleteEntry before the category's additional
 // restrictions; `rules` receives those restrictions when the mode checks
-// them (registering), to be run after these checks pass.
+// them (registering), to be run after these checks pass. Without
+// `countScores` a modify's score rows are left to the write, which counts
+// them under its locks.
 QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear,
-                              QList<RestrictionRule>* rules)
+                              QList<RestrictionRule>* rules, bool countScores)
 {
     const int mode = cx.EntryDialogMode;
     const bool add = IsAddMode(mode);
@@ -577,8 +641,8 @@ QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogSta
             return taken;
         // Score rows are found by the athlete's number and event: renumbering
         // the athlete or dropping a scored event would leave them without entry.
-        if (ScoresBlockChange(cx, st))
-            return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+        if (countScores && ScoresBlockChange(cx, st))
+            return kScoresExist;
     }
 
     if (registering)
@@ -600,7 +664,7 @@ QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState&
 QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
 {
     QList<RestrictionRule> rules;
-    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules);
+    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules, true);
     return refusal.isEmpty() ? RestrictionMessage(cx, st, rules) : refusal;
 }
 
@@ -627,7 +691,7 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
         why->clear();
         if (IsAddMode(context.EntryDialogMode))
             return WriteAdd(context, state, out, why, syncMembers, rules);
-        return WriteModify(context, state, out, why, syncMembers);
+        return WriteModify(context, state, out, why, syncMembers, rules);
     });
 }
 
@@ -646,13 +710,10 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
     if (!IsAddMode(mode) && !IsModifyMode(mode))
         return false;
     QList<RestrictionRule> rules;
-    QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules);
-    // An add counts the restrictions in the round trip of its writes (they
-    // are rolled back when one refuses); a modify checks them first.
-    if (refusal.isEmpty() && !IsAddMode(mode)) {
-        refusal = RestrictionMessage(context, state, rules);
-        rules.clear();
-    }
+    // The restrictions are counted in the round trip that begins the
+    // writes' transaction (rolled back when one refuses); a modify's score
+    // rows are counted there too, under the transaction's locks.
+    const QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules, false);
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal);
         return false;

@@ -401,7 +401,12 @@ private slots:
         SetEvent(d, "A1", true, "80MHz");
         SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, "新");
+        // The checks, the locking reads (the category, the number, the
+        // athlete's entries and his scores), the writes, the commit with the
+        // member sync.
+        const auto trips = DbRoundTripCount();
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QVERIFY(DbRoundTripCount() - trips <= 4);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
 
