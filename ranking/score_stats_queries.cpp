@@ -35,11 +35,6 @@ DbStatement teamColumnQuery(const QString& column, const DbStatement& categoryCo
     return eventTeamsQuery(qualified, categoryCondition, eventCode, qualified);
 }
 
-QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return DbColumnTexts(Session::DbConnection, teamColumnQuery(column, categoryCondition, eventCode), column);
-}
-
 // The group codes of the event's entries, as the server returns them.
 DbStatement eventGroupsQuery(const DbStatement& categoryCondition, const QString& eventCode)
 {
@@ -68,22 +63,6 @@ QList<DbCodeName> ResultsEvents(const QString& categoryCode)
     for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
         out << DbCodeName{e.eventCode, e.eventName};
     return out;
-}
-
-QList<int> ResultsEventGroups(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    DbRows r = DbSelect(Session::DbConnection, eventGroupsQuery(categoryCondition, eventCode));
-    return eventGroupsFrom(r);
-}
-
-QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("dddw"), categoryCondition, eventCode);
-}
-
-QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("xx"), categoryCondition, eventCode);
 }
 
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)

@@ -26,13 +26,6 @@ void bindForm(DbStatement& st, const TeamRecordForm& f)
         st.text(lodging);
 }
 
-// -1 when the count statement fails.
-int countOf(const DbStatement& statement)
-{
-    const DbRows r = DbSelect(Session::DbConnection, statement);
-    return r.ok() ? r.textAt(0).toInt() : -1;
-}
-
 // The entries of the account in the category; of one athlete when `number` is given.
 DbStatement entriesStatement(const QString& head, const QString& account, const QString& categoryCode,
                              const std::optional<QString>& number)

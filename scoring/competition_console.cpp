@@ -86,20 +86,26 @@ bool CompetitionConsole::StopwatchRunning() const { return m_timer->isActive(); 
 bool CompetitionConsole::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->超级按钮1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_1) {
-            StartStopwatch();
+        if (ConsoleKeyPress(static_cast<QKeyEvent*>(event)->key()))
             return true;
-        }
-        if (key == Qt::Key_2) {
-            StopStopwatch();
-            return true;
-        }
     } else if (watched == ui->标签1 && event->type() == QEvent::MouseButtonPress
                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         FocusStartButton();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool CompetitionConsole::ConsoleKeyPress(int key)
+{
+    if (key == Qt::Key_1) {
+        StartStopwatch();
+        return true;
+    }
+    if (key == Qt::Key_2) {
+        StopStopwatch();
+        return true;
+    }
+    return false;
 }
 
 bool CompetitionConsole::LoadCompetitionConsole()

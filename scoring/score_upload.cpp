@@ -302,7 +302,7 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
 
 }
 
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+ScoreUploadResult UploadScoresWorker(DbConn* conn, const ScoreUploadInput& in)
 {
     // The upload's own messages say what became of the rows.
     DbQuietTroubles quiet;
@@ -364,6 +364,7 @@ bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
                       std::function<void(const ScoreUploadResult&)> done)
 {
     auto result = std::make_shared<ScoreUploadResult>();
-    return slot.Start([input = std::move(input), result](JobContext& job) { *result = UploadScores(job.Db(), input); },
-                      [result, done = std::move(done)] { done(*result); });
+    return slot.Start(
+        [input = std::move(input), result](JobContext& job) { *result = UploadScoresWorker(job.Db(), input); },
+        [result, done = std::move(done)] { done(*result); });
 }

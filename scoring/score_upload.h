@@ -50,12 +50,12 @@ QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid);
 // and in statements of many rows each, for the athletes still entered for
 // the event when it commits; rows that cannot be stored are named and the
 // others stored once.
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& input);
+ScoreUploadResult UploadScoresWorker(DbConn* conn, const ScoreUploadInput& input);
 // The messages the user gets after an upload, in order (may be empty).
 QStringList ScoreUploadMessages(const ScoreUploadResult& result);
 
-// Runs UploadScores on `slot`'s thread and connection; `done` gets the result
-// on the user-interface thread. False, and nothing started, while the slot
-// runs a job.
+// Runs UploadScoresWorker on `slot`'s thread and connection; `done` gets the
+// result on the user-interface thread. False, and nothing started, while the
+// slot runs a job.
 bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
                       std::function<void(const ScoreUploadResult&)> done);

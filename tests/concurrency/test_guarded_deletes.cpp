@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, message);
         ScoreUploadResult result;
         const HeldWriteRace race = RaceAgainstHeldWrite(
-            athleteDelete(number), [&] { result = UploadScores(Session::DbConnection, scoresOfE1()); });
+            athleteDelete(number), [&] { result = UploadScoresWorker(Session::DbConnection, scoresOfE1()); });
         QVERIFY(race.finished);
         QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
         QVERIFY(race.waited);
@@ -162,7 +162,7 @@ private slots:
             "DELETE FROM wlh_cjb; INSERT IGNORE INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
             "('u1','张三','男','A1',32,'C1','E1',0),('u1','李四','女','A2',32,'C1','E1',1);")));
         const auto trips = DbRoundTripCount();
-        result = UploadScores(Session::DbConnection, scoresOfE1());
+        result = UploadScoresWorker(Session::DbConnection, scoresOfE1());
         QCOMPARE(DbRoundTripCount() - trips, 3u);
         QCOMPARE(ScoreUploadMessages(result), QStringList{"上传成功（3)"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("3"));

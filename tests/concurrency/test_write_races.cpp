@@ -207,7 +207,7 @@ private slots:
             }
             ScoreUploadResult uploaded;
             AthleteDeleteResult deleted = AthleteDeleteResult::Failed;
-            together([&] { uploaded = UploadScores(c.worker, scoresOfE1(rows)); },
+            together([&] { uploaded = UploadScoresWorker(c.worker, scoresOfE1(rows)); },
                      [&] {
                          deleted = all ? DeleteAllAthleteEntries(unit, "R1", nullptr, nullptr)
                                        : DeleteAthleteEntries(unit, "R1", numbers.first(), nullptr, nullptr);
@@ -321,7 +321,7 @@ private slots:
                 if (import)
                     imported = ImportEntriesWorker(conn, {tag, "R1", 32, file});
                 else
-                    uploaded = UploadScores(conn, scoresOfE1({{1, "ua", "庚", "男", tag, "青少年", {"66"}}}));
+                    uploaded = UploadScoresWorker(conn, scoresOfE1({{1, "ua", "庚", "男", tag, "青少年", {"66"}}}));
             },
             2, id);
         QVERIFY(race.finished);

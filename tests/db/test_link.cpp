@@ -510,7 +510,7 @@ private slots:
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(stopServer());
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         QVERIFY(r.interrupted);
         QCOMPARE(r.stored, 0);
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
@@ -518,7 +518,7 @@ private slots:
         // Within the pause after the failed attempt to connect again an
         // upload fails at once and sends nothing; the first one after it
         // goes on a new link.
-        QVERIFY(QTest::qWaitFor([&] { return !(r = UploadScores(c, in)).interrupted; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !(r = UploadScoresWorker(c, in)).interrupted; }, 10000));
         QCOMPARE(r.stored, 30);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("30"));
         QCOMPARE(one(c, "select count(distinct sfzh) from wlh_cjb"), QStringLiteral("30"));
@@ -749,7 +749,7 @@ private slots:
         in.rows.last().athleteNumber = 1001;
 
         const auto before = DbStatementCount();
-        const ScoreUploadResult r = UploadScores(c, in);
+        const ScoreUploadResult r = UploadScoresWorker(c, in);
         const auto statements = DbStatementCount() - before;
         QCOMPARE(r.stored, 997);
         QCOMPARE(r.notNumbers, QStringList{"第100行（S0100 选手100）"});
@@ -775,7 +775,7 @@ private slots:
         clean.rows[99].scores[1] = "1";
         clean.rows[400].name = "选手401";
         const auto start = DbStatementCount();
-        QCOMPARE(UploadScores(c, clean).stored, 1000);
+        QCOMPARE(UploadScoresWorker(c, clean).stored, 1000);
         QVERIFY2(DbStatementCount() - start <= 7, qPrintable(QString::number(DbStatementCount() - start)));
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(c);
@@ -803,7 +803,7 @@ private slots:
         QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
         QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
-        QCOMPARE(UploadScores(c, in).stored, 1000);
+        QCOMPARE(UploadScoresWorker(c, in).stored, 1000);
         // Start with the entries' locking read and the query of the entries
         // stored already, the insert, commit.
         QCOMPARE(DbRoundTripCount() - trips, 3u);
@@ -817,7 +817,7 @@ private slots:
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_cjb",
                                                          LinkCutter::IdOf(other)));
         cutter.start();
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         cutter.wait();
         DbRollback(other);
         QVERIFY(cutter.ok());
@@ -826,7 +826,7 @@ private slots:
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QCOMPARE(one(other, "select count(*) from wlh_cjb"), QStringLiteral("0"));
 
-        r = UploadScores(c, in);
+        r = UploadScoresWorker(c, in);
         QCOMPARE(r.stored, 1000);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(other);
