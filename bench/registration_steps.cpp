@@ -130,7 +130,7 @@ struct RegistrationBench {
         enter();
         category();
         while (page.Athletes().PageNumber() < page.Athletes().PageCount())
-            page.Athletes().NextPage();
+            page.RegistrationNextPage();
         int row = -1;
         for (int r = 1; r < grid()->rowCount(); ++r)
             if (grid()->item(r, 1) && grid()->item(r, 1)->text() == kNewAthlete)
