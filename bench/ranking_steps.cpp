@@ -20,8 +20,12 @@ QList<Step> RankingSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     const int all = f.bigEventEntries;
     QList<Step> steps;
     // In the order an administrator runs them; the whole-event ranking comes
-    // last so that the printed list shows its places. Each is a user action:
-    // a button of 成绩统计 and its answer.
+    // last so that the printed list shows its places. Each is the routine a
+    // button of 成绩统计 runs, held to a user action's targets. The buttons
+    // add to it: 排名 reads the event's ranking order first (one round trip),
+    // and it and 综合成绩统计 then refill the results grid (one round trip,
+    // the step "results grid event E0101 clicked"); team statistics reads the
+    // team definition first, as this step does.
     steps << ActionStep("composite scores, 2,000 entries", nullptr,
                         [=] { return ComputeEventCompositeScores(cat, ev); },
                         [=] { return rowsWith("cj11 is not null") == all; });
