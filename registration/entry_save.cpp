@@ -184,13 +184,16 @@ QString EventLimitMessage(int maxEvents)
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
 }
 
-// One new event row of an athlete.
+// One new event row of an athlete who has rows already: it takes his
+// sequence number from them (0 when none is left), read by the statement
+// itself so that it can travel in the batch that locks them.
 DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, const QString& sex,
                            const QString& number, const QString& member, const QString& event,
-                           const QString& remark, const QString& sameGroup, const QString& coach, int sequence)
+                           const QString& remark, const QString& sameGroup, const QString& coach)
 {
     return DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
-                       "values (?,?,?,?,?,?,?,?,?,?,?,?)")
+                       "select ?,?,?,?,?,?,?,?,?,?,?,coalesce(max(user3),0) from wlh_xsbm "
+                       "where yhm=? and lbdm=? and sfzh=?")
         .text(cx.EntryAccount)
         .text(name)
         .text(sex)
@@ -202,7 +205,9 @@ DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, co
         .text(remark)
         .text(sameGroup)
         .text(coach)
-        .integer(sequence);
+        .text(cx.EntryAccount)
+        .text(cx.SelectedCategoryCode)
+        .text(number);
 }
 
 // What refuses an add under the category's lock.
@@ -419,12 +424,11 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     return true;
 }
 
-// The athlete's entry rows, locked for the modify and read for his sequence
-// number. A score upload locks the entry rows it stores scores for (in share
-// mode) before it inserts them, so the two queue here: an upload that came
-// first has committed its scores when the modify counts them, and one that
-// comes later finds the entries as the modify left them. The primary key
-// keeps the lock to this athlete's rows.
+// The athlete's entry rows, locked for the modify. A score upload locks the
+// entry rows it stores scores for (in share mode) before it inserts them, so
+// the two queue here: an upload that came first has committed its scores
+// when the modify counts them, and one that comes later finds the entries as
+// the modify left them. The primary key keeps the lock to this athlete's rows.
 DbStatement LockAthleteEntries(const QString& account, const QString& category, const QString& number)
 {
     return DbStatement("select user3 from wlh_xsbm force index (primary) where yhm=? and lbdm=? and sfzh=? for update")
@@ -433,63 +437,14 @@ DbStatement LockAthleteEntries(const QString& account, const QString& category, 
         .text(number);
 }
 
-// With `rules` the category's additional restrictions are counted first in
-// the round trip that begins the transaction, as an add's are; they only
-// refuse once the checks under the locks have passed, which come before them
-// in the dialog's order. `rulesAlone`: the rules cannot run beside the other
-// statements, so each runs alone, at the same point of the order.
-bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-                 QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules, bool rulesAlone = false)
+// The modify's writes, in order: the athlete's own columns on all his rows
+// (the renumbering among them), then his new events, then the dropped ones
+// and the changed remarks. New rows come before any delete: they take his
+// sequence number from the rows he has.
+QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogState& st)
 {
-    DbConn* c = Session::DbConnection;
     const QString& account = cx.EntryAccount;
     const QString& category = cx.SelectedCategoryCode;
-    // One round trip before the writes: the transaction's locking reads. A
-    // new number must still be free when the rows take it: it is read once
-    // the category's lock is held. New event rows take the athlete's
-    // sequence, read from his rows as loaded.
-    const bool renumbered = st.CurrentNumber != st.AthleteKey;
-    QList<DbStatement> reads;
-    const bool rulesInBatch = !rules.isEmpty() && !rulesAlone;
-    if (rulesInBatch)
-        reads << AllRestrictionsStatement(PendingEntries(cx, st), rules);
-    const int begin = int(reads.size());
-    reads << DbStatement("start transaction");
-    const int lockAt = int(reads.size());
-    if (renumbered)
-        reads << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
-    const int entriesAt = int(reads.size());
-    reads << LockAthleteEntries(account, category, st.AthleteKey);
-    const std::optional<DbStatement> scores = ScoresAtRisk(cx, st, st.AthleteKey, st.AthleteKey, true);
-    if (scores)
-        reads << *scores;
-    DbBatchTransaction tx{c};
-    DbBatch head = DbRunBatch(c, reads);
-    tx.begunBy(head, begin);
-    if (rulesInBatch && !head.hasRun(0) && !head.lost())
-        return WriteModify(cx, st, saved, refusal, syncMembers, rules, true);
-    if (!head.allRan())
-        return false;
-    if (renumbered) {
-        if (head.rows(lockAt).isEmpty())
-            return false;
-        if (head.rows(lockAt + 1).textAt(0).toInt() > 0) {
-            *refusal = QStringLiteral("该参赛者编号已存在！");
-            return false;
-        }
-    }
-    if (scores && ScoresFound(head.rows(entriesAt + 1))) {
-        *refusal = kScoresExist;
-        return false;
-    }
-    if (rulesInBatch)
-        *refusal = RestrictionRefusal(head.rows(0), rules);
-    else if (!rules.isEmpty())
-        *refusal = RestrictionMessage(cx, st, rules);
-    if (!refusal->isEmpty())
-        return false;
-    const int sequence = head.rows(entriesAt).toInt(QStringLiteral("user3"));
-
     QList<DbStatement> statements;
     statements << DbStatement("update wlh_xsbm set sfzh=?,hyh=?,xsxm=?,xb=?,fdy=? where yhm=? and lbdm=? and sfzh=?")
                       .text(st.CurrentNumber)
@@ -501,38 +456,109 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                       .text(category)
                       .text(st.AthleteKey);
     // After the renumbering the athlete's rows are found by the new number.
-    const QString key = st.CurrentNumber;
+    const QString& key = st.CurrentNumber;
+    QList<DbStatement> later;
     for (const EntryEventRow& row : st.Rows) {
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
             statements << InsertEntryRow(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
-                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach, sequence);
+                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach);
         } else if (!L.isEmpty() && C.isEmpty()) {
-            statements << DbStatement("delete from wlh_xsbm where yhm=? and sfzh=? and lbdm=? and mxxm=?")
-                              .text(account)
-                              .text(key)
-                              .text(category)
-                              .text(L);
+            later << DbStatement("delete from wlh_xsbm where yhm=? and sfzh=? and lbdm=? and mxxm=?")
+                         .text(account)
+                         .text(key)
+                         .text(category)
+                         .text(L);
         } else if (!L.isEmpty() && L == C
                    && (row.CurrentRemark != row.LoadedRemark
                        || row.CurrentSameGroup != row.LoadedSameGroup)) {
-            statements << DbStatement("update wlh_xsbm set xmpl=?,tzbz=? where yhm=? and lbdm=? and mxxm=? and sfzh=?")
-                              .text(row.CurrentRemark)
-                              .text(row.CurrentSameGroup)
-                              .text(account)
-                              .text(category)
-                              .text(C)
-                              .text(key);
+            later << DbStatement("update wlh_xsbm set xmpl=?,tzbz=? where yhm=? and lbdm=? and mxxm=? and sfzh=?")
+                         .text(row.CurrentRemark)
+                         .text(row.CurrentSameGroup)
+                         .text(account)
+                         .text(category)
+                         .text(C)
+                         .text(key);
         }
     }
     // All of them and the team's head counts, or none: together, in order.
-    statements << TeamCountsUpdate(account, category) << AfterSaveRead(cx);
-    DbBatch writes = DbRunBatch(c, statements);
-    bool syncNeeded = true;
-    if (!WritesRan(writes, saved, &syncNeeded) || !CommitSave(cx, tx, syncMembers && syncNeeded))
+    statements << later << TeamCountsUpdate(account, category) << AfterSaveRead(cx);
+    return statements;
+}
+
+// One round trip before the commit, as an add's: with `rules` the category's
+// additional restrictions first, then the transaction's locking reads (the
+// category and whether the new number is free when the athlete is
+// renumbered, his entry rows, and the score rows a renumbering or a dropped
+// event would leave without their entry) and the writes behind them. What
+// the reads find is judged afterwards, in the dialog's order (the number,
+// the scores, the restrictions); a refusal rolls the writes back.
+// `rulesAlone`: the rules cannot run beside the other statements, so each
+// runs alone once the locking reads have passed, and the writes follow in a
+// round trip of their own.
+bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
+                 QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules, bool rulesAlone = false)
+{
+    DbConn* c = Session::DbConnection;
+    const QString& category = cx.SelectedCategoryCode;
+    const bool renumbered = st.CurrentNumber != st.AthleteKey;
+    QList<DbStatement> batch;
+    const bool rulesInBatch = !rules.isEmpty() && !rulesAlone;
+    if (rulesInBatch)
+        batch << AllRestrictionsStatement(PendingEntries(cx, st), rules);
+    const int begin = int(batch.size());
+    batch << DbStatement("start transaction");
+    const int lockAt = int(batch.size());
+    if (renumbered)
+        batch << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
+    batch << LockAthleteEntries(cx.EntryAccount, category, st.AthleteKey);
+    const int scoresAt = int(batch.size());
+    const std::optional<DbStatement> scores = ScoresAtRisk(cx, st, st.AthleteKey, st.AthleteKey, true);
+    if (scores)
+        batch << *scores;
+    const int readsEnd = int(batch.size());
+    const bool writesInBatch = rules.isEmpty() || rulesInBatch;
+    if (writesInBatch)
+        batch << ModifyWrites(cx, st);
+    DbBatchTransaction tx{c};
+    DbBatch b = DbRunBatch(c, batch);
+    tx.begunBy(b, begin);
+    if (rulesInBatch && !b.hasRun(0) && !b.lost())
+        return WriteModify(cx, st, saved, refusal, syncMembers, rules, true);
+    // Another session may have saved since the dialog's checks ran.
+    if (!b.hasRun(readsEnd - 1))
         return false;
-    st.AthleteKey = key;
+    if (renumbered) {
+        if (b.rows(lockAt).isEmpty())
+            return false;
+        if (b.rows(lockAt + 1).textAt(0).toInt() > 0) {
+            *refusal = QStringLiteral("该参赛者编号已存在！");
+            return false;
+        }
+    }
+    if (scores && ScoresFound(b.rows(scoresAt))) {
+        *refusal = kScoresExist;
+        return false;
+    }
+    if (rulesInBatch)
+        *refusal = RestrictionRefusal(b.rows(0), rules);
+    else if (!rules.isEmpty())
+        *refusal = RestrictionMessage(cx, st, rules);
+    if (!refusal->isEmpty())
+        return false;
+    bool syncNeeded = true;
+    if (writesInBatch) {
+        if (!WritesRan(b, saved, &syncNeeded))
+            return false;
+    } else {
+        DbBatch writes = DbRunBatch(c, ModifyWrites(cx, st));
+        if (!WritesRan(writes, saved, &syncNeeded))
+            return false;
+    }
+    if (!CommitSave(cx, tx, syncMembers && syncNeeded))
+        return false;
+    st.AthleteKey = st.CurrentNumber;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
     saved->GridRow = cx.GridRow;

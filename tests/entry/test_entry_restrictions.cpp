@@ -260,20 +260,16 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("maxTrips");   // 0: not counted
-        // Add: the checks, the restrictions with the writes, the commit with
-        // the member sync (or the rollback). Modify: the checks, the
-        // restrictions with the transaction's locking reads, the writes, the
-        // commit with the member sync.
+        // The checks, the restrictions with the transaction's locking reads
+        // and the writes, the commit with the member sync (or the rollback).
         for (const int mode : {1, 2}) {
             const QString m = mode == 1 ? QStringLiteral("add, ") : QStringLiteral("modify, ");
-            const int trips = mode == 1 ? 3 : 4;
-            QTest::newRow(qPrintable(m + "refuses")) << mode << kBothA1A2 << QStringList{"A1", "A2"} << "限制"
-                                                     << trips;
+            QTest::newRow(qPrintable(m + "refuses")) << mode << kBothA1A2 << QStringList{"A1", "A2"} << "限制" << 3;
             QTest::newRow(qPrintable(m + "only runs alone, refuses"))
                 << mode << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1", "A2"} << "限制" << 0;
             QTest::newRow(qPrintable(m + "only runs alone, allows"))
                 << mode << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1"} << "" << 0;
-            QTest::newRow(qPrintable(m + "allows")) << mode << kBothA1A2 << QStringList{"A1"} << "" << trips;
+            QTest::newRow(qPrintable(m + "allows")) << mode << kBothA1A2 << QStringList{"A1"} << "" << 3;
         }
     }
     void saveCountsTheRestrictionsWithItsWrites()
