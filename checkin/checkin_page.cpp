@@ -113,7 +113,7 @@ void CheckinPage::EnterCheckinPage()
     resetForm(true);
 
     const QSignalBlocker quiet(ui->组合框4);
-    const QList<EventItem> competitions = CheckinCompetitions(viewer());
+    const QList<EventItem> competitions = CheckinCompetitions(Session::DbConnection, viewer());
     for (int n = 1; n <= competitions.size(); ++n) {
         const EventItem& c = competitions.at(n - 1);
         CompetitionCategoryCodes << c.Code;
@@ -138,7 +138,7 @@ void CheckinPage::CheckinCompetitionSelected()
     if (n < 1 || n > CompetitionCategoryCodes.size())
         return;
     const QSignalBlocker quiet(ui->组合框3);
-    const QList<CheckinSchool> schools = CheckinSchools(viewer(), CompetitionCategoryCodes.at(n - 1));
+    const QList<CheckinSchool> schools = CheckinSchools(Session::DbConnection, viewer(), CompetitionCategoryCodes.at(n - 1));
     for (int i = 1; i <= schools.size(); ++i) {
         UnitAccountList << schools.at(i - 1).Account;
         ui->组合框3->addItem(schools.at(i - 1).Name, i);
@@ -159,7 +159,7 @@ void CheckinPage::CheckinSchoolSelected()
     if (account.isEmpty())
         return;
     const QSignalBlocker quiet(ui->模型类别_超级列表框5);
-    for (const EventItem& c : CheckinSchoolCategories(viewer(), account)) {
+    for (const EventItem& c : CheckinSchoolCategories(Session::DbConnection, viewer(), account)) {
         auto* item = new QTreeWidgetItem(ui->模型类别_超级列表框5);
         item->setText(0, c.Code);
         item->setText(1, c.Name);
@@ -365,7 +365,7 @@ void CheckinPage::PrintCheckinSheet()
         return;
     EntryFormPrint form = m_athletes->PrintedPage(selectedCategoryName() + QStringLiteral("——报到审核"));
     form.Form = TeamFormPrintBlock(m_form, TeamGroupCode);
-    const QList<EventItem> events = GroupEventNotes(selectedCategoryCode(), TeamGroupCode);
+    const QList<EventItem> events = GroupEventNotes(Session::DbConnection, selectedCategoryCode(), TeamGroupCode);
     form.Notes = QStringLiteral("项目说明： \r\n") + EventNoteLines(events)
                  + QStringLiteral("报到流程：1、人员核准：      → 2、收费(会员费/参赛费)：       →3、发放参赛证：      "
                                   "→4、住宿安排/餐券发放：       →5、完成： ");

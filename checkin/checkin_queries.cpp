@@ -2,15 +2,9 @@
 
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
 namespace {
 
-// Rows of a two-column result, code/name or name/account.
-QList<DbCodeName> pairs(const DbStatement& query, const QString& first, const QString& second)
-{
-    return DbCodeNames(Session::DbConnection, query, first, second);
-}
 
 bool seesAll(const CheckinViewer& v)
 {
@@ -19,7 +13,7 @@ bool seesAll(const CheckinViewer& v)
 
 }
 
-QList<EventItem> CheckinCompetitions(const CheckinViewer& viewer)
+QList<EventItem> CheckinCompetitions(DbConn* conn, const CheckinViewer& viewer)
 {
     DbStatement query(
         "SELECT distinct mxlb,lbmc FROM wlh_dddw,wlh_mxjsdw,wlh_mxlb where wlh_dddw.dwmc=wlh_mxjsdw.dddw "
@@ -33,12 +27,12 @@ QList<EventItem> CheckinCompetitions(const CheckinViewer& viewer)
     if (viewer.IsUnit())
         query.text(viewer.DesignatedUnit);
     QList<EventItem> out;
-    for (const DbCodeName& c : pairs(query, QStringLiteral("mxlb"), QStringLiteral("lbmc")))
+    for (const DbCodeName& c : DbCodeNames(conn, query, QStringLiteral("mxlb"), QStringLiteral("lbmc")))
         out << EventItem{c.code, c.name};
     return out;
 }
 
-QList<CheckinSchool> CheckinSchools(const CheckinViewer& viewer, const QString& categoryCode)
+QList<CheckinSchool> CheckinSchools(DbConn* conn, const CheckinViewer& viewer, const QString& categoryCode)
 {
     DbStatement query;
     if (viewer.IsUnit())
@@ -55,12 +49,12 @@ QList<CheckinSchool> CheckinSchools(const CheckinViewer& viewer, const QString& 
     else
         return {};
     QList<CheckinSchool> out;
-    for (const DbCodeName& s : pairs(query, QStringLiteral("xx"), QStringLiteral("yhm")))
+    for (const DbCodeName& s : DbCodeNames(conn, query, QStringLiteral("xx"), QStringLiteral("yhm")))
         out << CheckinSchool{s.code, s.name};
     return out;
 }
 
-QList<EventItem> CheckinSchoolCategories(const CheckinViewer& viewer, const QString& account)
+QList<EventItem> CheckinSchoolCategories(DbConn* conn, const CheckinViewer& viewer, const QString& account)
 {
     DbStatement query("select wlh_mxlb.lbdm,wlh_mxlb.lbmc from wlh_mxlb,wlh_bmxxb where "
                       "wlh_bmxxb.mxlb=wlh_mxlb.lbdm and sfqy='Y' and yhm=?");
@@ -72,7 +66,7 @@ QList<EventItem> CheckinSchoolCategories(const CheckinViewer& viewer, const QStr
     if (viewer.IsUnit())
         query.text(viewer.DesignatedUnit);
     QList<EventItem> out;
-    for (const DbCodeName& c : pairs(query, QStringLiteral("lbdm"), QStringLiteral("lbmc")))
+    for (const DbCodeName& c : DbCodeNames(conn, query, QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << EventItem{c.code, c.name};
     return out;
 }

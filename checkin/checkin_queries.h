@@ -5,6 +5,7 @@
 // ("3") sees everything; a referee ("2") reaches the same lists as a super
 // user where it reaches them at all. Any other account sees nothing.
 
+#include "common/db/db.h"
 #include "registration/registration_queries.h"
 
 #include <QList>
@@ -19,15 +20,15 @@ struct CheckinViewer {
 
 // Enabled categories held at a designated unit that takes part (for a unit
 // account: at its own unit), by code; `Name` is lbmc.
-QList<EventItem> CheckinCompetitions(const CheckinViewer& viewer);
+QList<EventItem> CheckinCompetitions(DbConn* conn, const CheckinViewer& viewer);
 
 struct CheckinSchool {
     QString Name;      // xx
     QString Account;   // yhm
 };
 // The schools registered in the category, by school name.
-QList<CheckinSchool> CheckinSchools(const CheckinViewer& viewer, const QString& categoryCode);
+QList<CheckinSchool> CheckinSchools(DbConn* conn, const CheckinViewer& viewer, const QString& categoryCode);
 
 // Every enabled category the school registered (with the viewer's unit, for a
 // unit account), in the server's order.
-QList<EventItem> CheckinSchoolCategories(const CheckinViewer& viewer, const QString& account);
+QList<EventItem> CheckinSchoolCategories(DbConn* conn, const CheckinViewer& viewer, const QString& account);

@@ -38,7 +38,7 @@ NewMember AddMemberDialog::Fields() const
 void AddMemberDialog::SaveNewMember()
 {
     const NewMember m = Fields();
-    const QString refusal = CheckNewMember(m, QDate::currentDate().year());
+    const QString refusal = CheckNewMember(Session::DbConnection, m, QDate::currentDate().year());
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal);
         return;
@@ -53,7 +53,7 @@ void AddMemberDialog::SaveNewMember()
                              {ui->标签8, ui->编辑框8, t + "qq"},
                              {ui->标签9, ui->编辑框9, t + "zfb"}}))
         return;
-    if (!InsertMember(m, Session::ServerNow, Session::CurrentUserName))
+    if (!InsertMember(Session::DbConnection, m, Session::ServerNow, Session::CurrentUserName))
         return;
     emit MemberAdded(m);
     accept();

@@ -1,4 +1,5 @@
 #include "membership/competition_fee_dialog.h"
+#include "common/db/session.h"
 
 #include "ui_competition_fee_dialog.h"
 
@@ -79,7 +80,7 @@ void CompetitionFeeDialog::LoadCompetitionFeeDialog()
         ui->组合框1->clear();
         CompetitionFeeCategoryCodes.clear();
         int n = 0;
-        for (const FeeCategory& c : FeeCategories()) {
+        for (const FeeCategory& c : FeeCategories(Session::DbConnection)) {
             ui->组合框1->addItem(c.Code + "." + c.Name, ++n);
             CompetitionFeeCategoryCodes << c.Code;
         }
@@ -123,11 +124,11 @@ void CompetitionFeeDialog::LoadCompetitionFeeGrid(const QString& code)
     SetupCompetitionFeeGridHeader();
     QTableWidget* g = ui->高级表格1;
     const QSignalBlocker block(g);
-    const QList<FeeEventRow> rows = FeeEventRows(code);
+    const QList<FeeEventRow> rows = FeeEventRows(Session::DbConnection, code);
     int mode = 0;
     if (CompetitionFeeDialogMode == 2) {
         QString fee;
-        mode = CategoryFeeMode(code, &fee);
+        mode = CategoryFeeMode(Session::DbConnection, code, &fee);
         const QSignalBlocker b1(ui->单选框1), b2(ui->单选框2);
         ui->单选框1->setAutoExclusive(false);
         ui->单选框2->setAutoExclusive(false);
@@ -224,14 +225,14 @@ void CompetitionFeeDialog::SaveCompetitionFee()
     const QString code = chosenCode();
     FeeSaveResult result;
     if (ui->单选框1->isChecked() && !ui->编辑框1->text().isEmpty() && !code.isEmpty()) {
-        result = SaveCategoryFee(code, ui->编辑框1->text());
+        result = SaveCategoryFee(Session::DbConnection, code, ui->编辑框1->text());
     } else if (ui->单选框2->isChecked() && !code.isEmpty()) {
         QList<QPair<QString, QString>> fees;
         const QTableWidget* g = ui->高级表格1;
         for (int r = 0; r < g->rowCount(); ++r)
             if (g->item(r, kTick)->checkState() == Qt::Checked)
                 fees << qMakePair(g->item(r, 0)->text(), g->item(r, kFee)->text());
-        result = SaveEventFees(code, fees);
+        result = SaveEventFees(Session::DbConnection, code, fees);
     } else {
         Dialogs::Message(QStringLiteral("请选择"));
         return;

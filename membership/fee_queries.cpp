@@ -3,12 +3,10 @@
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
-#include "common/db/session.h"
 #include "common/db/typed_text.h"
 
 namespace {
 
-DbConn* db() { return Session::DbConnection; }
 
 FeeStandard standardAt(const DbRows& r)
 {
@@ -17,13 +15,13 @@ FeeStandard standardAt(const DbRows& r)
 }
 
 // Runs `statements` in one transaction; false (everything undone) when one fails.
-bool runTogether(const QList<DbStatement>& statements)
+bool runTogether(DbConn* conn, const QList<DbStatement>& statements)
 {
-    DbTransaction tx(db());
+    DbTransaction tx(conn);
     if (!tx.begun())
         return false;
     for (const DbStatement& st : statements)
-        if (!DbRun(db(), st))
+        if (!DbRun(conn, st))
             return false;
     return tx.commit();
 }
@@ -37,20 +35,20 @@ DbStatement deleteFees(const QString& code)
 
 }
 
-QList<FeeStandard> FeeStandards()
+QList<FeeStandard> FeeStandards(DbConn* conn)
 {
     QList<FeeStandard> out;
-    DbRows r = DbSelect(db(), "select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1");
+    DbRows r = DbSelect(conn, "select hyxz,hylx,hfbz,bztj from wlh_hysfbz where 1=1");
     while (r.next())
         out << standardAt(r);
     return out;
 }
 
-FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx)
+FeeStandard FeeStandardOf(DbConn* conn, const QString& hyxz, const QString& hylx)
 {
     DbStatement st("select hyxz,hylx,hfbz,bztj from wlh_hysfbz where hyxz=? and hylx=?");
     st.text(hyxz).text(hylx);
-    DbRows r = DbSelect(db(), st);
+    DbRows r = DbSelect(conn, st);
     return r.next() ? standardAt(r) : FeeStandard{};
 }
 
@@ -66,23 +64,23 @@ QString FeeNotAnAmountMessage(const QString& caption)
     return caption + QStringLiteral("必须是不小于0的数字，") + AmountLimitText() + QStringLiteral("！");
 }
 
-bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& s)
+bool UpdateFeeStandard(DbConn* conn, const QString& oldNature, const QString& oldType, const FeeStandard& s)
 {
     DbStatement st("update wlh_hysfbz set hyxz=?,hylx=?,hfbz=?,bztj=? where hyxz=? and hylx=?");
     st.text(s.hyxz).text(s.hylx).amount(s.hfbz).text(s.bztj).text(oldNature).text(oldType);
-    return DbRun(db(), st);
+    return DbRun(conn, st);
 }
 
-bool DeleteFeeStandard(const QString& hyxz, const QString& hylx)
+bool DeleteFeeStandard(DbConn* conn, const QString& hyxz, const QString& hylx)
 {
     DbStatement st("delete from wlh_hysfbz where hyxz=? and hylx=?");
-    return DbRun(db(), st.text(hyxz).text(hylx));
+    return DbRun(conn, st.text(hyxz).text(hylx));
 }
 
-QList<CompetitionFeeLine> CompetitionFeeLines()
+QList<CompetitionFeeLine> CompetitionFeeLines(DbConn* conn)
 {
     QList<CompetitionFeeLine> out;
-    DbRows r = DbSelect(db(), "SELECT sflb, lbmc, GROUP_CONCAT( sfxm ORDER BY sfxm ) AS xm,sffs, max( sfje) sfje FROM wlh_hyxmsf,wlh_mxxm "
+    DbRows r = DbSelect(conn, "SELECT sflb, lbmc, GROUP_CONCAT( sfxm ORDER BY sfxm ) AS xm,sffs, max( sfje) sfje FROM wlh_hyxmsf,wlh_mxxm "
         "WHERE sflb = lbdm AND sfxm = mxxm and sffs=2  GROUP BY SFLB, lbmc union all SELECT sflb, lbmc,'',sffs,sfje "
         "from wlh_hyxmsf,wlh_mxlb  where sflb = lbdm and sffs=1 order by sflb");
     while (r.next()) {
@@ -97,23 +95,23 @@ QList<CompetitionFeeLine> CompetitionFeeLines()
     return out;
 }
 
-bool DeleteCompetitionFees(const QString& categoryCode) { return DbRun(db(), deleteFees(categoryCode)); }
+bool DeleteCompetitionFees(DbConn* conn, const QString& categoryCode) { return DbRun(conn, deleteFees(categoryCode)); }
 
-QList<FeeCategory> FeeCategories()
+QList<FeeCategory> FeeCategories(DbConn* conn)
 {
     QList<FeeCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), DbStatement("select lbdm,lbmc from wlh_mxlb where 1=1 "),
+    for (const DbCodeName& c : DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where 1=1 "),
                                            QStringLiteral("lbdm"), QStringLiteral("lbmc")))
         out << FeeCategory{c.code, c.name};
     return out;
 }
 
-QList<FeeEventRow> FeeEventRows(const QString& categoryCode)
+QList<FeeEventRow> FeeEventRows(DbConn* conn, const QString& categoryCode)
 {
     QList<FeeEventRow> out;
     DbStatement st("select mxxm,xmmc,sfxm,sfje from wlh_mxxm left join wlh_hyxmsf on lbdm=sflb and "
                                   "mxxm=sfxm where lbdm=? order by mxxm");
-    DbRows r = DbSelect(db(), st.text(categoryCode));
+    DbRows r = DbSelect(conn, st.text(categoryCode));
     while (r.next()) {
         FeeEventRow e;
         e.Code = r.text(QStringLiteral("mxxm"));
@@ -126,27 +124,27 @@ QList<FeeEventRow> FeeEventRows(const QString& categoryCode)
     return out;
 }
 
-int CategoryFeeMode(const QString& categoryCode, QString* fee)
+int CategoryFeeMode(DbConn* conn, const QString& categoryCode, QString* fee)
 {
     fee->clear();
     DbStatement st("select sffs,max(sfje) as sfje from wlh_hyxmsf where sflb=? group by sffs");
-    DbRows r = DbSelect(db(), st.text(categoryCode));
+    DbRows r = DbSelect(conn, st.text(categoryCode));
     if (!r.next())
         return 0;
     *fee = DbShowReal(r.toFloat(QStringLiteral("sfje")));
     return r.toInt(QStringLiteral("sffs"));
 }
 
-FeeSaveResult SaveCategoryFee(const QString& categoryCode, const QString& fee)
+FeeSaveResult SaveCategoryFee(DbConn* conn, const QString& categoryCode, const QString& fee)
 {
     DbStatement insert("insert into wlh_hyxmsf (sflb,sffs,sfje) values (?,1,?)");
     insert.text(categoryCode).amount(fee);
     if (!insert.ok())
         return FeeSaveResult::NotANumber;
-    return runTogether({deleteFees(categoryCode), insert}) ? FeeSaveResult::Saved : FeeSaveResult::Failed;
+    return runTogether(conn, {deleteFees(categoryCode), insert}) ? FeeSaveResult::Saved : FeeSaveResult::Failed;
 }
 
-FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees)
+FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees)
 {
     QList<DbStatement> statements{deleteFees(categoryCode)};
     for (const auto& [event, fee] : eventFees) {
@@ -156,7 +154,7 @@ FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QStri
             return FeeSaveResult::NotANumber;
         statements << insert;
     }
-    if (!runTogether(statements))
+    if (!runTogether(conn, statements))
         return FeeSaveResult::Failed;
     return eventFees.isEmpty() ? FeeSaveResult::Cleared : FeeSaveResult::Saved;
 }

@@ -3,15 +3,16 @@
 // (wlh_hysfbz) and competition fees per category (wlh_hyxmsf), charged once
 // per category (sffs 1) or per entered event (sffs 2).
 
+#include "common/db/db.h"
 #include <QList>
 #include <QString>
 
 struct FeeStandard {
     QString hyxz, hylx, hfbz, bztj;   // hfbz as shown (85, 85.5)
 };
-QList<FeeStandard> FeeStandards();
+QList<FeeStandard> FeeStandards(DbConn* conn);
 // The standard of the pair (nature, type), or nullopt-like empty hyxz.
-FeeStandard FeeStandardOf(const QString& hyxz, const QString& hylx);
+FeeStandard FeeStandardOf(DbConn* conn, const QString& hyxz, const QString& hylx);
 
 // The fee as the user typed it, checked to be an amount (DbAmountText: zero
 // or more, at most 6 significant digits and 2 after the point); false when
@@ -22,22 +23,22 @@ QString FeeNotAnAmountMessage(const QString& caption);
 
 // Rewrites the standard of the pair (oldNature, oldType). False when the fee
 // is no such amount or the statement fails.
-bool UpdateFeeStandard(const QString& oldNature, const QString& oldType, const FeeStandard& standard);
-bool DeleteFeeStandard(const QString& hyxz, const QString& hylx);
+bool UpdateFeeStandard(DbConn* conn, const QString& oldNature, const QString& oldType, const FeeStandard& standard);
+bool DeleteFeeStandard(DbConn* conn, const QString& hyxz, const QString& hylx);
 
 // A line of the competition fee list: per-event categories show their charged
 // event codes joined by commas and the largest event fee.
 struct CompetitionFeeLine {
     QString sflb, lbmc, events, mode, sfje;
 };
-QList<CompetitionFeeLine> CompetitionFeeLines();
-bool DeleteCompetitionFees(const QString& categoryCode);
+QList<CompetitionFeeLine> CompetitionFeeLines(DbConn* conn);
+bool DeleteCompetitionFees(DbConn* conn, const QString& categoryCode);
 
 struct FeeCategory {
     QString Code, Name;
 };
 // Every category, enabled or not, in the server's order.
-QList<FeeCategory> FeeCategories();
+QList<FeeCategory> FeeCategories(DbConn* conn);
 
 // One event row of the fee window.
 struct FeeEventRow {
@@ -46,10 +47,10 @@ struct FeeEventRow {
     QString Fee;            // its fee, as shown
 };
 // The category's events by code, with the fee rows they have.
-QList<FeeEventRow> FeeEventRows(const QString& categoryCode);
+QList<FeeEventRow> FeeEventRows(DbConn* conn, const QString& categoryCode);
 // How the category is charged now: 0 no fee, 1 per category, 2 per event;
 // `fee` the category fee or the largest event fee.
-int CategoryFeeMode(const QString& categoryCode, QString* fee);
+int CategoryFeeMode(DbConn* conn, const QString& categoryCode, QString* fee);
 
 enum class FeeSaveResult {
     Saved,          // the category's fees were replaced
@@ -60,5 +61,5 @@ enum class FeeSaveResult {
 // Replaces every fee row of the category in one transaction: one row for a
 // per-category fee, or one row per charged event (code, fee as typed; an
 // empty fee is 0). Every fee is checked to be a number first.
-FeeSaveResult SaveCategoryFee(const QString& categoryCode, const QString& fee);
-FeeSaveResult SaveEventFees(const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees);
+FeeSaveResult SaveCategoryFee(DbConn* conn, const QString& categoryCode, const QString& fee);
+FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees);

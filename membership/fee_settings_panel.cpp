@@ -1,4 +1,5 @@
 #include "membership/fee_settings_panel.h"
+#include "common/db/session.h"
 
 #include "ui_fee_settings_panel.h"
 
@@ -38,7 +39,7 @@ void FeeSettingsPanel::FillFeeStandardList()
     const QSignalBlocker block(ui->超级列表框1);
     ui->超级列表框1->clear();
     int n = 0;
-    for (const FeeStandard& s : FeeStandards())
+    for (const FeeStandard& s : FeeStandards(Session::DbConnection))
         ui->超级列表框1->addTopLevelItem(
             new QTreeWidgetItem(QStringList{QString::number(++n), s.hyxz, s.hylx, s.hfbz, s.bztj}));
 }
@@ -75,7 +76,7 @@ void FeeSettingsPanel::DeleteFeeStandard()
         return;
     if (!Dialogs::Confirm(QStringLiteral("是否删除当前选择项！！！")))
         return;
-    if (!::DeleteFeeStandard(item->text(1), item->text(2)))
+    if (!::DeleteFeeStandard(Session::DbConnection, item->text(1), item->text(2)))
         return;
     Dialogs::Message(QStringLiteral("删除成功！"));
     const QSignalBlocker block(ui->超级列表框1);
@@ -87,7 +88,7 @@ void FeeSettingsPanel::FillCompetitionFeeList()
 {
     const QSignalBlocker block(ui->超级列表框2);
     ui->超级列表框2->clear();
-    for (const CompetitionFeeLine& l : CompetitionFeeLines())
+    for (const CompetitionFeeLine& l : CompetitionFeeLines(Session::DbConnection))
         ui->超级列表框2->addTopLevelItem(new QTreeWidgetItem(QStringList{l.sflb, l.lbmc, l.events, l.mode, l.sfje}));
 }
 
@@ -116,6 +117,6 @@ void FeeSettingsPanel::DeleteCompetitionFee()
 {
     if (!Dialogs::Confirm(QStringLiteral("是否删除当刚模型类别？")))
         return;
-    if (DeleteCompetitionFees(CompetitionFeeCategory))
+    if (DeleteCompetitionFees(Session::DbConnection, CompetitionFeeCategory))
         FillCompetitionFeeList();
 }

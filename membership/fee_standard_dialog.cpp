@@ -1,4 +1,5 @@
 #include "membership/fee_standard_dialog.h"
+#include "common/db/session.h"
 
 #include "ui_fee_standard_dialog.h"
 
@@ -20,7 +21,7 @@ FeeStandardDialog::~FeeStandardDialog() { delete ui; }
 
 void FeeStandardDialog::LoadFeeStandardDialog()
 {
-    const FeeStandard s = FeeStandardOf(m_nature, m_type);
+    const FeeStandard s = FeeStandardOf(Session::DbConnection, m_nature, m_type);
     ui->组合框1->setCurrentIndex(s.hyxz.isEmpty() ? -1 : ui->组合框1->findText(s.hyxz, Qt::MatchStartsWith));
     ui->组合框2->setCurrentIndex(s.hylx.isEmpty() ? -1 : ui->组合框2->findText(s.hylx, Qt::MatchStartsWith));
     FeeStandardKindChanged(ui->组合框1->currentIndex());
@@ -49,7 +50,7 @@ void FeeStandardDialog::SaveFeeStandard()
     }
     if (!TypedBoxesAccepted({{ui->标签4, ui->编辑框2, QStringLiteral("wlh_hysfbz.bztj")}}))
         return;
-    if (!UpdateFeeStandard(m_nature, m_type, s))
+    if (!UpdateFeeStandard(Session::DbConnection, m_nature, m_type, s))
         return;
     s.hfbz = fee;
     Dialogs::Message(QStringLiteral(" 修改成功！"));

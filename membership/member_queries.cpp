@@ -5,22 +5,20 @@
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
-#include "common/db/session.h"
 #include "registration/entry_save.h"
 
 #include <QSet>
 
 namespace {
 
-DbConn* db() { return Session::DbConnection; }
 
 // The rows of a query, each made by `read` from the current row; none when
 // the query fails.
 template <typename Read>
-auto rowsOf(const DbStatement& statement, Read read)
+auto rowsOf(DbConn* conn, const DbStatement& statement, Read read)
 {
     QList<decltype(read(std::declval<const DbRows&>()))> out;
-    DbRows r = DbSelect(db(), statement);
+    DbRows r = DbSelect(conn, statement);
     while (r.next())
         out << read(r);
     return out;
@@ -40,18 +38,18 @@ QString numberKey(const QString& hyh) { return hyh.toUpper(); }
 
 }
 
-QList<MemberUnit> MemberUnits(const MemberViewer& viewer)
+QList<MemberUnit> MemberUnits(DbConn* conn, const MemberViewer& viewer)
 {
     DbStatement st = "select distinct gzdw,yhm from wlh_hyb,wlh_yhb where "
                      + (viewer.SeesAll() ? DbStatement("1=1") : DbStatement("yhm=?")) + " and user3=yhm order by gzdw";
     if (!viewer.SeesAll())
         st.text(viewer.UserName);
-    return rowsOf(st, [](const DbRows& r) {
+    return rowsOf(conn, st, [](const DbRows& r) {
         return MemberUnit{r.text(QStringLiteral("gzdw")), r.text(QStringLiteral("yhm"))};
     });
 }
 
-bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows)
+bool ListMembers(DbConn* conn, const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows)
 {
     rows->clear();
     DbStatement st("select hyh,hyxz,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq from wlh_hyb where ");
@@ -63,7 +61,7 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
         st.text(filter.Account);
     if (!search.isEmpty())
         st.text(search).text(DbLikeContains(search));
-    DbRows r = DbSelect(db(), st);
+    DbRows r = DbSelect(conn, st);
     if (!r)
         return false;
     // The row's fields bear the names of their columns.
@@ -75,11 +73,11 @@ bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<Me
     return true;
 }
 
-QList<MemberDuesRow> MemberDues(const QString& hyh)
+QList<MemberDuesRow> MemberDues(DbConn* conn, const QString& hyh)
 {
     DbStatement st("select wlh_hyjf.hyh,xm,jfnd,jfbz,jfcs,jfje from wlh_hyb,wlh_hyjf where "
                                   "wlh_hyb.hyh=wlh_hyjf.hyh and wlh_hyb.hyh=? order by jfnd desc");
-    return rowsOf(st.text(hyh), [](const DbRows& r) {
+    return rowsOf(conn, st.text(hyh), [](const DbRows& r) {
         return MemberDuesRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
                              r.text(QStringLiteral("xm")), DbShowReal(r.toFloat(QStringLiteral("jfbz"))),
                              QString::number(r.toInt(QStringLiteral("jfcs"))),
@@ -87,11 +85,11 @@ QList<MemberDuesRow> MemberDues(const QString& hyh)
     });
 }
 
-QList<MemberPaymentRow> MemberPayments(const QString& hyh)
+QList<MemberPaymentRow> MemberPayments(DbConn* conn, const QString& hyh)
 {
     DbStatement st("select jfnd,wlh_hyjfmx.hyh,xm,jflb,jfxm,jfje,jfrq from wlh_hyjfmx,wlh_hyb where "
                                   "wlh_hyjfmx.hyh=wlh_hyb.hyh and wlh_hyjfmx.hyh=? order by jflb desc,jfrq desc");
-    return rowsOf(st.text(hyh), [](const DbRows& r) {
+    return rowsOf(conn, st.text(hyh), [](const DbRows& r) {
         return MemberPaymentRow{QString::number(r.toInt(QStringLiteral("jfnd"))), r.text(QStringLiteral("hyh")),
                                 r.text(QStringLiteral("xm")), r.text(QStringLiteral("jflb")),
                                 r.text(QStringLiteral("jfxm")), DbShowReal(r.toFloat(QStringLiteral("jfje"))),
@@ -99,30 +97,30 @@ QList<MemberPaymentRow> MemberPayments(const QString& hyh)
     });
 }
 
-QString CheckNewMember(const NewMember& m, int currentYear)
+QString CheckNewMember(DbConn* conn, const NewMember& m, int currentYear)
 {
     if (!MemberNumberValid(m.hyh, currentYear))
         return QStringLiteral("会员号（身份证号）输入有误！");
     DbStatement st("select count(*) from wlh_hyb where hyh=?");
-    if (DbSelect(db(), st.text(m.hyh)).textAt(0).toInt() > 0)
+    if (DbSelect(conn, st.text(m.hyh)).textAt(0).toInt() > 0)
         return QStringLiteral("此会员号已存在！");
     if (m.xm.isEmpty() || m.dw.isEmpty() || m.lxdh.isEmpty() || m.xb.isEmpty())
         return QStringLiteral("带*必须完整输入！");
     return {};
 }
 
-bool InsertMember(const NewMember& m, const QDateTime& now, const QString& owner)
+bool InsertMember(DbConn* conn, const NewMember& m, const QDateTime& now, const QString& owner)
 {
     DbStatement st("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,QQ,zfb,rhrq,user3) values "
                                   "(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bindMember(st, m, QStringLiteral("个人会员")).date(now, 12).text(owner);
-    return DbRun(db(), st);
+    return DbRun(conn, st);
 }
 
-MemberDeleteResult DeleteMemberRows(const QString& hyh)
+MemberDeleteResult DeleteMemberRows(DbConn* conn, const QString& hyh)
 {
     DbStatement count("select count(*) from wlh_hyjfmx where hyh=?");
-    DbRows r = DbSelect(db(), count.text(hyh));
+    DbRows r = DbSelect(conn, count.text(hyh));
     if (!r)
         return MemberDeleteResult::Failed;
     if (r.textAt(0).toInt() > 0)
@@ -130,8 +128,8 @@ MemberDeleteResult DeleteMemberRows(const QString& hyh)
     // The member and its dues go together or not at all.
     DbStatement member("delete from wlh_hyb where hyh=?");
     DbStatement dues("delete from wlh_hyjf where hyh=?");
-    DbTransaction tx(db());
-    if (tx.begun() && DbRun(db(), member.text(hyh)) && DbRun(db(), dues.text(hyh)) && tx.commit())
+    DbTransaction tx(conn);
+    if (tx.begun() && DbRun(conn, member.text(hyh)) && DbRun(conn, dues.text(hyh)) && tx.commit())
         return MemberDeleteResult::Deleted;
     return MemberDeleteResult::Failed;
 }
@@ -146,7 +144,7 @@ namespace {
 // The numbers of `numbers` that wlh_hyb holds, as numberKey; false when the
 // query failed. `locking` reads them as committed now, whatever the
 // transaction's snapshot holds.
-bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool locking = false)
+bool recordedNumbers(DbConn* conn, const QStringList& numbers, QSet<QString>* recorded, bool locking = false)
 {
     if (numbers.isEmpty())
         return true;
@@ -155,7 +153,7 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool l
         lookUp += " lock in share mode";
     for (const QString& hyh : numbers)
         lookUp.text(hyh);
-    DbRows r = DbSelect(db(), lookUp);
+    DbRows r = DbSelect(conn, lookUp);
     if (!r)
         return false;
     while (r.next())
@@ -166,7 +164,7 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool l
 // One run of the import; *conflicted when the server ended its transaction
 // for a lock conflict (nothing imported). `fate` is the whole import's, made
 // before its first run.
-MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate& fate, bool* conflicted)
+MemberImportCount importOnce(DbConn* conn, const QList<NewMember>& records, const DbWriteFate& fate, bool* conflicted)
 {
     MemberImportCount count;
     QStringList numbers;
@@ -178,8 +176,8 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
 
     // One look-up for the numbers already recorded instead of one per record.
     QSet<QString> recorded;
-    if (!recordedNumbers(numbers, &recorded)) {
-        count.LinkBroken = DbLinkTrouble(db());
+    if (!recordedNumbers(conn, numbers, &recorded)) {
+        count.LinkBroken = DbLinkTrouble(conn);
         return count;
     }
     QList<const NewMember*> newMembers;
@@ -196,7 +194,7 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
     if (newMembers.isEmpty())
         return count;
 
-    DbTransaction tx(db());
+    DbTransaction tx(conn);
     if (!tx.begun()) {
         count.LinkBroken = true;
         return count;
@@ -214,7 +212,7 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
         for (const int i : which)
             numbers << newMembers[i]->hyh;
         QSet<QString> recordedNow;
-        if (!recordedNumbers(numbers, &recordedNow, true))
+        if (!recordedNumbers(conn, numbers, &recordedNow, true))
             return false;
         for (const int i : which)
             if (recordedNow.contains(numberKey(newMembers[i]->hyh)))
@@ -223,7 +221,7 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
     };
     // A member the server refuses for a reason of its own (a text too long
     // for its column) is left out; the others go in.
-    const DbInsertOutcome out = DbInsertInBatches(db(), rows, DbRefusedRow::Skip);
+    const DbInsertOutcome out = DbInsertInBatches(conn, rows, DbRefusedRow::Skip);
     if (out.linkBroken) {
         count.LinkBroken = true;
         return count;
@@ -237,19 +235,19 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
     for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(refused, &recordedMeanwhile, true)) {
-        if (DbLinkTrouble(db())) {
+    if (!recordedNumbers(conn, refused, &recordedMeanwhile, true)) {
+        if (DbLinkTrouble(conn)) {
             count.LinkBroken = true;
             return count;
         }
-        if (DbFailedOnLockConflict(db())) {
+        if (DbFailedOnLockConflict(conn)) {
             *conflicted = true;
             return MemberImportCount{};
         }
     }
     if (!tx.commit()) {
         // A commit refused because a deadlock ended the transaction stored nothing.
-        if (!fate.unknown() && DbFailedOnLockConflict(db())) {
+        if (!fate.unknown() && DbFailedOnLockConflict(conn)) {
             *conflicted = true;
             return MemberImportCount{};
         }
@@ -268,7 +266,7 @@ MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate&
 
 }
 
-MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+MemberImportCount ImportMemberRecords(DbConn* conn, const QList<NewMember>& records)
 {
     // The import says itself what a broken link did.
     DbQuietTroubles quiet;
@@ -276,9 +274,9 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     MemberImportCount count;
     // Run again from its start when its transaction conflicts with another
     // over the members' keys (another import of the same members).
-    DbRetryOnLockConflict(db(), [&] {
+    DbRetryOnLockConflict(conn, [&] {
         bool conflicted = false;
-        count = importOnce(records, fate, &conflicted);
+        count = importOnce(conn, records, fate, &conflicted);
         return !conflicted;
     });
     return count;

@@ -3,6 +3,7 @@
 // members of one account (or of all), a member's yearly dues and payments,
 // adding a member and deleting one. Every typed value reaches SQL quoted.
 
+#include "common/db/db.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,7 +26,7 @@ struct MemberUnit {
 };
 // By work unit; a unit account gets at most its own. The item 全部 of a
 // viewer that sees all is the page's, not a row of this list.
-QList<MemberUnit> MemberUnits(const MemberViewer& viewer);
+QList<MemberUnit> MemberUnits(DbConn* conn, const MemberViewer& viewer);
 
 // Whose members the member grid lists: one account, or every member.
 struct MemberUnitFilter {
@@ -40,20 +41,20 @@ struct MemberRow {
 // The members under the filter, ordered by owning account. A non-empty
 // `search` keeps the member whose number is exactly it or whose name holds
 // it. False when the statement fails.
-bool ListMembers(const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows);
+bool ListMembers(DbConn* conn, const MemberUnitFilter& filter, const QString& search, QList<MemberRow>* rows);
 
 struct MemberDuesRow {
     QString jfnd, hyh, xm, jfbz, jfcs, jfje;
 };
 // A member's dues rows, newest year first.
-QList<MemberDuesRow> MemberDues(const QString& hyh);
+QList<MemberDuesRow> MemberDues(DbConn* conn, const QString& hyh);
 
 struct MemberPaymentRow {
     QString jfnd, hyh, xm, jflb, jfxm, jfje;
     QString jfrq;   // yyyy-MM-dd hh:mm:ss
 };
 // Every payment of a member, all years, by kind and then newest first.
-QList<MemberPaymentRow> MemberPayments(const QString& hyh);
+QList<MemberPaymentRow> MemberPayments(DbConn* conn, const QString& hyh);
 
 // The fields of the window 添加会员.
 struct NewMember {
@@ -62,14 +63,14 @@ struct NewMember {
 // The refusal of a new member in the order the window checks it, or "":
 // the number (18 GBK bytes, age in `currentYear` from 1 to 100), a number
 // already recorded, then the required name, unit, telephone and sex.
-QString CheckNewMember(const NewMember& member, int currentYear);
+QString CheckNewMember(DbConn* conn, const NewMember& member, int currentYear);
 // Records an individual member (个人会员) owned by `owner`, recorded at `now`.
-bool InsertMember(const NewMember& member, const QDateTime& now, const QString& owner);
+bool InsertMember(DbConn* conn, const NewMember& member, const QDateTime& now, const QString& owner);
 
 enum class MemberDeleteResult { Deleted, HasPayments, Failed };
 // Removes the member and its dues rows together; refused while a payment of
 // the member is recorded. A failure leaves both as they were.
-MemberDeleteResult DeleteMemberRows(const QString& hyh);
+MemberDeleteResult DeleteMemberRows(DbConn* conn, const QString& hyh);
 
 // Members read from a workbook: records with an 18-byte number, a name and a
 // sex are taken; a number already recorded (or taken earlier in the same
@@ -86,6 +87,6 @@ struct MemberImportCount {
     bool FateUnknown = false;   // the link broke during the commit
 };
 bool MemberRecordTaken(const NewMember& record);
-MemberImportCount ImportMemberRecords(const QList<NewMember>& records);
+MemberImportCount ImportMemberRecords(DbConn* conn, const QList<NewMember>& records);
 // The closing message of an import.
 QString MemberImportMessage(const MemberImportCount& count);

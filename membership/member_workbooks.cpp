@@ -1,4 +1,5 @@
 #include "membership/member_workbooks.h"
+#include "common/db/session.h"
 
 #include "common/export/sheet_reader.h"
 #include "common/ui/dialogs.h"
@@ -101,7 +102,7 @@ void ImportMembersFromWorkbook()
         Dialogs::Message(SheetRefusalMessage(refusal), Dialogs::Icon::Warning);
         return;
     }
-    const MemberImportCount count = ImportMemberRecords(records);
+    const MemberImportCount count = ImportMemberRecords(Session::DbConnection, records);
     Dialogs::Message(MemberImportMessage(count), count.FateUnknown  ? Dialogs::Icon::Warning
                                                  : count.LinkBroken ? Dialogs::Icon::Critical
                                                                     : Dialogs::Icon::None);

@@ -135,7 +135,7 @@ void MembersPage::FillMemberUnitList()
     } else {
         m_unitFilter = MemberUnitFilter{false, v.UserName};
     }
-    for (const MemberUnit& u : MemberUnits(v))
+    for (const MemberUnit& u : MemberUnits(Session::DbConnection, v))
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{u.Unit, u.Account}));
 }
 
@@ -176,7 +176,7 @@ void MembersPage::FillMemberGrid()
     const QSignalBlocker block(grid);
     SetupMemberGridHeader();
     QList<MemberRow> rows;
-    ListMembers(m_unitFilter, m_search, &rows);
+    ListMembers(Session::DbConnection, m_unitFilter, m_search, &rows);
     m_search.clear();   // a search applies to one fill only
     // All rows at once: a province lists some ten thousand members under 全部.
     grid->setRowCount(int(rows.size()));
@@ -201,7 +201,7 @@ void MembersPage::FillMemberDuesGrid(const QString& hyh)
     QTableWidget* grid = ui->会员表格_高级表格2;
     const QSignalBlocker block(grid);
     setUpGrid(grid, kDuesColumns);
-    for (const MemberDuesRow& d : MemberDues(hyh))
+    for (const MemberDuesRow& d : MemberDues(Session::DbConnection, hyh))
         appendRow(grid, {QString::number(grid->rowCount() + 1), d.jfnd, d.hyh, d.xm, d.jfbz, d.jfcs, d.jfje});
     if (grid->rowCount() > 0) {
         grid->setCurrentCell(0, 0);
@@ -224,7 +224,7 @@ void MembersPage::FillPaymentDetailsGrid(const QString& hyh)
 {
     QTableWidget* grid = ui->会员表格_高级表格3;
     setUpGrid(grid, kPaymentColumns);
-    for (const MemberPaymentRow& p : MemberPayments(hyh))
+    for (const MemberPaymentRow& p : MemberPayments(Session::DbConnection, hyh))
         appendRow(grid, {QString::number(grid->rowCount() + 1), p.jfnd, p.hyh, p.xm, p.jflb, p.jfxm, p.jfje,
                          p.jfrq});
 }
@@ -259,7 +259,7 @@ void MembersPage::DeleteMember()
     const QString hyh = CellText(grid, row, 1);
     if (!Dialogs::Confirm(QStringLiteral("是否删除会员号为：") + hyh + QStringLiteral("？")))
         return;
-    switch (DeleteMemberRows(hyh)) {
+    switch (DeleteMemberRows(Session::DbConnection, hyh)) {
     case MemberDeleteResult::HasPayments:
         Dialogs::Message(QStringLiteral("此会员有缴费信息存在，不得删除！"));
         return;

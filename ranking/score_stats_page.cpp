@@ -3,6 +3,7 @@
 #include "ui_score_stats_page.h"
 
 #include "common/db/db.h"
+#include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
@@ -153,7 +154,7 @@ void ScoreStatsPage::Enter()
 void ScoreStatsPage::FillResultsCategoryList()
 {
     const QSignalBlocker block(ui->模型类别_成绩统计_超级列表框1);
-    appendEntries(ui->模型类别_成绩统计_超级列表框1, ResultsCategories());
+    appendEntries(ui->模型类别_成绩统计_超级列表框1, ResultsCategories(Session::DbConnection));
 }
 
 void ScoreStatsPage::ShowIndividualResults() { ui->高级选择夹5->setCurrentIndex(0); }
@@ -234,7 +235,7 @@ void ScoreStatsPage::ResultsCategorySelected()
     m_selection.Printed.categoryCode = code;
     m_selection.Printed.categoryName = item->text(1);
     const QSignalBlocker block(ui->模型项目_成绩统计_超级列表框1);
-    appendEntries(ui->模型项目_成绩统计_超级列表框1, ResultsEvents(code));
+    appendEntries(ui->模型项目_成绩统计_超级列表框1, ResultsEvents(Session::DbConnection, code));
 }
 
 void ScoreStatsPage::ResultsEventSelected()
@@ -260,7 +261,7 @@ void ScoreStatsPage::ResultsEventSelected()
     ui->定点单位_成绩统计_组合框1->clear();
     ui->学校_成绩统计_组合框1->clear();
     // The lists and the grid are read together.
-    ResultsEventRead read = ReadResultsEvent(CurrentCategoryCode(), code, m_selection);
+    ResultsEventRead read = ReadResultsEvent(Session::DbConnection, CurrentCategoryCode(), code, m_selection);
     AddListRow(groups, {QStringLiteral("0"), QStringLiteral("全部")});
     for (int zb : read.groups)
         AddListRow(groups, {QString::number(zb), GroupCodeNames(zb)});
@@ -419,7 +420,7 @@ void ScoreStatsPage::StartEventRanking()
 {
     if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
-    const EventRankingOrder order = ReadEventRankingOrder(m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
+    const EventRankingOrder order = ReadEventRankingOrder(Session::DbConnection, m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
     ui->透明标签80->repaint();
     RankEventEntries(order.orderBy, order.scope, order.partition);

@@ -4,7 +4,6 @@
 #include "common/db/db.h"
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 #include "ranking/results_grid.h"
 
 namespace {
@@ -51,32 +50,32 @@ QList<int> eventGroupsFrom(DbRows& r)
 
 }
 
-QList<DbCodeName> ResultsCategories()
+QList<DbCodeName> ResultsCategories(DbConn* conn)
 {
-    return DbCodeNames(Session::DbConnection, DbStatement("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
+    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
                        QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
-QList<DbCodeName> ResultsEvents(const QString& categoryCode)
+QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode)
 {
     QList<DbCodeName> out;
-    for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
+    for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
         out << DbCodeName{e.eventCode, e.eventName};
     return out;
 }
 
-EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)
+EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
-    const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
+    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);
     return {d.rankingOrder, d.rankingScope, d.rankingPartition};
 }
 
-ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& eventCode,
+ResultsEventRead ReadResultsEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                   const ResultsSelection& selection)
 {
     const DbStatement category = selection.Chosen.CategoryCondition();
     std::vector<DbRows> r = DbSelectBatch(
-        Session::DbConnection,
+        conn,
         {eventGroupsQuery(category, eventCode), teamColumnQuery("dddw", category, eventCode),
          teamColumnQuery("xx", category, eventCode), EventDefinitionQuery(categoryCode, eventCode),
          ResultsAllRowsSql(selection)});

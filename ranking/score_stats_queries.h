@@ -13,9 +13,9 @@
 #include <QStringList>
 
 // Every category, oldest first (scrq, then code).
-QList<DbCodeName> ResultsCategories();
+QList<DbCodeName> ResultsCategories(DbConn* conn);
 // The events of a category in code order.
-QList<DbCodeName> ResultsEvents(const QString& categoryCode);
+QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode);
 
 // How an event is ranked: its ORDER BY text, scope and partition.
 struct EventRankingOrder {
@@ -24,7 +24,7 @@ struct EventRankingOrder {
     int partition = 0;   // pmfs2
 };
 // Empty text and zeros when the query fails.
-EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode);
+EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode);
 
 // What a click on an event reads, in one round trip: the group codes of the
 // athlete entries of the event code (in any category, as the server returns
@@ -38,5 +38,5 @@ struct ResultsEventRead {
     EventDefinition event;
     DbRows rows;
 };
-ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& eventCode,
+ResultsEventRead ReadResultsEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                   const ResultsSelection& selection);

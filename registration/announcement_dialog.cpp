@@ -1,4 +1,5 @@
 #include "registration/announcement_dialog.h"
+#include "common/db/session.h"
 
 #include "registration/registration_queries.h"
 
@@ -26,7 +27,7 @@ void AnnouncementDialog::LoadAnnouncement()
     const QString heading = AnnouncementUnit + QStringLiteral("--定点单位公告");
     setWindowTitle(heading);
     ui->透明标签1->setText(heading);
-    ui->编辑框1->setPlainText(UnitAnnouncement(m_categoryCode, AnnouncementUnit));
+    ui->编辑框1->setPlainText(UnitAnnouncement(Session::DbConnection, m_categoryCode, AnnouncementUnit));
 }
 
 void AnnouncementDialog::CloseAnnouncement() { close(); }

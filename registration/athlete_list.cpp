@@ -73,7 +73,7 @@ bool GoToTypedListPage(int& pageNumber, int pageCount, QLineEdit* pageBox)
 
 bool AthleteAddAllowed(const QString& account, const QString& categoryCode)
 {
-    const std::optional<int> csrs = TeamHeadCount(account, categoryCode);
+    const std::optional<int> csrs = TeamHeadCount(Session::DbConnection, account, categoryCode);
     // A failed count leaves the decision to the save, which counts again
     // under the category's lock.
     if (csrs && AtAthleteLimit(*csrs)) {

@@ -2,6 +2,7 @@
 
 #include "ui_member_picker_dialog.h"
 
+#include "common/db/session.h"
 #include "common/ui/dialogs.h"
 
 #include <QHeaderView>
@@ -48,7 +49,7 @@ void MemberPickerDialog::SetupMemberPickerGrid()
 void MemberPickerDialog::QueryMembers(const QString& namePart)
 {
     QList<PickerMember> members;
-    if (!PickerMembers(MemberPickerUnit, namePart, &members))
+    if (!PickerMembers(Session::DbConnection, MemberPickerUnit, namePart, &members))
         return;
     QTableWidget* g = ui->高级表格1;
     g->setRowCount(int(members.size()));

@@ -1,9 +1,8 @@
 #include "registration/member_picker_queries.h"
 
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
-bool PickerMembers(const QString& account, const QString& namePart, QList<PickerMember>* members)
+bool PickerMembers(DbConn* conn, const QString& account, const QString& namePart, QList<PickerMember>* members)
 {
     members->clear();
     const QString part = namePart.trimmed();
@@ -13,7 +12,7 @@ bool PickerMembers(const QString& account, const QString& namePart, QList<Picker
     st.text(account);
     if (!part.isEmpty())
         st.text(DbLikeContains(part));
-    DbRows r = DbSelect(Session::DbConnection, st);
+    DbRows r = DbSelect(conn, st);
     if (!r.ok())
         return false;
     while (r.next())

@@ -1,6 +1,8 @@
 #pragma once
 // The members the member picker lists: those owned by one unit account.
 
+#include "common/db/db.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,7 +13,7 @@ struct PickerMember {
 // The account's members in the server's order; a non-empty `namePart` (spaces
 // around it removed) keeps those whose name holds it. False when the
 // statement fails.
-bool PickerMembers(const QString& account, const QString& namePart, QList<PickerMember>* members);
+bool PickerMembers(DbConn* conn, const QString& account, const QString& namePart, QList<PickerMember>* members);
 
 // Whose members the picker lists: the entry account of the dialog, except
 // that a unit account checking in (modes 3 and 4) picks from its own.

@@ -139,7 +139,7 @@ void RegistrationPage::FillRegistrationCategoryList()
         ui->模型类别_超级列表框2->clear();
     }
     m_groups.ShowAgeSet(false);
-    for (const CategoryItem& c : RegistrationCategories()) {
+    for (const CategoryItem& c : RegistrationCategories(Session::DbConnection)) {
         auto* item = new QTreeWidgetItem(ui->模型类别_超级列表框2);
         item->setText(0, c.Code);
         item->setText(1, c.Name);
@@ -261,7 +261,7 @@ void RegistrationPage::ChooseTeamGroup256() { chooseTeamGroup(ui->单选框19_4,
 
 void RegistrationPage::copyAccountField(const QString& column, QLineEdit* box)
 {
-    if (const std::optional<QString> value = AccountField(Session::CurrentUserName, column))
+    if (const std::optional<QString> value = AccountField(Session::DbConnection, Session::CurrentUserName, column))
         box->setText(*value);
 }
 
@@ -425,7 +425,7 @@ void RegistrationPage::PrintRegistrationForm()
     form.Form = TeamFormPrintBlock(m_form, TeamGroupCode);
     form.Form[0][1] += QStringLiteral("(盖章有效)");
     bool ok = false;
-    const QList<EventItem> events = GroupEventNotes(SelectedCategoryCode(), TeamGroupCode, &ok);
+    const QList<EventItem> events = GroupEventNotes(Session::DbConnection, SelectedCategoryCode(), TeamGroupCode, &ok);
     form.Notes = QStringLiteral("项目说明：") + QString(47, QLatin1Char(' ')) + QStringLiteral("单位盖章处")
                  + QString(41, QLatin1Char(' ')) + QStringLiteral("上级部门盖章处") + QStringLiteral("\r\n")
                  + EventNoteLines(events);

@@ -1,11 +1,9 @@
 #include "registration/registration_queries.h"
 
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
 namespace {
 
-DbConn* conn() { return Session::DbConnection; }
 
 const char* const kLodgingColumns[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzsts",
                                         "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
@@ -20,21 +18,21 @@ QList<EventItem> eventsOf(DbRows& rows)
 
 }
 
-QList<CategoryItem> RegistrationCategories()
+QList<CategoryItem> RegistrationCategories(DbConn* conn)
 {
     QList<CategoryItem> out;
-    DbRows rows = DbSelect(conn(), "select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'");
+    DbRows rows = DbSelect(conn, "select lbdm,lbmc,qsrq,jsrq from wlh_mxlb where sfqy='Y'");
     while (rows.next())
         out << CategoryItem{rows.text(QStringLiteral("lbdm")), rows.text(QStringLiteral("lbmc")),
                             rows.toDateTime(QStringLiteral("qsrq")), rows.toDateTime(QStringLiteral("jsrq"))};
     return out;
 }
 
-QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok)
+QList<EventItem> GroupEventNotes(DbConn* conn, const QString& categoryCode, int groupCode, bool* ok)
 {
     // The blank after the code stands in the statement; the comparison
     // ignores trailing blanks.
-    DbRows rows = DbSelect(conn(), DbStatement("select mxxm,xmmc from wlh_mxxm,wlh_zbb where xmdyzb=syzb and zbdm=? "
+    DbRows rows = DbSelect(conn, DbStatement("select mxxm,xmmc from wlh_mxxm,wlh_zbb where xmdyzb=syzb and zbdm=? "
                                                "and lbdm=? order by mxxm")
                                        .integer(groupCode)
                                        .text(categoryCode + QLatin1Char(' ')));
@@ -120,9 +118,9 @@ QStringList DesignatedUnitsOf(DbRows& rows)
     return out;
 }
 
-std::optional<int> TeamHeadCount(const QString& account, const QString& categoryCode)
+std::optional<int> TeamHeadCount(DbConn* conn, const QString& account, const QString& categoryCode)
 {
-    const DbRows r = DbSelect(conn(), DbStatement("select csrs from wlh_bmxxb where yhm=? and mxlb=?")
+    const DbRows r = DbSelect(conn, DbStatement("select csrs from wlh_bmxxb where yhm=? and mxlb=?")
                                           .text(account)
                                           .text(categoryCode));
     if (!r)
@@ -130,18 +128,18 @@ std::optional<int> TeamHeadCount(const QString& account, const QString& category
     return r.toInt(QStringLiteral("csrs"));
 }
 
-std::optional<QString> AccountField(const QString& account, const QString& column)
+std::optional<QString> AccountField(DbConn* conn, const QString& account, const QString& column)
 {
     // The column is one of the program's own names, never typed by a user.
-    const DbRows r = DbSelect(conn(), ("select " + DbStatement(DbIdentifier(column)) + " from wlh_yhb where yhm=?").text(account));
+    const DbRows r = DbSelect(conn, ("select " + DbStatement(DbIdentifier(column)) + " from wlh_yhb where yhm=?").text(account));
     if (!r || r.isEmpty())
         return std::nullopt;
     return r.text(column);
 }
 
-QString UnitAnnouncement(const QString& categoryCode, const QString& unit)
+QString UnitAnnouncement(DbConn* conn, const QString& categoryCode, const QString& unit)
 {
-    const DbRows r = DbSelect(conn(), DbStatement("select jsgg from wlh_mxjsdw where mxlb=? and dddw=?")
+    const DbRows r = DbSelect(conn, DbStatement("select jsgg from wlh_mxjsdw where mxlb=? and dddw=?")
                                           .text(categoryCode)
                                           .text(unit));
     return r.text(QStringLiteral("jsgg"));

@@ -23,7 +23,7 @@ struct CategoryItem {
 };
 
 // Enabled categories for the registration page's list, in the server's order.
-QList<CategoryItem> RegistrationCategories();
+QList<CategoryItem> RegistrationCategories(DbConn* conn);
 
 struct CategoryFacts {
     QDateTime Start, End;   // qsrq, jsrq
@@ -47,7 +47,7 @@ DbStatement CategoryPageFactsStatement(const QString& categoryCode);
 std::optional<CategoryPageFacts> CategoryPageFactsOf(DbRows& rows);
 // The events open to a registered group, through the group table (the event
 // notes of the printed forms). Empty with *ok false when the statement fails.
-QList<EventItem> GroupEventNotes(const QString& categoryCode, int groupCode, bool* ok = nullptr);
+QList<EventItem> GroupEventNotes(DbConn* conn, const QString& categoryCode, int groupCode, bool* ok = nullptr);
 
 // One wlh_bmxxb row as the forms show it.
 struct TeamRecordRow {
@@ -71,11 +71,11 @@ QStringList DesignatedUnitsOf(DbRows& rows);
 
 // The registered head count csrs of the account's team; empty when the
 // statement fails, 0 when there is no record.
-std::optional<int> TeamHeadCount(const QString& account, const QString& categoryCode);
+std::optional<int> TeamHeadCount(DbConn* conn, const QString& account, const QString& categoryCode);
 
 // A column of the account's own row in wlh_yhb (gzdw, dwdz, dwdh); empty
 // when there is no such row.
-std::optional<QString> AccountField(const QString& account, const QString& column);
+std::optional<QString> AccountField(DbConn* conn, const QString& account, const QString& column);
 
 // The announcement jsgg of a designated unit for a category ("" when none).
-QString UnitAnnouncement(const QString& categoryCode, const QString& unit);
+QString UnitAnnouncement(DbConn* conn, const QString& categoryCode, const QString& unit);

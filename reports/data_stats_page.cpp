@@ -72,7 +72,7 @@ void DataStatsPage::InitDataStatisticsPage()
         categories->clear();
         AddListRow(categories, {kAllText, kAllText});
         // A unit account works with the enabled categories; referees and super users see every one.
-        for (const CodeName& c : ListStatisticsCategories(Session::CurrentUserType == QStringLiteral("1")))
+        for (const CodeName& c : ListStatisticsCategories(Session::DbConnection, Session::CurrentUserType == QStringLiteral("1")))
             AddListRow(categories, {c.code, c.name});
     }
     ui->定点单位_数据统计_组合框2->setEnabled(true);
@@ -118,7 +118,7 @@ void DataStatsPage::DataStatsCategorySelected()
     chosen.teamRegistration.reset();
 
     // The lists, the units and the athletes are read together.
-    const StatsCategoryRead read = ReadStatsCategory(m_conditions, true, listDesignatedUnits);
+    const StatsCategoryRead read = ReadStatsCategory(Session::DbConnection, m_conditions, true, listDesignatedUnits);
 
     QTreeWidget* groups = ui->组别_数据统计_超级列表框2;
     QTreeWidget* events = ui->模型项目_数据统计_超级列表框2;
@@ -182,7 +182,7 @@ void DataStatsPage::FillStatisticsDesignatedUnits(const QStringList& units)
 void DataStatsPage::ResetUnitChoice()
 {
     m_conditions.chosen.teamRegistration.reset();
-    ShowUnitChoice(ReadStatsCategory(m_conditions, false, false));
+    ShowUnitChoice(ReadStatsCategory(Session::DbConnection, m_conditions, false, false));
 }
 
 void DataStatsPage::ShowUnitChoice(const StatsCategoryRead& read)
@@ -300,7 +300,7 @@ void DataStatsPage::FillStatisticsAthleteGrid()
 {
     m_exportQuery = StatsExportQuery(m_conditions);
     QList<StatsAthlete> athletes;
-    if (ListStatsAthletes(m_conditions, &athletes))
+    if (ListStatsAthletes(Session::DbConnection, m_conditions, &athletes))
         ShowStatisticsAthleteGrid(athletes);
 }
 

@@ -3,7 +3,6 @@
 #include "common/competition/event_definition.h"
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
 #include <QHash>
 #include <QSet>
@@ -64,10 +63,10 @@ DbStatement ParticipationWhere(const QString& categoryCode, const DataStatsCondi
 
 }   // namespace
 
-QList<CodeName> ListStatisticsCategories(bool enabledOnly)
+QList<CodeName> ListStatisticsCategories(DbConn* conn, bool enabledOnly)
 {
     QList<CodeName> out;
-    DbRows r = DbSelect(Session::DbConnection,
+    DbRows r = DbSelect(conn,
                         enabledOnly ? DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")
                                     : DbStatement("select lbdm,lbmc from wlh_mxlb  order by scrq,lbdm"));
     while (r.next())
@@ -192,13 +191,13 @@ DbStatement designatedUnitsQuery(const std::optional<QString>& categoryCode)
 
 }   // namespace
 
-bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athletes)
+bool ListStatsAthletes(DbConn* conn, const DataStatsConditions& c, QList<StatsAthlete>* athletes)
 {
-    DbRows r = DbSelect(Session::DbConnection, statsAthletesQuery(c));
+    DbRows r = DbSelect(conn, statsAthletesQuery(c));
     return statsAthletesFrom(r, athletes);
 }
 
-StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists, bool withDesignatedUnits)
+StatsCategoryRead ReadStatsCategory(DbConn* conn, const DataStatsConditions& c, bool withLists, bool withDesignatedUnits)
 {
     const std::optional<QString>& category = c.chosen.categoryCode;
     QList<DbStatement> queries;
@@ -208,7 +207,7 @@ StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists
     if (withDesignatedUnits)
         queries << designatedUnitsQuery(category);
     queries << teamRegistrationsQuery(c) << statsAthletesQuery(c);
-    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, queries);
+    std::vector<DbRows> r = DbSelectBatch(conn, queries);
     StatsCategoryRead out;
     size_t i = 0;
     if (lists) {
@@ -223,7 +222,7 @@ StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists
     return out;
 }
 
-bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions& c,
+bool ParticipationByEvent(DbConn* conn, const QString& categoryCode, const DataStatsConditions& c,
                           QList<EventParticipation>* events, ParticipationCounts* total)
 {
     events->clear();
@@ -232,7 +231,7 @@ bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions
     // The events, the counts of every event (an event without entries has no
     // row: zeros) and those of the whole category, in one round trip.
     std::vector<DbRows> r = DbSelectBatch(
-        Session::DbConnection,
+        conn,
         {DbStatement("select wlh_mxxm.lbdm,mxxm,xmmc from wlh_mxlb,wlh_mxxm where "
                                     "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxxm.lbdm=? order by mxxm")
              .text(categoryCode),
@@ -261,7 +260,7 @@ bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions
     return true;
 }
 
-bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions& c, QList<UnitParticipation>* units,
+bool ParticipationByUnit(DbConn* conn, const QString& categoryCode, const DataStatsConditions& c, QList<UnitParticipation>* units,
                          UnitParticipationTotal* total)
 {
     units->clear();
@@ -270,7 +269,7 @@ bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions&
     // The units, the sex counts of every unit and those of the whole
     // selection, in one round trip.
     std::vector<DbRows> r = DbSelectBatch(
-        Session::DbConnection,
+        conn,
         {DbStatement("select distinct wlh_bmxxb.yhm yhm,dddw,xx,csrs,user6") + where
              + " order by dddw,xx",
          DbStatement("select wlh_xsbm.yhm yhm,") + kCountColumns + where + " group by wlh_xsbm.yhm",

@@ -7,6 +7,7 @@
 // The conditions are the page's own: choosing here changes nothing that
 // another page (the score statistics page's filtered delete) applies.
 
+#include "common/db/db.h"
 #include "common/competition/selection_conditions.h"
 #include "reports/report_queries.h"
 
@@ -27,7 +28,7 @@ struct DataStatsConditions {
 
 // Categories of the page: a unit account sees the enabled ones, referees and
 // super users every category; in their order.
-QList<CodeName> ListStatisticsCategories(bool enabledOnly);
+QList<CodeName> ListStatisticsCategories(DbConn* conn, bool enabledOnly);
 
 // One team registration of the unit list.
 struct TeamRegistrationRow {
@@ -50,7 +51,7 @@ struct StatsAthlete {
     int groupCode = 0;
     QString designatedUnit, category, event, remark, sameGroup, coach;
 };
-bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athletes);
+bool ListStatsAthletes(DbConn* conn, const DataStatsConditions& c, QList<StatsAthlete>* athletes);
 
 // What a choice on the page reads, in one round trip: with `withLists` and a
 // category chosen, the distinct group codes registered in it (ascending) and
@@ -67,7 +68,7 @@ struct StatsCategoryRead {
     bool athletesRead = false;
     QList<StatsAthlete> athletes;
 };
-StatsCategoryRead ReadStatsCategory(const DataStatsConditions& c, bool withLists, bool withDesignatedUnits);
+StatsCategoryRead ReadStatsCategory(DbConn* conn, const DataStatsConditions& c, bool withLists, bool withDesignatedUnits);
 
 // --- participation counts ---
 
@@ -86,7 +87,7 @@ struct EventParticipation {
 };
 // Each event of the category with its counts, and the counts over the whole
 // category. False when the event list cannot be read.
-bool ParticipationByEvent(const QString& categoryCode, const DataStatsConditions& c,
+bool ParticipationByEvent(DbConn* conn, const QString& categoryCode, const DataStatsConditions& c,
                           QList<EventParticipation>* events, ParticipationCounts* total);
 
 struct UnitParticipation {
@@ -102,5 +103,5 @@ struct UnitParticipationTotal {
 // One row per team registration of the category with entries under the
 // conditions, by designated unit and unit name, and the total. False when the
 // list cannot be read.
-bool ParticipationByUnit(const QString& categoryCode, const DataStatsConditions& c, QList<UnitParticipation>* units,
+bool ParticipationByUnit(DbConn* conn, const QString& categoryCode, const DataStatsConditions& c, QList<UnitParticipation>* units,
                          UnitParticipationTotal* total);

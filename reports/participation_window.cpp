@@ -1,4 +1,5 @@
 #include "reports/participation_window.h"
+#include "common/db/session.h"
 
 #include "ui_participation_window.h"
 
@@ -110,7 +111,7 @@ void ParticipationWindow::ParticipationStatsByEvent()
             {"女单位数", 58}, {"女总人数", 58}, {"总人次项", 58}, {"男总人项", 58}, {"女总人项", 58}});
     QList<EventParticipation> events;
     ParticipationCounts total;
-    if (!ParticipationByEvent(m_choice.categoryCode, m_choice.conditions, &events, &total))
+    if (!ParticipationByEvent(Session::DbConnection, m_choice.categoryCode, m_choice.conditions, &events, &total))
         return;
     grid->setRowCount(int(events.size()) + 1);
     // An event row counts entries of the event in 总参赛人数 and its persons in
@@ -145,7 +146,7 @@ void ParticipationWindow::ParticipationStatsByDesignatedUnit()
             {"女总人数", 56}, {"男总人项", 56}, {"女总人项", 56}});
     QList<UnitParticipation> units;
     UnitParticipationTotal total;
-    if (!ParticipationByUnit(m_choice.categoryCode, m_choice.conditions, &units, &total))
+    if (!ParticipationByUnit(Session::DbConnection, m_choice.categoryCode, m_choice.conditions, &units, &total))
         return;
     grid->setRowCount(int(units.size()) + 1);
     for (int i = 0; i < units.size(); ++i) {

@@ -3,7 +3,6 @@
 #include "common/competition/event_definition.h"
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
@@ -19,10 +18,10 @@ const char kEntryTables[] =
     "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
     "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ";
 
-QList<CodeName> CodeNames(const DbStatement& statement, const QString& codeColumn, const QString& nameColumn)
+QList<CodeName> CodeNames(DbConn* conn, const DbStatement& statement, const QString& codeColumn, const QString& nameColumn)
 {
     QList<CodeName> out;
-    DbRows r = DbSelect(Session::DbConnection, statement);
+    DbRows r = DbSelect(conn, statement);
     while (r.next())
         out.append({r.text(codeColumn), r.text(nameColumn)});
     return out;
@@ -104,47 +103,47 @@ DbStatement EntrySelectionConditions(const EntrySelection& selection, const QStr
     return atUnit.Where();
 }
 
-QList<CodeName> ListEnabledCategories()
+QList<CodeName> ListEnabledCategories(DbConn* conn)
 {
-    return CodeNames(DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
+    return CodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
                      QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
-QList<CodeName> ListCategoryEvents(const QString& categoryCode)
+QList<CodeName> ListCategoryEvents(DbConn* conn, const QString& categoryCode)
 {
     QList<CodeName> out;
-    for (const EventDefinition& e : ReadCategoryEvents(Session::DbConnection, categoryCode))
+    for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
         out.append({e.eventCode, e.eventName});
     return out;
 }
 
-int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit)
+int CountEntriesWithoutCustomOrder(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit)
 {
-    DbRows r = DbSelect(Session::DbConnection,
+    DbRows r = DbSelect(conn,
                         CountWithoutCustomOrderSql(EntrySelectionConditions(selection, designatedUnit)));
     if (!r)
         return -1;
     return r.toInt(QStringLiteral("count(*)"));
 }
 
-bool ListSelectedEntries(const EntrySelection& selection, const QString& designatedUnit,
+bool ListSelectedEntries(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit,
                          QList<SelectedEntry>* entries)
 {
-    DbRows r = DbSelect(Session::DbConnection, SelectedEntriesQuery(selection, designatedUnit));
+    DbRows r = DbSelect(conn, SelectedEntriesQuery(selection, designatedUnit));
     return SelectedEntriesFrom(r, entries);
 }
 
-SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& designatedUnit)
+SheetGridRead ReadSheetGrid(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit)
 {
     SheetGridRead out;
-    out.entriesRead = ListSelectedEntries(selection, designatedUnit, &out.entries);
+    out.entriesRead = ListSelectedEntries(conn, selection, designatedUnit, &out.entries);
     return out;
 }
 
-SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString& designatedUnit,
+SheetGridRead ReadRecordSheetGrid(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit,
                                   const QString& categoryCode, const QString& eventCode)
 {
-    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, {EventDefinitionQuery(categoryCode, eventCode),
+    std::vector<DbRows> r = DbSelectBatch(conn, {EventDefinitionQuery(categoryCode, eventCode),
                                                                   SelectedEntriesQuery(selection, designatedUnit)});
     SheetGridRead out;
     out.scoring = EventScoringFrom(EventDefinitionFrom(r[0]));
@@ -152,7 +151,7 @@ SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString
     return out;
 }
 
-SheetEventRead ReadSheetEvent(const QString& category, const QString& event, const EntrySelection& selection,
+SheetEventRead ReadSheetEvent(DbConn* conn, const QString& category, const QString& event, const EntrySelection& selection,
                               const QString& designatedUnit, bool withScoring)
 {
     QList<DbStatement> queries{
@@ -161,7 +160,7 @@ SheetEventRead ReadSheetEvent(const QString& category, const QString& event, con
         SelectedEntriesQuery(selection, designatedUnit)};
     if (withScoring)
         queries << EventDefinitionQuery(category, event);
-    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, queries);
+    std::vector<DbRows> r = DbSelectBatch(conn, queries);
     SheetEventRead out;
     out.groups = DbColumnTextsFrom(r[0], QStringLiteral("zb"));
     out.schools = DbColumnTextsFrom(r[1], QStringLiteral("xx"));
@@ -171,9 +170,9 @@ SheetEventRead ReadSheetEvent(const QString& category, const QString& event, con
     return out;
 }
 
-QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit)
+QList<CodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit)
 {
-    return CodeNames(DbStatement("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
+    return CodeNames(conn, DbStatement("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
                                                 "wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.dddw=? and "
                                                 "wlh_bmxxb.mxlb=? order by wlh_bmxxb.xx")
                          .text(designatedUnit)
@@ -181,11 +180,11 @@ QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& d
                      QStringLiteral("yhm"), QStringLiteral("xx"));
 }
 
-bool ListPassAthletes(const QString& unitName, const QString& account, const QString& categoryCode,
+bool ListPassAthletes(DbConn* conn, const QString& unitName, const QString& account, const QString& categoryCode,
                       QList<PassAthlete>* athletes)
 {
     athletes->clear();
-    DbRows r = DbSelect(Session::DbConnection,
+    DbRows r = DbSelect(conn,
                         DbStatement("select distinct wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,"
                                                    "wlh_bmxxb.xx xx,wlh_xsbm.zb zb from wlh_xsbm,wlh_bmxxb where "
                                                    "wlh_xsbm.yhm=wlh_bmxxb.yhm  and wlh_xsbm.lbdm=wlh_bmxxb.mxlb and "
@@ -201,7 +200,7 @@ bool ListPassAthletes(const QString& unitName, const QString& account, const QSt
                           r.text(QStringLiteral("xx")), r.toInt(QStringLiteral("zb")), QString()});
 
     // The events of every athlete of the unit name in one statement, in code order.
-    DbRows events = DbSelect(Session::DbConnection,
+    DbRows events = DbSelect(conn,
                              DbStatement("select sfzh,mxxm from wlh_xsbm,wlh_bmxxb where "
                                                         "wlh_xsbm.yhm=wlh_bmxxb.yhm and wlh_bmxxb.mxlb=wlh_xsbm.lbdm "
                                                         "and wlh_bmxxb.xx=? and wlh_bmxxb.mxlb=? order by sfzh,mxxm")
@@ -225,11 +224,10 @@ int CustomOrderNumber(const QString& typed, bool* ok)
     return good ? int(value) : 0;
 }
 
-CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QString& eventCode,
+CustomOrderSaveResult SaveCustomOrderRows(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                           const QList<CustomOrderRow>& rows)
 {
     CustomOrderSaveResult result;
-    DbConn* conn = Session::DbConnection;
     // Which rows name an entry of the event: only those count as stored.
     QSet<QString> existing;
     DbRows r = DbSelect(conn, DbStatement("select yhm,sfzh from wlh_xsbm where lbdm=? and mxxm=?")
@@ -297,11 +295,11 @@ QString CustomOrderSaveMessage(const CustomOrderSaveResult& result)
     return head + left.join(QStringLiteral("，")) + QStringLiteral("，这些行未保存。");
 }
 
-bool ListStaffRegistrations(const QString& categoryCode, const QString& designatedUnit,
+bool ListStaffRegistrations(DbConn* conn, const QString& categoryCode, const QString& designatedUnit,
                             QList<StaffRegistration>* registrations)
 {
     registrations->clear();
-    DbRows r = DbSelect(Session::DbConnection,
+    DbRows r = DbSelect(conn,
                         DbStatement("select xx,csrs,ldxm,lddh,jlxm,jldh from wlh_bmxxb where dddw=? "
                                                    "and mxlb=?")
                             .text(designatedUnit)

@@ -4,6 +4,7 @@
 // athletes, the custom order and the team leaders and coaches. Every value is
 // bound to its statement; results come back as plain structs.
 
+#include "common/db/db.h"
 #include "common/competition/selection_conditions.h"
 
 #include <QList>
@@ -31,12 +32,12 @@ std::optional<QString> ChosenSex(const QString& choice);
 DbStatement EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
 
 // Enabled categories in their order (code, name).
-QList<CodeName> ListEnabledCategories();
+QList<CodeName> ListEnabledCategories(DbConn* conn);
 // The events of a category (code, name), by code.
-QList<CodeName> ListCategoryEvents(const QString& categoryCode);
+QList<CodeName> ListCategoryEvents(DbConn* conn, const QString& categoryCode);
 
 // The listed entries without a custom order; -1 when the count fails.
-int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit);
+int CountEntriesWithoutCustomOrder(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit);
 
 // One athlete entry of the selection.
 struct SelectedEntry {
@@ -51,7 +52,7 @@ struct SelectedEntry {
     QString account;     // wlh_xsbm.yhm
 };
 // The entries of the selection in its order; false when the query fails.
-bool ListSelectedEntries(const EntrySelection& selection, const QString& designatedUnit,
+bool ListSelectedEntries(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit,
                          QList<SelectedEntry>* entries);
 
 // An event's raw score count (cjs, 0 when unreadable or below 0, at most 10)
@@ -69,8 +70,8 @@ struct SheetGridRead {
     bool entriesRead = false;
     QList<SelectedEntry> entries;
 };
-SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& designatedUnit);
-SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString& designatedUnit,
+SheetGridRead ReadSheetGrid(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit);
+SheetGridRead ReadRecordSheetGrid(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit,
                                   const QString& categoryCode, const QString& eventCode);
 // What a click on an event of a sheet's list reads, in one round trip: the
 // distinct group codes of its entries made with the designated unit and the
@@ -81,12 +82,12 @@ struct SheetEventRead {
     QStringList schools;
     SheetGridRead grid;
 };
-SheetEventRead ReadSheetEvent(const QString& categoryCode, const QString& eventCode, const EntrySelection& selection,
+SheetEventRead ReadSheetEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode, const EntrySelection& selection,
                               const QString& designatedUnit, bool withScoring);
 
 // The units registered in a category with the designated unit whose account
 // has athlete entries (code = account, name = unit name), by name.
-QList<CodeName> ListEntryPassUnits(const QString& categoryCode, const QString& designatedUnit);
+QList<CodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit);
 
 struct PassAthlete {
     QString sfzh;
@@ -98,7 +99,7 @@ struct PassAthlete {
 };
 // A unit's athletes of a category, each once, with their events; two
 // statements whatever the number of athletes. False when the athlete query fails.
-bool ListPassAthletes(const QString& unitName, const QString& account, const QString& categoryCode,
+bool ListPassAthletes(DbConn* conn, const QString& unitName, const QString& account, const QString& categoryCode,
                       QList<PassAthlete>* athletes);
 
 // One row of the roll-call grid for the custom order save.
@@ -123,7 +124,7 @@ QString CustomOrderSaveMessage(const CustomOrderSaveResult& result);
 int CustomOrderNumber(const QString& typed, bool* ok);
 // Writes the typed custom order of every row that holds a whole number and
 // names an entry of the event; one statement for all of them.
-CustomOrderSaveResult SaveCustomOrderRows(const QString& categoryCode, const QString& eventCode,
+CustomOrderSaveResult SaveCustomOrderRows(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                           const QList<CustomOrderRow>& rows);
 
 // One registration's leaders and coaches (list of the staff pass page).
@@ -137,5 +138,5 @@ struct StaffRegistration {
 };
 // The registrations of a category at the designated unit, in the server's
 // order; false when the query fails.
-bool ListStaffRegistrations(const QString& categoryCode, const QString& designatedUnit,
+bool ListStaffRegistrations(DbConn* conn, const QString& categoryCode, const QString& designatedUnit,
                             QList<StaffRegistration>* registrations);

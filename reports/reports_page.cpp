@@ -27,7 +27,7 @@ void FillCategoryList(QTreeWidget* list)
 {
     const QSignalBlocker block(list);
     list->clear();
-    for (const CodeName& c : ListEnabledCategories())
+    for (const CodeName& c : ListEnabledCategories(Session::DbConnection))
         AddListRow(list, {c.code, c.name});
 }
 
@@ -143,7 +143,7 @@ void ReportsPage::ReportTabSwitch(int index)
         const QSignalBlocker block(ui->模型类别_组合框2);
         ui->模型类别_组合框2->clear();
         ui->领队教练_超级列表框1->clear();
-        for (const CodeName& c : ListEnabledCategories())
+        for (const CodeName& c : ListEnabledCategories(Session::DbConnection))
             ui->模型类别_组合框2->addItem(c.code + QStringLiteral("、") + c.name);
         break;
     }
@@ -182,7 +182,7 @@ void ReportsPage::EntryPassCategorySelected()
     QTreeWidget* units = ui->参赛学校_打印参赛证;
     const QSignalBlocker block(units);
     units->clear();
-    for (const CodeName& u : ListEntryPassUnits(category->text(0), Session::CurrentDesignatedUnit))
+    for (const CodeName& u : ListEntryPassUnits(Session::DbConnection, category->text(0), Session::CurrentDesignatedUnit))
         AddListRow(units, {u.name, u.code});
 }
 
@@ -193,7 +193,7 @@ void ReportsPage::EntryPassUnitSelected()
         return;
     SetupEntryPassGrid();
     QList<PassAthlete> athletes;
-    ListPassAthletes(unit->text(0), unit->text(1), CurrentText(ui->模型类别_打印参赛证, 0), &athletes);
+    ListPassAthletes(Session::DbConnection, unit->text(0), unit->text(1), CurrentText(ui->模型类别_打印参赛证, 0), &athletes);
     QTableWidget* grid = ui->高级表格4;
     grid->setRowCount(int(athletes.size()));
     for (int i = 0; i < athletes.size(); ++i) {
@@ -268,7 +268,7 @@ void ReportsPage::SheetCategorySelected(Sheet sheet)
         ui->标签54->clear();
     state.selection.chosen.categoryCode = category->text(0);
     state.title = category->text(1);
-    for (const CodeName& e : ListCategoryEvents(category->text(0)))
+    for (const CodeName& e : ListCategoryEvents(Session::DbConnection, category->text(0)))
         AddListRow(c.events, {e.code, e.name});
 }
 
@@ -300,7 +300,7 @@ void ReportsPage::SheetEventSelected(Sheet sheet)
 
     // The lists and the grid are read together.
     const SheetEventRead read =
-        ReadSheetEvent(category, eventCode, state.selection, Session::CurrentDesignatedUnit, sheet == Sheet::RecordSheet);
+        ReadSheetEvent(Session::DbConnection, category, eventCode, state.selection, Session::CurrentDesignatedUnit, sheet == Sheet::RecordSheet);
     AddListRow(c.groups, {QStringLiteral("0"), QStringLiteral("全部")});
     for (const QString& code : read.groups)
         AddListRow(c.groups, {code, GroupName(code.toInt())});
@@ -362,7 +362,7 @@ void ReportsPage::SheetSortChanged(Sheet sheet)
     if (index >= 0 && index < kCustomSortIndex) {
         state.selection.orderBy = EntrySortOrder(index);
     } else if (index == kCustomSortIndex) {
-        const int missing = CountEntriesWithoutCustomOrder(state.selection, Session::CurrentDesignatedUnit);
+        const int missing = CountEntriesWithoutCustomOrder(Session::DbConnection, state.selection, Session::CurrentDesignatedUnit);
         if (missing > 0) {
             Dialogs::Message(CustomOrderMissingMessage(), Dialogs::Icon::Warning);
             return;
@@ -427,7 +427,7 @@ void ReportsPage::RollCallSortChanged() { SheetSortChanged(Sheet::RollCall); }
 
 void ReportsPage::FillRollCallGrid()
 {
-    ShowRollCallGrid(ReadSheetGrid(m_rollCall.selection, Session::CurrentDesignatedUnit).entries);
+    ShowRollCallGrid(ReadSheetGrid(Session::DbConnection, m_rollCall.selection, Session::CurrentDesignatedUnit).entries);
 }
 
 void ReportsPage::ShowRollCallGrid(const QList<SelectedEntry>& entries)
@@ -472,7 +472,7 @@ void ReportsPage::SaveCustomOrder()
     for (int r = 0; r < grid->rowCount(); ++r)
         rows.append({CellText(grid, r, 9), CellText(grid, r, 1), CellText(grid, r, 8)});
     const CustomOrderSaveResult result =
-        SaveCustomOrderRows(CurrentText(ui->模型类别_打印检录单超级列表框, 0), CurrentText(ui->模型项目_超级列表框4, 0), rows);
+        SaveCustomOrderRows(Session::DbConnection, CurrentText(ui->模型类别_打印检录单超级列表框, 0), CurrentText(ui->模型项目_超级列表框4, 0), rows);
     const QString message = CustomOrderSaveMessage(result);
     const bool clean = result.empty + result.notWhole + result.missing == 0;
     if (!message.isEmpty())
@@ -526,7 +526,7 @@ void ReportsPage::RecordSheetSortChanged() { SheetSortChanged(Sheet::RecordSheet
 
 void ReportsPage::FillScoreRecordGrid()
 {
-    ShowScoreRecordGrid(ReadRecordSheetGrid(m_recordSheet.selection, Session::CurrentDesignatedUnit,
+    ShowScoreRecordGrid(ReadRecordSheetGrid(Session::DbConnection, m_recordSheet.selection, Session::CurrentDesignatedUnit,
                                             CurrentText(ui->模型类别_打印成绩记录单超级列表框1, 0),
                                             CurrentText(ui->模型项目_成绩记录表_超级列表框1, 0)));
 }
@@ -607,7 +607,7 @@ void ReportsPage::ListLeadersAndCoaches()
     const QString text = ui->模型类别_组合框2->currentText();
     const QString category = text.section(QStringLiteral("、"), 0, 0);
     QList<StaffRegistration> registrations;
-    if (!ListStaffRegistrations(category, Session::CurrentDesignatedUnit, &registrations))
+    if (!ListStaffRegistrations(Session::DbConnection, category, Session::CurrentDesignatedUnit, &registrations))
         return;
     for (int i = 0; i < registrations.size(); ++i) {
         const StaffRegistration& r = registrations[i];

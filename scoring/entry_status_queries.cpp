@@ -1,7 +1,6 @@
 #include "scoring/entry_status_queries.h"
 
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
 DbStatement StatusUnitCondition(const QString& designatedUnit)
 {
@@ -10,11 +9,11 @@ DbStatement StatusUnitCondition(const QString& designatedUnit)
     return DbStatement(" wlh_bmxxb.dddw=?").text(designatedUnit);
 }
 
-bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement& unitCondition,
+bool LoadEntryStatusRows(DbConn* conn, const DbStatement& categoryCondition, const DbStatement& unitCondition,
                          QList<EntryStatusRow>* rows)
 {
     rows->clear();
-    DbRows r = DbSelect(Session::DbConnection,
+    DbRows r = DbSelect(conn,
                         "select wlh_bmxxb.xx,wlh_bmxxb.csrs,wlh_bmxxb.user6,count(wlh_cjb.yhm) from "
                                        "wlh_bmxxb left join wlh_cjb on wlh_bmxxb.yhm=wlh_cjb.yhm and "
                                        "wlh_bmxxb.mxlb=wlh_cjb.lbdm where  "

@@ -21,5 +21,5 @@ DbStatement StatusUnitCondition(const QString& designatedUnit);
 // The units registered under the category condition (the score entry page's
 // ScoreEntryStatusFilter) and the unit condition, in the server's order. Units
 // with the same school and counts come as one row. False when the query fails.
-bool LoadEntryStatusRows(const DbStatement& categoryCondition, const DbStatement& unitCondition,
+bool LoadEntryStatusRows(DbConn* conn, const DbStatement& categoryCondition, const DbStatement& unitCondition,
                          QList<EntryStatusRow>* rows);

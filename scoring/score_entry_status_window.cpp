@@ -33,7 +33,7 @@ void ScoreEntryStatusWindow::LoadScoreEntryStatus(const QString& categoryName)
         grid->setColumnWidth(c, widths[c]);
 
     QList<EntryStatusRow> rows;
-    if (!LoadEntryStatusRows(m_categoryCondition, StatusUnitCondition(Session::CurrentDesignatedUnit), &rows))
+    if (!LoadEntryStatusRows(Session::DbConnection, m_categoryCondition, StatusUnitCondition(Session::CurrentDesignatedUnit), &rows))
         return;
     grid->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {

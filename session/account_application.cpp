@@ -50,7 +50,7 @@ void AccountApplication::SubmitAccountApplication()
         return;
 
     const QString name = ui->用户名_编辑框1->text();
-    const int existing = AccountNameCount(name);
+    const int existing = AccountNameCount(Session::DbConnection, name);
     if (existing > 0) {
         Dialogs::Message(QStringLiteral("用户名已存在！请换名。"), Dialogs::Icon::Warning);
         return;
@@ -67,7 +67,7 @@ void AccountApplication::SubmitAccountApplication()
     // an account is never written without its password hash.
     const DbWriteFate fate;
     const bool stored = existing == 0
-                        && InsertAccount(account, PasswordHash(ui->密码_编辑框2->text()));
+                        && InsertAccount(Session::DbConnection, account, PasswordHash(ui->密码_编辑框2->text()));
     if (!stored) {
         FateKnownMessage(fate, QStringLiteral("申请失败！"), Dialogs::Icon::Critical);
         return;

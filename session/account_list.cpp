@@ -1,4 +1,5 @@
 #include "session/account_list.h"
+#include "common/db/session.h"
 
 #include "common/db/db.h"
 #include "common/ui/connection_notices.h"
@@ -48,7 +49,7 @@ void SetCurrentReviewed(QTreeWidget* list, const QString& flag, const QString& n
         return;
     }
     const QString account = item->text(NameColumn);
-    if (!SetAccountReviewed(account, flag))
+    if (!SetAccountReviewed(Session::DbConnection, account, flag))
         return;
     item->setText(ReviewColumn, flag);
     Dialogs::Message(account + done, Dialogs::Icon::Information);
@@ -62,7 +63,7 @@ bool DeleteCurrent(const QTreeWidget* list)
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除‘") + account + QStringLiteral("’吗？")))
         return false;
     const DbWriteFate fate;
-    if (!DeleteAccount(account)) {
+    if (!DeleteAccount(Session::DbConnection, account)) {
         FateKnownMessage(fate, QStringLiteral("删除失败！"), Dialogs::Icon::Critical);
         return false;
     }

@@ -2,10 +2,8 @@
 
 #include "common/db/db_statement.h"
 #include "common/db/db_table_rows.h"
-#include "common/db/session.h"
 
 namespace {
-DbConn* conn() { return Session::DbConnection; }
 
 // Every column but the password.
 const char kSelectAccounts[] = "select yhm,yhlx,xm,lxdh,gzdw,dwdz,dwdh,dzyj,qq,bz,sfsh,sqrq,dlrq from wlh_yhb ";
@@ -44,10 +42,10 @@ AccountRecord readRow(const DbRows& r)
     return a;
 }
 
-QList<AccountRecord> readAll(const DbStatement& query, bool* ok)
+QList<AccountRecord> readAll(DbConn* conn, const DbStatement& query, bool* ok)
 {
     QList<AccountRecord> out;
-    DbRows r = DbSelect(conn(), query);
+    DbRows r = DbSelect(conn, query);
     if (ok)
         *ok = r.ok();
     while (r.next())
@@ -57,18 +55,18 @@ QList<AccountRecord> readAll(const DbStatement& query, bool* ok)
 
 // An update that touched no row either found the values unchanged or found no
 // account at all; only the second is a failure.
-bool updatedExisting(const QString& name)
+bool updatedExisting(DbConn* conn, const QString& name)
 {
-    return DbAffectedRows(conn()) > 0 || AccountNameCount(name) > 0;
+    return DbAffectedRows(conn) > 0 || AccountNameCount(conn, name) > 0;
 }
 }
 
-QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const DbStatement& order,
+QList<AccountRecord> ReadUnitAccounts(DbConn* conn, const std::optional<QString>& unitContains, const DbStatement& order,
                                       bool* ok)
 {
     if (!unitContains)
-        return readAll(DbStatement(kSelectAccounts) + "where yhlx='1' " + order, ok);
-    return readAll((DbStatement(kSelectAccounts) + "where yhlx='1' and gzdw like ?" + kDbLikeEscape + " ")
+        return readAll(conn, DbStatement(kSelectAccounts) + "where yhlx='1' " + order, ok);
+    return readAll(conn, (DbStatement(kSelectAccounts) + "where yhlx='1' and gzdw like ?" + kDbLikeEscape + " ")
                        .text(DbLikeContains(*unitContains))
                        + order,
                    ok);
@@ -89,64 +87,64 @@ DbStatement UnitSortOrder(int column, bool descending)
     return " order by " + field + (descending ? DbStatement(" desc") : DbStatement(" asc"));
 }
 
-QList<AccountRecord> ReadAdminAccounts(bool* ok)
+QList<AccountRecord> ReadAdminAccounts(DbConn* conn, bool* ok)
 {
-    return readAll(DbStatement(kSelectAccounts)
+    return readAll(conn, DbStatement(kSelectAccounts)
                                + "where (yhlx='2' or yhlx='3') and yhm<>'admin' "
                                                 "order by sfsh,sqrq desc",
                    ok);
 }
 
-QList<AccountRecord> ReadReviewStatus()
+QList<AccountRecord> ReadReviewStatus(DbConn* conn)
 {
-    return readAll(DbStatement("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
+    return readAll(conn, DbStatement("select gzdw,sfsh,sqrq from wlh_yhb where yhlx='1' "
                                               "order by sfsh,sqrq desc"),
                    nullptr);
 }
 
-int AccountNameCount(const QString& name)
+int AccountNameCount(DbConn* conn, const QString& name)
 {
-    DbRows r = DbSelect(conn(), DbStatement("select count(*) a from wlh_yhb where yhm=?").text(name));
+    DbRows r = DbSelect(conn, DbStatement("select count(*) a from wlh_yhb where yhm=?").text(name));
     return r.ok() && r.next() ? r.toInt(QStringLiteral("a")) : -1;
 }
 
-bool ReadAccount(const QString& name, AccountRecord* out)
+bool ReadAccount(DbConn* conn, const QString& name, AccountRecord* out)
 {
     bool ok = false;
-    const QList<AccountRecord> rows = readAll((DbStatement(kSelectAccounts) + "where yhm=?").text(name), &ok);
+    const QList<AccountRecord> rows = readAll(conn, (DbStatement(kSelectAccounts) + "where yhm=?").text(name), &ok);
     if (!ok || rows.isEmpty())
         return false;
     *out = rows.first();
     return true;
 }
 
-bool InsertAccount(const AccountRecord& account, const QString& passwordHash)
+bool InsertAccount(DbConn* conn, const AccountRecord& account, const QString& passwordHash)
 {
     if (passwordHash.isEmpty() || !account.AppliedAt.isValid())
         return false;
     DbAssignments set;
     set.text("yhm", account.Name).text("mm", passwordHash);
     assignDetails(set, account).date("sqrq", account.AppliedAt, 12);
-    return DbInsertRow(conn(), "wlh_yhb", set);
+    return DbInsertRow(conn, "wlh_yhb", set);
 }
 
-bool UpdateAccount(const AccountRecord& account, const QString& newPasswordHash)
+bool UpdateAccount(DbConn* conn, const AccountRecord& account, const QString& newPasswordHash)
 {
     const bool newPassword = !newPasswordHash.isEmpty();
     DbAssignments set;
     if (newPassword)
         set.text("mm", newPasswordHash);
     assignDetails(set, account);
-    return DbUpdateRows(conn(), "wlh_yhb", set, accountNamed(account.Name)) && updatedExisting(account.Name);
+    return DbUpdateRows(conn, "wlh_yhb", set, accountNamed(account.Name)) && updatedExisting(conn, account.Name);
 }
 
-bool SetAccountReviewed(const QString& name, const QString& flag)
+bool SetAccountReviewed(DbConn* conn, const QString& name, const QString& flag)
 {
-    return DbUpdateRows(conn(), "wlh_yhb", DbAssignments().text("sfsh", flag), accountNamed(name))
-           && updatedExisting(name);
+    return DbUpdateRows(conn, "wlh_yhb", DbAssignments().text("sfsh", flag), accountNamed(name))
+           && updatedExisting(conn, name);
 }
 
-bool DeleteAccount(const QString& name)
+bool DeleteAccount(DbConn* conn, const QString& name)
 {
-    return DbDeleteRows(conn(), "wlh_yhb", accountNamed(name));
+    return DbDeleteRows(conn, "wlh_yhb", accountNamed(name));
 }

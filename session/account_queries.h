@@ -32,7 +32,7 @@ struct AccountRecord {
 // with `unitContains`, only those whose work unit contains that text (an
 // empty text leaves out accounts without a work unit). `ok` is false when the
 // statement fails, and the list is then empty.
-QList<AccountRecord> ReadUnitAccounts(const std::optional<QString>& unitContains, const DbStatement& order,
+QList<AccountRecord> ReadUnitAccounts(DbConn* conn, const std::optional<QString>& unitContains, const DbStatement& order,
                                       bool* ok);
 // Unapproved first, newest application first.
 DbStatement UsualUnitOrder();
@@ -42,25 +42,25 @@ DbStatement UnitSortOrder(int column, bool descending);
 
 // Referee and super user accounts (types "2" and "3") but `admin`,
 // unapproved first, newest application first.
-QList<AccountRecord> ReadAdminAccounts(bool* ok);
+QList<AccountRecord> ReadAdminAccounts(DbConn* conn, bool* ok);
 
 // Unit accounts for the review status list: work unit, approval and
 // application date only, unapproved first, newest application first.
-QList<AccountRecord> ReadReviewStatus();
+QList<AccountRecord> ReadReviewStatus(DbConn* conn);
 
 // Accounts named `name`, of any type; -1 when the count fails.
-int AccountNameCount(const QString& name);
+int AccountNameCount(DbConn* conn, const QString& name);
 // The account named `name` without its password; false when there is none
 // or it cannot be read.
-bool ReadAccount(const QString& name, AccountRecord* out);
+bool ReadAccount(DbConn* conn, const QString& name, AccountRecord* out);
 
 // Inserts a new account holding `passwordHash` as its password; `dlrq` is left
 // empty. An empty hash is refused (false) so no account is ever stored without one.
-bool InsertAccount(const AccountRecord& account, const QString& passwordHash);
+bool InsertAccount(DbConn* conn, const AccountRecord& account, const QString& passwordHash);
 // Rewrites everything but the name and the two dates of the account
 // `account.Name`; the password only when `newPasswordHash` is not empty.
 // False also when no such account exists any more.
-bool UpdateAccount(const AccountRecord& account, const QString& newPasswordHash);
+bool UpdateAccount(DbConn* conn, const AccountRecord& account, const QString& newPasswordHash);
 // Sets the approval flag ("Y" / "N"); false also when there is no such account.
-bool SetAccountReviewed(const QString& name, const QString& flag);
-bool DeleteAccount(const QString& name);
+bool SetAccountReviewed(DbConn* conn, const QString& name, const QString& flag);
+bool DeleteAccount(DbConn* conn, const QString& name);

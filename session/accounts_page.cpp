@@ -1,4 +1,5 @@
 #include "session/accounts_page.h"
+#include "common/db/session.h"
 
 #include "ui_accounts_page.h"
 
@@ -35,7 +36,7 @@ void AccountsPage::Enter()
 
 void AccountsPage::FillUnitAccountList(const std::optional<QString>& unitContains, const DbStatement& order)
 {
-    AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(unitContains, order, nullptr), true);
+    AccountList::Fill(ui->用户管理_超级列表框5, ReadUnitAccounts(Session::DbConnection, unitContains, order, nullptr), true);
 }
 
 void AccountsPage::RefreshUnitAccountList()

@@ -84,13 +84,13 @@ void PermissionsPage::SaveSystemSettings()
     s.MaxEntriesPerCategory = TruncatedCount(ui->编辑框50->text());
     s.MaxEntriesPerPerson = TruncatedCount(ui->编辑框53->text());
     s.ResultsAddress = ui->编辑框48->text();
-    if (WriteSystemSettings(s))
+    if (WriteSystemSettings(Session::DbConnection, s))
         Dialogs::Message(QStringLiteral("修改成功"), Dialogs::Icon::Information);
 }
 
 void PermissionsPage::RefreshAdminAccountList()
 {
-    AccountList::Fill(ui->用户管理_超级列表框2, ReadAdminAccounts(nullptr), false);
+    AccountList::Fill(ui->用户管理_超级列表框2, ReadAdminAccounts(Session::DbConnection, nullptr), false);
 }
 
 void PermissionsPage::AdminAccountSelected()
@@ -113,7 +113,7 @@ void PermissionsPage::RevokeAdminAccountApproval() { m_actions.Revoke(); }
 void PermissionsPage::Purge(PurgeTable table, QPushButton* caption)
 {
     QString typed;
-    const int count = PurgeCount(table);
+    const int count = PurgeCount(Session::DbConnection, table);
     if (count >= 0) {
         if (caption)
             caption->setText(QStringLiteral("清空用户信息\n（") + QString::number(count)
@@ -131,7 +131,7 @@ void PermissionsPage::Purge(PurgeTable table, QPushButton* caption)
     }
     if (!Dialogs::Confirm(QStringLiteral("您真的要清空该数据吗？")))
         return;
-    if (PurgeRows(table))
+    if (PurgeRows(Session::DbConnection, table))
         Dialogs::Message(QStringLiteral("清空数据成功"), Dialogs::Icon::Information);
 }
 

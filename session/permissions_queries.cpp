@@ -1,13 +1,11 @@
 #include "session/permissions_queries.h"
 
 #include "common/db/db_statement.h"
-#include "common/db/session.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-DbConn* conn() { return Session::DbConnection; }
 
 // The table and the condition of each purge: unit accounts only, so that
 // referee and super user accounts stay; every row of the other tables.
@@ -43,9 +41,9 @@ SystemSettings ReadSystemSettings(DbConn* c)
             r.text(QStringLiteral("bz"))};
 }
 
-bool WriteSystemSettings(const SystemSettings& s)
+bool WriteSystemSettings(DbConn* conn, const SystemSettings& s)
 {
-    return DbRun(conn(), DbStatement("update wlh_qxsz set ckbt=?,bmkqsj=?,bmgbsj=?,yhsq=?,yhdl=?,"
+    return DbRun(conn, DbStatement("update wlh_qxsz set ckbt=?,bmkqsj=?,bmgbsj=?,yhsq=?,yhdl=?,"
                                                     "mxbmrs=?,bmrcx=?,bz=? where ID='123456'")
                              .text(s.Title)
                              .date(s.RegistrationOpens, 12)
@@ -71,15 +69,15 @@ int TruncatedCount(const QString& typed)
     return int(whole);
 }
 
-int PurgeCount(PurgeTable table)
+int PurgeCount(DbConn* conn, PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    DbRows r = DbSelect(conn(), "select count(*) from " + DbStatement(t.table) + t.condition);
+    DbRows r = DbSelect(conn, "select count(*) from " + DbStatement(t.table) + t.condition);
     return r.ok() ? r.toInt(QStringLiteral("count(*)")) : -1;
 }
 
-bool PurgeRows(PurgeTable table)
+bool PurgeRows(DbConn* conn, PurgeTable table)
 {
     const PurgeTarget t = targetOf(table);
-    return DbExecute(conn(), "delete from " + DbStatement(t.table) + t.condition);
+    return DbExecute(conn, "delete from " + DbStatement(t.table) + t.condition);
 }

@@ -23,7 +23,7 @@ struct SystemSettings {
 
 // Without the row every value is empty.
 SystemSettings ReadSystemSettings(DbConn* conn);
-bool WriteSystemSettings(const SystemSettings& settings);
+bool WriteSystemSettings(DbConn* conn, const SystemSettings& settings);
 // A typed count as stored: the number truncated toward zero, 0 for a text
 // that is no number.
 int TruncatedCount(const QString& typed);
@@ -31,6 +31,6 @@ int TruncatedCount(const QString& typed);
 // The tables a purge empties, each with one button of the page.
 enum class PurgeTable { UnitAccounts, Categories, Events, TeamRecords, AthleteEntries };
 // Rows the purge would remove; -1 when the count fails.
-int PurgeCount(PurgeTable table);
+int PurgeCount(DbConn* conn, PurgeTable table);
 // Removes those rows in one statement.
-bool PurgeRows(PurgeTable table);
+bool PurgeRows(DbConn* conn, PurgeTable table);

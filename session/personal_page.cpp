@@ -65,7 +65,7 @@ void PersonalPage::EnterPersonalPage()
     ui->密码_编辑框2->clear();
     ui->确认密码_编辑框3->clear();
     AccountRecord a;
-    if (!ReadAccount(Session::CurrentUserName, &a))
+    if (!ReadAccount(Session::DbConnection, Session::CurrentUserName, &a))
         return;
     ui->用户名_编辑框1->setText(a.Name);
     ShowAccountDetails(detailBoxes(ui), a);
@@ -97,7 +97,7 @@ void PersonalPage::SavePersonalInfo()
                               ui->透明标签_个人18, ui->透明标签_个人20, ui->透明标签_个人21, ui->透明标签_个人9})))
         return;
     const DbWriteFate fate;
-    if (WriteOwnAccount(Session::CurrentUserName, a, password)) {
+    if (WriteOwnAccount(Session::DbConnection, Session::CurrentUserName, a, password)) {
         Dialogs::Message(QStringLiteral("修改成功!"));
         // A saved password is not left in the boxes.
         ui->密码_编辑框2->clear();
@@ -141,7 +141,7 @@ void PersonalPage::FillRegisteredCategories()
     }
     clearParticipatingDisplay();
     SetupParticipatingUnitSummaryGrid();
-    for (const DbCodeName& c : RegisteredCategories(Session::CurrentUserName))
+    for (const DbCodeName& c : RegisteredCategories(Session::DbConnection, Session::CurrentUserName))
         AddListRow(ui->个人信息_模型类别_超级列表框1, {c.code, c.name});
 }
 
@@ -160,14 +160,14 @@ void PersonalPage::LoadParticipatingUnitCategory()
     const QString code = item->text(0);
 
     ChosenDesignatedUnit u;
-    if (ReadChosenDesignatedUnit(Session::CurrentUserName, code, &u))
+    if (ReadChosenDesignatedUnit(Session::DbConnection, Session::CurrentUserName, code, &u))
         showChosenUnit(u);
     else
         clearParticipatingDisplay();
 
     SetupParticipatingUnitSummaryGrid();
     QList<TeamSummaryRow> rows;
-    if (!ReadTeamSummary(Session::CurrentUserName, code, &rows))
+    if (!ReadTeamSummary(Session::DbConnection, Session::CurrentUserName, code, &rows))
         return;
     QTableWidget* grid = ui->高级表格7;
     grid->setRowCount(int(rows.size()) + 1);

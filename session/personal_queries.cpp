@@ -3,14 +3,9 @@
 #include "common/db/db_statement.h"
 #include "common/db/db_table_rows.h"
 #include "common/db/passwords.h"
-#include "common/db/session.h"
 #include "common/groups/groups.h"
 
-namespace {
-DbConn* conn() { return Session::DbConnection; }
-}
-
-bool WriteOwnAccount(const QString& user, const AccountRecord& d, const QString& newPassword)
+bool WriteOwnAccount(DbConn* conn, const QString& user, const AccountRecord& d, const QString& newPassword)
 {
     QString hash;
     if (!newPassword.isEmpty()) {
@@ -23,21 +18,21 @@ bool WriteOwnAccount(const QString& user, const AccountRecord& d, const QString&
         set.text("mm", hash);
     set.text("xm", d.PersonName).text("gzdw", d.Unit).text("dwdz", d.UnitAddress).text("dwdh", d.UnitPhone);
     set.text("lxdh", d.Phone).text("dzyj", d.Email).text("qq", d.Qq).text("bz", d.Remark);
-    return DbUpdateRows(conn(), "wlh_yhb", set, DbStatement("yhm=?").text(user));
+    return DbUpdateRows(conn, "wlh_yhb", set, DbStatement("yhm=?").text(user));
 }
 
-QList<DbCodeName> RegisteredCategories(const QString& user)
+QList<DbCodeName> RegisteredCategories(DbConn* conn, const QString& user)
 {
     DbStatement query("select lbdm,lbmc from wlh_bmxxb,wlh_mxlb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm "
                                      "and sfqy='Y' AND yhm=?");
     query.text(user);
-    return DbCodeNames(conn(), query, QStringLiteral("lbdm"), QStringLiteral("lbmc"));
+    return DbCodeNames(conn, query, QStringLiteral("lbdm"), QStringLiteral("lbmc"));
 }
 
-bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode, ChosenDesignatedUnit* out)
+bool ReadChosenDesignatedUnit(DbConn* conn, const QString& user, const QString& categoryCode, ChosenDesignatedUnit* out)
 {
     const DbRows r = DbSelect(
-        conn(), DbStatement("select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,sfcy,jsgg,jsrq,jsbmjz,xxcjlr "
+        conn, DbStatement("select dwmc,dwdz,xxfz,xxdh,jsfz,jsdh,xxjj,szqy,sfcy,jsgg,jsrq,jsbmjz,xxcjlr "
                                            "from wlh_bmxxb,wlh_mxjsdw,wlh_dddw where wlh_bmxxb.mxlb=wlh_mxjsdw.mxlb and "
                                            "wlh_bmxxb.dddw=wlh_mxjsdw.dddw and wlh_mxjsdw.dddw=wlh_dddw.dwmc and "
                                            "wlh_bmxxb.mxlb=? AND wlh_bmxxb.yhm=?")
@@ -48,11 +43,11 @@ bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode, 
     return !r.isEmpty();
 }
 
-bool ReadTeamSummary(const QString& user, const QString& categoryCode, QList<TeamSummaryRow>* out)
+bool ReadTeamSummary(DbConn* conn, const QString& user, const QString& categoryCode, QList<TeamSummaryRow>* out)
 {
     out->clear();
     DbRows r = DbSelect(
-        conn(),
+        conn,
         DbStatement(
             "SELECT wlh_bmxxb.xx xx,wlh_bmxxb.zb zb,wlh_bmxxb.lxdh lxdh,wlh_bmxxb.ldxm ldxm,"
                            "wlh_bmxxb.lddh lddh,wlh_bmxxb.jlxm jlxm,wlh_bmxxb.jldh jldh,wlh_bmxxb.csrs csrs,count(*) csrx "

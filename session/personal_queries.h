@@ -17,10 +17,10 @@
 // e-mail, qq, remark; not the type nor the approval). An empty `newPassword`
 // leaves the password as it is; otherwise its argon2id hash replaces it.
 // False when the hash cannot be made or the server refuses the update.
-bool WriteOwnAccount(const QString& user, const AccountRecord& data, const QString& newPassword);
+bool WriteOwnAccount(DbConn* conn, const QString& user, const AccountRecord& data, const QString& newPassword);
 
 // The enabled categories in which `user` has a team registration.
-QList<DbCodeName> RegisteredCategories(const QString& user);
+QList<DbCodeName> RegisteredCategories(DbConn* conn, const QString& user);
 
 // The designated unit that `user`'s registration in a category chose, with
 // that unit's competition data for the category.
@@ -28,7 +28,7 @@ struct ChosenDesignatedUnit {
     DesignatedUnitRecord unit;
     UnitCategorySettings category;
 };
-bool ReadChosenDesignatedUnit(const QString& user, const QString& categoryCode,
+bool ReadChosenDesignatedUnit(DbConn* conn, const QString& user, const QString& categoryCode,
                               ChosenDesignatedUnit* out);
 
 // One team of `user` in a category with its entry count.
@@ -38,7 +38,7 @@ struct TeamSummaryRow {
     int entries = 0;    // count of the team's entries
 };
 // The teams that have entries, by group; false when the query fails.
-bool ReadTeamSummary(const QString& user, const QString& categoryCode, QList<TeamSummaryRow>* out);
+bool ReadTeamSummary(DbConn* conn, const QString& user, const QString& categoryCode, QList<TeamSummaryRow>* out);
 
 // The group name of a stored group code ("1" gives "小学"); any other text unchanged.
 QString GroupNameOfCode(const QString& code);

@@ -13,7 +13,7 @@ bool ReadRefereeContact(const QString& account, RefereeContact* out)
 {
     *out = RefereeContact();
     AccountRecord a;
-    if (!ReadAccount(account, &a))
+    if (!ReadAccount(Session::DbConnection, account, &a))
         return false;
     *out = {a.PersonName, a.Unit, a.Phone};
     return true;

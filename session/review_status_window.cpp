@@ -1,4 +1,5 @@
 #include "session/review_status_window.h"
+#include "common/db/session.h"
 
 #include "ui_review_status_window.h"
 
@@ -20,7 +21,7 @@ ReviewStatusWindow::~ReviewStatusWindow() { delete ui; }
 void ReviewStatusWindow::LoadReviewStatus()
 {
     ui->超级列表框1->clear();
-    const QList<AccountRecord> rows = ReadReviewStatus();
+    const QList<AccountRecord> rows = ReadReviewStatus(Session::DbConnection);
     QList<QTreeWidgetItem*> items;
     for (int i = 0; i < rows.size(); ++i) {
         const AccountRecord& a = rows[i];

@@ -65,7 +65,7 @@ void UserEditor::LoadUserEditor()
     ui->组合框1->setEnabled(!unitAccounts);
 
     AccountRecord a;
-    if (!ReadAccount(m_editedUserName, &a))
+    if (!ReadAccount(Session::DbConnection, m_editedUserName, &a))
         return;
     m_editedUserReviewed = a.Reviewed;
     ui->用户名_编辑框1->setText(a.Name);
@@ -132,7 +132,7 @@ void UserEditor::SaveUserAccount()
 
     if (m_mode == AddMode) {
         a.Name = ui->用户名_编辑框1->text();
-        const int existing = AccountNameCount(a.Name);
+        const int existing = AccountNameCount(Session::DbConnection, a.Name);
         if (existing > 0) {
             showMessage("用户名已存在！请换名。");
             return;
@@ -140,7 +140,7 @@ void UserEditor::SaveUserAccount()
         a.Type = m_editedUserType;
         a.AppliedAt = Session::ServerNow;
         // A failed count or a hash that cannot be made stores nothing.
-        if (existing != 0 || !InsertAccount(a, PasswordHash(password))) {
+        if (existing != 0 || !InsertAccount(Session::DbConnection, a, PasswordHash(password))) {
             FateKnownMessage(fate, QStringLiteral("申请失败！"), Dialogs::Icon::Critical);
             return;
         }
@@ -156,7 +156,7 @@ void UserEditor::SaveUserAccount()
                 return;
             }
         }
-        if (!UpdateAccount(a, newHash)) {
+        if (!UpdateAccount(Session::DbConnection, a, newHash)) {
             FateKnownMessage(fate, QStringLiteral("修改失败！"), Dialogs::Icon::Critical);
             return;
         }

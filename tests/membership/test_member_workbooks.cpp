@@ -292,7 +292,7 @@ private slots:
         const auto before = DbStatementCount();
         const HeldWriteRace race = RaceAgainstHeldWrite(
             {"insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb) values " + firstRows.join(QLatin1Char(','))},
-            [&] { count = ImportMemberRecords(sheet); });
+            [&] { count = ImportMemberRecords(Session::DbConnection, sheet); });
         const int statements = int(DbStatementCount() - before) - race.statements;
         QVERIFY(race.finished);
         QVERIFY(race.waited);
