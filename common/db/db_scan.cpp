@@ -112,7 +112,9 @@ DbSqlScan DbScanSql(QStringView s)
             qsizetype j = i;
             while (j < n && isWordChar(s[j]))
                 ++j;
-            if (!afterFirst) {
+            const bool wanted = out.keyword.isEmpty() || second.isEmpty()
+                                || (withDepth >= 0 && !withDecided && depth == withDepth);
+            if (!afterFirst && wanted) {
                 const QString word = s.mid(i, j - i).toString().toLower();
                 if (out.keyword.isEmpty()) {
                     out.keyword = word;

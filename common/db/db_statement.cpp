@@ -106,7 +106,11 @@ DbStatement& DbStatement::operator+=(const DbStatement& piece)
         refused_ = piece.refused_;
     sql_ += piece.sql_;
     values_ += piece.values_;
-    placeholders_ = int(placeholderPositions(sql_).size());
+    // Counted piece by piece: a statement grown from many pieces is not read
+    // again at each one. The whole text is read once more when it is written
+    // out (error(), sql()), so a piece that opened a quote or a comment the
+    // next one closes cannot misplace a value.
+    placeholders_ += piece.placeholders_;
     return *this;
 }
 
@@ -122,20 +126,22 @@ QString DbStatement::error() const
 {
     if (!refused_.isEmpty())
         return refused_;
-    if (values_.size() != placeholders_)
-        return QStringLiteral("%1 placeholders but %2 values").arg(placeholders_).arg(values_.size());
+    const qsizetype placeholders = placeholderPositions(sql_).size();
+    if (values_.size() != placeholders)
+        return QStringLiteral("%1 placeholders but %2 values").arg(placeholders).arg(values_.size());
     return QString();
 }
 
 QString DbStatement::sql(DbConn* conn) const
 {
-    if (!ok())
+    const QList<qsizetype> positions = placeholderPositions(sql_);
+    if (!refused_.isEmpty() || positions.size() != values_.size())
         return QString();
     QString out;
     out.reserve(sql_.size() + values_.size() * 16);
     qsizetype from = 0;
     int n = 0;
-    for (qsizetype at : placeholderPositions(sql_)) {
+    for (qsizetype at : positions) {
         out += QStringView(sql_).mid(from, at - from);
         const Value& v = values_[n++];
         if (v.quoted)
