@@ -1,3 +1,4 @@
+#include "common/print/print_fonts.h"
 #include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/qt_translation.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Without it Qt may take Japanese glyph shapes from the CJK font.
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    // The forms' 宋体, 黑体 and 楷体_GB2312 show in the fonts that stand for them.
+    PrintFonts::InstallSubstitutions();
     // Qt's own texts (dialog buttons, file dialogs, print preview) in Chinese too.
     InstallQtChineseTranslation();
     // A server that cannot be reached is said so, whatever the action.

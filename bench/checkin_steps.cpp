@@ -66,7 +66,7 @@ struct CheckinBench {
     // 下一页: athletes 21 to 40.
     bool nextPage()
     {
-        page.Athletes().NextPage();
+        page.CheckinNextPage();
         SettleWindows();
         QTableWidget* grid = W<QTableWidget>("高级表格5");
         return page.Athletes().PageNumber() == 2 && grid->rowCount() == 21

@@ -11,6 +11,11 @@ Only 127.0.0.1 is listened on and connected to. The order of the bytes is
 kept; data is read only while less than a bounded amount waits in a
 direction, and at most MAX_CONNECTIONS links are open at once. Prints
 "ready" on its own line once it listens; ends on SIGTERM or SIGINT.
+
+SIGUSR1 silences every link open at that moment, as a router that has
+forgotten an idle link does: its bytes are read and dropped in both
+directions and neither end is closed, so neither end learns of it. Links
+made later are served as usual. Prints "silenced" once done.
 """
 
 import asyncio
@@ -23,8 +28,28 @@ MAX_WAITING = 8 * 1024 * 1024   # bytes held back per direction
 CHUNK = 256 * 1024
 
 
-async def pump(reader, writer, delay, slots):
-    """Copies reader to writer, each chunk sent `delay` seconds after it came."""
+class Links:
+    """Serial numbers of the links, and up to which one they are silenced."""
+
+    def __init__(self):
+        self.opened = 0
+        self.silenced = 0
+
+    def new(self):
+        self.opened += 1
+        return self.opened
+
+    def silence_open_ones(self):
+        self.silenced = self.opened
+        print("silenced", flush=True)
+
+    def silent(self, serial):
+        return serial <= self.silenced
+
+
+async def pump(reader, writer, delay, slots, links, serial):
+    """Copies reader to writer, each chunk sent `delay` seconds after it came;
+    drops what comes once the link is silenced."""
     loop = asyncio.get_running_loop()
     queue = asyncio.Queue()
 
@@ -51,6 +76,8 @@ async def pump(reader, writer, delay, slots):
             data = await reader.read(CHUNK)
             if not data:
                 break
+            if links.silent(serial):
+                continue
             slots.hold_bytes(len(data))
             queue.put_nowait((loop.time() + delay, data))
     except (ConnectionError, OSError):
@@ -88,18 +115,20 @@ async def main():
     listen_port, target_port = int(sys.argv[1]), int(sys.argv[2])
     delays = [float(d) / 1000.0 for d in sys.argv[3].split(",") if d.strip()]
     open_links = asyncio.Semaphore(MAX_CONNECTIONS)
+    links = Links()
 
     def handler(delay):
         async def handle(client_reader, client_writer):
             async with open_links:
+                serial = links.new()
                 try:
                     server_reader, server_writer = await asyncio.open_connection(HOST, target_port)
                 except OSError:
                     client_writer.close()
                     return
                 await asyncio.gather(
-                    pump(client_reader, server_writer, delay, Budget()),
-                    pump(server_reader, client_writer, delay, Budget()))
+                    pump(client_reader, server_writer, delay, Budget(), links, serial),
+                    pump(server_reader, client_writer, delay, Budget(), links, serial))
                 for w in (client_writer, server_writer):
                     w.close()
         return handle
@@ -110,6 +139,7 @@ async def main():
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
+    loop.add_signal_handler(signal.SIGUSR1, links.silence_open_ones)
     print("ready", flush=True)
     await stop.wait()
     for server in servers:

@@ -33,25 +33,28 @@ struct LocalCopyBench {
                && answers->lastMessage().endsWith(QStringLiteral("记录成功！"));
     }
 
+    int units = 0;
+
     // Every unit account holds a hash now, on the server as in the copy.
-    static bool hashesKept()
+    bool hashesKept() const
     {
         return SetUpValue(DbStatement("select count(*) from wlh_yhb where yhm like 'u%' and mm like '$argon2id$%'"))
-               == QStringLiteral("300");
+               == QString::number(units);
     }
 };
 
 }
 
-QList<Step> LocalCopySteps(const ProvinceFacts&, Dialogs::ScriptedResponder* answers)
+QList<Step> LocalCopySteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers)
 {
     auto b = std::make_shared<LocalCopyBench>();
     b->answers = answers;
+    b->units = f.units;
     ShowAsWindow(&b->page);
     QList<Step> steps;
     steps << Step{"local copy, 300 accounts with clear passwords", 5000, 5000, &LocalCopyBench::clearPasswords,
-                  [b] { return b->copy(); }, &LocalCopyBench::hashesKept, 5000};
+                  [b] { return b->copy(); }, [b] { return b->hashesKept(); }, 5000};
     steps << Step{"local copy, passwords hashed already", 5000, 5000, nullptr, [b] { return b->copy(); },
-                  &LocalCopyBench::hashesKept, 5000};
+                  [b] { return b->hashesKept(); }, 5000};
     return steps;
 }

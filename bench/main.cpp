@@ -166,8 +166,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create the benchmark database\n");
         return 1;
     }
+    // ORVANTA_BENCH_SCALE: how many times the province's size (a whole number, default 1).
+    const QString scaleText = qEnvironmentVariable("ORVANTA_BENCH_SCALE", QStringLiteral("1")).trimmed();
+    bool scaleOk = false;
+    const int scale = scaleText.toInt(&scaleOk);
+    if (!scaleOk || scale < 1) {
+        std::fprintf(stderr, "ORVANTA_BENCH_SCALE: a whole number of 1 or more, not \"%s\"\n", qPrintable(scaleText));
+        return 1;
+    }
     ProvinceFacts f;
-    if (!GenerateProvince(&f)) {
+    if (!GenerateProvince(&f, scale)) {
         std::fprintf(stderr, "generating the province failed\n");
         return 1;
     }
@@ -175,9 +183,9 @@ int main(int argc, char** argv)
                 qPrintable(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm 'UTC'"))),
                 QThread::idealThreadCount(),
                 qPrintable(TestDb::Scalar(QStringLiteral("select version()"))));
-    std::printf("province: %d units, %d categories, %d events, %d athletes, %d entries, "
+    std::printf("province at scale %d: %d units, %d categories, %d events, %d athletes, %d entries, "
                 "%d entries in %s/%s, %d members (generated in %.1f s)\n",
-                f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
+                f.scale, f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
                 qPrintable(f.bigCategory), qPrintable(f.bigEvent), f.members, t.elapsed() / 1000.0);
     if (app.arguments().contains(QStringLiteral("--prints"))) {
         // Every printed list of the province instead of the timings.

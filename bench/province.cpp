@@ -53,65 +53,98 @@ QString memberNumber(int n)
         .arg(n % 10);
 }
 
-// Members and their dues: the given ones (the big category's athletes, by
-// unit) first, then others spread over the units up to `total`. Every member
-// has a dues row of the membership year; a third paid it all, a third half.
-class Members {
-public:
-    struct Member {
-        QString hyh, name, sex, unit;
-    };
-    QList<Member> rows;
-
-    bool write(int total, QRandomGenerator& rng, int units, const std::function<QString()>& name)
-    {
-        Inserter hy(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq,user3) values "));
-        Inserter jf(QStringLiteral("insert into wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) values "));
-        Inserter mx(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) values "));
-        const QDateTime joined(QDate(2025, 9, 1), QTime(8, 0), Qt::UTC);
-        for (int n = rows.size(); n < total; ++n) {
-            const int unit = 1 + n % units;
-            rows << Member{memberNumber(n), name(), rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
-                           code("u", unit, 4)};
-        }
-        for (int n = 0; n < rows.size(); ++n) {
-            const Member& m = rows[n];
-            const QString unitNo = QString::number(m.unit.mid(1).toInt());
-            // Join dates all differ, as when each member was added on its own.
-            const QString rhrq = joined.addSecs(qint64(n) * 1013).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!hy.add(QStringLiteral("('%1','个人会员','%1','%2','%3','浙江','第%4中学','1380000%5','m%5@example.cn',"
-                                       "'%5','','%6','%7')")
-                            .arg(m.hyh, m.name, m.sex, unitNo)
-                            .arg(n, 4, 10, QLatin1Char('0'))
-                            .arg(rhrq, m.unit)))
-                return false;
-            const int paid = n % 3 == 0 ? 100 : n % 3 == 1 ? 50 : 0;
-            if (!jf.add(QStringLiteral("('%1',2027,100,%2,%3)").arg(m.hyh).arg(paid ? 1 : 0).arg(paid)))
-                return false;
-            if (paid && n < bigCategoryMembers
-                && !mx.add(QStringLiteral("('%1',2027,'2026-10-01 09:00:00',%2,'%3','C01','E0101','','')")
-                               .arg(m.hyh).arg(paid / 2).arg(m.unit)))
-                return false;
-        }
-        return hy.flush() && jf.flush() && mx.flush();
-    }
-    int bigCategoryMembers = 0;
+// A member of the province: number, name, sex and owning unit account.
+struct Member {
+    QString hyh, name, sex, unit;
 };
+
+// Members and their dues rows of the membership year; a third paid it all, a
+// third half. `first` numbers the rows across the province so that join
+// dates all differ, as when each member was added on its own. The first
+// `bigCategoryMembers` are the big category's athletes, whose paid dues have
+// a payment record for it.
+bool writeMembers(const QList<Member>& rows, int first, int bigCategoryMembers)
+{
+    Inserter hy(QStringLiteral("insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb,jg,dw,lxdh,dzyj,qq,zfb,rhrq,user3) values "));
+    Inserter jf(QStringLiteral("insert into wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) values "));
+    Inserter mx(QStringLiteral("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) values "));
+    const QDateTime joined(QDate(2025, 9, 1), QTime(8, 0), Qt::UTC);
+    for (int i = 0; i < rows.size(); ++i) {
+        const Member& m = rows[i];
+        const int n = first + i;
+        const QString unitNo = QString::number(m.unit.mid(1).toInt());
+        const QString rhrq = joined.addSecs(qint64(n) * 1013).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!hy.add(QStringLiteral("('%1','个人会员','%1','%2','%3','浙江','第%4中学','1380000%5','m%5@example.cn',"
+                                   "'%5','','%6','%7')")
+                        .arg(m.hyh, m.name, m.sex, unitNo)
+                        .arg(n, 4, 10, QLatin1Char('0'))
+                        .arg(rhrq, m.unit)))
+            return false;
+        const int paid = n % 3 == 0 ? 100 : n % 3 == 1 ? 50 : 0;
+        if (!jf.add(QStringLiteral("('%1',2027,100,%2,%3)").arg(m.hyh).arg(paid ? 1 : 0).arg(paid)))
+            return false;
+        if (paid && i < bigCategoryMembers
+            && !mx.add(QStringLiteral("('%1',2027,'2026-10-01 09:00:00',%2,'%3','C01','E0101','','')")
+                           .arg(m.hyh).arg(paid / 2).arg(m.unit)))
+            return false;
+    }
+    return hy.flush() && jf.flush() && mx.flush();
+}
 }
 
-bool GenerateProvince(ProvinceFacts* f)
+namespace {
+
+// The row of a team registration of unit number `u`.
+QString registrationRow(const QString& yhm, int u, const QString& lb, int zb, int athletes, int entries,
+                        const QString& dddw)
+{
+    return QStringLiteral("('%1','第%2中学','学府路%2号','0571-8000%2','%3',%4,%5,%5,%6,'%7','领队%2','139000%2','教练%2','138000%2')")
+        .arg(yhm).arg(u).arg(lb).arg(zb).arg(athletes).arg(entries).arg(dddw);
+}
+
+// The row of an athlete's entry; `seq` is his sequence in the unit's team.
+QString entryRow(const QString& yhm, const QString& xm, const QString& xb, const QString& sfzh, const QString& hyh,
+                 int zb, const QString& lb, const QString& event, int seq)
+{
+    return QStringLiteral("('%1','%2','%3','%4','%5',%6,'%7','%8','','','',%9,0)")
+        .arg(yhm, xm, xb, sfzh, hyh).arg(zb).arg(lb, event).arg(seq);
+}
+
+QString athleteNumber(const QString& lb, int athleteNo)
+{
+    return QStringLiteral("%1%2").arg(lb).arg(athleteNo, 6, 10, QLatin1Char('0'));
+}
+
+QString designatedUnitOf(int u) { return QStringLiteral("第%1赛区").arg(1 + (u % 10)); }
+
+// A registration outside the big category, as the province made it: its unit,
+// its category's index, and how many events each of its athletes entered.
+struct RestRegistration {
+    int unit = 0;
+    int category = 0;
+    QList<int> entriesPerAthlete;
+};
+
+const int kBaseUnits = 300;
+const int kBaseMembers = 16000;
+
+}
+
+bool GenerateProvince(ProvinceFacts* f, int scale)
 {
     QRandomGenerator rng(20261212);
     DbConn* c = Session::DbConnection;
     const QString surnames = QStringLiteral("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜");
     const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰");
-    auto name = [&] {
-        return QString(surnames[rng.bounded(surnames.size())]) + given[rng.bounded(given.size())]
-               + given[rng.bounded(given.size())];
+    auto nameFrom = [&](QRandomGenerator& g) {
+        return QString(surnames[g.bounded(surnames.size())]) + given[g.bounded(given.size())]
+               + given[g.bounded(given.size())];
     };
+    auto name = [&] { return nameFrom(rng); };
+    f->scale = qMax(1, scale);
 
     // Accounts: 300 units, the first ten of which are designated units.
-    f->units = 300;
+    f->units = kBaseUnits;
     {
         Inserter acc(QStringLiteral("insert into wlh_yhb (yhm,mm,yhlx,xm,gzdw,sfsh,sqrq) values "));
         for (int u = 1; u <= f->units; ++u)
@@ -173,7 +206,8 @@ bool GenerateProvince(ProvinceFacts* f)
     // Registrations and athletes. The first category is registered by 100
     // units with 20 athletes each (u0001 with 60), every one of them entering
     // its first event: the big event. The other categories share the rest.
-    Members members;
+    QList<Member> members;
+    QList<RestRegistration> rest;
     Inserter reg(QStringLiteral("insert into wlh_bmxxb (yhm,xx,xxdz,lxdh,mxlb,zb,yjcsrs,csrs,user6,dddw,ldxm,lddh,jlxm,jldh) values "));
     Inserter ent(QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3,user4) values "));
     Inserter sc(QStringLiteral("insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj2,cj3,cj4,sfyx,scrq,scyh) values "));
@@ -201,11 +235,13 @@ bool GenerateProvince(ProvinceFacts* f)
             nAthletes = (u == 1) ? 60 : 20;
         else
             nAthletes = restAthletes / restRegs + ((r - 100) < restAthletes % restRegs ? 1 : 0);
-        const QString dddw = QStringLiteral("第%1赛区").arg(k == 0 ? 1 : 1 + (u % 10));
+        const QString dddw = k == 0 ? designatedUnitOf(0) : designatedUnitOf(u);
+        if (k != 0)
+            rest << RestRegistration{u, k, {}};
         int regEntries = 0;
         for (int a = 1; a <= nAthletes; ++a) {
             ++athleteNo;
-            const QString sfzh = QStringLiteral("%1%2").arg(lb).arg(athleteNo, 6, 10, QLatin1Char('0'));
+            const QString sfzh = athleteNumber(lb, athleteNo);
             const QString xm = name();
             const QString xb = rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
             // Spread the remaining entries so that the totals come out exact.
@@ -216,8 +252,8 @@ bool GenerateProvince(ProvinceFacts* f)
                 nEntries = entriesLeft;
             QString hyh;
             if (k == 0) {
-                hyh = memberNumber(int(members.rows.size()));
-                members.rows << Members::Member{hyh, xm, xb, yhm};
+                hyh = memberNumber(int(members.size()));
+                members << Member{hyh, xm, xb, yhm};
             }
             const QStringList& codes = eventsOf[k];
             QStringList chosen;
@@ -227,9 +263,10 @@ bool GenerateProvince(ProvinceFacts* f)
             }
             for (int i = 1; chosen.size() < qMin(nEntries, int(codes.size())) && i < codes.size(); ++i)
                 chosen << codes[i];
+            if (k != 0)
+                rest.last().entriesPerAthlete << int(chosen.size());
             for (const QString& xmCode : chosen) {
-                ent.add(QStringLiteral("('%1','%2','%3','%4','%5',%6,'%7','%8','','','',%9,0)")
-                            .arg(yhm, xm, xb, sfzh, hyh).arg(zb).arg(lb, xmCode).arg(a));
+                ent.add(entryRow(yhm, xm, xb, sfzh, hyh, zb, lb, xmCode, a));
                 ++entryNo;
                 ++regEntries;
                 if (k == 0 && xmCode == f->bigEvent)
@@ -240,26 +277,84 @@ bool GenerateProvince(ProvinceFacts* f)
                                .arg(f->designatedAccount));
             }
         }
-        reg.add(QStringLiteral("('%1','第%2中学','学府路%2号','0571-8000%2','%3',%4,%5,%5,%6,'%7','领队%2','139000%2','教练%2','138000%2')")
-                    .arg(yhm).arg(u).arg(lb).arg(zb).arg(nAthletes).arg(regEntries).arg(dddw));
+        reg.add(registrationRow(yhm, u, lb, zb, nAthletes, regEntries, dddw));
     }
     if (!reg.flush() || !ent.flush() || !sc.flush())
         return false;
+
+    // 16,000 members with their dues: the big category's athletes, then
+    // others spread over the units.
+    f->bigCategoryMembers = int(members.size());
+    for (int n = f->bigCategoryMembers; n < kBaseMembers; ++n) {
+        const QString xm = name();
+        const QString xb = rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
+        members << Member{memberNumber(n), xm, xb, code("u", 1 + n % kBaseUnits, 4)};
+    }
+    if (!writeMembers(members, 0, f->bigCategoryMembers))
+        return false;
+    for (int n = f->bigCategoryMembers; n < members.size(); ++n)
+        if (members[n].unit == f->unitWith60) {
+            f->freeMember = members[n].hyh;
+            break;
+        }
+    f->members = int(members.size());
+
+    // A larger province: everything outside the big category again, under
+    // new unit accounts (units, their registrations of the other categories
+    // with the same athlete and entry counts, their members and dues), from
+    // a generator of its own so that the big category stays as it is. The
+    // designated units and their accounts stay the same ten.
+    QRandomGenerator more(20261213);
+    for (int copy = 1; copy < f->scale; ++copy) {
+        const int offset = copy * kBaseUnits;
+        Inserter acc(QStringLiteral("insert into wlh_yhb (yhm,mm,yhlx,xm,gzdw,sfsh,sqrq) values "));
+        for (int u = offset + 1; u <= offset + kBaseUnits; ++u)
+            if (!acc.add(QStringLiteral("('%1','-','1','%2','第%3中学','Y','2026-09-01 08:00:00')")
+                             .arg(code("u", u, 4), nameFrom(more)).arg(u)))
+                return false;
+        if (!acc.flush())
+            return false;
+        for (const RestRegistration& r : rest) {
+            const int u = offset + r.unit;
+            const QString yhm = code("u", u, 4);
+            const QString lb = code("C", r.category + 1, 2);
+            const int zb = kGroups[u % 3];
+            const QStringList& codes = eventsOf[r.category];
+            int a = 0, regEntries = 0;
+            for (int events : r.entriesPerAthlete) {
+                ++a;
+                ++athleteNo;
+                const QString sfzh = athleteNumber(lb, athleteNo);
+                const QString xm = nameFrom(more);
+                const QString xb = more.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
+                for (int i = 1; i <= events; ++i) {
+                    if (!ent.add(entryRow(yhm, xm, xb, sfzh, QString(), zb, lb, codes[i], a)))
+                        return false;
+                    ++entryNo;
+                    ++regEntries;
+                }
+            }
+            if (!reg.add(registrationRow(yhm, u, lb, zb, a, regEntries, designatedUnitOf(u))))
+                return false;
+        }
+        if (!reg.flush() || !ent.flush())
+            return false;
+        QList<Member> copyMembers;
+        for (int n = f->bigCategoryMembers; n < kBaseMembers; ++n) {
+            const QString xm = nameFrom(more);
+            const QString xb = more.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
+            copyMembers << Member{memberNumber(copy * kBaseMembers + n), xm, xb,
+                                  code("u", offset + 1 + n % kBaseUnits, 4)};
+        }
+        if (!writeMembers(copyMembers, copy * kBaseMembers + f->bigCategoryMembers, 0))
+            return false;
+        f->units += kBaseUnits;
+        f->members += int(copyMembers.size());
+    }
     f->athletes = athleteNo;
     f->entries = entryNo;
 
-    // 16,000 members with their dues; the big category's competition fees
-    // per event and the yearly standard by age.
-    members.bigCategoryMembers = int(members.rows.size());
-    if (!members.write(16000, rng, f->units, name))
-        return false;
-    f->members = int(members.rows.size());
-    f->bigCategoryMembers = members.bigCategoryMembers;
-    for (int n = members.bigCategoryMembers; n < members.rows.size(); ++n)
-        if (members.rows[n].unit == f->unitWith60) {
-            f->freeMember = members.rows[n].hyh;
-            break;
-        }
+    // The big category's competition fees per event and the yearly standard by age.
     QString ages;
     for (int age = 6; age <= 18; ++age)
         ages += QStringLiteral("/%1/").arg(age);

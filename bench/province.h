@@ -2,7 +2,9 @@
 // A generated province for benchmarks: 300 units, 12 categories, 80 events,
 // 15,000 athletes and 40,000 entries, with one event of 2,000 entries and
 // their scores, and 16,000 members with their dues. Deterministic: the same
-// seed gives the same rows.
+// seed gives the same rows. A scale of N makes everything outside the big
+// category N times as large (units, their registrations, athletes, entries
+// and members); the big category and its event stay as they are.
 
 #include <QString>
 
@@ -15,9 +17,10 @@ struct ProvinceFacts {
     // A member of unitWith60 that is not entered in bigCategory (the save step
     // enters it: bigCategory registers by member number).
     QString freeMember;
+    int scale = 1;
     int members = 0, bigCategoryMembers = 0;
     int units = 0, categories = 0, events = 0, athletes = 0, entries = 0, bigEventEntries = 0;
 };
 
 // Fills the (empty) database of the session connection. False on any failure.
-bool GenerateProvince(ProvinceFacts* facts);
+bool GenerateProvince(ProvinceFacts* facts, int scale = 1);

@@ -58,7 +58,7 @@ struct RegistrationBench {
     // 下一页: athletes 21 to 40.
     bool nextPage()
     {
-        page.Athletes().NextPage();
+        page.RegistrationNextPage();
         SettleWindows();
         return page.Athletes().PageNumber() == 2 && grid()->rowCount() == 21
                && grid()->item(1, 0)->text() == QStringLiteral("21");
@@ -77,7 +77,7 @@ struct RegistrationBench {
             SettleWindows();
             offered = d->findChild<QTableWidget*>(QStringLiteral("高级表格1"))->rowCount();
         };
-        page.Athletes().Add();
+        page.RegistrationAddAthlete();
         AthleteListPanel::EntryDialogHook = nullptr;
         // C01's events are open to the team's group.
         return offered > 0;

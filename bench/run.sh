@@ -9,6 +9,8 @@
 #                          emptied of its PDFs first)
 #   ORVANTA_BENCH_ONLY     time only the steps whose name holds this text
 #   ORVANTA_BENCH_RUNS     timed runs per step (at least 5)
+#   ORVANTA_BENCH_SCALE    the province this many times as large (a whole number, default 1);
+#                          the measured category and event stay as they are
 #   ORVANTA_BENCH_FAR_PORT port of the first delaying link (default: server port + 1);
 #                          the next links listen on the ports after it
 #   ORVANTA_BENCH_DELAY_MS delay of each direction of each link, a list (default
@@ -21,7 +23,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta_bench
 dbdir="$root/.local/bench-db"
 port="${ORVANTA_BENCH_DB_PORT:-23307}"
-bash scripts/dbserver.sh start "$dbdir" "$port"
+# The server holds the whole province in memory, as a server set up for its
+# database would: at ORVANTA_BENCH_SCALE=10 the tables take about 150 MB, more
+# than MariaDB's default buffer pool of 128 MB, and the steps would time the
+# pages read back from disk after each large scan instead of their statements.
+bash scripts/dbserver.sh start "$dbdir" "$port" --innodb-buffer-pool-size=512M
 proxy_pid=""
 cleanup() {
   if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; fi

@@ -102,7 +102,7 @@ struct ScoringBench {
             return false;
         slot.Wait();
         return result.connected && result.stored == kUploadRows && result.failed.isEmpty()
-               && result.alreadyStored.isEmpty() && result.notNumbers.isEmpty();
+               && result.alreadyStored.isEmpty() && result.notNumbers.isEmpty() && result.notRegistered.isEmpty();
     }
 };
 

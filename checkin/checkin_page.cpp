@@ -5,6 +5,7 @@
 #include "checkin/checkin_queries.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "registration/athlete_list.h"
@@ -43,6 +44,15 @@ CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage
     connect(ui->按钮23, &QPushButton::clicked, this, &CheckinPage::SaveCheckinTeamRecord);
     connect(ui->按钮22, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteTeamRecord);
     connect(ui->参赛学校_按钮1, &QPushButton::clicked, this, &CheckinPage::PrintCheckinSheet);
+    connect(ui->上页_按钮1, &QPushButton::clicked, this, &CheckinPage::CheckinPreviousPage);
+    connect(ui->下页_按钮1, &QPushButton::clicked, this, &CheckinPage::CheckinNextPage);
+    connect(ui->页数_编辑框1, &QLineEdit::returnPressed, this, &CheckinPage::CheckinGoToPage);
+    connect(ui->高级表格5, &QTableWidget::currentCellChanged, this, &CheckinPage::CheckinGridCursorMoved);
+    connect(ui->高级表格5, &QTableWidget::cellDoubleClicked, this, &CheckinPage::CheckinGridDoubleClick);
+    connect(ui->按钮21, &QPushButton::clicked, this, &CheckinPage::CheckinAddAthlete);
+    connect(ui->按钮20, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAthlete);
+    connect(ui->按钮18, &QPushButton::clicked, this, &CheckinPage::CheckinModifyAthlete);
+    connect(ui->按钮17, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAllAthletes);
     // 按钮7 (导出) and 上传会员信息 have no action on this page.
     resetForm(true);
 }
@@ -263,10 +273,11 @@ void CheckinPage::SaveCheckinTeamRecord()
         Dialogs::Message(refusal, Dialogs::Icon::Warning);
         return;
     }
+    const DbWriteFate fate;
     switch (UpdateTeamRecord(ChosenSchoolAccount(), selectedCategoryCode(), form, form.ExpectedCount,
                              CheckedInFlag)) {
     case TeamUpdateResult::Failed:
-        Dialogs::Message(QStringLiteral("保存失败，报名信息表未修改！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("保存失败，报名信息表未修改！"), Dialogs::Icon::Warning);
         return;
     case TeamUpdateResult::Missing:
         TeamRecordState = 1;
@@ -304,6 +315,40 @@ void CheckinPage::CheckinDeleteTeamRecord()
 }
 
 // ---------------------------------------------------------------- athlete list
+
+void CheckinPage::FillCheckinGrid() { m_athletes->ShowPage(); }
+
+void CheckinPage::CheckinPreviousPage()
+{
+    if (m_athletes->PreviousPage())
+        FillCheckinGrid();
+}
+
+void CheckinPage::CheckinNextPage()
+{
+    if (m_athletes->NextPage())
+        FillCheckinGrid();
+}
+
+void CheckinPage::CheckinGoToPage()
+{
+    if (m_athletes->GoToTypedPage())
+        FillCheckinGrid();
+}
+
+void CheckinPage::CheckinGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
+void CheckinPage::CheckinAddAthlete() { m_athletes->Add(); }
+void CheckinPage::CheckinModifyAthlete() { m_athletes->Modify(); }
+void CheckinPage::CheckinGridDoubleClick() { m_athletes->DoubleClick(); }
+
+void CheckinPage::CheckinDeleteAthlete()
+{
+    // The same page again: the page count is not recomputed.
+    if (m_athletes->Delete())
+        FillCheckinGrid();
+}
+
+void CheckinPage::CheckinDeleteAllAthletes() { m_athletes->DeleteAll(); }
 
 EntryOpenerTeam CheckinPage::entryTeam() const
 {

@@ -35,8 +35,21 @@ public:
     void ToggleCheckinMark();
     void SaveCheckinTeamRecord();
     void CheckinDeleteTeamRecord();
-    // The school's athlete list: its paging, athlete buttons and entry
-    // dialog (modes 3 add and 4 modify).
+    // The athlete list's handlers; the panel runs what they share with the
+    // registration page (entry dialog modes 3 add and 4 modify).
+    // The grid's rows of the page shown.
+    void FillCheckinGrid();
+    void CheckinPreviousPage();
+    void CheckinNextPage();
+    // Enter in the page box: the page typed.
+    void CheckinGoToPage();
+    void CheckinGridCursorMoved(int row);
+    void CheckinAddAthlete();
+    void CheckinModifyAthlete();
+    void CheckinGridDoubleClick();
+    void CheckinDeleteAthlete();
+    void CheckinDeleteAllAthletes();
+    // The school's athlete list: its paging state, chosen row and entry dialog.
     AthleteListPanel& Athletes() const { return *m_athletes; }
     // The check-in list of the grid page shown.
     void PrintCheckinSheet();

@@ -249,7 +249,8 @@ CREATE TABLE wlh_hyb (
   zfb    varchar(100) DEFAULT '',
   rhrq   datetime     NULL,
   user3  varchar(50)  DEFAULT '',
-  PRIMARY KEY (hyh)
+  PRIMARY KEY (hyh),
+  KEY hyb_owner (user3)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 CREATE TABLE wlh_hyjf (
@@ -271,7 +272,8 @@ CREATE TABLE wlh_hyjfmx (
   jfxm   varchar(255) DEFAULT '',
   jfbz   varchar(20)  DEFAULT '',
   user1  varchar(100) DEFAULT '',
-  KEY hyjfmx_member (hyh, jflb)
+  KEY hyjfmx_member (hyh, jflb),
+  KEY hyjfmx_category (jflb, hyh, jfnd)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 CREATE TABLE wlh_hysfbz (

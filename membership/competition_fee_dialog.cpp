@@ -52,7 +52,7 @@ CompetitionFeeDialog::CompetitionFeeDialog(int mode, const QString& category, QW
 
 CompetitionFeeDialog::~CompetitionFeeDialog() { delete ui; }
 
-void CompetitionFeeDialog::setupGridHeader()
+void CompetitionFeeDialog::SetupCompetitionFeeGridHeader()
 {
     QTableWidget* g = ui->高级表格1;
     const QSignalBlocker block(g);
@@ -85,7 +85,7 @@ void CompetitionFeeDialog::LoadCompetitionFeeDialog()
         }
         ui->组合框1->setCurrentIndex(-1);
     }
-    setupGridHeader();
+    SetupCompetitionFeeGridHeader();
     if (CompetitionFeeDialogMode != 2 || CompetitionFeeCategory.isEmpty())
         return;
     const QSignalBlocker block(ui->组合框1);
@@ -120,7 +120,7 @@ void CompetitionFeeDialog::setRowOpen(int row, bool open)
 
 void CompetitionFeeDialog::LoadCompetitionFeeGrid(const QString& code)
 {
-    setupGridHeader();
+    SetupCompetitionFeeGridHeader();
     QTableWidget* g = ui->高级表格1;
     const QSignalBlocker block(g);
     const QList<FeeEventRow> rows = FeeEventRows(code);

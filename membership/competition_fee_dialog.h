@@ -33,7 +33,7 @@ signals:
     void FeesSaved();
 
 private:
-    void setupGridHeader();
+    void SetupCompetitionFeeGridHeader();
     void setRowOpen(int row, bool open);
     QString chosenCode() const;
 

@@ -29,15 +29,6 @@ DbStatement designatedUnitsQuery(const QString& categoryCode)
         .text(categoryCode);
 }
 
-}
-
-QStringList FeeQueryDesignatedUnits(const QString& categoryCode)
-{
-    return DbColumnTexts(db(), designatedUnitsQuery(categoryCode), QStringLiteral("dddw"));
-}
-
-namespace {
-
 // The members' query with the fee mode given by `mode`: a piece that is the
 // mode's value (a bound number, or a subquery of the category's own mode).
 // Per category every entry finds the category's one fee row; per event each

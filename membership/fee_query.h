@@ -23,8 +23,6 @@ struct FeeQueryCategory {
 };
 // Membership-based categories; a unit account sees the enabled ones only.
 QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer);
-// The designated units the category's teams registered with, by name.
-QStringList FeeQueryDesignatedUnits(const QString& categoryCode);
 
 // The member's amounts (hyh, name, sex, events, S, P, F) come with the base.
 struct FeeQueryMember : MemberFeeAmounts {

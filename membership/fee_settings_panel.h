@@ -32,8 +32,6 @@ public:
     void ModifyCompetitionFee();
     void DeleteCompetitionFee();
 
-    int ChosenStandardRow() const { return FeeStandardRow; }
-
 private:
     void openCompetitionFees(int mode);
 

@@ -1,6 +1,7 @@
 #include "membership/member_queries.h"
 
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/gbk_text.h"
@@ -151,12 +152,14 @@ bool MemberRecordTaken(const NewMember& record)
 namespace {
 
 // The numbers of `numbers` that wlh_hyb holds, as numberKey; false when the
-// query failed.
-bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded)
+// query failed. `locking` reads them as committed now, whatever the
+// transaction's snapshot holds.
+bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded, bool locking = false)
 {
     if (numbers.isEmpty())
         return true;
-    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")");
+    DbStatement lookUp("select hyh from wlh_hyb where hyh in (" + placeholders(numbers.size()) + ")"
+                       + (locking ? QStringLiteral(" lock in share mode") : QString()));
     for (const QString& hyh : numbers)
         lookUp.text(hyh);
     DbRows r = DbSelect(db(), lookUp);
@@ -167,9 +170,10 @@ bool recordedNumbers(const QStringList& numbers, QSet<QString>* recorded)
     return true;
 }
 
-}
-
-MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+// One run of the import; *conflicted when the server ended its transaction
+// for a lock conflict (nothing imported). `fate` is the whole import's, made
+// before its first run.
+MemberImportCount importOnce(const QList<NewMember>& records, const DbWriteFate& fate, bool* conflicted)
 {
     MemberImportCount count;
     QStringList numbers;
@@ -179,8 +183,6 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     if (numbers.isEmpty())
         return count;
 
-    // The import says itself what a broken link did.
-    DbQuietTroubles quiet;
     // One look-up for the numbers already recorded instead of one per record.
     QSet<QString> recorded;
     if (!recordedNumbers(numbers, &recorded)) {
@@ -211,39 +213,88 @@ MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
     rows.columns = 11;
     rows.rowCount = int(newMembers.size());
     rows.bind = [&](DbStatement& st, int i) { bindMember(st, *newMembers[i], QStringLiteral("1")); };
-    // A member the server refuses (recorded by someone else meanwhile, or a
-    // text too long for its column) is left out; the others go in.
+    // Members another user recorded meanwhile (a second import of the same
+    // sheet) make a statement refused on the key: they are read in one
+    // statement and the other rows go again together.
+    rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
+        QStringList numbers;
+        for (const int i : which)
+            numbers << newMembers[i]->hyh;
+        QSet<QString> recordedNow;
+        if (!recordedNumbers(numbers, &recordedNow, true))
+            return false;
+        for (const int i : which)
+            if (recordedNow.contains(numberKey(newMembers[i]->hyh)))
+                *present << i;
+        return true;
+    };
+    // A member the server refuses for a reason of its own (a text too long
+    // for its column) is left out; the others go in.
     const DbInsertOutcome out = DbInsertInBatches(db(), rows, DbRefusedRow::Skip);
     if (out.linkBroken) {
         count.LinkBroken = true;
         return count;
     }
-    // Refused because another user recorded the number meanwhile: present.
+    if (out.lockConflict) {
+        *conflicted = true;
+        return MemberImportCount{};
+    }
+    // A row refused one by one may also be a member recorded meanwhile.
     QStringList refused;
-    for (int i : out.refused)
+    for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(refused, &recordedMeanwhile) && DbLinkTrouble(db())) {
-        count.LinkBroken = true;
-        return count;
+    if (!recordedNumbers(refused, &recordedMeanwhile, true)) {
+        if (DbLinkTrouble(db())) {
+            count.LinkBroken = true;
+            return count;
+        }
+        if (DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
     }
     if (!tx.commit()) {
-        count.FateUnknown = DbLastTrouble(db()) == DbTrouble::Lost;
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(db())) {
+            *conflicted = true;
+            return MemberImportCount{};
+        }
+        count.FateUnknown = fate.unknown();
         count.LinkBroken = !count.FateUnknown;
         count.Present = 0;
         return count;
     }
     count.Imported = out.stored;
+    count.Present += int(out.present.size());
     for (const QString& hyh : refused)
         if (recordedMeanwhile.contains(numberKey(hyh)))
             ++count.Present;
     return count;
 }
 
+}
+
+MemberImportCount ImportMemberRecords(const QList<NewMember>& records)
+{
+    // The import says itself what a broken link did.
+    DbQuietTroubles quiet;
+    const DbWriteFate fate;
+    MemberImportCount count;
+    // Run again from its start when its transaction conflicts with another
+    // over the members' keys (another import of the same members).
+    DbRetryOnLockConflict(db(), [&] {
+        bool conflicted = false;
+        count = importOnce(records, fate, &conflicted);
+        return !conflicted;
+    });
+    return count;
+}
+
 QString MemberImportMessage(const MemberImportCount& c)
 {
     if (c.FateUnknown)
-        return QStringLiteral("与网站服务器的连接中断，不能确认会员是否已导入。请先在“全部”中查看，再决定是否重新导入。");
+        return DbTroubleMessage(DbTrouble::Lost);
     if (c.LinkBroken)
         return QStringLiteral("与网站服务器的连接中断，没有导入任何会员。请稍后重新导入该文件。");
     if (c.Imported > 0 && c.Present > 0)

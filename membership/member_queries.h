@@ -76,7 +76,9 @@ MemberDeleteResult DeleteMemberRows(const QString& hyh);
 // sheet) is counted as present and never changed. Imported members belong to
 // no account and have 会员性质 1. The new members go in a few multi-row
 // inserts inside one transaction: a link that breaks before the commit
-// stores none of them.
+// stores none of them. Members recorded by another user while the import
+// runs (the same sheet imported twice at once) are counted as present too,
+// and the rest still go in batches.
 struct MemberImportCount {
     int Imported = 0;
     int Present = 0;

@@ -102,6 +102,7 @@ void ImportMembersFromWorkbook()
         return;
     }
     const MemberImportCount count = ImportMemberRecords(records);
-    Dialogs::Message(MemberImportMessage(count),
-                     count.LinkBroken || count.FateUnknown ? Dialogs::Icon::Critical : Dialogs::Icon::None);
+    Dialogs::Message(MemberImportMessage(count), count.FateUnknown  ? Dialogs::Icon::Warning
+                                                 : count.LinkBroken ? Dialogs::Icon::Critical
+                                                                    : Dialogs::Icon::None);
 }

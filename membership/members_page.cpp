@@ -66,7 +66,7 @@ MembersPage::MembersPage(QWidget* parent) : Page(parent), ui(new Ui::MembersPage
         prepareGrid(g);
     m_feeQuery = new FeeQueryPanel(ui->竞赛缴费查询);
     m_feeSettings = new FeeSettingsPanel(ui->会员收费设置);
-    setupMemberGridHeader();
+    SetupMemberGridHeader();
     setUpGrid(ui->会员表格_高级表格2, kDuesColumns);
     setUpGrid(ui->会员表格_高级表格3, kPaymentColumns);
 
@@ -94,7 +94,7 @@ MemberViewer MembersPage::viewer() const
     return MemberViewer{Session::CurrentUserType, Session::CurrentUserName};
 }
 
-void MembersPage::setupMemberGridHeader() { setUpGrid(ui->会员表格_高级表格1, kMemberColumns); }
+void MembersPage::SetupMemberGridHeader() { setUpGrid(ui->会员表格_高级表格1, kMemberColumns); }
 
 void MembersPage::EnterMembersPage()
 {
@@ -110,7 +110,7 @@ void MembersPage::EnterMembersPage()
     const QSignalBlocker a(ui->会员表格_高级表格1), b(ui->会员表格_高级表格2);
     setUpGrid(ui->会员表格_高级表格2, kDuesColumns);
     setUpGrid(ui->会员表格_高级表格3, kPaymentColumns);
-    setupMemberGridHeader();
+    SetupMemberGridHeader();
     FillMemberUnitList();
 }
 
@@ -174,7 +174,7 @@ void MembersPage::FillMemberGrid()
 {
     QTableWidget* grid = ui->会员表格_高级表格1;
     const QSignalBlocker block(grid);
-    setupMemberGridHeader();
+    SetupMemberGridHeader();
     QList<MemberRow> rows;
     ListMembers(m_unitFilter, m_search, &rows);
     m_search.clear();   // a search applies to one fill only

@@ -50,13 +50,9 @@ public:
     // page 成绩录入, which the main window hands over.
     void SetExportProgressLabel(QLabel* label) { m_exportProgress = label; }
 
-    // Read-only views of the page's state.
-    MemberUnitFilter UnitFilter() const { return m_unitFilter; }
-    QString SearchText() const { return m_search; }
-
 private:
     MemberViewer viewer() const;
-    void setupMemberGridHeader();
+    void SetupMemberGridHeader();
     void appendMember(const NewMember& member);
 
     Ui::MembersPage* ui;

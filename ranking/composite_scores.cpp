@@ -1,5 +1,6 @@
 #include "ranking/composite_scores.h"
 
+#include "common/db/db_retry.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db_statement.h"
@@ -36,11 +37,15 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
             *error = update.error();
         return false;
     }
-    DbTransaction tx(c);
-    if (!tx.begun() || !DbRun(c, update) || !tx.commit()) {
-        if (error)
-            *error = DbLastError(c);
+    QString failure;
+    const bool done = DbRetryOnLockConflict(c, [&] {
+        DbTransaction tx(c);
+        if (tx.begun() && DbRun(c, update) && tx.commit())
+            return true;
+        failure = DbLastError(c);   // before the guard's rollback
         return false;
-    }
-    return true;
+    });
+    if (!done && error)
+        *error = failure;
+    return done;
 }

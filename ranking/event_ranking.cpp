@@ -1,5 +1,6 @@
 #include "ranking/event_ranking.h"
 
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
@@ -153,31 +154,17 @@ QString AwardName(int number)
     }
 }
 
-EventRankingResult RankEventEntries(const QString& cat, const QString& event, const QString& orderBy,
-                                    int scope, int partition)
+namespace {
+
+// One run of the ranking's transaction: the event's rows read in ranking
+// order, their places and awards written, committed; ok false (with the
+// server's error) when a step failed, then nothing is written.
+EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& cat, const QString& event,
+                            const EventDefinition& definition, int k, int scope, int partition)
 {
     EventRankingResult result;
-    DbConn* c = Session::DbConnection;
-
-    const EventDefinition definition = ReadEventDefinition(c, cat, event);
     const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
                 jjbl3 = definition.thirdAwardShare;
-
-    const QStringList ties = RankingTieColumns(orderBy);
-    QString keys, prefix;
-    DbStatement source;
-    if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
-        return result;
-
-    // All partitions in one statement: the server numbers the partitions (so
-    // they compare the way its own conditions would) and orders each by the
-    // event's ORDER BY text, which is the administrator's and runs as written.
-    const DbStatement sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
-                            + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
-                            + QStringLiteral(",dense_rank() over (order by ") + keys
-                            + QStringLiteral(") as ranking_partition") + source
-                            + QStringLiteral(" order by ranking_partition,") + orderBy;
-
     DbTransaction tx(c);
     if (!tx.begun()) {
         result.ok = false;
@@ -194,7 +181,6 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
                       QStringLiteral("jjh"), QStringLiteral("jjm")};
-    const int k = int(ties.size());
     QList<RankedRow> part;
     QString partNo;
     auto flush = [&]() {
@@ -244,6 +230,40 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
         return result;
     }
     result.updated = int(writes.rows.size()) - result.withoutComposite;
+    return result;
+}
+
+}
+
+EventRankingResult RankEventEntries(const QString& cat, const QString& event, const QString& orderBy,
+                                    int scope, int partition)
+{
+    EventRankingResult result;
+    DbConn* c = Session::DbConnection;
+
+    const EventDefinition definition = ReadEventDefinition(c, cat, event);
+
+    const QStringList ties = RankingTieColumns(orderBy);
+    QString keys, prefix;
+    DbStatement source;
+    if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
+        return result;
+
+    // All partitions in one statement: the server numbers the partitions (so
+    // they compare the way its own conditions would) and orders each by the
+    // event's ORDER BY text, which is the administrator's and runs as written.
+    const DbStatement sql = QStringLiteral("select ") + prefix + QStringLiteral("yhm,") + prefix
+                            + QStringLiteral("sfzh,") + ties.join(QLatin1Char(','))
+                            + QStringLiteral(",dense_rank() over (order by ") + keys
+                            + QStringLiteral(") as ranking_partition") + source
+                            + QStringLiteral(" order by ranking_partition,") + orderBy;
+
+    // Run again from its start when it conflicts with another transaction
+    // over the score rows (two rankings of the event at once).
+    DbRetryOnLockConflict(c, [&] {
+        result = RankOnce(c, sql, cat, event, definition, int(ties.size()), scope, partition);
+        return result.ok;
+    });
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "ui_score_edit_dialog.h"
 
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_cells.h"
 #include "common/ui/typed_boxes.h"
@@ -100,6 +101,7 @@ void ScoreEditDialog::SaveScoreEdit()
 
     QString error = QStringLiteral("no score row is loaded");
     bool saved = false;
+    const DbWriteFate fate;
     if (m_loaded) {
         const int s = qBound(0, m_scoreCount, 10);
         ScoreCorrection typed;
@@ -116,7 +118,7 @@ void ScoreEditDialog::SaveScoreEdit()
     }
     if (!saved) {
         qWarning().noquote() << "score correction of" << m_key.athleteKey << "not saved:" << error;
-        Dialogs::Message(QStringLiteral("修改不成功!!!"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("修改不成功!!!"), Dialogs::Icon::Warning);
         reject();
         return;
     }

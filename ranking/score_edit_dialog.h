@@ -25,7 +25,6 @@ public:
     void CloseScoreEditDialog();
 
     const ScoreCorrection& SavedCorrection() const { return m_saved; }
-    int ScoreCount() const { return m_scoreCount; }
 
 private:
     void LoadScoreEditDialog();

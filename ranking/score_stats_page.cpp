@@ -4,6 +4,7 @@
 
 #include "common/db/db.h"
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/frozen_columns.h"
 #include "common/ui/grid_fill.h"
@@ -404,9 +405,10 @@ void ScoreStatsPage::ComputeCompositeScores()
     if (!ConfirmForCurrentEvent(QStringLiteral("是否对当前项目："), QStringLiteral("，进行排序吗？")))
         return;
     QString error;
+    const DbWriteFate fate;
     if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
         logFailure("composite scores not computed:", error);
-        Dialogs::Message(QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
         return;
     }
     RefreshResultsGrid();
@@ -425,13 +427,14 @@ void ScoreStatsPage::StartEventRanking()
 
 void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int partition)
 {
+    const DbWriteFate fate;
     const EventRankingResult result =
         ::RankEventEntries(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, orderBy, scope, partition);
     RefreshResultsGrid();
     ui->透明标签80->clear();
     if (!result.ok) {
         logFailure("event not ranked:", result.error);
-        Dialogs::Message(QStringLiteral("成绩排名失败，原有名次和奖级未改变！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("成绩排名失败，原有名次和奖级未改变！"), Dialogs::Icon::Warning);
         return;
     }
     Dialogs::Message(EventRankingMessage(result),
@@ -448,11 +451,12 @@ void ScoreStatsPage::StartTeamTotals()
         Dialogs::Message(QStringLiteral("当前项目团体成绩无需统计！"));
         return;
     }
+    const DbWriteFate fate;
     const TeamTotalsResult result = ComputeTeamTotals(m_selection.Printed.categoryCode, m_selection.Printed.eventCode,
                                                       d.hhtt, d.boytt, d.girltt, d.pmfs);
     if (!result.ok) {
         logFailure("team totals not computed:", result.error);
-        Dialogs::Message(QStringLiteral("统计团体失败，原有团体成绩未改变！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("统计团体失败，原有团体成绩未改变！"), Dialogs::Icon::Warning);
     } else if (result.teams > 0) {
         Dialogs::Message(QStringLiteral("统计团体成功！"));
     } else {
@@ -462,6 +466,7 @@ void ScoreStatsPage::StartTeamTotals()
 
 void ScoreStatsPage::RankTeams()
 {
+    const DbWriteFate fate;
     const TeamRankingResult result = RankEventTeams(m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     if (!result.ok)
         logFailure("teams not ranked:", result.error);
@@ -470,7 +475,7 @@ void ScoreStatsPage::RankTeams()
     else if (result.ok && result.updated > 0)
         Dialogs::Message(QStringLiteral("团体排名成功"));
     else
-        Dialogs::Message(QStringLiteral("团体排名失败"));
+        FateKnownMessage(fate, QStringLiteral("团体排名失败"));
 }
 
 void ScoreStatsPage::ClearCompositeScores()

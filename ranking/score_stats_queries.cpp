@@ -9,26 +9,36 @@
 
 namespace {
 
+// The distinct values of `selected` over the entries of the event and the
+// team records they belong to, under the page's category condition. An entry
+// meets only its own category's team record: a unit's team of one category
+// must not pair with its entries of another category's event of the same
+// code, and the condition on the team's category then bounds the entries
+// read to the chosen category's.
+DbStatement eventTeamsQuery(const QString& selected, const DbStatement& categoryCondition, const QString& eventCode,
+                            const QString& orderBy)
+{
+    DbStatement st = QStringLiteral("select  distinct ") + selected
+                     + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and "
+                                      "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and ")
+                     + categoryCondition + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=?")).text(eventCode);
+    if (!orderBy.isEmpty())
+        st += QStringLiteral(" order by ") + orderBy;
+    return st;
+}
+
 // The distinct values of a wlh_bmxxb column over the teams whose entries are
-// in the event, under the page's category condition, in value order.
+// in the event, in value order.
 DbStatement teamColumnQuery(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
 {
     const QString qualified = QStringLiteral("wlh_bmxxb.") + column;
-    return QStringLiteral("select  distinct ") + qualified
-           + QStringLiteral(" from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and ") + categoryCondition
-           + DbStatement(QStringLiteral(" and wlh_xsbm.mxxm=? order by ") + qualified).text(eventCode);
+    return eventTeamsQuery(qualified, categoryCondition, eventCode, qualified);
 }
 
-QStringList teamColumnTexts(const QString& column, const DbStatement& categoryCondition, const QString& eventCode)
+// The group codes of the event's entries, as the server returns them.
+DbStatement eventGroupsQuery(const DbStatement& categoryCondition, const QString& eventCode)
 {
-    return DbColumnTexts(Session::DbConnection, teamColumnQuery(column, categoryCondition, eventCode), column);
-}
-
-DbStatement eventGroupsQuery(const QString& eventCode)
-{
-    return DbStatement(QStringLiteral("select  distinct wlh_xsbm.zb zb from wlh_bmxxb,wlh_xsbm where "
-                                      "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_xsbm.mxxm=?"))
-        .text(eventCode);
+    return eventTeamsQuery(QStringLiteral("wlh_xsbm.zb zb"), categoryCondition, eventCode, QString());
 }
 
 QList<int> eventGroupsFrom(DbRows& r)
@@ -55,22 +65,6 @@ QList<DbCodeName> ResultsEvents(const QString& categoryCode)
     return out;
 }
 
-QList<int> ResultsEventGroups(const QString& eventCode)
-{
-    DbRows r = DbSelect(Session::DbConnection, eventGroupsQuery(eventCode));
-    return eventGroupsFrom(r);
-}
-
-QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("dddw"), categoryCondition, eventCode);
-}
-
-QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode)
-{
-    return teamColumnTexts(QStringLiteral("xx"), categoryCondition, eventCode);
-}
-
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode)
 {
     const EventDefinition d = ReadEventDefinition(Session::DbConnection, categoryCode, eventCode);
@@ -83,7 +77,7 @@ ResultsEventRead ReadResultsEvent(const QString& categoryCode, const QString& ev
     const DbStatement category = selection.Chosen.CategoryCondition();
     std::vector<DbRows> r = DbSelectBatch(
         Session::DbConnection,
-        {eventGroupsQuery(eventCode), teamColumnQuery(QStringLiteral("dddw"), category, eventCode),
+        {eventGroupsQuery(category, eventCode), teamColumnQuery(QStringLiteral("dddw"), category, eventCode),
          teamColumnQuery(QStringLiteral("xx"), category, eventCode), EventDefinitionQuery(categoryCode, eventCode),
          ResultsAllRowsSql(selection)});
     ResultsEventRead out;

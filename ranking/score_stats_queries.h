@@ -16,13 +16,6 @@
 QList<DbCodeName> ResultsCategories();
 // The events of a category in code order.
 QList<DbCodeName> ResultsEvents(const QString& categoryCode);
-// The group codes of the athlete entries of an event code (in any category),
-// as the server returns them.
-QList<int> ResultsEventGroups(const QString& eventCode);
-// The designated units and the schools of the teams whose entries are in the
-// event, under the page's category condition, in name order.
-QStringList ResultsDesignatedUnits(const DbStatement& categoryCondition, const QString& eventCode);
-QStringList ResultsSchools(const DbStatement& categoryCondition, const QString& eventCode);
 
 // How an event is ranked: its ORDER BY text, scope and partition.
 struct EventRankingOrder {
@@ -33,9 +26,11 @@ struct EventRankingOrder {
 // Empty text and zeros when the query fails.
 EventRankingOrder ReadEventRankingOrder(const QString& categoryCode, const QString& eventCode);
 
-// What a click on an event reads, in one round trip: its groups, designated
-// units and schools (as the three lists above) and the results grid's
-// definition and rows (ShowResultsGrid) under the selection.
+// What a click on an event reads, in one round trip: the group codes of the
+// athlete entries of the event code (in any category, as the server returns
+// them), the designated units and the schools of the teams whose entries are
+// in the event under the page's category condition (in name order), and the
+// results grid's definition and rows (ShowResultsGrid) under the selection.
 struct ResultsEventRead {
     QList<int> groups;
     QStringList designatedUnits;

@@ -1,5 +1,6 @@
 #include "ranking/team_ranking.h"
 
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_transaction.h"
 #include "common/competition/event_definition.h"
@@ -90,33 +91,39 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                                           "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
                          + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
 
-    DbTransaction tx(c);
-    if (!tx.begun()) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
-    if (ok) {
-        const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
-                                         + QStringLiteral(") complete_teams"));
-        if (r) {
-            result.teams = r.toInt(QStringLiteral("count(*)"));
-        } else {
+    // Run again from its start when it conflicts with another transaction
+    // over the score rows.
+    DbRetryOnLockConflict(c, [&] {
+        result = TeamTotalsResult{};
+        DbTransaction tx(c);
+        if (!tx.begun()) {
+            result.ok = false;
+            result.error = DbLastError(c);
+            return false;
+        }
+        bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
+        if (ok) {
+            const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
+                                             + QStringLiteral(") complete_teams"));
+            if (r) {
+                result.teams = r.toInt(QStringLiteral("count(*)"));
+            } else {
+                ok = false;
+                result.error = DbLastError(c);
+            }
+        }
+        ok = ok && step(c, sums, &result.error);
+        if (ok && !tx.commit()) {
             ok = false;
             result.error = DbLastError(c);
         }
-    }
-    ok = ok && step(c, sums, &result.error);
-    if (ok && !tx.commit()) {
-        ok = false;
-        result.error = DbLastError(c);
-    }
-    if (!ok) {
-        tx.rollback();
-        result.ok = false;
-        result.teams = 0;
-    }
+        if (!ok) {
+            tx.rollback();
+            result.ok = false;
+            result.teams = 0;
+        }
+        return ok;
+    });
     return result;
 }
 
@@ -152,54 +159,62 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     if (result.teamRows == 0)
         return result;
 
-    DbTransaction tx(c);
-    if (!tx.begun()) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    // Each unit team once per group, smallest sum of places first; equal sums
-    // take consecutive places.
-    r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
-                        + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
-                                         "order by zb,sum_places,yhm"));
-    if (!r) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    struct Team { QString zb, yhm; };
-    QList<QList<Team>> groups;
-    QString currentGroup;
-    while (r.next()) {
-        const Team t{r.textAt(0), r.textAt(1)};
-        if (groups.isEmpty() || t.zb != currentGroup) {
-            groups.append(QList<Team>());
-            currentGroup = t.zb;
+    // Run again from its start when it conflicts with another transaction
+    // over the score rows.
+    const int teamRows = result.teamRows;
+    DbRetryOnLockConflict(c, [&] {
+        result = TeamRankingResult{};
+        result.teamRows = teamRows;
+        DbTransaction tx(c);
+        if (!tx.begun()) {
+            result.ok = false;
+            result.error = DbLastError(c);
+            return false;
         }
-        groups.last().append(t);
-    }
+        // Each unit team once per group, smallest sum of places first; equal sums
+        // take consecutive places.
+        r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
+                            + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
+                                             "order by zb,sum_places,yhm"));
+        if (!r) {
+            result.ok = false;
+            result.error = DbLastError(c);
+            return false;
+        }
+        struct Team { QString zb, yhm; };
+        QList<QList<Team>> groups;
+        QString currentGroup;
+        while (r.next()) {
+            const Team t{r.textAt(0), r.textAt(1)};
+            if (groups.isEmpty() || t.zb != currentGroup) {
+                groups.append(QList<Team>());
+                currentGroup = t.zb;
+            }
+            groups.last().append(t);
+        }
 
-    ScoreValueRows writes;
-    writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),
-                      QStringLiteral("ttjj"), QStringLiteral("ttjjh")};
-    for (const QList<Team>& g : groups) {
-        const int n = int(g.size());
-        for (int i = 1; i <= n; ++i) {
-            const int award = TeamAwardNumber(n, i);
-            writes.rows << QVariantList{g[i - 1].zb.toLongLong(), g[i - 1].yhm, i, AwardName(award), award};
+        ScoreValueRows writes;
+        writes.columns = {QStringLiteral("zb"), QStringLiteral("yhm"), QStringLiteral("ttmc"),
+                          QStringLiteral("ttjj"), QStringLiteral("ttjjh")};
+        for (const QList<Team>& g : groups) {
+            const int n = int(g.size());
+            for (int i = 1; i <= n; ++i) {
+                const int award = TeamAwardNumber(n, i);
+                writes.rows << QVariantList{g[i - 1].zb.toLongLong(), g[i - 1].yhm, i, AwardName(award), award};
+            }
         }
-    }
-    if (!UpdateScoreRowsFrom(c, writes,
-                             QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
-                             QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
-                             eventCondition(cat, event, QStringLiteral("wlh_cjb"))
-                                 + QStringLiteral(" and wlh_cjb.ttmch<>0"))
-        || !tx.commit()) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    result.updated = int(writes.rows.size());
+        if (!UpdateScoreRowsFrom(c, writes,
+                                 QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
+                                 QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
+                                 eventCondition(cat, event, QStringLiteral("wlh_cjb"))
+                                     + QStringLiteral(" and wlh_cjb.ttmch<>0"))
+            || !tx.commit()) {
+            result.ok = false;
+            result.error = DbLastError(c);
+            return false;
+        }
+        result.updated = int(writes.rows.size());
+        return true;
+    });
     return result;
 }

@@ -23,7 +23,6 @@ public:
     void CloseTeamScoreEditDialog();
 
     const TeamCorrection& SavedCorrection() const { return m_saved; }
-    const QString& UnitAccount() const { return m_key.unitAccount; }
 
 private:
     void LoadTeamScoreEditDialog();

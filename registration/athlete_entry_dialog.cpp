@@ -57,7 +57,7 @@ AthleteEntryDialog::AthleteEntryDialog(const EntryDialogContext& context, QWidge
     connect(ui->单选框1, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexMale);
     connect(ui->单选框2, &QRadioButton::toggled, this, &AthleteEntryDialog::EntrySexFemale);
     connect(ui->超级按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCopyNumber);
-    connect(ui->超级按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::ChooseMember);
+    connect(ui->超级按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::EntryPickMember);
     connect(ui->高级表格1, &QTableWidget::cellChanged, this, &AthleteEntryDialog::EntryGridCellChanged);
     connect(ui->按钮1, &QPushButton::clicked, this, &AthleteEntryDialog::SaveAthleteEntry);
     connect(ui->按钮2, &QPushButton::clicked, this, &AthleteEntryDialog::EntryCancel);
@@ -241,7 +241,7 @@ void AthleteEntryDialog::EntryCopyNumber()
         ui->参赛者号_编辑框1->setText(ui->会员编号_编辑框1->text());
 }
 
-void AthleteEntryDialog::ChooseMember()
+void AthleteEntryDialog::EntryPickMember()
 {
     MemberPickerDialog picker(MemberPickerAccount(m_context.EntryDialogMode, m_context.EntryAccount,
                                                   Session::CurrentUserType, Session::CurrentUserName),

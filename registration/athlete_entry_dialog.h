@@ -44,7 +44,7 @@ public slots:
     void EntryCopyNumber();
     // 选择会员: a member of the unit chosen in the picker fills the member
     // number, the name and the sex.
-    void ChooseMember();
+    void EntryPickMember();
     // Editing of event grid cell (row, column) begins (0-based data rows).
     void EntryGridCellEntered(int row, int column);
     void EntryGridCellChanged(int row, int column);

@@ -1,12 +1,14 @@
 #include "registration/athlete_import.h"
 
 #include "common/db/db.h"
+#include "common/db/db_batch.h"
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
-#include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
 #include "common/export/sheet_import.h"
 #include "registration/entry_save.h"
+#include "registration/team_counts.h"
 
 namespace {
 
@@ -77,48 +79,80 @@ AthleteImportResult ImportEntriesWorker(DbConn* conn, const AthleteImportInput& 
 
     // The import tells the user itself what a broken link did to the rows.
     DbQuietTroubles quiet;
-    DbTransaction transaction(conn);
-    // The category's lock queues the import with the dialog's saves. The
-    // unit's highest sequence number is read after it: the lock is a locking
-    // read, which takes no snapshot, so this read's snapshot begins once the
-    // lock is held and holds every save committed before it; the saves that
-    // come later wait for this import's commit.
-    if (!transaction.begun() || !LockCategoryEntries(conn, input.categoryCode)) {
-        result.outcome = Outcome::NotImported;
-        return result;
-    }
-    DbRows highest = DbSelect(conn, DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
-                                        .text(input.userName)
-                                        .text(input.categoryCode));
-    if (!highest) {
-        result.outcome = Outcome::NotImported;
-        return result;
-    }
-    const int base = highest.toInt(QStringLiteral("max(user3)"));
+    // Made once for all the runs below: a commit whose answer any of them
+    // lost leaves the import's fate unknown.
+    const DbWriteFate fate;
+    DbInsertOutcome out;
+    bool committed = false;
+    // Run again from its start when the transaction conflicts with another
+    // over the category's or the entries' locks.
+    DbRetryOnLockConflict(conn, [&] {
+        // One round trip begins the transaction and takes the category's lock,
+        // which queues the import with the dialog's saves and the team record's
+        // delete; under it the unit's team record is read as committed: entries
+        // without it would be lost to the page. The unit's highest sequence
+        // number is read after the lock, by a statement of its own: the lock is
+        // a locking read, which takes no snapshot, so this read's snapshot begins
+        // once the lock is held and holds every save committed before it; the
+        // saves that come later wait for this import's commit.
+        DbBatchTransaction transaction{conn};
+        DbBatch begin = DbRunBatch(conn, {DbStatement("start transaction"),
+                                          LockCategoryForImport(input.categoryCode, input.userName),
+                                          DbStatement("select max(user3) from wlh_xsbm where yhm=? and lbdm=?")
+                                              .text(input.userName)
+                                              .text(input.categoryCode)});
+        transaction.begunBy(begin);
+        if (!begin.allRan() || begin.rows(1).isEmpty()) {
+            result.outcome = Outcome::NotImported;
+            return false;
+        }
+        if (begin.rows(1).toInt(QStringLiteral("team")) == 0) {
+            result.outcome = Outcome::NoTeamRecord;
+            return true;
+        }
+        const int base = begin.rows(2).toInt(QStringLiteral("max(user3)"));
 
-    DbInsertRows rows;
-    rows.head = QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
-    rows.columns = 12;
-    rows.rowCount = int(entries.size());
-    // Every row its own number, counting up from the unit's highest; an
-    // athlete with several events has several.
-    rows.bind = [&](DbStatement& st, int k) {
-        const Entry& e = entries[k];
-        st.text(input.userName).text(e.name).text(e.sex).text(e.number).text(e.memberNumber)
-            .integer(input.teamGroupCode).text(input.categoryCode).text(e.event).text(e.remark)
-            .text(e.sameGroup).text(e.coach).integer(base + k + 1);
-    };
-    const DbInsertOutcome out = DbInsertInBatches(conn, rows, DbRefusedRow::Stop);
-    if (out.linkBroken) {
-        result.outcome = Outcome::NotImported;
+        DbInsertRows rows;
+        rows.head =
+            QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ");
+        rows.columns = 12;
+        rows.rowCount = int(entries.size());
+        // Every row its own number, counting up from the unit's highest; an
+        // athlete with several events has several.
+        rows.bind = [&](DbStatement& st, int k) {
+            const Entry& e = entries[k];
+            st.text(input.userName).text(e.name).text(e.sex).text(e.number).text(e.memberNumber)
+                .integer(input.teamGroupCode).text(input.categoryCode).text(e.event).text(e.remark)
+                .text(e.sameGroup).text(e.coach).integer(base + k + 1);
+        };
+        out = DbInsertInBatches(conn, rows, DbRefusedRow::Stop);
+        if (out.linkBroken || out.lockConflict) {
+            result.outcome = Outcome::NotImported;
+            return false;
+        }
+        // The team's head counts change with its entries, in the same
+        // transaction, and go with the commit: a link lost afterwards cannot
+        // leave them behind the entries.
+        DbBatch finish = DbRunBatch(conn, {TeamCountsUpdate(input.userName, input.categoryCode),
+                                           DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?")
+                                               .text(input.userName)
+                                               .text(input.categoryCode),
+                                           DbStatement("commit")});
+        if (!finish.allRan()) {
+            // Sent together, the commit may have run although its answer was lost.
+            result.outcome = fate.unknown() ? Outcome::FateUnknown : Outcome::NotImported;
+            return false;
+        }
+        transaction.open = false;
+        committed = true;
+        result.csrs = finish.rows(1).toInt(QStringLiteral("csrs"));
+        result.user6 = finish.rows(1).toInt(QStringLiteral("user6"));
+        return true;
+    });
+    if (!committed)
         return result;
-    }
     // The rows before a refused one stay, as they did when each row was its
     // own statement.
-    if (!transaction.commit()) {
-        result.outcome = DbLastTrouble(conn) == DbTrouble::Lost ? Outcome::FateUnknown : Outcome::NotImported;
-        return result;
-    }
     result.inserted = out.stored;
     if (!out.refused.isEmpty()) {
         const int k = out.refused.first();

@@ -9,7 +9,9 @@
 // GBK cannot hold) refuses the file before anything is written. The rows
 // then go in a few multi-row inserts inside one transaction that holds the
 // category's lock, as the entry dialog's save does, so the sequence numbers
-// never meet a save's. The first row the server refuses ends the import; the
+// never meet a save's, and that finds the unit's team record still there
+// (else nothing is written). The team's head counts are recounted in the
+// same transaction. The first row the server refuses ends the import; the
 // rows before it stay. A link that breaks before the commit leaves nothing.
 
 #include "common/export/sheet_reader.h"
@@ -33,6 +35,7 @@ struct AthleteImportResult {
         CannotOpen,      // not a readable workbook: "数据库连接失败！"
         NoSheet,         // no Sheet1, or Sheet1 lacks a heading the import reads: "查询失败!"
         Refused,         // a field cannot be stored as it stands: nothing written
+        NoTeamRecord,    // the unit's team record is gone (deleted meanwhile): nothing written
         RowFailed,       // the server refused a record: "导入失败", the rows before it stay
         NotImported,     // the link broke (or never came) before the commit: nothing stored
         FateUnknown,     // the link broke during the commit: stored or not, nobody can tell
@@ -44,6 +47,7 @@ struct AthleteImportResult {
     QString failedNumber;      // its 参赛编号 and 项目
     QString failedEvent;
     SheetRefusal refusal;      // Refused: which field and why
+    int csrs = 0, user6 = 0;   // Imported, RowFailed: the team's counts as committed with the rows
 };
 
 // The headings the import reads.

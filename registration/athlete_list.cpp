@@ -1,6 +1,7 @@
 #include "registration/athlete_list.h"
 
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "registration/entry_grid.h"
 #include "registration/registration_queries.h"
@@ -13,14 +14,14 @@
 namespace {
 
 // What a delete tells the user; true when the entries are gone.
-bool reportDelete(AthleteDeleteResult result, const QString& scoresMessage)
+bool reportDelete(const DbWriteFate& fate, AthleteDeleteResult result, const QString& scoresMessage)
 {
     switch (result) {
     case AthleteDeleteResult::HasScores:
         Dialogs::Message(scoresMessage, Dialogs::Icon::Warning);
         return false;
     case AthleteDeleteResult::Failed:
-        Dialogs::Message(QStringLiteral("删除失败，报名信息未改动！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("删除失败，报名信息未改动！"), Dialogs::Icon::Warning);
         return false;
     case AthleteDeleteResult::Deleted:
         break;
@@ -96,7 +97,8 @@ bool DeleteListedAthlete(const QString& account, const QString& categoryCode,
                           + QStringLiteral("的所有项目报名吗？")))
         return false;
     int csrs = 0, user6 = 0;
-    if (!reportDelete(DeleteAthleteEntries(account, categoryCode, number, &csrs, &user6),
+    const DbWriteFate fate;
+    if (!reportDelete(fate, DeleteAthleteEntries(account, categoryCode, number, &csrs, &user6),
                       QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!")))
         return false;
     if (countBox)
@@ -110,7 +112,8 @@ bool DeleteAllListedAthletes(const QString& account, const QString& categoryCode
     if (!Dialogs::Confirm(QStringLiteral("是否删除") + categoryName + QStringLiteral("的所有学生报名吗？")))
         return false;
     int csrs = 0, user6 = 0;
-    if (!reportDelete(DeleteAllAthleteEntries(account, categoryCode, &csrs, &user6),
+    const DbWriteFate fate;
+    if (!reportDelete(fate, DeleteAllAthleteEntries(account, categoryCode, &csrs, &user6),
                       QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!")))
         return false;
     ClearEntryGridRows(grid);

@@ -35,8 +35,6 @@ AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
     c.PageBox = part<QLineEdit>(page, "PageBox");
     c.PageCountBox = part<QLineEdit>(page, "PageCountBox");
     c.CountBox = part<QLineEdit>(page, "CountBox");
-    c.PreviousButton = part<QPushButton>(page, "PreviousButton");
-    c.NextButton = part<QPushButton>(page, "NextButton");
     c.AddButton = part<QPushButton>(page, "AddButton");
     c.DeleteButton = part<QPushButton>(page, "DeleteButton");
     c.ModifyButton = part<QPushButton>(page, "ModifyButton");
@@ -46,8 +44,8 @@ AthleteListPanel::Controls AthleteListPanel::FindControls(const QWidget* page)
 
 bool AthleteListPanel::Controls::Complete() const
 {
-    return CategoryList && Grid && PageBox && PageCountBox && CountBox && PreviousButton && NextButton && AddButton
-           && DeleteButton && ModifyButton && DeleteAllButton;
+    return CategoryList && Grid && PageBox && PageCountBox && CountBox && AddButton && DeleteButton && ModifyButton
+           && DeleteAllButton;
 }
 
 AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam()> team, Periods periods,
@@ -55,16 +53,6 @@ AthleteListPanel::AthleteListPanel(QWidget* page, std::function<EntryOpenerTeam(
     : QObject(page), m_controls(FindControls(page)), m_team(std::move(team)), m_periods(std::move(periods)),
       m_modes(modes)
 {
-    const Controls& c = m_controls;
-    connect(c.PreviousButton, &QPushButton::clicked, this, &AthleteListPanel::PreviousPage);
-    connect(c.NextButton, &QPushButton::clicked, this, &AthleteListPanel::NextPage);
-    connect(c.PageBox, &QLineEdit::returnPressed, this, &AthleteListPanel::GoToTypedPage);
-    connect(c.Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { CursorMoved(row); });
-    connect(c.Grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DoubleClick(); });
-    connect(c.AddButton, &QPushButton::clicked, this, &AthleteListPanel::Add);
-    connect(c.DeleteButton, &QPushButton::clicked, this, &AthleteListPanel::Delete);
-    connect(c.ModifyButton, &QPushButton::clicked, this, &AthleteListPanel::Modify);
-    connect(c.DeleteAllButton, &QPushButton::clicked, this, &AthleteListPanel::DeleteAll);
 }
 
 bool AthleteListPanel::CategoryChosen() const
@@ -97,23 +85,11 @@ void AthleteListPanel::ShowPage()
     FillEntryGrid(m_controls.Grid, team.Account, team.CategoryCode, m_pageNumber, m_maps);
 }
 
-void AthleteListPanel::PreviousPage()
-{
-    if (PreviousListPage(m_pageNumber, m_controls.PageBox))
-        ShowPage();
-}
+bool AthleteListPanel::PreviousPage() { return PreviousListPage(m_pageNumber, m_controls.PageBox); }
 
-void AthleteListPanel::NextPage()
-{
-    if (NextListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
-        ShowPage();
-}
+bool AthleteListPanel::NextPage() { return NextListPage(m_pageNumber, m_pageCount, m_controls.PageBox); }
 
-void AthleteListPanel::GoToTypedPage()
-{
-    if (GoToTypedListPage(m_pageNumber, m_pageCount, m_controls.PageBox))
-        ShowPage();
-}
+bool AthleteListPanel::GoToTypedPage() { return GoToTypedListPage(m_pageNumber, m_pageCount, m_controls.PageBox); }
 
 void AthleteListPanel::StartPages(int athletes)
 {
@@ -155,14 +131,13 @@ void AthleteListPanel::DoubleClick()
     openEntryDialog(m_modes.Modify);
 }
 
-void AthleteListPanel::Delete()
+bool AthleteListPanel::Delete()
 {
     if (!changesOpen())
-        return;
+        return false;
     const EntryOpenerTeam team = m_team();
-    if (DeleteListedAthlete(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid, m_row,
-                            m_controls.CountBox))
-        ShowPage();
+    return DeleteListedAthlete(team.Account, team.CategoryCode, team.CategoryName, m_controls.Grid, m_row,
+                               m_controls.CountBox);
 }
 
 void AthleteListPanel::DeleteAll()

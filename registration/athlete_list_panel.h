@@ -1,13 +1,15 @@
 #pragma once
 // The athlete list of a team page (registration, check-in) with its controls
-// and the state it keeps: the grid, the page boxes and paging buttons, the
-// four athlete buttons and the team's count box; the page shown, the athlete
-// row chosen and the grid's event columns. The panel wires its controls and
-// runs their actions, the entry dialog included. Each control carries its
-// part in the property "athleteList" of the page's form (the names of
-// Controls); the category list is the page's list of categories. The pages
-// differ in whose athletes they list (`team`), in the periods they check
-// before a change and in the entry dialog's modes; they pass these in.
+// and the state it keeps: the grid, the page boxes, the four athlete buttons
+// and the team's count box; the page shown, the athlete row chosen and the
+// grid's event columns. The panel runs the actions of the list's controls,
+// the entry dialog included; each page wires the controls to handlers of its
+// own that call them, so that the two pages' handlers keep their own names.
+// Each control the panel uses carries its part in the property "athleteList"
+// of the page's form (the names of Controls); the category list is the page's
+// list of categories. The pages differ in whose athletes they
+// list (`team`), in the periods they check before a change and in the entry
+// dialog's modes; they pass these in.
 
 #include "registration/entry_context.h"
 #include "registration/entry_grid.h"
@@ -34,8 +36,6 @@ public:
         QLineEdit* PageBox = nullptr;
         QLineEdit* PageCountBox = nullptr;
         QLineEdit* CountBox = nullptr;
-        QPushButton* PreviousButton = nullptr;
-        QPushButton* NextButton = nullptr;
         QPushButton* AddButton = nullptr;
         QPushButton* DeleteButton = nullptr;
         QPushButton* ModifyButton = nullptr;
@@ -78,19 +78,22 @@ public:
     // before.
     void ShowsCategory(const QString& code) { m_shown = code; }
 
-    // The actions of the controls (also called by tests without clicking).
+    // The actions of the controls, run by the pages' handlers.
     // The page shown, filled again once a category is chosen.
     void ShowPage();
-    void PreviousPage();
-    void NextPage();
-    void GoToTypedPage();
+    // The paging buttons and the page box's Enter: true when the page number
+    // moved (and shows in the page box); the page then fills the grid.
+    bool PreviousPage();
+    bool NextPage();
+    bool GoToTypedPage();
     // The grid's current row moved: an athlete row is chosen, the headings row is none.
     void CursorMoved(int row);
     void Add();
     void Modify();
     void DoubleClick();
-    // The two deletes with their confirmations; the page is refilled after one athlete.
-    void Delete();
+    // The two deletes with their confirmations. Delete is true when the
+    // athlete went: the page then fills the same page again.
+    bool Delete();
     void DeleteAll();
     // A save of the entry dialog shown on the grid and the count box.
     void ShowSaved(const SavedAthlete& saved);

@@ -1,10 +1,12 @@
 #include "registration/entry_save.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "registration/member_sync.h"
 #include "registration/team_counts.h"
@@ -202,7 +204,7 @@ struct AddGuard {
     }
 };
 
-// LockCategoryEntries for an add, with what may refuse it read in the same
+// The category's lock for an add, with what may refuse it read in the same
 // statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
 // transaction's snapshot holds. The team's record is read the same way: its
@@ -611,15 +613,22 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
 {
     SavedAthlete ignored;
     SavedAthlete* out = saved ? saved : &ignored;
-    *out = SavedAthlete{};
     QString ignoredRefusal;
     QString* why = refusal ? refusal : &ignoredRefusal;
-    why->clear();
-    if (IsAddMode(context.EntryDialogMode))
-        return WriteAdd(context, state, out, why, syncMembers, rules);
-    if (IsModifyMode(context.EntryDialogMode))
+    if (!IsAddMode(context.EntryDialogMode) && !IsModifyMode(context.EntryDialogMode)) {
+        *out = SavedAthlete{};
+        why->clear();
+        return false;
+    }
+    // The save's transaction runs again from its start when it conflicted
+    // with another over the category's or the entries' locks.
+    return DbRetryOnLockConflict(Session::DbConnection, [&] {
+        *out = SavedAthlete{};
+        why->clear();
+        if (IsAddMode(context.EntryDialogMode))
+            return WriteAdd(context, state, out, why, syncMembers, rules);
         return WriteModify(context, state, out, why, syncMembers);
-    return false;
+    });
 }
 
 }
@@ -648,22 +657,27 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
         Dialogs::Message(refusal);
         return false;
     }
+    const DbWriteFate fate;
     QString lateRefusal;
     if (!WriteEntry(context, state, saved, &lateRefusal, true, rules)) {
-        // Nothing of the athlete was written; the dialog stays open as typed.
+        // Nothing of the athlete was written, or nobody can tell (the commit's
+        // answer was lost); the dialog stays open as typed.
         if (!lateRefusal.isEmpty())
             Dialogs::Message(lateRefusal);
         else
-            Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
-                                             : QStringLiteral("修改失败，未保存任何改动！"));
+            FateKnownMessage(fate, IsAddMode(mode) ? QStringLiteral("报名失败，未保存任何项目！")
+                                                   : QStringLiteral("修改失败，未保存任何改动！"));
         return false;
     }
-    Dialogs::Message(IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
+    // The member rows sent with the commit may have an unknown fate.
+    FateKnownMessage(fate, IsAddMode(mode) ? QStringLiteral("报名成功") : QStringLiteral("修改成功"));
     return true;
 }
 
-bool LockCategoryEntries(DbConn* conn, const QString& categoryCode)
+DbStatement LockCategoryForImport(const QString& categoryCode, const QString& account)
 {
-    const DbRows rows = DbSelect(conn, LockCategoryStatement(categoryCode));
-    return rows.ok() && !rows.isEmpty();
+    return DbStatement("select lbdm,(select count(*) from wlh_bmxxb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and yhm=? "
+                       "lock in share mode) as team from wlh_mxlb where lbdm=? for update")
+        .text(account)
+        .text(categoryCode);
 }

@@ -2,6 +2,7 @@
 // Saving the athlete entry dialog: the checks in their order, the writes of
 // the athlete's rows, and what the opener page needs to show the result.
 
+#include "common/db/db_statement.h"
 #include "registration/entry_context.h"
 #include "registration/entry_state.h"
 #include "registration/other_restrictions.h"
@@ -13,15 +14,17 @@ struct DbConn;
 bool MemberNumberValid(const QString& hyh, int currentYear);
 
 // Saves into one category queue behind each other: the category's row is
-// read with a write lock (on `conn`, inside its transaction, as the first
+// read with a write lock (inside the save's transaction, as its first
 // statement) and stays locked until the commit or rollback. The facts every
 // unit's save relies on (a participant number is free in the category, a
 // unit's athlete count, its next sequence number) are read after the lock,
 // so they are the ones the previous save committed and no other save can
 // change them before this one commits. The athlete import takes the same
-// lock. False when the category has no row (nothing to lock) or the
-// statement fails.
-bool LockCategoryEntries(DbConn* conn, const QString& categoryCode);
+// lock with this statement, which also reads under it, as committed, whether
+// `account` still has its team record for the category (column `team`, 0
+// when the record's delete came first: that delete takes the lock too). No
+// row when the category has none.
+DbStatement LockCategoryForImport(const QString& categoryCode, const QString& account);
 
 // The checks of a save in the mode's order; the first refusal's message, or
 // an empty text when the save may go on. Modes 1 and 2 end with the

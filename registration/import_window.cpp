@@ -76,16 +76,23 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
         Dialogs::Message(QStringLiteral("与网站服务器的连接中断，没有导入任何记录。请稍后重新导入该文件。"),
                          Dialogs::Icon::Critical);
         return;
-    case Outcome::FateUnknown:
+    case Outcome::FateUnknown: {
         // The rows may be stored: the counts show whatever the server holds.
-        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
-        Dialogs::Message(QStringLiteral("与网站服务器的连接中断，不能确认记录是否已导入。"
-                                        "请先刷新报名名单查看，再决定是否重新导入，以免重复。"),
-                         Dialogs::Icon::Critical);
+        // The one message is that nobody can tell; a server gone meanwhile
+        // is not told beside it.
+        {
+            DbQuietTroubles quiet;
+            RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        }
+        Dialogs::Message(DbTroubleMessage(DbTrouble::Lost), Dialogs::Icon::Warning);
+        return;
+    }
+    case Outcome::NoTeamRecord:
+        Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"));
         return;
     case Outcome::RowFailed: {
         // The rows before the refused one stay: the counts follow them.
-        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        showCounts(result);
         const QString stayed = result.inserted > 0
                                    ? QStringLiteral("它之前的%1条记录已导入。").arg(result.inserted)
                                    : QStringLiteral("没有导入任何记录。");
@@ -97,10 +104,16 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
         return;
     }
     case Outcome::Imported:
-        RecountTeamEntries(Session::CurrentUserName, m_categoryCode, m_countBox);
+        showCounts(result);
         Dialogs::Message(QStringLiteral("导入成功"));
         return;
     }
+}
+
+void ImportWindow::showCounts(const AthleteImportResult& result)
+{
+    if (m_countBox)
+        m_countBox->setText(TeamCountText(result.csrs, result.user6));
 }
 
 void ImportWindow::done(int result)

@@ -2,8 +2,9 @@
 // Window 导入 of page 参赛报名: downloads the blank athlete workbook and
 // imports a filled one into the unit's entries of the selected category.
 // The import itself runs on the window's job slot (its own thread and
-// connection); the file dialog, the recount of the team and the messages
-// stay on the user-interface thread.
+// connection), which also recounts the team in the import's transaction;
+// the file dialog, the count box and the messages stay on the
+// user-interface thread.
 
 #include "common/export/job_slot.h"
 #include "registration/athlete_import.h"
@@ -29,9 +30,9 @@ public:
     // Click of 按钮2: open dialog, then the import on the window's job slot;
     // returns at once. Refused while the previous import still runs.
     void ImportEntries();
-    // The import's end on the user-interface thread: the team is recounted
-    // (also after a refused row, so the counts match the rows that stay)
-    // and the message shown.
+    // The import's end on the user-interface thread: the count box shows the
+    // team's counts as the import committed them (also after a refused row,
+    // so the counts match the rows that stay) and the message is shown.
     void ImportFinished(const AthleteImportResult& result);
 
     JobSlot& Slot() { return m_slot; }
@@ -47,6 +48,7 @@ protected:
 
 private:
     void setBusy(bool busy);
+    void showCounts(const AthleteImportResult& result);
 
     Ui::ImportWindow* ui;
     QString m_categoryCode;

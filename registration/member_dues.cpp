@@ -29,16 +29,11 @@ int CategoryFeeModeFrom(DbRows& rows)
     return rows.next() ? rows.toInt(QStringLiteral("sffs")) : 0;
 }
 
-int CategoryFeeModeOf(const QString& categoryCode)
-{
-    DbRows r = DbSelect(db(), CategoryFeeModeQuery(categoryCode));
-    return CategoryFeeModeFrom(r);
-}
-
 namespace {
 
 // The window's rows with the fee mode given by `mode`: a piece that is the
-// mode's value (a bound number, or a subquery of the category's own mode).
+// mode's value (a subquery of the category's own mode, so that the rows come
+// in the same read as the mode).
 // Per category every entry finds the category's fee row; per event each
 // entry the fee of its own event.
 DbStatement duesRowsQuery(const QString& categoryCode, const QString& account, const DbStatement& mode)
@@ -76,15 +71,6 @@ bool duesRowsFrom(DbRows& r, const QString& categoryCode, QList<DuesWindowRow>* 
     return true;
 }
 
-}
-
-bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows)
-{
-    rows->clear();
-    if (feeMode != 1 && feeMode != 2)
-        return true;
-    DbRows r = DbSelect(db(), duesRowsQuery(categoryCode, account, DbStatement(QStringLiteral("?")).integer(feeMode)));
-    return duesRowsFrom(r, categoryCode, rows);
 }
 
 DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& account, bool withSyncCheck)

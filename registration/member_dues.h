@@ -33,9 +33,8 @@ struct MemberFeeAmounts {
 // xb, xm (the events), jfbz, jfje and sfje.
 MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& rows);
 
-// sffs of the category's fees: 1 per category, 2 per event, 0 none.
-int CategoryFeeModeOf(const QString& categoryCode);
-// The same as a query to send with others (DbSelectBatch), and its reading.
+// sffs of the category's fees as a query to send with others (DbSelectBatch),
+// and its reading: 1 per category, 2 per event, 0 none.
 DbStatement CategoryFeeModeQuery(const QString& categoryCode);
 int CategoryFeeModeFrom(DbRows& rows);
 
@@ -48,14 +47,12 @@ struct DuesWindowRow : MemberFeeAmounts {
     double ToPay() const { return (S - P) - (F - Y) >= 0 ? F - Y : S - P; }
 };
 
-// One row per athlete of the account in the category, in entry order; in fee
-// mode 2 only the events that have a fee row count (an athlete with none is
-// left out). Nothing for another fee mode. False when the statement fails.
-bool DuesWindowRows(const QString& categoryCode, const QString& account, int feeMode, QList<DuesWindowRow>* rows);
 // What the dues window reads in one round trip: with `withSyncCheck`,
 // whether an entry of the unit lacks its member or dues row (the rows are
-// then made and read again); the category's fee mode; the rows as
-// DuesWindowRows reads them with that mode (none unless it is 1 or 2).
+// then made and read again); the category's fee mode; the rows with that
+// mode: one row per athlete of the account in the category, in entry order;
+// in fee mode 2 only the events that have a fee row count (an athlete with
+// none is left out); none unless the mode is 1 or 2.
 struct DuesWindowRead {
     bool syncNeeded = false;
     int feeMode = 0;

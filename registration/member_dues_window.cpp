@@ -109,17 +109,10 @@ void MemberDuesWindow::LoadMemberDuesWindow()
     }
     g->setColumnHidden(kCategoryColumn, true);
     MemberDuesFeeMode = read.feeMode;
-    ShowMemberDuesRows(read.read, std::move(read.rows));
+    FillMemberDuesWindowGrid(read.read, std::move(read.rows));
 }
 
-void MemberDuesWindow::FillMemberDuesWindowGrid()
-{
-    QList<DuesWindowRow> rows;
-    const bool read = DuesWindowRows(m_context.CategoryCode, m_context.Account, MemberDuesFeeMode, &rows);
-    ShowMemberDuesRows(read, std::move(rows));
-}
-
-void MemberDuesWindow::ShowMemberDuesRows(bool read, QList<DuesWindowRow> rows)
+void MemberDuesWindow::FillMemberDuesWindowGrid(bool read, QList<DuesWindowRow> rows)
 {
     m_rows = std::move(rows);
     QTableWidget* g = ui->高级表格1;

@@ -18,7 +18,6 @@ public:
 
     void LoadMemberDuesWindow();
     void EnsureMemberAndDuesRows();
-    void FillMemberDuesWindowGrid();
     QString LastPrintPath() const { return m_lastPrintPath; }
 
 public slots:
@@ -31,9 +30,9 @@ public slots:
 private:
     // Modes 1 and 2 make the member and dues rows the entries lack.
     bool MakesMemberAndDuesRows() const;
-    // The rows as read (read false: the reading failed) into the grid and
-    // its total row.
-    void ShowMemberDuesRows(bool read, QList<DuesWindowRow> rows);
+    // The rows read with the window's opening (read false: the reading
+    // failed) into the grid and its total row.
+    void FillMemberDuesWindowGrid(bool read, QList<DuesWindowRow> rows);
 
     Ui::MemberDuesWindow* ui;
     MemberDuesContext m_context;

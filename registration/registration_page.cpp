@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/groups/groups.h"
 #include "common/ui/balloon_tip.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "registration/announcement_dialog.h"
@@ -59,17 +60,29 @@ RegistrationPage::RegistrationPage(QWidget* parent) : Page(parent), ui(new Ui::R
     connect(ui->超级按钮4, &QPushButton::clicked, this, &RegistrationPage::CopyAccountPhone);
     connect(ui->参赛学校_按钮23, &QPushButton::clicked, this, &RegistrationPage::PrintRegistrationForm);
     connect(ui->超级按钮3, &QPushButton::clicked, this, &RegistrationPage::OpenAnnouncement);
-    connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::OpenMemberDues);
+    connect(ui->会员信息_超级按钮1, &QPushButton::clicked, this, &RegistrationPage::ShowMemberDues);
+    connect(ui->上页_按钮7, &QPushButton::clicked, this, &RegistrationPage::RegistrationPreviousPage);
+    connect(ui->下页_按钮17, &QPushButton::clicked, this, &RegistrationPage::RegistrationNextPage);
+    connect(ui->页数_编辑框23, &QLineEdit::returnPressed, this, &RegistrationPage::RegistrationGoToPage);
+    connect(ui->高级表格1, &QTableWidget::currentCellChanged, this, &RegistrationPage::RegistrationGridCursorMoved);
+    connect(ui->高级表格1, &QTableWidget::cellDoubleClicked, this, &RegistrationPage::RegistrationGridDoubleClick);
+    connect(ui->按钮11, &QPushButton::clicked, this, &RegistrationPage::RegistrationAddAthlete);
+    connect(ui->按钮12, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAthlete);
+    connect(ui->按钮13, &QPushButton::clicked, this, &RegistrationPage::RegistrationModifyAthlete);
+    connect(ui->按钮14, &QPushButton::clicked, this, &RegistrationPage::RegistrationDeleteAllAthletes);
     connect(ui->按钮19, &QPushButton::clicked, this, [this] { StartEntriesExport(*this); });
     connect(ui->按钮41, &QPushButton::clicked, this, [this] {
         OpenImportWindow(SelectedCategoryCode(), TeamGroupCode, ui->编辑框52, this);
     });
-    // 会员信息 opens a window of its own that comes later.
-    const QList<QRadioButton*> buttons = m_groups.All();
-    for (int i = 0; i < buttons.size(); ++i) {
-        const int code = groupCodeOf(i);
-        connect(buttons[i], &QRadioButton::clicked, this, [this, code] { ChooseTeamGroup(code); });
-    }
+    connect(ui->单选框1_1, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup1);
+    connect(ui->单选框2_2, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup2);
+    connect(ui->单选框3_4, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup4);
+    connect(ui->单选框4_8, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup8);
+    connect(ui->单选框19_16, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup16);
+    connect(ui->单选框19_1, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup32);
+    connect(ui->单选框19_2, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup64);
+    connect(ui->单选框19_3, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup128);
+    connect(ui->单选框19_4, &QRadioButton::clicked, this, &RegistrationPage::ChooseTeamGroup256);
     ui->编辑框20->installEventFilter(this);
 }
 
@@ -230,13 +243,21 @@ void RegistrationPage::LoadRegistration()
     ClearEntryGridRows(ui->高级表格1);
 }
 
-void RegistrationPage::ChooseTeamGroup(int code)
+void RegistrationPage::chooseTeamGroup(const QRadioButton* button, int code)
 {
-    const QList<QRadioButton*> buttons = m_groups.All();
-    for (int i = 0; i < buttons.size(); ++i)
-        if (groupCodeOf(i) == code && buttons[i]->isChecked())
-            ChosenGroupCode = code;
+    if (button->isChecked())
+        ChosenGroupCode = code;
 }
+
+void RegistrationPage::ChooseTeamGroup1() { chooseTeamGroup(ui->单选框1_1, 1); }
+void RegistrationPage::ChooseTeamGroup2() { chooseTeamGroup(ui->单选框2_2, 2); }
+void RegistrationPage::ChooseTeamGroup4() { chooseTeamGroup(ui->单选框3_4, 4); }
+void RegistrationPage::ChooseTeamGroup8() { chooseTeamGroup(ui->单选框4_8, 8); }
+void RegistrationPage::ChooseTeamGroup16() { chooseTeamGroup(ui->单选框19_16, 16); }
+void RegistrationPage::ChooseTeamGroup32() { chooseTeamGroup(ui->单选框19_1, 32); }
+void RegistrationPage::ChooseTeamGroup64() { chooseTeamGroup(ui->单选框19_2, 64); }
+void RegistrationPage::ChooseTeamGroup128() { chooseTeamGroup(ui->单选框19_3, 128); }
+void RegistrationPage::ChooseTeamGroup256() { chooseTeamGroup(ui->单选框19_4, 256); }
 
 void RegistrationPage::copyAccountField(const QString& column, QLineEdit* box)
 {
@@ -292,8 +313,9 @@ void RegistrationPage::SaveTeamRecord()
     if (TeamRecordState == 1) {
         if (!collectForm(true, &form))
             return;
+        const DbWriteFate fate;
         if (!InsertTeamRecord(Session::CurrentUserName, code, ChosenGroupCode, form, form.ExpectedCount)) {
-            Dialogs::Message(QStringLiteral("报名信息保存失败，未添加报名信息表！"), Dialogs::Icon::Warning);
+            FateKnownMessage(fate, QStringLiteral("报名信息保存失败，未添加报名信息表！"), Dialogs::Icon::Warning);
             return;
         }
         Dialogs::Message(QStringLiteral("报名信息添加成功"), Dialogs::Icon::Information);
@@ -312,9 +334,10 @@ void RegistrationPage::SaveTeamRecord()
         return;
     if (!collectForm(false, &form))
         return;
+    const DbWriteFate fate;
     switch (UpdateTeamRecord(Session::CurrentUserName, code, form, form.ExpectedCount)) {
     case TeamUpdateResult::Failed:
-        Dialogs::Message(kSaveFailed, Dialogs::Icon::Warning);
+        FateKnownMessage(fate, kSaveFailed, Dialogs::Icon::Warning);
         return;
     case TeamUpdateResult::Missing:
         Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"),
@@ -344,6 +367,40 @@ void RegistrationPage::DeleteTeamRecord()
 }
 
 // ---------------------------------------------------------------- athlete list
+
+void RegistrationPage::FillEntryGridPage() { m_athletes->ShowPage(); }
+
+void RegistrationPage::RegistrationPreviousPage()
+{
+    if (m_athletes->PreviousPage())
+        FillEntryGridPage();
+}
+
+void RegistrationPage::RegistrationNextPage()
+{
+    if (m_athletes->NextPage())
+        FillEntryGridPage();
+}
+
+void RegistrationPage::RegistrationGoToPage()
+{
+    if (m_athletes->GoToTypedPage())
+        FillEntryGridPage();
+}
+
+void RegistrationPage::RegistrationGridCursorMoved(int row) { m_athletes->CursorMoved(row); }
+void RegistrationPage::RegistrationAddAthlete() { m_athletes->Add(); }
+void RegistrationPage::RegistrationModifyAthlete() { m_athletes->Modify(); }
+void RegistrationPage::RegistrationGridDoubleClick() { m_athletes->DoubleClick(); }
+
+void RegistrationPage::RegistrationDeleteAthlete()
+{
+    // The same page again: the page count is not recomputed.
+    if (m_athletes->Delete())
+        FillEntryGridPage();
+}
+
+void RegistrationPage::RegistrationDeleteAllAthletes() { m_athletes->DeleteAll(); }
 
 EntryOpenerTeam RegistrationPage::entryTeam() const
 {
@@ -391,7 +448,7 @@ void RegistrationPage::OpenAnnouncement()
     dialog.exec();
 }
 
-void RegistrationPage::OpenMemberDues()
+void RegistrationPage::ShowMemberDues()
 {
     if (!m_athletes->CategoryChosen())
         return;

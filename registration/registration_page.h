@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLineEdit;
+class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
 class AthleteListPanel;
@@ -41,14 +42,37 @@ public:
     void CopyAccountAddress();
     void CopyAccountPhone();
     void ShowCoachNamesTip();
-    void ChooseTeamGroup(int code);
+    // The group radio buttons, one handler each: the group of a new registration.
+    void ChooseTeamGroup1();
+    void ChooseTeamGroup2();
+    void ChooseTeamGroup4();
+    void ChooseTeamGroup8();
+    void ChooseTeamGroup16();
+    void ChooseTeamGroup32();
+    void ChooseTeamGroup64();
+    void ChooseTeamGroup128();
+    void ChooseTeamGroup256();
     void PrintRegistrationForm();
     void OpenAnnouncement();
     // 会员信息: the unit's athletes of the category with their dues and fees.
-    void OpenMemberDues();
+    void ShowMemberDues();
 
-    // The team's athlete list: its paging, athlete buttons and entry dialog
-    // (modes 1 add and 2 modify).
+    // The athlete list's handlers; the panel runs what they share with the
+    // check-in page (entry dialog modes 1 add and 2 modify).
+    // The grid's rows of the page shown.
+    void FillEntryGridPage();
+    void RegistrationPreviousPage();
+    void RegistrationNextPage();
+    // Enter in the page box: the page typed.
+    void RegistrationGoToPage();
+    void RegistrationGridCursorMoved(int row);
+    void RegistrationAddAthlete();
+    void RegistrationModifyAthlete();
+    void RegistrationGridDoubleClick();
+    void RegistrationDeleteAthlete();
+    void RegistrationDeleteAllAthletes();
+
+    // The team's athlete list: its paging state, chosen row and entry dialog.
     AthleteListPanel& Athletes() const { return *m_athletes; }
     // The selected category (code, name); empty when none is selected.
     QString SelectedCategoryCode() const;
@@ -85,6 +109,8 @@ private:
 
     QTreeWidgetItem* selectedCategory() const;
     static int groupCodeOf(int index);
+    // ChosenGroupCode := `code` when `button` is selected after its click.
+    void chooseTeamGroup(const QRadioButton* button, int code);
     void setAthleteButtonsEnabled(bool enabled);
     void fillDesignatedUnits(const QStringList& units);
     void clearForm();

@@ -1,6 +1,7 @@
 #include "registration/team_form.h"
 
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "registration/team_counts.h"
 
@@ -232,6 +233,7 @@ TeamFormPrintRows TeamFormPrintBlock(const TeamFormBoxes& b, int groupCode)
 bool DeleteTeamRecordChecked(const QString& account, const QString& categoryCode, const QString& categoryName)
 {
     const QString failed = QStringLiteral("删除失败，报名信息表未删除！");
+    const DbWriteFate fate;
     switch (DeleteEmptyTeamRecord(account, categoryCode)) {
     case TeamRecordDeleteResult::Deleted:
         break;
@@ -241,7 +243,7 @@ bool DeleteTeamRecordChecked(const QString& account, const QString& categoryCode
                          Dialogs::Icon::Warning);
         return false;
     case TeamRecordDeleteResult::Failed:
-        Dialogs::Message(failed, Dialogs::Icon::Warning);
+        FateKnownMessage(fate, failed, Dialogs::Icon::Warning);
         return false;
     }
     Dialogs::Message(QStringLiteral("删除报名信息表成功！"), Dialogs::Icon::Information);

@@ -1,6 +1,7 @@
 #include "registration/team_record.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
 #include "common/db/db_transaction.h"
@@ -25,13 +26,6 @@ void bindForm(DbStatement& st, const TeamRecordForm& f)
         st.text(lodging);
 }
 
-// -1 when the count statement fails.
-int countOf(const DbStatement& statement)
-{
-    const DbRows r = DbSelect(Session::DbConnection, statement);
-    return r.ok() ? r.textAt(0).toInt() : -1;
-}
-
 // The entries of the account in the category; of one athlete when `number` is given.
 DbStatement entriesStatement(const QString& head, const QString& account, const QString& categoryCode,
                              const std::optional<QString>& number)
@@ -44,21 +38,21 @@ DbStatement entriesStatement(const QString& head, const QString& account, const 
     return st;
 }
 
-// Two round trips: the transaction begins with the guard's locking read;
-// once it has let the delete pass, the delete's statements and the commit go
-// together. `guard`'s rows are read by `passes`, which gives the result
-// when it refuses.
+// Two round trips: the transaction begins with the guard's locking reads;
+// once they have let the delete pass, the delete's statements and the commit
+// go together. The last guard's rows are read by `passes`, which gives the
+// result when it refuses.
 template <typename Result, typename Passes>
-Result guardedDelete(const DbStatement& guard, Passes passes, QList<DbStatement> writes, Result deleted,
+Result guardedDelete(const QList<DbStatement>& guards, Passes passes, QList<DbStatement> writes, Result deleted,
                      Result failed, DbBatch* done = nullptr)
 {
     DbConn* conn = Session::DbConnection;
     DbBatchTransaction tx{conn};
-    DbBatch head = DbRunBatch(conn, {DbStatement("start transaction"), guard});
+    DbBatch head = DbRunBatch(conn, QList<DbStatement>{DbStatement("start transaction")} + guards);
     tx.begunBy(head);
     if (!head.allRan())
         return failed;
-    if (const std::optional<Result> refused = passes(head.rows(1)))
+    if (const std::optional<Result> refused = passes(head.rows(int(guards.size()))))
         return *refused;
     writes << DbStatement("commit");
     DbBatch tail = DbRunBatch(conn, writes);
@@ -73,13 +67,22 @@ Result guardedDelete(const DbStatement& guard, Passes passes, QList<DbStatement>
 AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,
                                   const std::optional<QString>& number, int* csrs, int* user6)
 {
-    // Deleting entries whose scores exist would orphan the scores. The count
-    // is a locking read over the scores' key range (account, category[,
+    // Deleting entries whose scores exist would orphan the scores. The
+    // entries are locked first: a score upload reads the entries it writes
+    // for with a lock in share mode before it inserts, so it either waits for
+    // this delete and then finds the entries gone, or this delete waits for
+    // the upload and then counts its scores. Both take the entry locks
+    // first, so neither holds a lock the other needs while it waits. The
+    // count is a locking read over the scores' key range (account, category[,
     // number]): it waits for a score insert into the range that is not yet
     // committed and keeps new ones out until this transaction ends, so no
     // score arrives between the count and the delete. The primary key keeps
-    // the locked range to these entries; on the event index the server would
+    // the locked ranges to these entries; on the event index the server would
     // lock the whole category's scores.
+    const DbStatement entries =
+        entriesStatement(QStringLiteral("select count(*) from wlh_xsbm force index (primary)"), account,
+                         categoryCode, number)
+        + QStringLiteral(" for update");
     const DbStatement scores =
         entriesStatement(QStringLiteral("select count(*) from wlh_cjb force index (primary)"), account,
                          categoryCode, number)
@@ -94,7 +97,7 @@ AthleteDeleteResult deleteEntries(const QString& account, const QString& categor
     // The entries and the team's head counts change together or not at all.
     DbBatch done;
     const AthleteDeleteResult result = guardedDelete(
-        scores, passes,
+        {entries, scores}, passes,
         {entriesStatement(QStringLiteral("delete from wlh_xsbm"), account, categoryCode, number),
          TeamCountsUpdate(account, categoryCode),
          DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
@@ -132,7 +135,7 @@ bool InsertTeamRecord(const QString& account, const QString& categoryCode, int g
     DbStatement st("insert into wlh_bmxxb set yhm=?,mxlb=?,zb=?,yjcsrs=?,csrs=0,dddw=?," + kFormColumns);
     st.text(account).text(categoryCode).integer(groupCode).number(expectedCount, true).text(form.DesignatedUnit);
     bindForm(st, form);
-    return DbRun(Session::DbConnection, st);
+    return DbRetryOnLockConflict(Session::DbConnection, [&] { return DbRun(Session::DbConnection, st); });
 }
 
 TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categoryCode,
@@ -148,7 +151,11 @@ TeamUpdateResult UpdateTeamRecord(const QString& account, const QString& categor
     st.text(account).text(categoryCode);
     // No changed row is also what an unchanged form gives; only a missing
     // record is a failure: the record is counted in the same round trip.
-    DbBatch b = DbRunBatch(Session::DbConnection, {st, recordCount(account, categoryCode)});
+    DbBatch b;
+    DbRetryOnLockConflict(Session::DbConnection, [&] {
+        b = DbRunBatch(Session::DbConnection, {st, recordCount(account, categoryCode)});
+        return b.hasRun(0);
+    });
     if (!b.hasRun(0))
         return TeamUpdateResult::Failed;
     if (b.affected(0) == 0 && b.hasRun(1) && b.rows(1).textAt(0).toInt() == 0)
@@ -171,7 +178,7 @@ TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QStri
             return TeamRecordDeleteResult::HasEntries;
         return std::nullopt;
     };
-    return guardedDelete(lock, passes,
+    return guardedDelete({lock}, passes,
                          {DbStatement("delete from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
                          TeamRecordDeleteResult::Deleted, TeamRecordDeleteResult::Failed);
 }

@@ -46,7 +46,9 @@ TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QStri
 enum class AthleteDeleteResult { Deleted, HasScores, Failed };
 // Deletes every entry of one athlete and recounts the team in the same
 // transaction. Refused while score rows exist for the athlete, and when that
-// cannot be checked; a score uploaded meanwhile waits for the delete's end. `csrs`/`user6` receive the recount.
+// cannot be checked. The entries are locked first: a score upload for them
+// either waits for the delete and then finds them gone, or the delete waits
+// for the upload and then finds its scores. `csrs`/`user6` receive the recount.
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,
                                          const QString& participantNumber, int* csrs, int* user6);
 // The same for all athletes of the account in the category.

@@ -193,7 +193,7 @@ void DataStatsPage::ShowUnitChoice(const StatsCategoryRead& read)
     }
     EmptyAthleteGrid();
     if (read.teamsRead)
-        ShowStatisticsUnitList(read.teams);
+        FillStatisticsUnitList(read.teams);
     m_exportQuery = StatsExportQuery(m_conditions);
     if (read.athletesRead)
         ShowStatisticsAthleteGrid(read.athletes);
@@ -278,7 +278,7 @@ void DataStatsPage::DataStatsCheckinAll() { CheckinChosen(ui->数据统计_单�
 void DataStatsPage::DataStatsCheckinYes() { CheckinChosen(ui->数据统计_单选框5, true); }
 void DataStatsPage::DataStatsCheckinNo() { CheckinChosen(ui->数据统计_单选框4, false); }
 
-void DataStatsPage::ShowStatisticsUnitList(const QList<TeamRegistrationRow>& rows)
+void DataStatsPage::FillStatisticsUnitList(const QList<TeamRegistrationRow>& rows)
 {
     QTreeWidget* list = ui->超级列表框3;
     const QSignalBlocker block(list);

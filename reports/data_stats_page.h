@@ -67,7 +67,8 @@ private:
     void FillStatisticsDesignatedUnits(const QStringList& units);
     // The unit list and the athlete grid emptied and filled from `read`.
     void ShowUnitChoice(const StatsCategoryRead& read);
-    void ShowStatisticsUnitList(const QList<TeamRegistrationRow>& rows);
+    // The unit list (emptied by the caller) from the teams read with the choice.
+    void FillStatisticsUnitList(const QList<TeamRegistrationRow>& rows);
     void ShowStatisticsAthleteGrid(const QList<StatsAthlete>& athletes);
     void EmptyAthleteGrid();
     // True for an account that runs a designated unit: its registrations only.

@@ -119,12 +119,6 @@ bool teamRegistrationsFrom(DbRows& r, QList<TeamRegistrationRow>* rows)
 
 }   // namespace
 
-bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows)
-{
-    DbRows r = DbSelect(Session::DbConnection, teamRegistrationsQuery(c));
-    return teamRegistrationsFrom(r, rows);
-}
-
 DbStatement StatsAthleteConditions(const DataStatsConditions& c)
 {
     const SelectionConditions& s = c.chosen;

@@ -39,7 +39,6 @@ struct TeamRegistrationRow {
     QString checkedIn;     // user5
     QString account;       // yhm
 };
-bool ListTeamRegistrations(const DataStatsConditions& c, QList<TeamRegistrationRow>* rows);
 
 // The conditions joined, in the order the athlete queries apply them.
 DbStatement StatsAthleteConditions(const DataStatsConditions& c);
@@ -57,8 +56,8 @@ bool ListStatsAthletes(const DataStatsConditions& c, QList<StatsAthlete>* athlet
 // category chosen, the distinct group codes registered in it (ascending) and
 // its events; with `withDesignatedUnits`, the distinct designated units of
 // the registrations in the category (every category when unset); then the
-// team registrations and the athletes under the conditions (as
-// ListTeamRegistrations and ListStatsAthletes).
+// team registrations under the conditions (by category and unit name) and
+// the athletes under them (as ListStatsAthletes).
 struct StatsCategoryRead {
     QList<int> groups;
     QList<CodeName> events;

@@ -28,16 +28,6 @@ QList<CodeName> CodeNames(const DbStatement& statement, const QString& codeColum
     return out;
 }
 
-// One column of every row.
-QStringList Texts(const DbStatement& statement, const QString& column)
-{
-    QStringList out;
-    DbRows r = DbSelect(Session::DbConnection, statement);
-    while (r.next())
-        out << r.text(column);
-    return out;
-}
-
 // The distinct values of `column` over the joined registration and entry
 // rows of one event at the designated unit, ordered by it.
 DbStatement EventEntryValuesQuery(const QString& column, const QString& categoryCode, const QString& eventCode,
@@ -52,12 +42,6 @@ DbStatement EventEntryValuesQuery(const QString& column, const QString& category
         .text(unit)
         .text(categoryCode)
         .text(eventCode);
-}
-
-QStringList EventEntryValues(const QString& column, const QString& categoryCode, const QString& eventCode,
-                             const QString& unit)
-{
-    return Texts(EventEntryValuesQuery(column, categoryCode, eventCode, unit), column.section(QLatin1Char('.'), 1));
 }
 
 DbStatement SelectedEntriesQuery(const EntrySelection& selection, const QString& designatedUnit)
@@ -134,16 +118,6 @@ QList<CodeName> ListCategoryEvents(const QString& categoryCode)
     return out;
 }
 
-QStringList ListEventGroups(const QString& categoryCode, const QString& eventCode, const QString& designatedUnit)
-{
-    return EventEntryValues(QStringLiteral("wlh_xsbm.zb"), categoryCode, eventCode, designatedUnit);
-}
-
-QStringList ListEventSchools(const QString& categoryCode, const QString& eventCode, const QString& designatedUnit)
-{
-    return EventEntryValues(QStringLiteral("wlh_bmxxb.xx"), categoryCode, eventCode, designatedUnit);
-}
-
 int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit)
 {
     DbRows r = DbSelect(Session::DbConnection,
@@ -158,11 +132,6 @@ bool ListSelectedEntries(const EntrySelection& selection, const QString& designa
 {
     DbRows r = DbSelect(Session::DbConnection, SelectedEntriesQuery(selection, designatedUnit));
     return SelectedEntriesFrom(r, entries);
-}
-
-EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode)
-{
-    return EventScoringFrom(ReadEventDefinition(Session::DbConnection, categoryCode, eventCode));
 }
 
 SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& designatedUnit)

@@ -34,12 +34,6 @@ DbStatement EntrySelectionConditions(const EntrySelection& selection, const QStr
 QList<CodeName> ListEnabledCategories();
 // The events of a category (code, name), by code.
 QList<CodeName> ListCategoryEvents(const QString& categoryCode);
-// The distinct group codes of an event's entries made with the designated unit.
-QStringList ListEventGroups(const QString& categoryCode, const QString& eventCode,
-                            const QString& designatedUnit);
-// The distinct unit names of an event's registrations at the designated unit, by name.
-QStringList ListEventSchools(const QString& categoryCode, const QString& eventCode,
-                             const QString& designatedUnit);
 
 // The listed entries without a custom order; -1 when the count fails.
 int CountEntriesWithoutCustomOrder(const EntrySelection& selection, const QString& designatedUnit);
@@ -66,11 +60,10 @@ struct EventScoring {
     int scoreCount = 0;
     QStringList headings;
 };
-EventScoring LoadEventScoring(const QString& categoryCode, const QString& eventCode);
 
 // What a sheet's grid shows: the entries of the selection (as
 // ListSelectedEntries) and, for the score record sheet, the scoring of the
-// event (as LoadEventScoring), read with them in one round trip.
+// event, read with them in one round trip.
 struct SheetGridRead {
     EventScoring scoring;
     bool entriesRead = false;
@@ -80,9 +73,9 @@ SheetGridRead ReadSheetGrid(const EntrySelection& selection, const QString& desi
 SheetGridRead ReadRecordSheetGrid(const EntrySelection& selection, const QString& designatedUnit,
                                   const QString& categoryCode, const QString& eventCode);
 // What a click on an event of a sheet's list reads, in one round trip: the
-// groups and the schools of its entries at the designated unit (as
-// ListEventGroups and ListEventSchools) and the grid, with the scoring of the
-// event when `withScoring`.
+// distinct group codes of its entries made with the designated unit and the
+// distinct unit names of its registrations there, by name, and the grid,
+// with the scoring of the event when `withScoring`.
 struct SheetEventRead {
     QStringList groups;
     QStringList schools;

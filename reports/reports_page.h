@@ -77,7 +77,6 @@ public:
 
     // The selection of each sheet page as its athlete queries apply it.
     EntrySelection RollCallSelection() const { return m_rollCall.selection; }
-    EntrySelection RecordSheetSelection() const { return m_recordSheet.selection; }
 
 private:
     OrderBookPage* m_orderBook = nullptr;

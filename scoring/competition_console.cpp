@@ -5,6 +5,7 @@
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/column_widths.h"
 #include "scoring/console_queries.h"
@@ -85,20 +86,26 @@ bool CompetitionConsole::StopwatchRunning() const { return m_timer->isActive(); 
 bool CompetitionConsole::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->超级按钮1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_1) {
-            StartStopwatch();
+        if (ConsoleKeyPress(static_cast<QKeyEvent*>(event)->key()))
             return true;
-        }
-        if (key == Qt::Key_2) {
-            StopStopwatch();
-            return true;
-        }
     } else if (watched == ui->标签1 && event->type() == QEvent::MouseButtonPress
                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         FocusStartButton();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool CompetitionConsole::ConsoleKeyPress(int key)
+{
+    if (key == Qt::Key_1) {
+        StartStopwatch();
+        return true;
+    }
+    if (key == Qt::Key_2) {
+        StopStopwatch();
+        return true;
+    }
+    return false;
 }
 
 bool CompetitionConsole::LoadCompetitionConsole()
@@ -274,8 +281,9 @@ void CompetitionConsole::SubmitRoundScores()
         scores << ConsoleScore{ConsoleScoreNumber(s, l, m_round, c), CellText(c + 1)};
     }
     QString message;
+    const DbWriteFate fate;
     if (!ConsoleStoreRound(Session::DbConnection, Athlete(), scores, Session::CurrentUserName, &message)) {
-        Dialogs::Message(QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
+        FateKnownMessage(fate, QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }
     QTableWidget* grid = m_subject.grid;

@@ -31,6 +31,9 @@ public:
     void StartStopwatch();
     void StopStopwatch();
     void StopwatchTick();
+    // A key pressed while the start button has the focus: 1 starts the
+    // stopwatch, 2 stops it; true when the key was one of them.
+    bool ConsoleKeyPress(int key);
     void ClearRoundScores();
     void FocusStartButton();
     void SubmitRoundScores();

@@ -1,9 +1,10 @@
 #include "scoring/score_upload.h"
 
 #include "common/db/db.h"
+#include "common/db/db_batch.h"
 #include "common/db/db_insert_rows.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
-#include "common/db/db_transaction.h"
 #include "common/export/job_slot.h"
 #include "common/groups/groups.h"
 #include "scoring/score_grid.h"
@@ -51,41 +52,55 @@ namespace {
 // (about 150 kB, far below the server's packet limit).
 constexpr int kRowsPerStatement = 1000;
 
+// The server compares account and number without regard to case.
 QString entryKey(const QString& account, const QString& sfzh)
 {
-    return account + QLatin1Char('\x1f') + sfzh;
+    return (account + QLatin1Char('\x1f') + sfzh).toCaseFolded();
 }
 
-// The entries of the event among `rows` that already have a score row, in
-// one query.
-bool storedEntries(DbConn* conn, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows,
-                   QSet<QString>* stored)
+// A locking read of the rows of `table` (wlh_xsbm or wlh_cjb, both keyed by
+// account, category, number and event) for the entries of `rows` in the
+// upload's event. Each entry is looked up on the primary key, one row at
+// most each, so the read locks those rows (or the gap where a missing one
+// would be) and nothing else, whatever the optimizer would make of a long
+// "in" list on a small table (a scan that would lock every row it passes).
+DbStatement entryRows(const QString& table, const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
 {
-    if (rows.isEmpty())
-        return true;
+    QStringList keys;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys << (i == 0 ? QStringLiteral("select ? as yhm,? as sfzh") : QStringLiteral("select ?,?"));
+    DbStatement st("select straight_join x.yhm,x.sfzh from (" + keys.join(QStringLiteral(" union all ")) + ") v join "
+                   + table
+                   + " x force index (primary) on x.yhm=v.yhm and x.lbdm=? and x.sfzh=v.sfzh and x.mxxm=? "
+                     "lock in share mode");
+    for (const ScoreUploadRow* row : rows)
+        st.text(row->account).text(row->sfzh);
+    st.text(in.categoryCode).text(in.eventCode);
+    return st;
+}
+
+// The score rows the event already has for the numbers of `rows`: a plain
+// read, which locks nothing, so the optimizer may take any way to them.
+DbStatement scoredRows(const ScoreUploadInput& in, const QList<const ScoreUploadRow*>& rows)
+{
     QStringList numbers;
     for (const ScoreUploadRow* row : rows)
         numbers << row->sfzh;
     numbers.removeDuplicates();
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), numbers.size());
-    DbStatement query(QStringLiteral("select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in (")
-                      + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-    query.text(in.categoryCode).text(in.eventCode);
+    DbStatement st("select yhm,sfzh from wlh_cjb where lbdm=? and mxxm=? and sfzh in ("
+                   + QStringList(numbers.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")");
+    st.text(in.categoryCode).text(in.eventCode);
     for (const QString& number : numbers)
-        query.text(number);
-    DbRows r = DbSelect(conn, query);
-    if (!r)
-        return false;
-    while (r.next())
-        stored->insert(entryKey(r.textAt(0), r.textAt(1)));
-    return true;
+        st.text(number);
+    return st;
 }
 
-bool scoreRowExists(DbConn* conn, const ScoreUploadInput& in, const ScoreUploadRow& row)
+QSet<QString> keysOf(DbRows& rows)
 {
-    QSet<QString> stored;
-    return storedEntries(conn, in, {&row}, &stored) && stored.contains(entryKey(row.account, row.sfzh));
+    QSet<QString> keys;
+    while (rows.next())
+        keys.insert(entryKey(rows.textAt(0), rows.textAt(1)));
+    return keys;
 }
 
 // A link trouble ends the upload; an SQL error only concerns the rows of the statement.
@@ -94,12 +109,23 @@ bool linkTrouble(DbConn* conn)
     const DbTrouble t = DbLastTrouble(conn);
     return t == DbTrouble::Unreachable || t == DbTrouble::Lost;
 }
+
+// "共n人：A、B、C、D、E等": a count and the first few labels, however many.
+QString countedLabels(const QString& what, const QStringList& labels)
+{
+    constexpr int Shown = 5;
+    QString line = what + QStringLiteral("的共%1人：").arg(labels.size())
+                   + labels.mid(0, Shown).join(QStringLiteral("、"));
+    if (labels.size() > Shown)
+        line += QStringLiteral("等");
+    return line;
 }
 
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
+// One run of the upload; *conflicted when the server ended its transaction
+// for a lock conflict (nothing stored: every row is named as not uploaded).
+// `fate` is the whole upload's, made before its first run.
+ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbWriteFate& fate, bool* conflicted)
 {
-    // The upload's own messages say what became of the rows.
-    DbQuietTroubles quiet;
     ScoreUploadResult result;
     if (!conn) {
         result.connected = false;
@@ -159,22 +185,40 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
     if (pending.isEmpty())
         return result;
 
-    // Entries stored already (by another user since the grid was filled) and
-    // an entry that stands twice in the rows are named, not sent: the table
-    // holds one score row per entry.
-    QSet<QString> stored;
-    if (!storedEntries(conn, in, candidates, &stored)) {
-        if (linkTrouble(conn)) {
+    // One transaction: the rows are stored together or not at all, so a broken
+    // link never leaves a part of them behind unreported. It begins with a
+    // locking read of the entries the scores are for: an athlete's delete
+    // locks the same entry rows before anything else, so either it has
+    // committed and the entry is gone here, or it waits until this upload has
+    // committed and then finds the score. The entries stored already (by
+    // another user since the grid was filled) are read in the same round
+    // trip. Every return before the commit rolls the transaction back.
+    DbBatchTransaction transaction{conn};
+    DbBatch begin = DbRunBatch(conn, {DbStatement("start transaction"), entryRows("wlh_xsbm", in, candidates),
+                                      scoredRows(in, candidates)});
+    transaction.begunBy(begin);
+    if (!begin.allRan()) {
+        if (begin.lost() || linkTrouble(conn)) {
             result.interrupted = true;
         } else {
+            // The entries' locking read waited too long, or met a deadlock.
+            *conflicted = DbFailedOnLockConflict(conn);
             for (const Pending& p : pending)
                 result.failed << p.label;
         }
         return result;
     }
+    const QSet<QString> registered = keysOf(begin.rows(1));
+    // An entry that stands twice in the rows is named, not sent: the table
+    // holds one score row per entry.
+    QSet<QString> stored = keysOf(begin.rows(2));
     QList<Pending> toInsert;
     for (const Pending& p : pending) {
         const QString key = entryKey(p.row->account, p.row->sfzh);
+        if (!registered.contains(key)) {
+            result.notRegistered << p.label;
+            continue;
+        }
         if (stored.contains(key)) {
             result.alreadyStored << p.label;
             continue;
@@ -182,58 +226,96 @@ ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& in)
         stored.insert(key);
         toInsert << p;
     }
-
     if (toInsert.isEmpty())
         return result;
 
-    // One transaction: the rows are stored together or not at all, so a broken
-    // link never leaves a part of them behind unreported. Every return before
-    // the commit rolls it back.
-    DbTransaction transaction(conn);
-    if (!transaction.begun()) {
-        if (linkTrouble(conn)) {
-            result.interrupted = true;
-        } else {
-            for (const Pending& p : toInsert)
-                result.failed << p.label;
-        }
-        return result;
-    }
-    // A row the server refuses fails its whole statement: the statement's rows
-    // are sent again in halves, so each refused row is named and the others
-    // stored (a refused statement leaves the transaction's earlier rows in place).
+    // The entries among `which` that have a score row now, stored by another
+    // upload since this one's read.
+    const auto scoredNow = [&](const QList<int>& which, QList<int>* present) {
+        QList<const ScoreUploadRow*> rows;
+        for (const int i : which)
+            rows << toInsert[i].row;
+        DbRows r = DbSelect(conn, entryRows("wlh_cjb", in, rows));
+        if (!r)
+            return false;
+        const QSet<QString> scored = keysOf(r);
+        for (const int i : which)
+            if (scored.contains(entryKey(toInsert[i].row->account, toInsert[i].row->sfzh)))
+                *present << i;
+        return true;
+    };
+    // A row the server refuses fails its whole statement: rows stored
+    // meanwhile are left out and the others sent again; a row refused for
+    // its own reasons is found by sending the statement's rows again in
+    // halves (a refused statement leaves the transaction's earlier rows in place).
     DbInsertRows insert{head, valueCount, int(toInsert.size()),
                         [&toInsert, &bindRow](DbStatement& st, int i) { bindRow(st, *toInsert[i].row); },
-                        kRowsPerStatement, true};
+                        kRowsPerStatement, true, scoredNow};
+    // The server ended the transaction for a lock conflict: nothing is
+    // stored, every row to insert is named until a run goes through.
+    const auto conflict = [&] {
+        *conflicted = true;
+        for (const Pending& p : toInsert)
+            result.failed << p.label;
+        return result;
+    };
     const DbInsertOutcome out = DbInsertInBatches(conn, insert, DbRefusedRow::Skip);
     if (out.linkBroken) {
         result.interrupted = true;
         return result;
     }
+    if (out.lockConflict)
+        return conflict();
     QStringList alreadyStored, failed;
-    for (const int i : out.refused) {
-        const Pending& p = toInsert[i];
-        if (scoreRowExists(conn, in, *p.row))
-            alreadyStored << p.label;
-        else if (linkTrouble(conn)) {
+    for (const int i : out.present)
+        alreadyStored << toInsert[i].label;
+    // A refused row may also be one stored meanwhile: one read tells them apart.
+    QList<int> scored;
+    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored)) {
+        if (linkTrouble(conn)) {
             result.interrupted = true;
             return result;
-        } else {
-            failed << p.label;
         }
+        if (DbFailedOnLockConflict(conn))
+            return conflict();
     }
-    if (!transaction.commit()) {
+    for (const int i : out.refused)
+        (scored.contains(i) ? alreadyStored : failed) << toInsert[i].label;
+    if (!DbCommit(conn)) {
+        // A commit refused because a deadlock ended the transaction stored nothing.
+        if (!fate.unknown() && DbFailedOnLockConflict(conn))
+            return conflict();
         // The link broke during the commit: the server may or may not have
         // stored the rows; nothing is reported as stored.
-        if (DbLastTrouble(conn) == DbTrouble::Lost)
+        if (fate.unknown())
             result.fateUnknown = true;
         else
             result.interrupted = true;
         return result;
     }
+    transaction.open = false;
     result.stored = out.stored;
     result.alreadyStored << alreadyStored;
     result.failed << failed;
+    return result;
+}
+
+}
+
+ScoreUploadResult UploadScoresWorker(DbConn* conn, const ScoreUploadInput& in)
+{
+    // The upload's own messages say what became of the rows.
+    DbQuietTroubles quiet;
+    const DbWriteFate fate;
+    ScoreUploadResult result;
+    // Run again from its start when its transaction conflicts with another
+    // over the entries' or the score rows' locks (an athlete's delete,
+    // another upload into the event).
+    DbRetryOnLockConflict(conn, [&] {
+        bool conflicted = false;
+        result = uploadOnce(conn, in, fate, &conflicted);
+        return !conflicted;
+    });
     return result;
 }
 
@@ -245,30 +327,34 @@ QStringList ScoreUploadMessages(const ScoreUploadResult& result)
         return out;
     }
     if (result.fateUnknown) {
-        out << QStringLiteral("与网站服务器的连接中断，不能确认成绩是否已上传，请刷新后查看。");
+        out << DbTroubleMessage(DbTrouble::Lost);
         return out;
     }
     if (result.interrupted) {
         out << QStringLiteral("与网站服务器的连接中断，成绩未上传，请重新上传。");
         return out;
     }
-    if (result.stored != 0)
-        out << QStringLiteral("上传成功（%1)").arg(result.stored);
     QStringList lines;
     for (const QString& l : result.notNumbers)
         lines << l + QStringLiteral("：成绩不是数字");
     // Rows stored meanwhile by another user can be many (a second upload of
     // the same grid): one line with their count and the first few of them.
-    if (!result.alreadyStored.isEmpty()) {
-        constexpr int Shown = 5;
-        QString line = QStringLiteral("已有成绩记录、不能重复上传的共%1人：").arg(result.alreadyStored.size())
-                       + result.alreadyStored.mid(0, Shown).join(QStringLiteral("、"));
-        if (result.alreadyStored.size() > Shown)
-            line += QStringLiteral("等");
-        lines << line;
-    }
+    if (!result.alreadyStored.isEmpty())
+        lines << countedLabels(QStringLiteral("已有成绩记录、不能重复上传"), result.alreadyStored);
+    if (!result.notRegistered.isEmpty())
+        lines << countedLabels(QStringLiteral("已不在报名名单中（报名已被删除）"), result.notRegistered);
     for (const QString& l : result.failed)
         lines << l + QStringLiteral("：上传失败");
+    // Athletes deleted since the grid was filled: the one message says how
+    // many scores went in and whose did not.
+    if (!result.notRegistered.isEmpty()) {
+        out << (result.stored != 0 ? QStringLiteral("已上传%1条成绩，").arg(result.stored)
+                                   : QStringLiteral("没有上传任何成绩，"))
+                   + QStringLiteral("以下运动员的成绩未上传：\n") + lines.join(QLatin1Char('\n'));
+        return out;
+    }
+    if (result.stored != 0)
+        out << QStringLiteral("上传成功（%1)").arg(result.stored);
     if (!lines.isEmpty())
         out << QStringLiteral("以下运动员的成绩未上传：\n") + lines.join(QLatin1Char('\n'));
     return out;
@@ -278,6 +364,7 @@ bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
                       std::function<void(const ScoreUploadResult&)> done)
 {
     auto result = std::make_shared<ScoreUploadResult>();
-    return slot.Start([input = std::move(input), result](JobContext& job) { *result = UploadScores(job.Db(), input); },
-                      [result, done = std::move(done)] { done(*result); });
+    return slot.Start(
+        [input = std::move(input), result](JobContext& job) { *result = UploadScoresWorker(job.Db(), input); },
+        [result, done = std::move(done)] { done(*result); });
 }

@@ -40,20 +40,22 @@ struct ScoreUploadResult {
     int stored = 0;
     QStringList notNumbers;      // row labels whose scores are not all numbers
     QStringList alreadyStored;   // row labels that already have a score row
+    QStringList notRegistered;   // row labels whose athlete is no longer entered for the event
     QStringList failed;          // row labels the server refused otherwise
 };
 
 // The uploadable rows of the grid: every score cell filled and none locked.
 QList<ScoreUploadRow> UploadableScoreRows(const QTableWidget* grid);
 // Inserts one score row per uploadable row on `conn`, all in one transaction
-// and in statements of many rows each; rows that cannot be stored are named
-// and the others stored once.
-ScoreUploadResult UploadScores(DbConn* conn, const ScoreUploadInput& input);
+// and in statements of many rows each, for the athletes still entered for
+// the event when it commits; rows that cannot be stored are named and the
+// others stored once.
+ScoreUploadResult UploadScoresWorker(DbConn* conn, const ScoreUploadInput& input);
 // The messages the user gets after an upload, in order (may be empty).
 QStringList ScoreUploadMessages(const ScoreUploadResult& result);
 
-// Runs UploadScores on `slot`'s thread and connection; `done` gets the result
-// on the user-interface thread. False, and nothing started, while the slot
-// runs a job.
+// Runs UploadScoresWorker on `slot`'s thread and connection; `done` gets the
+// result on the user-interface thread. False, and nothing started, while the
+// slot runs a job.
 bool StartScoreUpload(JobSlot& slot, ScoreUploadInput input,
                       std::function<void(const ScoreUploadResult&)> done);

@@ -13,8 +13,9 @@
 # ORVANTA_DB_USER / ORVANTA_DB_PASSWORD).
 #
 # Every client holds this account and its password, so it gets only what the
-# program's statements need: rows read and written, temporary tables, and
-# locking reads (which SELECT and UPDATE cover). No right on other databases,
+# program's statements need: rows read and written, and locking reads (which
+# SELECT and UPDATE cover). No temporary tables: the restriction check puts
+# the athlete's pending entries into its query (a WITH clause), not into a table. No right on other databases,
 # none of the server (FILE, PROCESS, SUPER, CONNECTION ADMIN), no table
 # changes (CREATE, DROP, ALTER): the purges delete rows, they never empty a
 # table with TRUNCATE.
@@ -39,7 +40,7 @@ dir="$(cd "$dir" && pwd)"
 sock="$dir/mysqld.sock"
 client=(mariadb --no-defaults --socket="$sock" -uroot)
 
-rights="SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES"
+rights="SELECT, INSERT, UPDATE, DELETE"
 
 # The quoting below doubles \ and ', which holds only where a backslash
 # escapes: a server whose own sql_mode has NO_BACKSLASH_ESCAPES would take

@@ -9,7 +9,7 @@ packages=(
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libargon2-dev libgsf-1-dev libsqlcipher-dev libcurl4-openssl-dev
   python3-xlrd python3-xlwt python3-pyftpdlib qt6-webengine-dev
-  fonts-noto-cjk xvfb xauth x11-apps imagemagick poppler-utils
+  fonts-noto-cjk fonts-arphic-ukai libfontconfig-dev xvfb xauth x11-apps imagemagick poppler-utils
   openssl python3
 )
 

@@ -4,6 +4,7 @@
 
 #include "common/db/passwords.h"
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "session/account_boxes.h"
 #include "session/review_status_window.h"
@@ -64,10 +65,11 @@ void AccountApplication::SubmitAccountApplication()
 
     // A count that failed or a hash that could not be made stores nothing:
     // an account is never written without its password hash.
+    const DbWriteFate fate;
     const bool stored = existing == 0
                         && InsertAccount(account, PasswordHash(ui->密码_编辑框2->text()));
     if (!stored) {
-        Dialogs::Message(QStringLiteral("申请失败！"), Dialogs::Icon::Critical);
+        FateKnownMessage(fate, QStringLiteral("申请失败！"), Dialogs::Icon::Critical);
         return;
     }
     Dialogs::Message(QStringLiteral("申请成功！"), Dialogs::Icon::Information);

@@ -1,6 +1,7 @@
 #include "session/account_list.h"
 
 #include "common/db/db.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "session/user_editor.h"
 
@@ -60,8 +61,9 @@ bool DeleteCurrent(const QTreeWidget* list)
         return false;
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除‘") + account + QStringLiteral("’吗？")))
         return false;
+    const DbWriteFate fate;
     if (!DeleteAccount(account)) {
-        Dialogs::Message(QStringLiteral("删除失败！"), Dialogs::Icon::Critical);
+        FateKnownMessage(fate, QStringLiteral("删除失败！"), Dialogs::Icon::Critical);
         return false;
     }
     Dialogs::Message(QStringLiteral("删除成功！"), Dialogs::Icon::Information);

@@ -3,6 +3,7 @@
 #include "ui_notice_editor.h"
 
 #include "common/db/db.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/typed_boxes.h"
 #include "session/notices.h"
@@ -57,6 +58,7 @@ void NoticeEditor::PublishNotice()
     if (!TypedTextsAccepted(NoticeTypedTexts(notice)))
         return;
     if (m_mode == 1) {
+        const DbWriteFate fate;
         const NoticePublishResult result = PublishNewNotice(notice);
         if (!result.numbered)
             return;
@@ -64,7 +66,7 @@ void NoticeEditor::PublishNotice()
             Dialogs::Message(QStringLiteral("发布成功！"), Dialogs::Icon::Information);
             emit NoticePublished();
         } else {
-            Dialogs::Message(QStringLiteral("发布失败！"), Dialogs::Icon::Warning);
+            FateKnownMessage(fate, QStringLiteral("发布失败！"), Dialogs::Icon::Warning);
         }
     } else if (m_mode == 2) {
         switch (ModifyNoticeRow(m_selectedNumber, notice)) {

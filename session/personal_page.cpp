@@ -3,6 +3,7 @@
 #include "ui_personal_page.h"
 
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "common/ui/headed_grid.h"
@@ -95,13 +96,14 @@ void PersonalPage::SavePersonalInfo()
             detailBoxes(ui), {ui->透明标签_个人10, ui->透明标签_个人12, ui->透明标签_个人14, ui->透明标签_个人16,
                               ui->透明标签_个人18, ui->透明标签_个人20, ui->透明标签_个人21, ui->透明标签_个人9})))
         return;
+    const DbWriteFate fate;
     if (WriteOwnAccount(Session::CurrentUserName, a, password)) {
         Dialogs::Message(QStringLiteral("修改成功!"));
         // A saved password is not left in the boxes.
         ui->密码_编辑框2->clear();
         ui->确认密码_编辑框3->clear();
     } else {
-        Dialogs::Message(QStringLiteral("修改失败!"));
+        FateKnownMessage(fate, QStringLiteral("修改失败!"));
     }
 }
 

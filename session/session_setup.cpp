@@ -33,9 +33,7 @@ void LookUpDesignatedUnit()
         Session::CurrentDesignatedUnit.clear();
         return;
     }
-    const QString unit = r.text(QStringLiteral("dwmc"));
-    Session::CurrentDesignatedUnit = unit;
-    Session::DesignatedUnitCondition = DbStatement(QStringLiteral(" dddw=?")).text(unit);
+    Session::CurrentDesignatedUnit = r.text(QStringLiteral("dwmc"));
 }
 
 QList<int> HiddenPages(const QString& userType, bool hasDesignatedUnit)

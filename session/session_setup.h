@@ -9,8 +9,8 @@
 // Recounts registrations, athletes and entries of every category the web site
 // shows (cms_mxlb, sfxs 'Y'). Failures are not reported.
 void RecountWebCategories();
-// Sets CurrentDesignatedUnit (empty when no unit is linked to the account) and
-// DesignatedUnitCondition from the linked wlh_dddw row.
+// Sets CurrentDesignatedUnit from the linked wlh_dddw row (empty when no unit
+// is linked to the account).
 void LookUpDesignatedUnit();
 // The tab indices hidden for an account type, with or without a designated unit.
 QList<int> HiddenPages(const QString& userType, bool hasDesignatedUnit);

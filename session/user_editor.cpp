@@ -5,6 +5,7 @@
 #include "common/db/db.h"
 #include "common/db/passwords.h"
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "session/account_boxes.h"
 
@@ -127,6 +128,7 @@ void UserEditor::SaveUserAccount()
     AccountRecord a;
     TakeAccountDetails(detailBoxes(ui), &a);
     a.Reviewed = m_editedUserReviewed;
+    const DbWriteFate fate;
 
     if (m_mode == AddMode) {
         a.Name = ui->用户名_编辑框1->text();
@@ -139,7 +141,7 @@ void UserEditor::SaveUserAccount()
         a.AppliedAt = Session::ServerNow;
         // A failed count or a hash that cannot be made stores nothing.
         if (existing != 0 || !InsertAccount(a, PasswordHash(password))) {
-            showMessage("申请失败！", Dialogs::Icon::Critical);
+            FateKnownMessage(fate, QStringLiteral("申请失败！"), Dialogs::Icon::Critical);
             return;
         }
         showMessage("申请成功！", Dialogs::Icon::Information);
@@ -155,7 +157,7 @@ void UserEditor::SaveUserAccount()
             }
         }
         if (!UpdateAccount(a, newHash)) {
-            showMessage("修改失败！", Dialogs::Icon::Critical);
+            FateKnownMessage(fate, QStringLiteral("修改失败！"), Dialogs::Icon::Critical);
             return;
         }
         showMessage("修改成功！", Dialogs::Icon::Information);

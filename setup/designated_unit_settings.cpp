@@ -1,6 +1,7 @@
 #include "setup/designated_unit_settings.h"
 
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_fill.h"
 #include "common/ui/typed_boxes.h"
@@ -120,6 +121,7 @@ void SaveDesignatedUnitSettings(const DesignatedUnitSettingsForm& f)
     s.notice = f.notice->toPlainText();
     s.date = f.date->dateTime();
     s.deadline = f.deadline->dateTime();
-    Dialogs::Message(WriteDesignatedUnitSettings(conn(), u, code, s) ? QStringLiteral("修改成功!")
-                                                                     : QStringLiteral("修改失败!"));
+    const DbWriteFate fate;
+    FateKnownMessage(fate, WriteDesignatedUnitSettings(conn(), u, code, s) ? QStringLiteral("修改成功!")
+                                                                           : QStringLiteral("修改失败!"));
 }

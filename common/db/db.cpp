@@ -27,6 +27,7 @@ struct DbLinkSettings {
     QByteArray host, user, password, database, socket, sslCa;
     unsigned port = 3306;
     unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;   // seconds
+    unsigned idleCheck = 120;       // seconds quiet before a change's link is pinged first
     bool operator==(const DbLinkSettings&) const = default;
 };
 
@@ -37,8 +38,12 @@ struct DbConn {
     DbLinkSettings link;
     bool setupPending = false;      // the link's SQL mode goes with its first statement
     bool inTransaction = false;     // a "start transaction" not yet ended
-    bool transactionLost = false;   // the link broke inside it: its changes are gone
+    bool transactionLost = false;   // the server ended it early: its changes are gone
+    bool lostWithLink = false;      // ... because its link broke (else a deadlock ended it)
     DbTrouble trouble = DbTrouble::None;
+    unsigned statementError = 0;    // why the statement running now failed (0: refused unsent)
+    DbFailureRecord failures;       // since DbForgetFailures
+    qint64 heardAtMs = 0;           // when the link last answered
     QString troubleText;            // error text when the layer itself refused
     qint64 retryAfterMs = 0;        // no new connect attempt before this time
 };
@@ -252,6 +257,8 @@ QString escapeChars(const QString& text)
 namespace {
 thread_local DbTrouble t_connectTrouble = DbTrouble::None;
 thread_local int t_quiet = 0;
+// Changes of this thread whose answer the broken link took (DbWriteFate).
+thread_local std::uint64_t t_unknownFates = 0;
 QMutex g_handlerLock;
 std::function<void(DbTrouble)> g_handler;
 
@@ -403,15 +410,34 @@ bool peerClosed(MYSQL* my)
     return n == 0 || n > 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
-// Makes sure the connection has a live link, opening a new one when needed.
-bool ensureLink(DbConn* c)
+// A link that has been quiet for long may have been dropped on the way
+// without a word reaching us: a router forgets an idle link silently, and
+// the first bytes sent on it then get no answer. A query is sent again on a
+// new link when that happens, but a change whose answer never came has an
+// unknown fate. So before a change goes out on a link quiet for longer than
+// the settings' idle check, the server is pinged (one round trip); a link
+// that does not answer is opened again and the change goes out on the new one.
+bool quietTooLong(const DbConn* c) { return nowMs() - c->heardAtMs >= qint64(c->link.idleCheck) * 1000; }
+
+bool answersPing(DbConn* c)
 {
-    if (c->my && !peerClosed(c->my))
+    ++g_roundTrips;
+    const bool alive = mysql_ping(c->my) == 0;
+    c->heardAtMs = nowMs();
+    return alive;
+}
+
+// Makes sure the connection has a live link, opening a new one when needed.
+// `beforeChange`: a change will go out on it, whose fate a dead link would
+// leave unknown (see quietTooLong).
+bool ensureLink(DbConn* c, bool beforeChange = false)
+{
+    if (c->my && !peerClosed(c->my) && !(beforeChange && quietTooLong(c) && !answersPing(c)))
         return true;
     closeLink(c);
     if (c->inTransaction) {
         // The server rolled the transaction back when the link went.
-        c->transactionLost = true;
+        c->transactionLost = c->lostWithLink = true;
     }
     if (nowMs() < c->retryAfterMs) {
         // Still told: the notices show one message per action, and an
@@ -423,6 +449,7 @@ bool ensureLink(DbConn* c)
     DbTrouble trouble;
     c->my = openLink(c->link, &trouble);
     c->setupPending = c->my != nullptr;
+    c->heardAtMs = nowMs();
     if (!c->my) {
         c->trouble = trouble;
         c->retryAfterMs = nowMs() + kReconnectPauseMs;
@@ -433,6 +460,66 @@ bool ensureLink(DbConn* c)
 }
 
 enum class Kind { Read, Begin, Commit, Rollback, Change };
+
+// Whether a transaction is open after `kinds` ran, from `open` before them.
+bool openAfter(const QList<Kind>& kinds, qsizetype count, bool open)
+{
+    for (qsizetype i = 0; i < count && i < kinds.size(); ++i) {
+        if (kinds[i] == Kind::Begin)
+            open = true;
+        else if (kinds[i] == Kind::Commit || kinds[i] == Kind::Rollback)
+            open = false;
+    }
+    return open;
+}
+
+// Whether the statements from `answered` on, sent but left without an answer
+// by a broken link, may have stored a change: the commit of an open
+// transaction (a begin inside one commits it too), or a change that commits
+// by itself. A change inside a transaction whose commit was never sent is
+// rolled back by the server when the link goes: nothing of it is stored.
+bool mayHaveStored(const QList<Kind>& kinds, qsizetype answered, bool open)
+{
+    open = openAfter(kinds, answered, open);
+    for (qsizetype i = answered; i < kinds.size(); ++i) {
+        const Kind k = kinds[i];
+        if ((open && (k == Kind::Commit || k == Kind::Begin)) || (!open && k == Kind::Change))
+            return true;
+        if (k == Kind::Begin)
+            open = true;
+        else if (k == Kind::Commit || k == Kind::Rollback)
+            open = false;
+    }
+    return false;
+}
+
+// The link broke with answers still out. When a change may have been stored
+// its fate is unknown (Lost): the user must not be told it failed. Otherwise
+// nothing was stored and the link is what failed (Unreachable).
+void linkBrokeWithAnswersOut(DbConn* c, bool stored)
+{
+    c->trouble = stored ? DbTrouble::Lost : DbTrouble::Unreachable;
+    if (stored)
+        ++t_unknownFates;
+    report(c->trouble);
+}
+
+// A statement of a transaction the server has ended already (its link broke,
+// or it was a deadlock's victim) is refused unsent: it must not run on its
+// own as if the earlier changes were still there. After a deadlock the link
+// stands and nothing is told: the statement fails quietly as the deadlock
+// did, so that a caller sees a lock conflict and may run the transaction
+// again from its start.
+void refuseInLostTransaction(DbConn* c)
+{
+    if (c->lostWithLink) {
+        c->trouble = DbTrouble::Unreachable;
+        report(c->trouble);
+    } else {
+        c->statementError = ER_LOCK_DEADLOCK;
+        c->troubleText = QStringLiteral("the server rolled the transaction back: not sent");
+    }
+}
 
 // What a statement does, by its first word: a query may be sent again on a
 // new link, a change may not.
@@ -586,6 +673,7 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
     ++g_roundTrips;
     unsigned setupErr;
     int status = sendText(c, bytes, &setupErr);
+    c->heardAtMs = nowMs();
     if (setupErr)
         return setupErr;
     for (qsizetype i = 0;; ++i) {
@@ -651,7 +739,9 @@ unsigned sendOnce(DbConn* c, const QByteArray& bytes)
     ++g_statements;
     ++g_roundTrips;
     unsigned setupErr;
-    if (sendText(c, bytes, &setupErr) != 0)
+    const int status = sendText(c, bytes, &setupErr);
+    c->heardAtMs = nowMs();
+    if (status != 0)
         return setupErr ? setupErr : (mysql_errno(c->my) ? mysql_errno(c->my) : unsigned(CR_SERVER_LOST));
     if (mysql_field_count(c->my) > 0) {
         c->pending = mysql_store_result(c->my);
@@ -688,6 +778,7 @@ DbLinkSettings linkWith(const QString& host, const QString& user, const QString&
     l.connectTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/connect_timeout"), 10)));
     l.readTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/read_timeout"), 60)));
     l.writeTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/write_timeout"), 60)));
+    l.idleCheck = unsigned(qMax(0, Settings::IntValue(QStringLiteral("db/idle_check"), 120)));
     l.sslCa = Settings::Value(QStringLiteral("db/ssl_ca")).toUtf8();
     return l;
 }
@@ -712,6 +803,7 @@ DbConn* connectWith(const DbLinkSettings& l)
     c->my = my;
     c->setupPending = true;
     c->link = l;
+    c->heardAtMs = nowMs();
     return c;
 }
 }
@@ -791,6 +883,9 @@ void DbSetTroubleHandler(std::function<void(DbTrouble)> handler)
     g_handler = std::move(handler);
 }
 
+DbWriteFate::DbWriteFate() : m_start(t_unknownFates) {}
+bool DbWriteFate::unknown() const { return t_unknownFates != m_start; }
+
 DbQuietTroubles::DbQuietTroubles() { ++t_quiet; }
 DbQuietTroubles::~DbQuietTroubles() { --t_quiet; }
 
@@ -810,14 +905,49 @@ bool DbServerVersionSupported(const QString& serverInfo)
     return version >= 800;
 }
 
-bool DbExecute(DbConn* conn, const QString& sql)
+namespace {
+
+// A statement that this layer refused unsent has no error number of the
+// server's; it counts in DbFailureRecord with this one.
+constexpr unsigned kRefusedUnsent = 0xFFFF0002u;
+
+// Keeps why the statement (or batch) that has just failed failed, for
+// DbRecordedFailures.
+void noteFailure(DbConn* c)
 {
-    if (!conn)
-        return false;
-    QMutexLocker lock(&conn->lock);
-    dropPending(conn);
-    conn->trouble = DbTrouble::None;
-    conn->troubleText.clear();
+    c->failures.lastError = c->statementError ? c->statementError : kRefusedUnsent;
+    switch (c->trouble) {
+    case DbTrouble::None:
+    case DbTrouble::NotGbk:
+        break;
+    default:
+        c->failures.linkTrouble = true;
+    }
+}
+
+// The statement's state before it runs.
+void startStatement(DbConn* c)
+{
+    dropPending(c);
+    c->trouble = DbTrouble::None;
+    c->troubleText.clear();
+    c->statementError = 0;
+}
+
+// The failure of a server error: a deadlock ends the whole transaction on
+// the server, a lock wait timeout only the statement.
+void serverRefused(DbConn* c, unsigned err)
+{
+    c->statementError = err;
+    if (err == ER_LOCK_DEADLOCK && c->inTransaction) {
+        c->transactionLost = true;
+        c->lostWithLink = false;
+    }
+}
+
+bool execute(DbConn* conn, const QString& sql)
+{
+    startStatement(conn);
     const qsizetype length = oneStatementLength(sql);
     if (length < 0) {
         conn->troubleText = kSeveralStatements;
@@ -832,19 +962,20 @@ bool DbExecute(DbConn* conn, const QString& sql)
         return false;
     }
     const Kind kind = kindOf(bytes);
-    const bool linkUp = ensureLink(conn);
+    // The server has rolled back a transaction it ended: nothing to send.
+    if (conn->transactionLost && kind == Kind::Rollback) {
+        conn->inTransaction = conn->transactionLost = false;
+        return true;
+    }
+    // A transaction the server has ended is refused without opening a link
+    // for it. Before a change, a link quiet for long is checked first.
+    const bool linkUp = conn->transactionLost || ensureLink(conn, kind == Kind::Change || kind == Kind::Commit);
     if (conn->transactionLost) {
-        // The transaction's earlier changes are gone with the old link:
-        // nothing more of it may run on its own, and its commit fails.
-        if (kind == Kind::Rollback) {
-            conn->inTransaction = conn->transactionLost = false;
-            return true;
-        }
+        // The transaction's earlier changes are gone: nothing more of it may
+        // run on its own, and its commit fails (nothing of it is stored).
         if (kind == Kind::Commit)
             conn->inTransaction = conn->transactionLost = false;
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return false;
     }
     if (!linkUp)
@@ -874,17 +1005,14 @@ bool DbExecute(DbConn* conn, const QString& sql)
             if (kind == Kind::Rollback)
                 return true;   // the server rolls back what a broken link leaves
             if (wasInTransaction && kind != Kind::Commit)
-                conn->inTransaction = conn->transactionLost = true;
-            conn->trouble = (kind == Kind::Read || kind == Kind::Begin) ? DbTrouble::Unreachable : DbTrouble::Lost;
-            report(conn->trouble);
+                conn->inTransaction = conn->transactionLost = conn->lostWithLink = true;
+            conn->statementError = err;
+            linkBrokeWithAnswersOut(conn, mayHaveStored({kind}, 0, wasInTransaction));
             return false;
         }
     }
     if (err != 0) {
-        // A deadlock ends the whole transaction on the server: what follows
-        // must not run on its own as if the earlier changes were still there.
-        if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
-            conn->transactionLost = true;
+        serverRefused(conn, err);
         return false;
     }
     if (kind == Kind::Begin)
@@ -894,37 +1022,19 @@ bool DbExecute(DbConn* conn, const QString& sql)
     return true;
 }
 
-DbRes* DbFetchResult(DbConn* conn)
-{
-    if (!conn)
-        return nullptr;
-    QMutexLocker lock(&conn->lock);
-    if (!conn->pending)
-        return nullptr;
-    DbRes* r = makeResult(conn->pending);
-    conn->pending = nullptr;
-    return r;
-}
-
-QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
+QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
 {
     QList<DbRes*> results(queries.size(), nullptr);
-    if (!conn || queries.isEmpty())
-        return results;
-    QMutexLocker lock(&conn->lock);
-    dropPending(conn);
-    conn->trouble = DbTrouble::None;
-    conn->troubleText.clear();
+    startStatement(conn);
     // Queries only, one per text: the batch may then be sent again on a new
     // link, and the server's answers line up with the texts.
     QByteArray bytes;
     if (!joinBatch(conn, queries, true, &bytes, nullptr))
         return results;
-    const bool linkUp = ensureLink(conn);
+    // A transaction the server has ended is refused without opening a link for it.
+    const bool linkUp = conn->transactionLost || ensureLink(conn);
     if (conn->transactionLost) {
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return results;
     }
     if (!linkUp)
@@ -955,37 +1065,31 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
         }
         if (err != 0 && isLinkError(err)) {
             if (wasInTransaction)
-                conn->inTransaction = conn->transactionLost = true;
+                conn->inTransaction = conn->transactionLost = conn->lostWithLink = true;
+            conn->statementError = err;
             conn->trouble = DbTrouble::Unreachable;
             report(conn->trouble);
             return results;
         }
     }
-    if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
-        conn->transactionLost = true;
+    if (err != 0)
+        serverRefused(conn, err);
     return results;
 }
 
-int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
-                   QList<qint64>* affected)
+int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results, QList<qint64>* affected)
 {
-    results->fill(nullptr, statements.size());
-    affected->fill(-1, statements.size());
-    if (!conn || statements.isEmpty())
-        return 0;
-    QMutexLocker lock(&conn->lock);
-    dropPending(conn);
-    conn->trouble = DbTrouble::None;
-    conn->troubleText.clear();
+    startStatement(conn);
     QByteArray bytes;
     QList<Kind> kinds;
     if (!joinBatch(conn, statements, false, &bytes, &kinds))
         return 0;
-    const bool linkUp = ensureLink(conn);
+    // A transaction the server has ended is refused without opening a link
+    // for it. A batch is never sent again: a link that may have died while
+    // quiet is checked first, as before a change.
+    const bool linkUp = conn->transactionLost || ensureLink(conn, true);
     if (conn->transactionLost) {
-        conn->trouble = DbTrouble::Lost;
-        conn->troubleText = DbTroubleMessage(DbTrouble::Lost);
-        report(DbTrouble::Lost);
+        refuseInLostTransaction(conn);
         return 0;
     }
     if (!linkUp)
@@ -1004,21 +1108,122 @@ int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* r
             conn->inTransaction = false;
     }
     if (err != 0 && isLinkError(err)) {
-        // Never sent again: what ran before the break is unknown to us. A
-        // transaction open before the batch or begun in it is gone with the
-        // link, and only its rollback may follow.
+        // Never sent again: the server may have run more than it answered.
+        // A transaction open when the link broke, or maybe begun after, is
+        // gone with the link, and only its rollback may follow.
         closeLink(conn);
         for (qsizetype i = ran; i < results->size(); ++i)
             DbFreeResult((*results)[i]);
-        const bool begins = std::any_of(kinds.begin(), kinds.end(), [](Kind k) { return k == Kind::Begin; });
-        conn->inTransaction = conn->transactionLost = wasInTransaction || begins;
-        conn->trouble = DbTrouble::Lost;
-        report(conn->trouble);
+        const bool beginsLater = std::any_of(kinds.begin() + ran, kinds.end(), [](Kind k) { return k == Kind::Begin; });
+        conn->inTransaction = conn->transactionLost = openAfter(kinds, ran, wasInTransaction) || beginsLater;
+        conn->lostWithLink = true;
+        conn->statementError = err;
+        linkBrokeWithAnswersOut(conn, mayHaveStored(kinds, ran, wasInTransaction));
         return int(ran);
     }
-    if (err == ER_LOCK_DEADLOCK && conn->inTransaction)
-        conn->transactionLost = true;
+    if (err != 0)
+        serverRefused(conn, err);
     return int(ran);
+}
+
+}
+
+bool DbExecute(DbConn* conn, const QString& sql)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    const bool ok = execute(conn, sql);
+    if (!ok)
+        noteFailure(conn);
+    return ok;
+}
+
+DbRes* DbFetchResult(DbConn* conn)
+{
+    if (!conn)
+        return nullptr;
+    QMutexLocker lock(&conn->lock);
+    if (!conn->pending)
+        return nullptr;
+    DbRes* r = makeResult(conn->pending);
+    conn->pending = nullptr;
+    return r;
+}
+
+QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
+{
+    if (!conn || queries.isEmpty())
+        return QList<DbRes*>(queries.size(), nullptr);
+    QMutexLocker lock(&conn->lock);
+    QList<DbRes*> results = queryBatch(conn, queries);
+    if (results.contains(nullptr))
+        noteFailure(conn);
+    return results;
+}
+
+int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
+                   QList<qint64>* affected)
+{
+    results->fill(nullptr, statements.size());
+    affected->fill(-1, statements.size());
+    if (!conn || statements.isEmpty())
+        return 0;
+    QMutexLocker lock(&conn->lock);
+    const int ran = executeBatch(conn, statements, results, affected);
+    if (ran < statements.size())
+        noteFailure(conn);
+    return ran;
+}
+
+void DbForgetFailures(DbConn* conn)
+{
+    if (!conn)
+        return;
+    QMutexLocker lock(&conn->lock);
+    conn->failures = DbFailureRecord{};
+}
+
+DbFailureRecord DbRecordedFailures(DbConn* conn)
+{
+    if (!conn)
+        return DbFailureRecord{kRefusedUnsent, true};
+    QMutexLocker lock(&conn->lock);
+    return conn->failures;
+}
+
+bool DbIsLockConflict(unsigned error) { return error == ER_LOCK_DEADLOCK || error == ER_LOCK_WAIT_TIMEOUT; }
+
+bool DbInTransaction(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    return conn->inTransaction;
+}
+
+bool DbResetSession(DbConn* conn)
+{
+    if (!conn)
+        return false;
+    QMutexLocker lock(&conn->lock);
+    dropPending(conn);
+    if (conn->inTransaction || conn->transactionLost)
+        return false;
+    if (!conn->my || peerClosed(conn->my)) {
+        // The next statement opens a new link, which starts as a new session.
+        closeLink(conn);
+        return true;
+    }
+    if (mysql_reset_connection(conn->my) != 0) {
+        closeLink(conn);
+        return true;
+    }
+    // The server put the session's settings back to its own defaults: the
+    // link's setup goes in front of its next statement, as on a new link.
+    conn->setupPending = true;
+    conn->heardAtMs = nowMs();
+    return true;
 }
 
 DbRes* DbQuery(DbConn* conn, const QString& sql)
@@ -1392,7 +1597,20 @@ QString DbShowReal(double value)
 
 bool DbBegin(DbConn* conn) { return DbExecute(conn, QStringLiteral("start transaction")); }
 bool DbCommit(DbConn* conn) { return DbExecute(conn, QStringLiteral("commit")); }
-void DbRollback(DbConn* conn) { DbExecute(conn, QStringLiteral("rollback")); }
+void DbRollback(DbConn* conn)
+{
+    if (!conn)
+        return;
+    QMutexLocker lock(&conn->lock);
+    // Nothing open, or a transaction the server has ended already (a commit
+    // whose link broke, a lost link, a deadlock): nothing to send, and no
+    // link to open again for it.
+    if (!conn->inTransaction || conn->transactionLost) {
+        conn->inTransaction = conn->transactionLost = false;
+        return;
+    }
+    DbExecute(conn, QStringLiteral("rollback"));
+}
 
 std::uint64_t DbStatementCount() { return g_statements.load(); }
 

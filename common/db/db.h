@@ -30,6 +30,15 @@ bool DbOpenedWithCurrentSettings(DbConn* conn);
 // True when the connection may serve another job: no transaction open on it,
 // none lost with a broken link.
 bool DbReusable(DbConn* conn);
+// Makes the connection's session a new one for the next job that uses it:
+// the server drops what the last job left in it (user variables, session
+// settings, temporary tables, locks) and the link's own setup (GBK, the SQL
+// mode) goes in front of its next statement, as on a new link. A link the
+// server closed or that does not answer the reset is closed, to be opened
+// afresh by the next statement. False, and nothing done, while a transaction
+// is open on it (or was lost with its link): such a connection is closed,
+// not reused.
+bool DbResetSession(DbConn* conn);
 
 // What went wrong between the program and the server (not an SQL error).
 enum class DbTrouble {
@@ -39,7 +48,7 @@ enum class DbTrouble {
     OldServer,     // the server is older than MariaDB 10.2 / MySQL 8.0
     Refused,       // account or database refused by the server
     Tls,           // the encrypted link could not be made (wrong certificate authority)
-    Lost,          // the link broke while a change was on its way: its fate is unknown
+    Lost,          // the link broke with a change's answer out: its fate is unknown
     NotGbk,        // a text holds characters the GBK database cannot store
 };
 // Why the last DbConnect on this thread returned nullptr (None after a success).
@@ -61,10 +70,59 @@ struct DbQuietTroubles {
     DbQuietTroubles(const DbQuietTroubles&) = delete;
     DbQuietTroubles& operator=(const DbQuietTroubles&) = delete;
 };
+// How a writing action learns that the fate of one of its changes is unknown:
+// the link broke after the server was sent a COMMIT, or a change that commits
+// by itself, and before its answer came back (DbTrouble::Lost). The server
+// may hold the change or not. Not for a failure before anything was sent,
+// an SQL error, or a transaction whose commit was never sent (the server
+// rolls it back when the link goes: nothing of it is stored).
+//
+//     const DbWriteFate fate;
+//     if (!SaveSomething(...)) {
+//         if (!fate.unknown())
+//             Dialogs::Message("...失败...");   // true only when nothing is stored
+//         return;
+//     }
+//
+// Such an action says neither that it failed nor that it succeeded; the user
+// is told DbTroubleMessage(DbTrouble::Lost), which the connection notices
+// show (a routine that holds DbQuietTroubles shows it itself). It sees the
+// statements of its own thread from its making on.
+class DbWriteFate {
+public:
+    DbWriteFate();
+    // True once a change of this thread ended with its fate unknown.
+    bool unknown() const;
+
+private:
+    std::uint64_t m_start;
+};
 // True for the server versions the client supports (ranking uses window
 // functions): MariaDB 10.2 and later, MySQL 8.0 and later. `serverInfo` is the
 // server's version text ("10.11.6-MariaDB-0+deb12u1", "5.5.5-10.1.48-MariaDB", "8.0.36").
 bool DbServerVersionSupported(const QString& serverInfo);
+
+// Why statements on a connection failed, kept from one DbForgetFailures to
+// the next: a routine that runs a transaction again reads it after the
+// transaction's failure path has run further statements (its rollback).
+struct DbFailureRecord {
+    // The server's error number of the last statement that failed (one inside
+    // a batch included; a statement this layer refused unsent has a number of
+    // its own, never one of the server's); 0 when none failed.
+    unsigned lastError = 0;
+    // A statement met a broken link, or none could be made.
+    bool linkTrouble = false;
+};
+void DbForgetFailures(DbConn* conn);
+DbFailureRecord DbRecordedFailures(DbConn* conn);
+// True for the errors with which the server ends a transaction that
+// conflicted with another over locks: a deadlock (1213: the whole
+// transaction is rolled back) or a lock wait timeout (1205: only the
+// statement is undone, the transaction stays open). Such a transaction is
+// meant to be run again from its start (DbRetryOnLockConflict).
+bool DbIsLockConflict(unsigned error);
+// True while a transaction begun on the connection is not yet ended.
+bool DbInTransaction(DbConn* conn);
 
 // Runs one statement; true when the server accepted it. A null connection fails.
 // A text holding a second statement after a ';' is refused unsent (a ';'
@@ -72,8 +130,19 @@ bool DbServerVersionSupported(const QString& serverInfo);
 // A link the server has closed (restart, idle timeout) is opened again with
 // the same setup before the statement is sent. When the link breaks while a
 // statement runs, a query is sent once more on a new link; a change is never
-// sent again (its fate is unknown: DbLastTrouble says Lost), and inside a
-// transaction every further statement fails until the commit or rollback.
+// sent again. A commit, or a change outside a transaction, then has an
+// unknown fate (DbLastTrouble says Lost, DbWriteFate counts it); a change
+// inside a transaction fails as Unreachable (the server rolls the
+// transaction back), and every further statement of that transaction fails
+// unsent until the commit or rollback.
+// A deadlock ends the whole transaction on the server: until its rollback
+// every further statement of it (its commit too, which ends it) fails unsent
+// and quietly (no trouble, no notice), with the deadlock's error number
+// (DbRecordedFailures).
+// Before a change (or a batch, which is never sent again) goes out on a link
+// that has been quiet for longer than the settings' db/idle_check seconds
+// (default 120), the server is pinged: a link dropped on the way without a
+// word is opened again first, so the change's fate stays known.
 // A statement holding text that GBK cannot store is refused unsent (NotGbk).
 bool DbExecute(DbConn* conn, const QString& sql);
 // The result of the last statement run on the connection (nullptr when none).
@@ -96,9 +165,11 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
 // run). Returns how many ran. Every text must be one statement, or nothing
 // is sent. The transaction statements that ran move the connection's
 // transaction state as they would alone. A batch is never sent again: when
-// the link breaks while it runs, the fate of its changes is unknown
-// (DbLastTrouble says Lost), and a transaction that was open or begun in
-// the batch is lost: every further statement fails until its rollback.
+// the link breaks while it runs, the statements after the last answered one
+// may have run on the server. When one of them is a commit, or a change
+// outside a transaction, the fate is unknown (Lost); otherwise nothing of
+// them is stored (Unreachable). A transaction open at the break, or begun
+// after it, is lost: every further statement fails until its rollback.
 // Values go in through DbStatement (DbRunBatch); free each result.
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
                    QList<qint64>* affected);
@@ -173,14 +244,18 @@ QString DbShowReal(double value);
 // Transactions on one connection, for sequences that must not be left half done.
 bool DbBegin(DbConn* conn);
 bool DbCommit(DbConn* conn);
+// Sends nothing when no transaction is open, or when the server has ended it
+// already (its link broke, a deadlock, a commit whose answer was lost).
 void DbRollback(DbConn* conn);
 
 // Statements sent through this layer since start (for benchmarks): each
 // statement of a batch counts, and so does a query sent again on a new link.
 std::uint64_t DbStatementCount();
 // Round trips to the server since start: one per statement sent alone, one
-// per batch (DbSelectBatch), one more for each resend on a new link. Opening
-// a link is not counted.
+// per batch (DbSelectBatch), one more for each resend on a new link and one
+// for each ping of a quiet link before a change. Opening a link is not
+// counted, nor is the reset of a worker's connection handed back, which runs
+// after its job has ended (worker_connections.h).
 std::uint64_t DbRoundTripCount();
 // Results handed out and not yet freed (a leak shows here).
 qint64 DbOpenResultCount();

@@ -14,7 +14,8 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)
         for (const DbStatement& st : statements)
             texts << st.sql(conn);
         b.ran_ = DbExecuteBatch(conn, texts, &results, &b.affected_);
-        b.lost_ = DbLastTrouble(conn) == DbTrouble::Lost;
+        const DbTrouble trouble = DbLastTrouble(conn);
+        b.lost_ = trouble == DbTrouble::Lost || trouble == DbTrouble::Unreachable;
     }
     b.rows_.reserve(size_t(statements.size()));
     for (DbRes* r : results)

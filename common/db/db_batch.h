@@ -9,8 +9,9 @@
 //
 // The server runs the statements in order and stops at the first that
 // fails: that one and all after it did not run. A batch is never sent again
-// (see DbExecuteBatch): when the link breaks, lost() is true and nothing of
-// it can be known to be stored.
+// (see DbExecuteBatch): when the link breaks, lost() is true; a commit or a
+// change outside a transaction among the statements left unanswered has an
+// unknown fate then (DbWriteFate says so), anything else of it is not stored.
 
 #include "common/db/db_statement.h"
 
@@ -24,7 +25,8 @@ public:
     int size() const { return int(rows_.size()); }
     bool allRan() const { return ran_ == size() && size() > 0; }
     bool hasRun(int i) const { return i >= 0 && i < ran_; }
-    // The link broke while the batch ran: the fate of its changes is unknown.
+    // The link broke while the batch ran (or could not be opened for it):
+    // a transaction it was in is gone, and nothing more of it may run.
     bool lost() const { return lost_; }
     // The rows of the i-th statement (a query that ran); not ok() otherwise.
     DbRows& rows(int i) { return rows_[size_t(i)]; }
@@ -57,7 +59,6 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
 // The statements as one transaction in one round trip: "start transaction",
 // the statements, "commit". True when all ran and the commit did; else what
 // ran is rolled back (one more round trip) and nothing is stored, except
-// when the link broke during the commit, whose fate is then unknown
-// (DbLastTrouble says Lost). For writes between which the program decides
-// nothing.
+// when the link broke once the commit was sent, whose fate is then unknown
+// (DbWriteFate). For writes between which the program decides nothing.
 bool DbRunTransaction(DbConn* conn, const QList<DbStatement>& statements);

@@ -1,5 +1,9 @@
 #include "common/db/db_insert_rows.h"
 
+#include "common/db/db_retry.h"
+
+#include <QSet>
+
 QString DbValueGroups(int columns, int rows)
 {
     const QString group = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(','))
@@ -15,56 +19,93 @@ bool DbLinkTrouble(DbConn* conn)
 
 namespace {
 
-// Rows [first, first + count) in one statement.
-bool insertRange(DbConn* conn, const DbInsertRows& rows, int first, int count)
+// After a statement the server refused: true when the insert ends there,
+// because the link broke or because the server ended the statement (or the
+// whole transaction) for a lock conflict, which sending its rows again would
+// not mend: the caller's transaction is to be run again from its start.
+bool insertEnded(DbConn* conn, DbInsertOutcome& out)
 {
-    DbStatement st(rows.head + DbValueGroups(rows.columns, count));
-    for (int i = first; i < first + count; ++i)
+    if (DbLinkTrouble(conn))
+        out.linkBroken = true;
+    else if (DbFailedOnLockConflict(conn))
+        out.lockConflict = true;
+    return out.linkBroken || out.lockConflict;
+}
+
+// The rows `which` (in order) in one statement.
+bool insertRows(DbConn* conn, const DbInsertRows& rows, const QList<int>& which)
+{
+    DbStatement st(rows.head + DbValueGroups(rows.columns, int(which.size())));
+    for (const int i : which)
         rows.bind(st, i);
     return DbRun(conn, st);
 }
 
-}
-
-namespace {
-
-// The rows [first, first + count) of a refused statement sent again; false
-// when the insert ends here (the link broke, or a refused row with Stop).
-bool sendAgain(DbConn* conn, const DbInsertRows& rows, int first, int count, DbRefusedRow whenRefused,
+// The rows `which` of a refused statement sent again; false when the insert
+// ends here (the link broke, a lock conflict, or a refused row with Stop).
+bool sendAgain(DbConn* conn, const DbInsertRows& rows, const QList<int>& which, DbRefusedRow whenRefused,
                DbInsertOutcome& out)
 {
     if (!rows.resendInHalves) {
-        for (int i = first; i < first + count; ++i) {
-            if (insertRange(conn, rows, i, 1)) {
+        for (const int i : which) {
+            if (insertRows(conn, rows, {i})) {
                 ++out.stored;
                 continue;
             }
-            if (DbLinkTrouble(conn)) {
-                out.linkBroken = true;
+            if (insertEnded(conn, out))
                 return false;
-            }
             out.refused << i;
             if (whenRefused == DbRefusedRow::Stop)
                 return false;
         }
         return true;
     }
-    if (count == 1) {
-        out.refused << first;
+    if (which.size() == 1) {
+        out.refused << which.first();
         return whenRefused == DbRefusedRow::Skip;
     }
-    const int half = count / 2;
-    const int parts[2][2] = {{first, half}, {first + half, count - half}};
-    for (const auto& part : parts) {
-        if (insertRange(conn, rows, part[0], part[1])) {
-            out.stored += part[1];
+    const qsizetype half = which.size() / 2;
+    for (const QList<int>& part : {which.mid(0, half), which.mid(half)}) {
+        if (insertRows(conn, rows, part)) {
+            out.stored += int(part.size());
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return false;
+        if (!sendAgain(conn, rows, part, whenRefused, out))
+            return false;
+    }
+    return true;
+}
+
+// A refused statement's rows without those another session stored
+// meanwhile; the others go again together, as long as each refusal finds
+// more of them stored. `which` keeps the rows still to send (none once they
+// are stored); false when the insert ends here (the link broke, or the
+// read or the statement met a lock conflict).
+bool leaveOutPresent(DbConn* conn, const DbInsertRows& rows, QList<int>& which, DbInsertOutcome& out)
+{
+    if (!rows.presentNow)
+        return true;
+    while (!which.isEmpty()) {
+        QList<int> present;
+        if (!rows.presentNow(which, &present))
+            return !insertEnded(conn, out);
+        const QSet<int> found(present.begin(), present.end());
+        QList<int> left;
+        for (const int i : which)
+            (found.contains(i) ? out.present : left) << i;
+        if (left.size() == which.size())
+            return true;   // refused for a reason of the rows' own
+        which = left;
+        if (which.isEmpty())
+            return true;
+        if (insertRows(conn, rows, which)) {
+            out.stored += int(which.size());
+            which.clear();
+            return true;
         }
-        if (!sendAgain(conn, rows, part[0], part[1], whenRefused, out))
+        if (insertEnded(conn, out))
             return false;
     }
     return true;
@@ -77,18 +118,20 @@ DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefu
     DbInsertOutcome out;
     const int perStatement = qMax(1, rows.rowsPerStatement);
     for (int first = 0; first < rows.rowCount; first += perStatement) {
-        const int count = qMin(perStatement, rows.rowCount - first);
-        if (insertRange(conn, rows, first, count)) {
-            out.stored += count;
+        QList<int> which;
+        for (int i = first; i < qMin(first + perStatement, rows.rowCount); ++i)
+            which << i;
+        if (insertRows(conn, rows, which)) {
+            out.stored += int(which.size());
             continue;
         }
-        if (DbLinkTrouble(conn)) {
-            out.linkBroken = true;
+        if (insertEnded(conn, out))
             return out;
-        }
         // The refused statement stored nothing and left the transaction's
         // earlier rows in place: its rows go again.
-        if (!sendAgain(conn, rows, first, count, whenRefused, out))
+        if (!leaveOutPresent(conn, rows, which, out))
+            return out;
+        if (!which.isEmpty() && !sendAgain(conn, rows, which, whenRefused, out))
             return out;
     }
     return out;

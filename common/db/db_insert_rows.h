@@ -11,9 +11,12 @@
 //     if (out.linkBroken || !tx.commit()) ...
 //
 // A statement the server refuses (one of its rows breaks a key or does not
-// fit a column) stores none of its rows; its rows are then sent again one by
-// one (or in halves), so that the refused row is found and the rows before it
-// are stored.
+// fit a column) stores none of its rows. When the caller can tell which rows
+// another session stored meanwhile (presentNow), those are left out and the
+// others go again together. Rows refused for a reason of their own are sent
+// again one by one (or in halves), so that the refused row is found and the
+// rows before it are stored. A statement (or the read of presentNow) ended
+// for a lock conflict ends the insert instead.
 
 #include "common/db/db_statement.h"
 
@@ -37,6 +40,13 @@ struct DbInsertRows {
     // halves, each half that is refused halved again, so that a few refused
     // rows among many cost a few statements each rather than one per row.
     bool resendInHalves = false;
+    // Optional. Given the rows of a refused statement, puts into `present`
+    // those whose key the table holds now (another session stored them while
+    // this one was on its way, e.g. a second import of the same sheet); false
+    // when that could not be read. A locking read, so that it sees what was
+    // committed after this transaction's snapshot. One read per refusal
+    // instead of one statement per row.
+    std::function<bool(const QList<int>& rows, QList<int>* present)> presentNow;
 };
 
 // What to do after a refused row: end there (the rows after it are not
@@ -46,7 +56,12 @@ enum class DbRefusedRow { Stop, Skip };
 struct DbInsertOutcome {
     int stored = 0;             // rows the server took (stored once the transaction commits)
     QList<int> refused;         // rows the server refused, in order
+    QList<int> present;         // rows left out: presentNow found their key stored, in order
     bool linkBroken = false;    // the link broke: the transaction and its rows are gone
+    // The server ended a statement for a lock conflict (DbIsLockConflict):
+    // the insert stopped there, and the caller's transaction is to be rolled
+    // back and run again (DbRetryOnLockConflict).
+    bool lockConflict = false;
 };
 
 DbInsertOutcome DbInsertInBatches(DbConn* conn, const DbInsertRows& rows, DbRefusedRow whenRefused);

@@ -23,5 +23,4 @@ void Session::ResetUser()
     CurrentUserPassword.clear();
     CurrentUserUnit.clear();
     CurrentDesignatedUnit.clear();
-    DesignatedUnitCondition = DbStatement();
 }

@@ -27,8 +27,6 @@ struct Session {
     static inline QString CurrentUserPassword;   // never shown, logged or stored
     static inline QString CurrentUserUnit;
     static inline QString CurrentDesignatedUnit;
-    // " dddw=?" with the designated unit bound; read by nothing.
-    static inline DbStatement DesignatedUnitCondition;
 
     // Sends the keep-alive / character-set statement on the session connection.
     static void SendSetNames();

@@ -8,13 +8,10 @@
 
 namespace {
 QMutex g_lock;
-QString g_path;
 QHash<QString, QString> g_overrides;
 
 QString configPath()
 {
-    if (!g_path.isEmpty())
-        return g_path;
     const QByteArray env = qgetenv("ORVANTA_CONFIG");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
@@ -50,12 +47,6 @@ int IntValue(const QString& key, int fallback)
     bool ok = false;
     const int v = Value(key).toInt(&ok);
     return ok ? v : fallback;
-}
-
-void SetConfigPath(const QString& path)
-{
-    QMutexLocker lock(&g_lock);
-    g_path = path;
 }
 
 void SetOverride(const QString& key, const QString& value)

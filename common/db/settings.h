@@ -9,8 +9,6 @@
 namespace Settings {
 QString Value(const QString& key, const QString& fallback = QString());   // "db/host"
 int IntValue(const QString& key, int fallback);
-// Points the settings at another file (tests, tools); empty restores the default.
-void SetConfigPath(const QString& path);
 // Overrides one key for this process (tests use it to pick their database).
 void SetOverride(const QString& key, const QString& value);
 }

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 namespace {
 struct Idle {
@@ -12,8 +14,17 @@ struct Idle {
 };
 
 QMutex g_lock;
+QWaitCondition g_resetEnded;
 QList<Idle> g_idle;
+int g_resetting = 0;   // handed back, being reset: idle once it ends
 bool g_closeAtExit = false;
+
+// The threads that reset connections handed back.
+QThreadPool& resetters()
+{
+    static QThreadPool pool;
+    return pool;
+}
 
 // Takes the idle ones out of the list (under the lock) to close them after.
 QList<DbConn*> takeAll()
@@ -30,6 +41,25 @@ void closeAll(QList<DbConn*> conns)
     for (DbConn*& c : conns)
         DbDisconnect(c);
 }
+
+// On a thread of the pool: the connection becomes idle once its session is
+// reset, or is closed.
+void reset(DbConn* conn)
+{
+    const bool fresh = DbResetSession(conn);
+    {
+        QMutexLocker hold(&g_lock);
+        --g_resetting;
+        if (fresh) {
+            Idle idle{conn, {}};
+            idle.since.start();
+            g_idle.append(idle);
+        }
+        g_resetEnded.wakeAll();
+    }
+    if (!fresh)
+        DbDisconnect(conn);
+}
 }
 
 DbConn* DbTakeWorkerConnection()
@@ -38,16 +68,23 @@ DbConn* DbTakeWorkerConnection()
     DbConn* found = nullptr;
     {
         QMutexLocker hold(&g_lock);
-        QList<Idle> keep;
-        for (const Idle& i : std::as_const(g_idle)) {
-            if (i.since.elapsed() <= kWorkerIdleSeconds * 1000LL && DbOpenedWithCurrentSettings(i.conn))
-                keep << i;
-            else
-                stale << i.conn;
+        for (;;) {
+            QList<Idle> keep;
+            for (const Idle& i : std::as_const(g_idle)) {
+                if (i.since.elapsed() <= kWorkerIdleSeconds * 1000LL && DbOpenedWithCurrentSettings(i.conn))
+                    keep << i;
+                else
+                    stale << i.conn;
+            }
+            if (!keep.isEmpty())
+                found = keep.takeLast().conn;
+            g_idle = keep;
+            // None to take while some are being reset: a reset ends within a
+            // round trip, a new connection costs several.
+            if (found || g_resetting == 0)
+                break;
+            g_resetEnded.wait(&g_lock);
         }
-        if (!keep.isEmpty())
-            found = keep.takeLast().conn;
-        g_idle = keep;
     }
     closeAll(stale);
     return found ? found : DbConnectFromSettings();
@@ -61,7 +98,8 @@ void DbGiveBackWorkerConnection(DbConn*& conn)
         DbDisconnect(conn);
         return;
     }
-    QList<DbConn*> surplus;
+    DbConn* surplus = nullptr;
+    bool kept = true;
     {
         QMutexLocker hold(&g_lock);
         if (!g_closeAtExit) {
@@ -70,18 +108,29 @@ void DbGiveBackWorkerConnection(DbConn*& conn)
             qAddPostRoutine(DbCloseWorkerConnections);
             g_closeAtExit = true;
         }
-        Idle idle{conn, {}};
-        idle.since.start();
-        g_idle.append(idle);
-        while (g_idle.size() > kWorkerIdleConnections)
-            surplus << g_idle.takeFirst().conn;
+        // The newest are kept: the one idle longest goes first.
+        if (g_idle.size() + g_resetting >= kWorkerIdleConnections) {
+            if (!g_idle.isEmpty())
+                surplus = g_idle.takeFirst().conn;
+            else
+                kept = false;
+        }
+        if (kept)
+            ++g_resetting;
     }
+    DbDisconnect(surplus);
+    if (!kept) {
+        DbDisconnect(conn);
+        return;
+    }
+    DbConn* handed = conn;
     conn = nullptr;
-    closeAll(surplus);
+    resetters().start([handed] { reset(handed); });
 }
 
 void DbCloseWorkerConnections()
 {
+    resetters().waitForDone();
     QList<DbConn*> all;
     {
         QMutexLocker hold(&g_lock);
@@ -93,5 +142,5 @@ void DbCloseWorkerConnections()
 int DbIdleWorkerConnectionCount()
 {
     QMutexLocker hold(&g_lock);
-    return int(g_idle.size());
+    return int(g_idle.size()) + g_resetting;
 }

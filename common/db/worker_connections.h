@@ -10,8 +10,15 @@
 //     closed, so the server rolls back what it left; so is one opened with
 //     settings no longer in force (another server, account, database, timeouts)
 //     and one that stayed idle longer than kWorkerIdleSeconds.
+//   - A connection handed back is reset (DbResetSession) before the next job
+//     takes it, so that nothing one job left in its session (user variables,
+//     session settings, temporary tables) reaches the next. The reset runs on
+//     a thread of its own once the job has ended, so no job waits for its
+//     round trip; a job that finds no idle connection while one is being
+//     reset waits for that reset rather than open a new connection.
 //   - One the server closed while idle is opened again by its next statement,
-//     as every connection is.
+//     as every connection is; one that stayed quiet long is checked before
+//     the first change goes out on it (db/idle_check, see DbExecute).
 //   - At most kWorkerIdleConnections are kept; the rest are closed. All are
 //     closed when the application object ends (or DbCloseWorkerConnections).
 
@@ -26,7 +33,7 @@ constexpr int kWorkerIdleSeconds = 300;
 DbConn* DbTakeWorkerConnection();
 // Hands the job's connection back (or closes it, see above); conn becomes nullptr.
 void DbGiveBackWorkerConnection(DbConn*& conn);
-// Closes every idle connection.
+// Closes every idle connection, once the resets under way have ended.
 void DbCloseWorkerConnections();
-// How many are idle now.
+// How many are kept for the next jobs now (idle, or being reset).
 int DbIdleWorkerConnectionCount();

@@ -54,7 +54,6 @@ public:
     ExportOutcome Abandon();
 
     int RowsInserted() const { return m_inserted; }
-    QString Path() const { return m_path; }
 
 private:
     QString m_path;

@@ -62,7 +62,6 @@ public:
     // A workbook with the empty sheets Sheet1, Sheet2, Sheet3.
     Workbook();
 
-    int SheetCount() const { return int(m_sheets.size()); }
     WorkbookSheet& Sheet(int index) { return m_sheets[index]; }
     const WorkbookSheet& Sheet(int index) const { return m_sheets[index]; }
 

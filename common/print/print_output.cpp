@@ -1,6 +1,7 @@
 #include "common/print/print_output.h"
 
 #include "common/print/cell_text.h"
+#include "common/print/print_fonts.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@ namespace PrintOutput {
 namespace {
 
 const QString kSans = QStringLiteral("Noto Sans CJK SC");
-const QString kSerif = QStringLiteral("Noto Serif CJK SC");
 
 // Sum of the heights of rows first..last.
 double RowsHeight(const PrintTable& t, int first, int last)
@@ -99,21 +99,18 @@ double MergedHeight(const PrintTable& t, const QRect& m)
 
 QStringList MappedFontFamilies(const QString& name)
 {
-    static const QStringList serif = {
-        QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-        QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"), QStringLiteral("FangSong"),
-        QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
-    };
-    static const QStringList sans = {
-        QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
-        QStringLiteral("Microsoft YaHei"), QStringLiteral("幼圆"),
-    };
-    const QString n = name.trimmed();
-    if (n.isEmpty() || serif.contains(n, Qt::CaseInsensitive))
-        return {kSerif, kSans};
-    if (sans.contains(n, Qt::CaseInsensitive))
-        return {kSans};
-    return {n, kSans};
+    // Each print copy is followed by its installed font, which draws the code
+    // points the copy leaves out (print_fonts.h).
+    QStringList families;
+    for (const QString& installed : {PrintFonts::InstalledFamily(name), kSans}) {
+        if (families.contains(installed))
+            continue;
+        const QString copy = PrintFonts::PrintFamily(installed);
+        if (copy != installed)
+            families << copy;
+        families << installed;
+    }
+    return families;
 }
 
 QString Unprintable(const PrintTable& table)

@@ -59,10 +59,10 @@ bool WritePdf(const PrintTable& table, const QString& path, const QString& docum
 // not yet used by any file there.
 QString UniquePdfPath(const QString& folder, const QString& documentName);
 
-// The installed font families that stand for a font name of the prints
-// (宋体 and the other serif office fonts -> Noto Serif CJK SC, 黑体 and sans
-// fonts -> Noto Sans CJK SC; an empty name is the default font, 宋体), each
-// list ending in "Noto Sans CJK SC" so Chinese always has glyphs.
+// The font families a print draws a font name of the prints with: the
+// installed family that stands for it (PrintFonts::InstalledFamily; an empty
+// name is the default font, 宋体), each preceded by its print copy, the list
+// ending in "Noto Sans CJK SC" so Chinese always has glyphs.
 QStringList MappedFontFamilies(const QString& name);
 
 // Why a table cannot be printed ("" when it can).

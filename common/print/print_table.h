@@ -28,7 +28,7 @@
 // never drawn.
 //
 // Fonts: an empty font name is the default font. Font names of the usual
-// Chinese office fonts (宋体, 黑体, 楷体 ...) are mapped to the installed Noto CJK
+// Chinese office fonts (宋体, 黑体, 楷体 ...) are mapped to the installed CJK
 // fonts when drawn, keeping size and bold (see MappedFontFamilies).
 //
 // Print settings: a record of 19 integer slots (PrintSettings). The renderer

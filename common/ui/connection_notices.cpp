@@ -14,6 +14,15 @@ QMutex g_lock;
 // action (a page fill sends several) get one notice, the next action its own.
 QSet<int> g_pending;
 
+// An action whose change has an unknown fate gets that one notice: its
+// later statements, and an attempt to open the link again, fail as
+// unreachable, which would only repeat in other words what the user was
+// told. (Said as long as that notice is on its way or on screen.)
+bool coveredByUnknownFate(DbTrouble trouble)
+{
+    return trouble == DbTrouble::Unreachable && g_pending.contains(int(DbTrouble::Lost));
+}
+
 void notice(DbTrouble trouble)
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -21,7 +30,7 @@ void notice(DbTrouble trouble)
         return;
     {
         QMutexLocker lock(&g_lock);
-        if (g_pending.contains(int(trouble)))
+        if (g_pending.contains(int(trouble)) || coveredByUnknownFate(trouble))
             return;
         g_pending.insert(int(trouble));
     }
@@ -29,6 +38,14 @@ void notice(DbTrouble trouble)
     QMetaObject::invokeMethod(
         app,
         [trouble] {
+            {
+                // The unknown fate came after, within the same action.
+                QMutexLocker lock(&g_lock);
+                if (coveredByUnknownFate(trouble)) {
+                    g_pending.remove(int(trouble));
+                    return;
+                }
+            }
             Dialogs::Message(DbTroubleMessage(trouble), Dialogs::Icon::Warning);
             QMutexLocker lock(&g_lock);
             g_pending.remove(int(trouble));
@@ -48,3 +65,9 @@ void InstallConnectionNotices()
 }
 
 void RemoveConnectionNotices() { DbSetTroubleHandler(nullptr); }
+
+void FateKnownMessage(const DbWriteFate& fate, const QString& text, Dialogs::Icon icon)
+{
+    if (!fate.unknown())
+        Dialogs::Message(text, icon);
+}

@@ -8,6 +8,7 @@
 #include "session/login_window.h"
 #include "session/review_status_window.h"
 #include "tests/accounts/account_support.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -233,6 +234,22 @@ private slots:
         QVERIFY(!PasswordMatches(QStringLiteral("pw'乗圽\\"), mm));
     }
 
+    // The link breaks once the server has run the application's insert,
+    // before its answer comes back: the account is stored, and the one box
+    // says the application cannot be confirmed, not "申请失败！" nor "申请成功！".
+    void applicationWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        AccountApplication w;
+        fill(&w, validFields(QStringLiteral("newlost")));
+        QVERIFY(cutter.CutDuring([&] { w.SubmitAccountApplication(); }, QStringLiteral("insert into wlh_yhb")));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select concat(yhlx,sfsh) from wlh_yhb where yhm='newlost'"),
+                 QStringLiteral("1N"));
+    }
+
     void clearEmptiesEveryFieldAndCancelStoresNothing()
     {
         ScopedResponder answers;
@@ -310,9 +327,11 @@ private slots:
             opened = true;
             a->close();
         });
+        // The window runs inside the click: once the click has returned it
+        // was shown and closed, or never made.
         Click(&login, "超级按钮2");
-        QTest::qWait(30);
         QCOMPARE(opened, opens);
+        QVERIFY(login.findChildren<AccountApplication*>().isEmpty());
         QCOMPARE(answers->messages(),
                  opens ? QStringList() : QStringList{QStringLiteral("当前系统已设置了禁止申请用户")});
         QVERIFY(TestDb::RunScript(QStringLiteral("update wlh_qxsz set yhsq='Y'")));

@@ -6,6 +6,7 @@
 #include "session/accounts_page.h"
 #include "session/user_editor.h"
 #include "tests/accounts/account_support.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -277,6 +278,33 @@ private slots:
             QCOMPARE(remaining, (QStringList{"admin", "ref1", "u1", "u2", "u3", "u4", "u5"}));
             QCOMPARE(names(page), (QStringList{"u4", "u2", "u5", "u3", "u1"}));
         }
+    }
+
+    // The link breaks once the server has run the change (the approval, the
+    // delete), before its answer comes back: it is stored, and the one box
+    // says it cannot be confirmed, not "删除失败！" nor a success.
+    void changeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("name");   // the button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("stored");   // u2's row afterwards
+        QTest::newRow("approved") << "审核_按钮6" << "update wlh_yhb" << "Y";
+        QTest::newRow("deleted") << "删除用户_按钮5" << "delete from wlh_yhb" << "";
+    }
+    void changeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        AccountsPage page;
+        page.Enter();
+        select(page, QStringLiteral("u2"));
+        QVERIFY(cutter.CutDuring([&] { button(page, qPrintable(name))->click(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select sfsh from wlh_yhb where yhm='u2'"), stored);
     }
 
     void addOpensTheEditorForAUnitAccountAndRefills()

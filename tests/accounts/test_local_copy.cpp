@@ -15,8 +15,6 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sodium.h>
@@ -304,35 +302,36 @@ private slots:
         QVERIFY(PasswordHashes({}).isEmpty());
     }
 
-    // A hash's memory is asked for in large pages (its reads all over 64 MiB
-    // took several times longer in small ones): while a hash is made, the
-    // process holds a 64 MiB mapping marked for them ("hg" in its flags).
-    void hashMemoryInLargePages()
+    // Each hash maps 64 MiB of its own while it is made (the mapping asks
+    // for large pages) and gives it back when done: hashes made one after
+    // another leave the process no larger, and each comes out right.
+    void hashMemoryGivenBack()
     {
-        std::atomic<bool> done{false};
-        QString hash;
-        std::thread maker([&] {
-            // Several hashes: a busy machine may leave the reader below
-            // waiting for the processor longer than one hash takes.
-            for (int i = 0; i < 4; ++i)
-                hash = PasswordHash(QStringLiteral("密码"));
-            done = true;
-        });
-        bool seen = false;
-        while (!done && !seen) {
-            QFile maps(QStringLiteral("/proc/self/smaps"));
-            QVERIFY(maps.open(QIODevice::ReadOnly));
-            bool hashSized = false;
-            for (const QByteArray& line : maps.readAll().split('\n')) {
-                if (line.startsWith("Size:"))
-                    hashSized = line.simplified().split(' ').value(1).toLongLong() >= 65536;
-                else if (hashSized && line.startsWith("VmFlags:"))
-                    seen = seen || line.split(' ').contains("hg");
-            }
+        // The process's address space in KiB (VmSize), which a mapping
+        // that is never unmapped keeps.
+        const auto mappedKiB = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    return line.simplified().split(' ').value(1).toLongLong();
+            return qint64(-1);
+        };
+        const qint64 before = mappedKiB();
+        QVERIFY(before > 0);
+        QStringList plains, hashes;
+        for (int i = 0; i < 4; ++i) {
+            plains << QStringLiteral("密码-%1").arg(i);
+            hashes << PasswordHash(plains.last());
         }
-        maker.join();
-        QVERIFY(seen);
-        QVERIFY(PasswordMatches(QStringLiteral("密码"), hash));
+        const qint64 grown = mappedKiB() - before;
+        // A single hash's memory kept would be 65536 KiB.
+        QVERIFY2(grown < 65536, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
+        for (int i = 0; i < plains.size(); ++i) {
+            QVERIFY(PasswordMatches(plains[i], hashes[i]));
+            QVERIFY(!PasswordMatches(plains[(i + 1) % plains.size()], hashes[i]));
+        }
     }
 
     // Hashes are libsodium's own at the interactive cost: libsodium reads

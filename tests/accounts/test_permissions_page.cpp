@@ -6,6 +6,7 @@
 #include "session/permissions_page.h"
 #include "session/user_editor.h"
 #include "tests/accounts/account_support.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -233,6 +234,40 @@ private slots:
         QCOMPARE(TreeColumn(adminList(page), 1), (QStringList{"sup3", "cp02", "cp01", "super01"}));
         QCOMPARE(answers->messages(),
                  (QStringList{"cp02，已审额。", "申请成功！", "删除成功！"}));
+    }
+
+    // The link breaks once the server has run the change (the switches'
+    // update, a purge's delete), before its answer comes back: it is stored,
+    // and the one box says it cannot be confirmed, no "修改成功" or
+    // "清空数据成功".
+    void changeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("name");   // the button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("system switches") << "按钮24" << "update wlh_qxsz" << "select ckbt from wlh_qxsz"
+                                         << "新的标题";
+        QTest::newRow("athlete entries purged") << "超级按钮8" << "delete from wlh_xsbm"
+                                                << "select count(*) from wlh_xsbm" << "0";
+    }
+    void changeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        m_dataChanged = true;
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        answers->passwordAnswers = {QStringLiteral("admin888")};
+        PermissionsPage page;
+        page.Enter();
+        page.findChild<QLineEdit*>(QStringLiteral("编辑框54"))->setText(QStringLiteral("新的标题"));
+        QVERIFY(cutter.CutDuring([&] { button(page, name)->click(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 
     void purges_data()

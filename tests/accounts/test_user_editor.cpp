@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "session/user_editor.h"
 #include "tests/accounts/account_support.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -340,6 +341,37 @@ private slots:
             QVERIFY(PasswordMatches(typed, stored));
             QVERIFY(!PasswordMatches(oldPassword, stored));
         }
+    }
+
+    // The link breaks once the server has run the editor's write (a new
+    // account's insert, a change with a new password), before its answer
+    // comes back: it is stored, and the one box says it cannot be confirmed,
+    // no "申请失败！"/"修改失败！" nor a success; the window stays open.
+    void saveWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("new account") << true;
+        QTest::newRow("changed account") << false;
+    }
+    void saveWhoseAnswerIsLost()
+    {
+        QFETCH(bool, add);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        const QString name = add ? QStringLiteral("lost1") : QStringLiteral("ed1");
+        UserEditor e(1, add ? UserEditor::AddMode : UserEditor::ModifyMode, add ? QString() : name);
+        if (add)
+            fillAll(e, name, QStringLiteral("新pw"));
+        Edit(&e, "密码_编辑框2")->setText(QStringLiteral("新pw"));
+        Edit(&e, "确认密码_编辑框3")->setText(QStringLiteral("新pw"));
+        QVERIFY(cutter.CutDuring([&] { Click(&e, "增加修改按钮"); },
+                                 add ? QStringLiteral("insert into wlh_yhb") : QStringLiteral("update wlh_yhb")));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QVERIFY(e.result() != int(QDialog::Accepted));
+        QVERIFY(PasswordMatches(QStringLiteral("新pw"),
+                                TestDb::ScalarOn(Session::DbConnection,
+                                                 "select mm from wlh_yhb where yhm='" + name + "'")));
     }
 
     void modifyWritesTheApprovalBack_data()

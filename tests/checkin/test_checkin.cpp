@@ -7,6 +7,7 @@
 #include "common/db/session.h"
 #include "registration/athlete_list_panel.h"
 #include "registration/athlete_entry_dialog.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -287,16 +288,16 @@ private slots:
         QCOMPARE(grid()->rowCount(), 1 + firstPageRows);
         // Paging to the last page and back.
         while (page->Athletes().PageNumber() < page->Athletes().PageCount())
-            page->Athletes().NextPage();
+            page->CheckinNextPage();
         QCOMPARE(text("页数_编辑框1"), pages == QLatin1String("0") ? QStringLiteral("1") : pages);
         if (pages == QLatin1String("3")) {
             QCOMPARE(grid()->rowCount(), 2);
             QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("41"));
             W<QLineEdit>("页数_编辑框1")->setText(QStringLiteral("5"));
-            page->Athletes().GoToTypedPage();
+            page->CheckinGoToPage();
             QCOMPARE(page->Athletes().PageNumber(), 3);
             W<QLineEdit>("页数_编辑框1")->setText(QStringLiteral("2"));
-            page->Athletes().GoToTypedPage();
+            page->CheckinGoToPage();
             QCOMPARE(page->Athletes().PageNumber(), 2);
             QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
         }
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("1"));
 
         trips = DbRoundTripCount();
-        page->Athletes().NextPage();
+        page->CheckinNextPage();
         QCOMPARE(DbRoundTripCount() - trips, 1u);
         QCOMPARE(grid()->rowCount(), 21);
         QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
@@ -384,6 +385,22 @@ private slots:
         QCOMPARE(W<QPushButton>("参赛学校_按钮1")->isEnabled(), mark == QLatin1String("Y"));
     }
 
+    // The link breaks once the server has run the form's update, before its
+    // answer comes back: the form is stored, and the one box says the save
+    // cannot be confirmed, not "保存失败" nor "修改成功".
+    void saveWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        load(QStringLiteral("第一中学"));
+        W<QLineEdit>("编辑框43")->setText(QStringLiteral("0571-7777"));
+        ScopedResponder r;
+        QVERIFY(cutter.CutDuring([this] { page->SaveCheckinTeamRecord(); }, QStringLiteral("update wlh_bmxxb")));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select lxdh from wlh_bmxxb where yhm='s1' and mxlb='HM'"),
+                 QStringLiteral("0571-7777"));
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("box");
@@ -448,7 +465,7 @@ private slots:
         QCOMPARE(record(QStringLiteral("s3"), QStringLiteral("count(*)")), QStringLiteral("1"));
 
         r->clear();
-        page->Athletes().DeleteAll();
+        page->CheckinDeleteAllAthletes();
         QCOMPARE(r->messages(), QStringList{"删除成功！"});
         QCOMPARE(text("编辑框31"), QStringLiteral("0人（共0项）"));
         QCOMPARE(grid()->rowCount(), 1);
@@ -492,7 +509,7 @@ private slots:
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='locked';")));
         ScopedResponder r;
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->Athletes().Delete();
+        page->CheckinDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{"删除失败，报名信息未改动！"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-02'"), QStringLiteral("1"));
         QCOMPARE(text("编辑框31"), QStringLiteral("3人（共4项）"));
@@ -512,13 +529,13 @@ private slots:
     {
         load(QStringLiteral("第一中学"));
         ScopedResponder r;
-        page->Athletes().Delete();
+        page->CheckinDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{"请选择要删除的运动员信息！"});
 
         // 刘一 has a score: refused after the confirmation.
         r->clear();
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-01")), 1);
-        page->Athletes().Delete();
+        page->CheckinDeleteAthlete();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：S1-01的所有项目报名吗？"));
         QCOMPARE(r->messages(), QStringList{"此运动员报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-01'"), QStringLiteral("2"));
@@ -527,12 +544,12 @@ private slots:
         r->clear();
         r->confirmAnswers = {false};
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->Athletes().Delete();
+        page->CheckinDeleteAthlete();
         QVERIFY(r->messages().isEmpty());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='S1-02'"), QStringLiteral("1"));
 
         r->clear();
-        page->Athletes().Delete();
+        page->CheckinDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{"删除成功！"});
         QCOMPARE(text("编辑框31"), QStringLiteral("2人（共3项）"));
         QCOMPARE(record(QStringLiteral("s1"), QStringLiteral("csrs,user6")), QStringLiteral("2|3"));
@@ -540,7 +557,7 @@ private slots:
 
         // Every athlete: refused while 刘一's score exists.
         r->clear();
-        page->Athletes().DeleteAll();
+        page->CheckinDeleteAllAthletes();
         QCOMPARE(r->messages(), QStringList{"此单位报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1' and lbdm='HM'"), QStringLiteral("3"));
     }
@@ -551,16 +568,59 @@ private slots:
         int opened = 0;
         AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
         ScopedResponder r;
-        page->Athletes().Modify();
+        page->CheckinModifyAthlete();
         QCOMPARE(r->messages(), QStringList{"请选择需要修改的运动员！"});
         grid()->setCurrentCell(0, 1);   // the headings row
-        page->Athletes().DoubleClick();
+        page->CheckinGridDoubleClick();
         QCOMPARE(opened, 0);
         grid()->setCurrentCell(2, 1);
-        page->Athletes().DoubleClick();
+        page->CheckinGridDoubleClick();
         QCOMPARE(opened, 1);
         QCOMPARE(page->Athletes().ChosenRow(), 2);
         AthleteListPanel::EntryDialogHook = nullptr;
+    }
+
+    // Each control of the athlete list reaches its handler: the paging
+    // buttons and Enter in the page box turn the page, 添加, 修改 and the
+    // double click open the entry dialog in modes 3 and 4, and the two
+    // deletes ask first (Cancel here).
+    void athleteListControlsReachTheirHandlers()
+    {
+        load(QStringLiteral("分页41中学"));
+        W<QPushButton>("下页_按钮1")->click();
+        QCOMPARE(text("页数_编辑框1"), QStringLiteral("2"));
+        QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("21"));
+        W<QPushButton>("上页_按钮1")->click();
+        QCOMPARE(text("页数_编辑框1"), QStringLiteral("1"));
+        QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("1"));
+        W<QLineEdit>("页数_编辑框1")->setText(QStringLiteral("3"));
+        QTest::keyClick(W<QLineEdit>("页数_编辑框1"), Qt::Key_Return);
+        QCOMPARE(grid()->rowCount(), 2);
+        QCOMPARE(grid()->item(1, 0)->text(), QStringLiteral("41"));
+
+        QList<EntryDialogContext> opened;
+        AthleteListPanel::EntryContextHook = [&](const EntryDialogContext& c) { opened << c; };
+        ScopedResponder r;
+        r->confirmAnswers = {false, false};
+        W<QPushButton>("按钮21")->click();
+        grid()->setCurrentCell(1, 1);
+        W<QPushButton>("按钮18")->click();
+        emit grid()->cellDoubleClicked(1, 1);
+        AthleteListPanel::EntryContextHook = nullptr;
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE((QList<int>{opened[0].EntryDialogMode, opened[1].EntryDialogMode, opened[2].EntryDialogMode}),
+                 (QList<int>{3, 4, 4}));
+        QCOMPARE(opened[0].EntryAccount, QStringLiteral("p41"));
+        QCOMPARE(opened[2].AthleteNumber, QStringLiteral("Pp41-041"));
+
+        W<QPushButton>("按钮20")->click();
+        W<QPushButton>("按钮17")->click();
+        QStringList asked;
+        for (const Dialogs::Call& call : r->calls)
+            asked << call.text;
+        QCOMPARE(asked, (QStringList{"是否删除航空模型中，身份证号为：Pp41-041的所有项目报名吗？",
+                                     "是否删除航空模型的所有学生报名吗？"}));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='p41'"), QStringLiteral("41"));
     }
 
     void athleteLimit_data()
@@ -580,7 +640,7 @@ private slots:
         int opened = 0;
         AthleteListPanel::EntryDialogHook = [&](AthleteEntryDialog*) { ++opened; };
         ScopedResponder r;
-        page->Athletes().Add();
+        page->CheckinAddAthlete();
         AthleteListPanel::EntryDialogHook = nullptr;
         QCOMPARE(opened, opens ? 1 : 0);
         QCOMPARE(r->messages(), opens ? QStringList{}
@@ -603,7 +663,7 @@ private slots:
             d->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
         };
         ScopedResponder r;
-        page->Athletes().Add();
+        page->CheckinAddAthlete();
         QCOMPARE(r->messages(), QStringList{"报名成功"});
         QCOMPARE(TestDb::Rows("select yhm,mxxm from wlh_xsbm where sfzh='S1-09'"), QStringList{"s1|A03"});
         QCOMPARE(text("编辑框31"), QStringLiteral("4人（共5项）"));
@@ -624,7 +684,7 @@ private slots:
         };
         r->clear();
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-02")), 1);
-        page->Athletes().Modify();
+        page->CheckinModifyAthlete();
         QCOMPARE(r->messages(), QStringList{"修改成功"});
         QCOMPARE(TestDb::Rows("select yhm,xsxm,mxxm,tzbz from wlh_xsbm where sfzh='S1-02'"),
                  QStringList{"s1|陈小二|A04|丁"});
@@ -660,7 +720,7 @@ private slots:
         };
         ScopedResponder r;
         grid()->setCurrentCell(rowOf(QStringLiteral("S1-01")), 1);
-        page->Athletes().Modify();
+        page->CheckinModifyAthlete();
         AthleteListPanel::EntryDialogHook = nullptr;
         QCOMPARE(r->messages(), QStringList{"此运动员报名信息中已存在成绩数据,不得删除!"});
         QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where sfzh='S1-01' order by mxxm"),
@@ -701,7 +761,7 @@ private slots:
         QFETCH(int, sheets);
         load(school);
         for (int i = 0; i < nextPages; ++i)
-            page->Athletes().NextPage();
+            page->CheckinNextPage();
         QVERIFY(W<QPushButton>("参赛学校_按钮1")->isEnabled());
         ScopedResponder r;
         W<QPushButton>("参赛学校_按钮1")->click();

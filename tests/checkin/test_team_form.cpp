@@ -42,7 +42,7 @@ private slots:
                               << QStringList{"单选框1_1", "单选框2_2", "单选框3_4", "单选框4_8", "单选框19_16"}
                               << QStringList{"单选框19_1", "单选框19_2", "单选框19_3", "单选框19_4"}
                               << QStringList{"模型类别_超级列表框2", "高级表格1", "页数_编辑框23", "总页数_编辑框24",
-                                             "编辑框52", "上页_按钮7", "下页_按钮17", "按钮11", "按钮12", "按钮13",
+                                             "编辑框52", "按钮11", "按钮12", "按钮13",
                                              "按钮14"};
         QTest::newRow("报到审核") << std::shared_ptr<QWidget>(new CheckinPage) << "分组框12"
                               << QStringList{"编辑框47", "编辑框45", "编辑框40", "编辑框42", "编辑框24", "yjcsrs1",
@@ -54,7 +54,7 @@ private slots:
                               << QStringList{"单选框13", "单选框12", "单选框11", "单选框10", "单选框18"}
                               << QStringList{"单选框1", "单选框2", "单选框3", "单选框4"}
                               << QStringList{"模型类别_超级列表框5", "高级表格5", "页数_编辑框1", "总页数_编辑框1",
-                                             "编辑框31", "上页_按钮1", "下页_按钮1", "按钮21", "按钮20", "按钮18",
+                                             "编辑框31", "按钮21", "按钮20", "按钮18",
                                              "按钮17"};
     }
     void partsOfBothPages()
@@ -94,9 +94,9 @@ private slots:
         const AthleteListPanel::Controls c = AthleteListPanel::FindControls(page.get());
         QVERIFY(c.Complete());
         QCOMPARE((QStringList{c.CategoryList->objectName(), c.Grid->objectName(), c.PageBox->objectName(),
-                              c.PageCountBox->objectName(), c.CountBox->objectName(), c.PreviousButton->objectName(),
-                              c.NextButton->objectName(), c.AddButton->objectName(), c.DeleteButton->objectName(),
-                              c.ModifyButton->objectName(), c.DeleteAllButton->objectName()}),
+                              c.PageCountBox->objectName(), c.CountBox->objectName(), c.AddButton->objectName(),
+                              c.DeleteButton->objectName(), c.ModifyButton->objectName(),
+                              c.DeleteAllButton->objectName()}),
                  athletes);
     }
 

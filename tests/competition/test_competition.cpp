@@ -4,22 +4,42 @@
 #include "common/competition/selection_conditions.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 
 #include <QTest>
 
 namespace {
-// The entry numbers (sfzh) of the joined registration and entry rows under a condition.
-QStringList EntryNumbers(const DbStatement& condition)
+// Registrations and entries that each selection condition cuts differently:
+// categories A1/A2, events X1/X2, groups 1/2, designated units 城东/城西/none,
+// a school whose name holds a quote and GBK bytes equal to a backslash, and
+// both sexes; score rows for four of the entries.
+const char* const kSelectionRows =
+    "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES ('u1','一中','A1',1,'城东'),"
+    "('u2','O''Hara 乗圽','A1',2,'城西'),('u3','一中','A2',2,'城东'),('u4','四中','A1',1,'');"
+    "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',1),"
+    "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2),"
+    "('u3','A2','004','X2','赵六','女',2),('u4','A1','005','X1','钱七','男',1);"
+    "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',1),"
+    "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2),"
+    "('u4','A1','005','X1','钱七','男',1);";
+
+// Sets one field of `c` by name and returns that field's own condition.
+DbStatement setField(SelectionConditions& c, const QString& field, const QString& value)
 {
-    QStringList out;
-    DbRows r = DbSelect(Session::DbConnection,
-                        "select wlh_xsbm.sfzh from wlh_bmxxb,wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm "
-                        "and wlh_bmxxb.mxlb=wlh_xsbm.lbdm and "
-                            + condition + " order by wlh_xsbm.sfzh");
-    while (r.next())
-        out << r.text("sfzh");
-    return out;
+    if (field == QLatin1String("category"))
+        return (c.categoryCode = value, c.CategoryCondition());
+    if (field == QLatin1String("event"))
+        return (c.eventCode = value, c.EventCondition());
+    if (field == QLatin1String("group"))
+        return (c.groupCode = value, c.GroupCondition());
+    if (field == QLatin1String("unit"))
+        return (c.designatedUnit = value, c.DesignatedUnitCondition());
+    if (field == QLatin1String("school"))
+        return (c.school = value, c.SchoolCondition());
+    if (field == QLatin1String("sex"))
+        return (c.sex = value, c.SexCondition());
+    qFatal("no field %s", qPrintable(field));
 }
 }
 
@@ -35,7 +55,7 @@ private slots:
             "('A1','航空模型','X2','牵引滑翔机',6,3,3,2,'第一轮,第二轮,第三轮|总分','cj1+cj2+cj3',"
             "'cj11 DESC',2,3,10,30.5,60,'Y',3,2,1,'Y','Y','Y','N','机号','N','Y','同组队员'),"
             "('A1','航空模型','X1','橡筋动力',1,1,1,1,'成绩','','cj1 ASC',1,1,0,0,0,'N',0,0,0,'N','N',"
-            "'','','','','','');")}));
+            "'','','','','','');"), QString::fromUtf8(kSelectionRows)}));
     }
     void cleanupTestCase() { TestDb::Close(); }
 
@@ -85,49 +105,61 @@ private slots:
         QVERIFY(ReadCategoryEvents(Session::DbConnection, "none").isEmpty());
     }
 
-    void conditionTexts()
+    // Each condition on its own and all six together let through exactly the
+    // entries they name; the score rows' condition narrows by group and sex
+    // alone. Values are bound, so a quote or a GBK byte equal to a backslash
+    // in a school's name still matches that school.
+    void conditionsSelectTheirRows_data()
     {
-        SelectionConditions c;
-        const QString all = QStringLiteral(" 1=1 ");
-        QCOMPARE(c.Where().shown(), QStringList(6, all).join("and"));
-        QCOMPARE(c.ScoreRowWhere().shown(), all + "and" + all);
-
-        c.categoryCode = "A1";
-        c.eventCode = "X2";
-        c.groupCode = "2";
-        c.designatedUnit = "";   // set to empty: only rows without a unit
-        c.school = "O'Hara 乗圽";
-        c.sex = "女";
-        QCOMPARE(c.CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
-        QCOMPARE(c.EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='X2'"));
-        QCOMPARE(c.GroupCondition().shown(), QStringLiteral(" wlh_bmxxb.zb='2' "));
-        QCOMPARE(c.DesignatedUnitCondition().shown(), QStringLiteral(" wlh_bmxxb.dddw='' "));
-        QCOMPARE(c.SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='O\\'Hara 乗圽' "));
-        QCOMPARE(c.SexCondition().shown(), QStringLiteral(" wlh_xsbm.xb='女' "));
-        QCOMPARE(c.ScoreRowWhere().shown(), QStringLiteral(" zb='2' and xb='女' "));
-
-        c.Clear();
-        QCOMPARE(c.Where().shown(), QStringList(6, all).join("and"));
+        QTest::addColumn<QStringList>("set");          // "field=value"
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("scoreRows");
+        const QStringList allScores{"001/X2", "002/X2", "003/X1", "005/X1"};
+        QTest::newRow("nothing set") << QStringList{} << QStringList{"001/X2", "002/X2", "003/X1", "004/X2", "005/X1"}
+                                     << allScores;
+        QTest::newRow("category") << QStringList{"category=A1"} << QStringList{"001/X2", "002/X2", "003/X1", "005/X1"}
+                                  << allScores;
+        QTest::newRow("event") << QStringList{"event=X2"} << QStringList{"001/X2", "002/X2", "004/X2"} << allScores;
+        QTest::newRow("group") << QStringList{"group=2"} << QStringList{"002/X2", "003/X1", "004/X2"}
+                               << QStringList{"002/X2", "003/X1"};
+        QTest::newRow("designated unit") << QStringList{"unit=城东"} << QStringList{"001/X2", "004/X2"} << allScores;
+        QTest::newRow("designated unit set to empty: the rows without one")
+            << QStringList{"unit="} << QStringList{"005/X1"} << allScores;
+        QTest::newRow("school with a quote and GBK backslash bytes")
+            << QStringList{"school=O'Hara 乗圽"} << QStringList{"002/X2", "003/X1"} << allScores;
+        QTest::newRow("sex") << QStringList{"sex=男"} << QStringList{"001/X2", "005/X1"}
+                             << QStringList{"001/X2", "005/X1"};
+        QTest::newRow("school and event") << QStringList{"school=O'Hara 乗圽", "event=X2"} << QStringList{"002/X2"}
+                                          << allScores;
+        QTest::newRow("event and sex") << QStringList{"event=X2", "sex=男"} << QStringList{"001/X2"}
+                                       << QStringList{"001/X2", "005/X1"};
+        QTest::newRow("event, sex and no designated unit")
+            << QStringList{"event=X2", "sex=男", "unit="} << QStringList{} << QStringList{"001/X2", "005/X1"};
+        QTest::newRow("group and sex") << QStringList{"group=1", "sex=女"} << QStringList{} << QStringList{};
+        QTest::newRow("all six") << QStringList{"category=A1", "event=X2", "group=2", "unit=城西",
+                                                "school=O'Hara 乗圽", "sex=女"}
+                                 << QStringList{"002/X2"} << QStringList{"002/X2", "003/X1"};
     }
-
-    void conditionsNarrowRowsOnTheServer()
+    void conditionsSelectTheirRows()
     {
-        QVERIFY(TestDb::RunScript(
-            "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES ('u1','一中','A1',2,'城东'),('u2','O''Hara 乗圽','A1',2,'城东');"
-            "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',2),"
-            "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2);"));
-        const auto numbers = [](const SelectionConditions& c) { return EntryNumbers(c.Where()); };
+        QFETCH(QStringList, set);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, scoreRows);
         SelectionConditions c;
-        QCOMPARE(numbers(c), QStringList({"001", "002", "003"}));
-        c.school = "O'Hara 乗圽";
-        QCOMPARE(numbers(c), QStringList({"002", "003"}));
-        c.eventCode = "X2";
-        QCOMPARE(numbers(c), QStringList({"002"}));
-        c.school.reset();
-        c.sex = "男";
-        QCOMPARE(numbers(c), QStringList({"001"}));
-        c.designatedUnit = "";
-        QCOMPARE(numbers(c), QStringList());
+        for (const QString& s : set) {
+            const qsizetype eq = s.indexOf(QLatin1Char('='));
+            const DbStatement own = setField(c, s.left(eq), s.mid(eq + 1));
+            if (set.size() == 1)
+                QCOMPARE(SelectedRows::Entries(own), entries);
+        }
+        QCOMPARE(SelectedRows::Entries(c.Where()), entries);
+        QCOMPARE(SelectedRows::ScoreRows(c.ScoreRowWhere()), scoreRows);
+
+        // Cleared, every condition lets every row through again.
+        c.Clear();
+        QCOMPARE(SelectedRows::Entries(c.Where()),
+                 (QStringList{"001/X2", "002/X2", "003/X1", "004/X2", "005/X1"}));
+        QCOMPARE(SelectedRows::ScoreRows(c.ScoreRowWhere()), (QStringList{"001/X2", "002/X2", "003/X1", "005/X1"}));
     }
 
     // The registration lists' conditions: a team's check-in state, and one
@@ -140,27 +172,28 @@ private slots:
             "INSERT INTO wlh_xsbm (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('t1','B1','101','X1','甲','男',2),"
             "('t1','B1','102','X1','乙','男',4),('O''Hara','B1','201','X1','丙','女',1);"));
         // The entries of category B1 under one more condition.
-        const auto numbers = [](const DbStatement& condition) {
-            return EntryNumbers(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
+        const auto entries = [](const DbStatement& condition) {
+            return SelectedRows::Entries(QStringLiteral(" wlh_bmxxb.mxlb='B1' and") + condition);
         };
+        const QStringList all{"101/X1", "102/X1", "201/X1"};
         SelectionConditions c;
-        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"101", "102", "201"}));
+        QCOMPARE(entries(c.CheckinCondition()), all);
         c.teamCheckedIn = true;
-        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"101", "102"}));
+        QCOMPARE(entries(c.CheckinCondition()), QStringList({"101/X1", "102/X1"}));
         c.teamCheckedIn = false;
-        QCOMPARE(numbers(c.CheckinCondition()), QStringList({"201"}));
+        QCOMPARE(entries(c.CheckinCondition()), QStringList({"201/X1"}));
 
-        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"101", "102", "201"}));
+        QCOMPARE(entries(c.TeamRegistrationCondition()), all);
         c.teamRegistration = TeamRegistrationKey{"t1", "B1", 2};
-        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"101"}));   // 102 is in another group
-        QCOMPARE(numbers(c.TeamAccountCondition()), QStringList({"101", "102"}));
+        QCOMPARE(entries(c.TeamRegistrationCondition()), QStringList({"101/X1"}));   // 102 is in another group
+        QCOMPARE(entries(c.TeamAccountCondition()), QStringList({"101/X1", "102/X1"}));
+        // An account name with a quote is bound as a value.
         c.teamRegistration = TeamRegistrationKey{"O'Hara", "B1", 1};
-        QCOMPARE(c.TeamRegistrationCondition().shown(),
-                 QStringLiteral(" wlh_xsbm.yhm='O\\'Hara' and wlh_xsbm.lbdm='B1' and wlh_xsbm.zb=1"));
-        QCOMPARE(numbers(c.TeamRegistrationCondition()), QStringList({"201"}));
+        QCOMPARE(entries(c.TeamRegistrationCondition()), QStringList({"201/X1"}));
+        QCOMPARE(entries(c.TeamAccountCondition()), QStringList({"201/X1"}));
         c.Clear();
-        QCOMPARE((c.CheckinCondition() + c.TeamRegistrationCondition() + c.TeamAccountCondition()).shown(),
-                 QStringLiteral(" 1=1  1=1  1=1 "));
+        for (const DbStatement& unset : {c.CheckinCondition(), c.TeamRegistrationCondition(), c.TeamAccountCondition()})
+            QCOMPARE(entries(unset), all);
     }
 };
 

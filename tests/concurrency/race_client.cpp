@@ -1,14 +1,20 @@
 // One client of the race tests: a program of its own with its own database
 // connection, as another user's computer would be. It saves athletes through
-// the entry dialog's own save routine, on command. Commands come on standard
+// the entry dialog's own save routine, or ranks an event through the
+// statistics page's ranking routine, on command. Commands come on standard
 // input, one per line, fields separated by tabs:
 //
 //   save MODE ACCOUNT CATEGORY NUMBER NAME EVENTS LIMIT [OLD-NUMBER]
 //       prepares a save (EVENTS: codes joined by ","; LIMIT: the most
 //       athletes per unit and category; OLD-NUMBER: the athlete's number as
 //       loaded, modify modes) and answers "ready"
-//   go  runs the prepared save and answers "done", 1 when the dialog would
-//       close or 0, and the messages the user saw joined by "|"
+//   rank CATEGORY EVENT ORDER SCOPE PARTITION
+//       prepares a ranking of the event (ORDER: its ORDER BY text) and
+//       answers "ready"
+//   go  runs what was prepared and answers "done", 1 when it went through
+//       (the dialog would close, the event is ranked) or 0, and the messages
+//       the user saw joined by "|" (for a failed ranking the page's message
+//       and the server's error)
 //   quit
 //
 // The database and account come from the settings (ORVANTA_DB_* variables).
@@ -16,11 +22,13 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "tests/support/scripted_responder.h"
+#include "ranking/event_ranking.h"
 #include "registration/entry_save.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -35,6 +43,11 @@ void answer(const QString& line)
 struct PreparedSave {
     EntryDialogContext context;
     EntryDialogState state;
+};
+
+struct PreparedRank {
+    QString category, event, order;
+    int scope = 0, partition = 0;
 };
 
 PreparedSave prepare(const QStringList& f)
@@ -89,11 +102,22 @@ int main(int argc, char** argv)
     answer(QStringLiteral("connected"));
 
     PreparedSave save;
+    std::optional<PreparedRank> rank;
     for (std::string raw; std::getline(std::cin, raw);) {
         const QStringList f = QString::fromUtf8(raw.c_str()).split(QLatin1Char('\t'));
         if (f.first() == QLatin1String("save")) {
             save = prepare(f);
+            rank.reset();
             answer(QStringLiteral("ready"));
+        } else if (f.first() == QLatin1String("rank")) {
+            rank = PreparedRank{f.value(1), f.value(2), f.value(3), f.value(4).toInt(), f.value(5).toInt()};
+            answer(QStringLiteral("ready"));
+        } else if (f.first() == QLatin1String("go") && rank) {
+            const EventRankingResult r = RankEventEntries(rank->category, rank->event, rank->order, rank->scope,
+                                                          rank->partition);
+            QString said = r.ok ? EventRankingMessage(r) : QStringLiteral("成绩排名失败，原有名次和奖级未改变！|") + r.error;
+            said.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            answer(QStringLiteral("done\t") + (r.ok ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t') + said);
         } else if (f.first() == QLatin1String("go")) {
             answers.clear();
             const bool closed = SaveAthleteEntry(save.context, save.state, QDate::currentDate().year());

@@ -56,9 +56,15 @@ public:
     // work of the test itself that is to meet their saves.
     QList<RaceOutcome> Round(const QStringList& saves, const std::function<void()>& atGate = {})
     {
+        return RoundOf(QStringLiteral("save"), saves, atGate);
+    }
+    // The same with another of race_client's commands ("rank").
+    QList<RaceOutcome> RoundOf(const QString& command, const QStringList& arguments,
+                               const std::function<void()>& atGate = {})
+    {
         QList<RaceOutcome> out;
         for (int i = 0; i < Count(); ++i)
-            send(*m_clients[i], QStringLiteral("save\t") + saves.value(i));
+            send(*m_clients[i], command + QLatin1Char('\t') + arguments.value(i));
         for (auto& p : m_clients)
             if (line(*p) != QLatin1String("ready"))
                 return {};

@@ -7,94 +7,72 @@
 
 #include "common/db/session.h"
 #include "registration/entry_save.h"
+#include "registration/athlete_import.h"
 #include "registration/team_record.h"
+#include "scoring/score_upload.h"
+#include "tests/export/xls_tools.h"
+#include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
+#include "tests/concurrency/orphans.h"
 
-#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <functional>
-#include <thread>
 
 namespace {
 
 // Category C1 with two events; unit u1 has athletes A1 (E1, E2) and A2 (E1),
-// unit u2 a team record and no athletes yet.
+// unit u2 a team record and no athletes yet, unit u3 athlete C7 (E1).
 const char* kFixture =
     "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
     " ('C1','航空模型','Y','2026-01-01','2026-12-31',5,'N');"
     "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
     " ('C1','航空模型','E1','手掷',32,'Y'),('C1','航空模型','E2','弹射',32,'Y');"
-    "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('u1','C1','一中',32,2,3),('u2','C1','二中',32,0,0);"
+    "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('u1','C1','一中',32,2,3),('u2','C1','二中',32,0,0),"
+    " ('u3','C1','三中',32,1,1);"
     "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
     " ('u1','张三','男','A1',32,'C1','E1',0),('u1','张三','男','A1',32,'C1','E2',0),"
-    " ('u1','李四','女','A2',32,'C1','E1',1);";
-
-// Score rows whose entry is gone, and entries whose team record is gone.
-const char* kOrphanScores =
-    "select count(*) from wlh_cjb c where not exists (select * from wlh_xsbm x where x.yhm=c.yhm and "
-    "x.lbdm=c.lbdm and x.sfzh=c.sfzh and x.mxxm=c.mxxm)";
-const char* kOrphanEntries =
-    "select count(*) from wlh_xsbm x where not exists (select * from wlh_bmxxb b where b.yhm=x.yhm and "
-    "b.mxlb=x.lbdm)";
-
-struct Race {
-    bool waited = false;    // the action waited on the other write's locks
-    bool finished = false;  // the action returned
-};
-
-// Runs `other` on a connection of its own inside a transaction left open,
-// then `action` in a thread on the session's connection; commits `other`
-// once the action waits for a lock or has returned, and waits for the action.
-Race RaceAgainst(const QStringList& other, const std::function<void()>& action)
-{
-    Race race;
-    DbConn* writer = TestDb::Connect();
-    DbConn* watcher = TestDb::AdminConnect();
-    if (!writer || !watcher) {
-        QTest::qFail("no second connection", __FILE__, __LINE__);
-        return race;
-    }
-    bool begun = DbExecute(writer, QStringLiteral("start transaction"));
-    for (const QString& sql : other)
-        begun = begun && DbExecute(writer, sql);
-    if (!begun) {
-        QTest::qFail("the other write failed", __FILE__, __LINE__);
-        DbDisconnect(writer);
-        DbDisconnect(watcher);
-        return race;
-    }
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        action();
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000) {
-        if (TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
-                                                     "where trx_state='LOCK WAIT'"))
-            != QLatin1String("0")) {
-            race.waited = true;
-            break;
-        }
-        // The server refreshes its view of the transactions only when it has
-        // not been read for a tenth of a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    DbExecute(writer, QStringLiteral("commit"));
-    t.join();
-    race.finished = done;
-    DbDisconnect(writer);
-    DbDisconnect(watcher);
-    return race;
-}
+    " ('u1','李四','女','A2',32,'C1','E1',1),('u3','王五','男','C7',32,'C1','E1',0);";
 
 QString scoreInsert(const QString& number, const QString& event)
 {
     return QStringLiteral("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,cj1,sfyx) values "
                           "('u1','选手','男','%1',32,'C1','%2',85,'Y')")
         .arg(number, event);
+}
+
+// What an upload locks before it inserts the score: the athlete's entry.
+QString entryLock(const QString& number, const QString& event)
+{
+    return QStringLiteral("select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' and sfzh='%1' and mxxm='%2' "
+                          "lock in share mode")
+        .arg(number, event);
+}
+
+// The statements of 删除 (`number`) or 全部删除 (none) of unit u1 in C1, up to
+// its commit.
+QStringList athleteDelete(const QString& number)
+{
+    const QString where = QStringLiteral(" where yhm='u1' and lbdm='C1'")
+                          + (number.isEmpty() ? QString() : QStringLiteral(" and sfzh='%1'").arg(number));
+    return {"select count(*) from wlh_xsbm force index (primary)" + where + " for update",
+            "select count(*) from wlh_cjb force index (primary)" + where + " lock in share mode",
+            "delete from wlh_xsbm" + where};
+}
+
+// The scores of event E1 for A1, A2 (unit u1) and C7 (unit u3), as the
+// score grid hands them to the upload.
+ScoreUploadInput scoresOfE1()
+{
+    ScoreUploadInput in;
+    in.scoreCount = 1;
+    in.categoryCode = QStringLiteral("C1");
+    in.eventCode = QStringLiteral("E1");
+    in.userName = QStringLiteral("judge");
+    in.serverNow = QDateTime(QDate(2026, 5, 1), QTime(9, 0));
+    in.rows << ScoreUploadRow{1, "u1", "张三", "男", "A1", "青少年", {"81"}}
+            << ScoreUploadRow{2, "u1", "李四", "女", "A2", "青少年", {"82"}}
+            << ScoreUploadRow{3, "u3", "王五", "男", "C7", "青少年", {"83"}};
+    return in;
 }
 
 }
@@ -111,22 +89,31 @@ private slots:
     // A score uploaded for the athletes being deleted, not yet committed when
     // 删除 / 全部删除 counts the scores: the count waits for it, finds it, and
     // the entries stay with their score.
+    // The upload locks the entry before it inserts (the competition
+    // console's insert does not): the delete waits either way.
     void athleteDeleteWaitsForAScoreUpload_data()
     {
         QTest::addColumn<QString>("number");   // empty: 全部删除
         QTest::addColumn<QString>("scored");   // the athlete and event the score is for
         QTest::addColumn<QString>("event");
-        QTest::newRow("one athlete") << "A1" << "A1" << "E2";
-        QTest::newRow("all athletes") << "" << "A2" << "E1";
+        QTest::addColumn<bool>("entryLocked");
+        QTest::newRow("one athlete, upload") << "A1" << "A1" << "E2" << true;
+        QTest::newRow("all athletes, upload") << "" << "A2" << "E1" << true;
+        QTest::newRow("one athlete, a score row alone") << "A1" << "A1" << "E2" << false;
+        QTest::newRow("all athletes, a score row alone") << "" << "A2" << "E1" << false;
     }
     void athleteDeleteWaitsForAScoreUpload()
     {
         QFETCH(QString, number);
         QFETCH(QString, scored);
         QFETCH(QString, event);
+        QFETCH(bool, entryLocked);
         AthleteDeleteResult result = AthleteDeleteResult::Failed;
         int csrs = -1, user6 = -1;
-        const Race race = RaceAgainst({scoreInsert(scored, event)}, [&] {
+        QStringList upload{scoreInsert(scored, event)};
+        if (entryLocked)
+            upload.prepend(entryLock(scored, event));
+        const HeldWriteRace race = RaceAgainstHeldWrite(upload, [&] {
             result = number.isEmpty() ? DeleteAllAthleteEntries("u1", "C1", &csrs, &user6)
                                       : DeleteAthleteEntries("u1", "C1", number, &csrs, &user6);
         });
@@ -136,6 +123,49 @@ private slots:
         QVERIFY(race.waited);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u1'"), QStringLiteral("3"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("1"));
+    }
+
+    // The other order: 删除 / 全部删除 has locked and deleted the entries and
+    // not committed yet when an upload of their scores comes. The upload
+    // waits on the entries, finds them gone, stores the scores of the
+    // athletes still entered and names the others.
+    void uploadAfterAnAthleteDelete_data()
+    {
+        QTest::addColumn<QString>("number");   // empty: 全部删除
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one athlete") << "A1" << QStringList{"A2|82", "C7|83"}
+                                     << "已上传2条成绩，以下运动员的成绩未上传：\n"
+                                        "已不在报名名单中（报名已被删除）的共1人：第1行（A1 张三）";
+        QTest::newRow("all athletes") << "" << QStringList{"C7|83"}
+                                      << "已上传1条成绩，以下运动员的成绩未上传：\n"
+                                         "已不在报名名单中（报名已被删除）的共2人：第1行（A1 张三）、第2行（A2 李四）";
+    }
+    void uploadAfterAnAthleteDelete()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, message);
+        ScoreUploadResult result;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            athleteDelete(number), [&] { result = UploadScoresWorker(Session::DbConnection, scoresOfE1()); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+        QVERIFY(race.waited);
+        QCOMPARE(ScoreUploadMessages(result), QStringList{message});
+        QCOMPARE(TestDb::Rows("select sfzh,cj1 from wlh_cjb order by sfzh"), stored);
+
+        // With every athlete entered, the same upload stores every score and
+        // says the Part's success text; its entries are read in the round
+        // trip that begins the transaction.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_cjb; INSERT IGNORE INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
+            "('u1','张三','男','A1',32,'C1','E1',0),('u1','李四','女','A2',32,'C1','E1',1);")));
+        const auto trips = DbRoundTripCount();
+        result = UploadScoresWorker(Session::DbConnection, scoresOfE1());
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        QCOMPARE(ScoreUploadMessages(result), QStringList{"上传成功（3)"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("3"));
     }
 
     // A score of another unit's athlete, or of another category, is no
@@ -159,7 +189,7 @@ private slots:
     void recordDeleteWaitsForAnAthleteSave()
     {
         TeamRecordDeleteResult result = TeamRecordDeleteResult::Failed;
-        const Race race = RaceAgainst(
+        const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("select lbdm from wlh_mxlb where lbdm='C1' for update"),
              QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) "
                             "values ('u2','王五','男','B1',32,'C1','E1',0)")},
@@ -176,6 +206,50 @@ private slots:
         QCOMPARE(DeleteEmptyTeamRecord("u2", "C1"), TeamRecordDeleteResult::Deleted);
         QCOMPARE(DbRoundTripCount() - trips, 2u);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_bmxxb where yhm='u2'"), QStringLiteral("0"));
+    }
+
+    // An athlete import into the team whose record's 删除 holds the
+    // category's lock and has deleted the record: the import waits, finds
+    // the record gone and writes nothing. With the record back the same
+    // import stores its rows and the team's counts with them, in three
+    // round trips (begin with the lock, the rows, the counts with the commit).
+    void importAfterTheRecordIsDeleted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("u2.xls"));
+        QJsonArray rows{XlsTools::Row({"序号", "参赛编号", "姓名", "性别", "身份证号", "辅导教师", "项目", "频率",
+                                       "同组备注"})};
+        rows.append(XlsTools::Row({"", "B7", "赵六", "男", "", "", "E1", "", ""}));
+        rows.append(XlsTools::Row({"", "B7", "赵六", "男", "", "", "E2", "", ""}));
+        rows.append(XlsTools::Row({"", "B8", "钱七", "女", "", "", "E1", "", ""}));
+        QVERIFY(XlsTools::XlwtWrite(file, {{"Sheet1", rows}}));
+        DbConn* conn = TestDb::Connect();
+        QVERIFY(conn);
+        const AthleteImportInput input{QStringLiteral("u2"), QStringLiteral("C1"), 32, file};
+
+        AthleteImportResult result;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {QStringLiteral("select (select count(*) from wlh_xsbm where yhm='u2' and lbdm='C1' lock in share mode) "
+                            "from wlh_mxlb where lbdm='C1' for update"),
+             QStringLiteral("delete from wlh_bmxxb where yhm='u2' and mxlb='C1'")},
+            [&] { result = ImportEntriesWorker(conn, input); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanEntries), QStringLiteral("0"));
+        QCOMPARE(result.outcome, AthleteImportResult::Outcome::NoTeamRecord);
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='u2'"), QStringLiteral("0"));
+
+        QVERIFY(TestDb::RunScript(QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u2','C1','二中',32);")));
+        const auto trips = DbRoundTripCount();
+        result = ImportEntriesWorker(conn, input);
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        QCOMPARE(result.outcome, AthleteImportResult::Outcome::Imported);
+        QCOMPARE(QString("%1/%2").arg(result.csrs).arg(result.user6), QStringLiteral("2/3"));
+        QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u2'"), QStringLiteral("2/3"));
+        QCOMPARE(TestDb::Rows("select sfzh,mxxm,user3 from wlh_xsbm where yhm='u2' order by user3"),
+                 QStringList({"B7|E1|1", "B7|E2|2", "B8|E1|3"}));
+        DbDisconnect(conn);
     }
 
     // The other order: the record's delete holds the lock when the unit's
@@ -205,7 +279,7 @@ private slots:
 
         bool saved = true;
         QString refusal;
-        const Race race = RaceAgainst(
+        const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("select (select count(*) from wlh_xsbm where yhm='u2' and lbdm='C1' lock in share mode) "
                             "from wlh_mxlb where lbdm='C1' for update"),
              QStringLiteral("delete from wlh_bmxxb where yhm='u2' and mxlb='C1'")},

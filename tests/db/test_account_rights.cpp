@@ -12,7 +12,7 @@
 #include <QTest>
 
 namespace {
-const QString kProgramRights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES");
+const QString kProgramRights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE");
 }
 
 class TestAccountRights : public QObject {
@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("server setting") << "set global max_connections = 1000";
         QTest::newRow("new database") << "create database orvanta_t_rights_more";
         QTest::newRow("new table") << "create table wlh_more (a int)";
+        QTest::newRow("temporary table") << "create temporary table wlh_pending (a int)";
         QTest::newRow("dropping a table") << "drop table wlh_xxb";
         QTest::newRow("emptying a table") << "truncate table wlh_xxb";
         QTest::newRow("changing a table") << "alter table wlh_xxb add column more int";

@@ -331,7 +331,7 @@ private slots:
         // What is accepted comes back from a real column exactly as written.
         if (!written.isEmpty()) {
             DbConn* c = Session::DbConnection;
-            QVERIFY(DbExecute(c, QStringLiteral("create temporary table if not exists amount_kept (v float)")));
+            QVERIFY(TestDb::RunScript(QStringLiteral("create table if not exists amount_kept (v float);")));
             QVERIFY(DbExecute(c, QStringLiteral("delete from amount_kept")));
             DbStatement insert(QStringLiteral("insert into amount_kept (v) values (?)"));
             QVERIFY(DbRun(c, insert.amount(typed)));

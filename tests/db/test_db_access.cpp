@@ -329,6 +329,65 @@ private slots:
             QCOMPARE(TestDb::Scalar("select max(id) from batch_t"), QString::number(refused.first()));
     }
 
+    // Rows another session stored meanwhile refuse their statement on the
+    // key: the caller's read finds them, they are left out and the others go
+    // again together. Only rows refused for a reason of their own are looked
+    // for one by one.
+    void rowsStoredMeanwhile_data()
+    {
+        QTest::addColumn<QList<int>>("storedBefore");   // rows whose id another session stored
+        QTest::addColumn<int>("tooLongAt");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("one in each statement") << QList<int>{3, 260, 599} << -1 << QList<int>{} << 3 * 3;
+        QList<int> first;
+        for (int i = 0; i < 250; ++i)
+            first << i;
+        QTest::newRow("a whole statement's rows") << first << -1 << QList<int>{} << 2 + 1 + 1;
+        // The statement's other rows go together first; refused again with
+        // nothing more stored, they go one by one.
+        QTest::newRow("and a text too long") << QList<int>{3} << 100 << QList<int>{100} << 4 + 249 + 1 + 1;
+    }
+    void rowsStoredMeanwhile()
+    {
+        QFETCH(QList<int>, storedBefore);
+        QFETCH(int, tooLongAt);
+        QFETCH(QList<int>, refused);
+        QFETCH(int, statements);
+        QStringList others;
+        for (const int i : storedBefore)
+            others << QStringLiteral("(%1,'别人')").arg(i + 1);
+        QVERIFY(TestDb::RunScript("drop table if exists batch_t; "
+                                  "create table batch_t (id int primary key, v varchar(5)) engine=InnoDB default charset=gbk;"
+                                  "insert into batch_t values " + others.join(',') + ";"));
+        DbInsertRows rows{"insert into batch_t (id,v) values ", 2, 600, [&](DbStatement& st, int i) {
+                              st.integer(i + 1).text(i == tooLongAt ? QStringLiteral("太长的文字x")
+                                                                    : QStringLiteral("O'李%1").arg(i % 10));
+                          }};
+        rows.presentNow = [&](const QList<int>& which, QList<int>* present) {
+            DbStatement st("select id from batch_t where id in (" + QStringList(which.size(), "?").join(',')
+                           + ") lock in share mode");
+            for (const int i : which)
+                st.integer(i + 1);
+            DbRows r = DbSelect(c(), st);
+            while (r.next())
+                *present << r.textAt(0).toInt() - 1;
+            return r.ok();
+        };
+        DbTransaction tx(c());
+        QVERIFY(tx.begun());
+        const auto before = DbStatementCount();
+        const DbInsertOutcome out = DbInsertInBatches(c(), rows, DbRefusedRow::Skip);
+        QCOMPARE(int(DbStatementCount() - before), statements);
+        QVERIFY(!out.linkBroken);
+        QVERIFY(tx.commit());
+        QCOMPARE(out.present, storedBefore);
+        QCOMPARE(out.refused, refused);
+        QCOMPARE(out.stored, 600 - int(storedBefore.size() + refused.size()));
+        QCOMPARE(TestDb::Scalar("select concat(count(*),'/',sum(v='别人')) from batch_t"),
+                 QStringLiteral("%1/%2").arg(600 - refused.size()).arg(storedBefore.size()));
+    }
+
     void valueCountMustMatchPlaceholders()
     {
         const auto sent = DbStatementCount();

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -159,6 +160,27 @@ int connectionId(DbConn* c)
     return id;
 }
 
+// True once the server lists connection `id` no more (asked on `watcher`):
+// it has closed that connection's link.
+bool linkGone(DbConn* watcher, int id)
+{
+    const DbRows r = DbSelect(watcher, DbStatement("select count(*) as n from information_schema.processlist where id=?")
+                                           .integer(id));
+    return r.ok() && r.toInt("n") == 0;
+}
+
+// The entries of the upload's athletes in its event: the upload stores
+// scores for entered athletes only.
+DbStatement entriesOf(const ScoreUploadInput& in)
+{
+    QStringList groups;
+    groups.fill(QStringLiteral("(?,?,?,?)"), in.rows.size());
+    DbStatement st("insert ignore into wlh_xsbm (yhm,sfzh,lbdm,mxxm) values " + groups.join(QLatin1Char(',')));
+    for (const ScoreUploadRow& row : in.rows)
+        st.text(row.account).text(row.sfzh).text(in.categoryCode).text(in.eventCode);
+    return st;
+}
+
 QString one(DbConn* c, const QString& sql)
 {
     DbRes* r = DbQuery(c, sql);
@@ -274,7 +296,7 @@ private slots:
         QVERIFY(c);
         QVERIFY(DbExecute(c, "set session wait_timeout=1"));
         const int first = connectionId(c);
-        QTest::qWait(2500);
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, first), 15000);
         const auto before = DbStatementCount();
         QVERIFY(DbExecute(c, "insert into t (v) values ('idle')"));
         QCOMPARE(DbStatementCount() - before, 1u);
@@ -374,12 +396,13 @@ private slots:
         QCOMPARE(DbLastTrouble(c), DbTrouble::None);
 
         QVERIFY(DbBegin(c));
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
-        QTest::qWait(200);
+        const int inTransaction = connectionId(c);
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(inTransaction)));
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, inTransaction), 10000);
         const auto before = DbRoundTripCount();
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
         QVERIFY(!r[0].ok());
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QCOMPARE(DbRoundTripCount(), before);
         DbRollback(c);
         r = DbSelectBatch(c, {DbStatement("select count(*) as n from t")});
@@ -388,29 +411,39 @@ private slots:
     }
 
     // A batch of changes whose link is cut while it runs is never sent
-    // again: its fate is unknown (Lost). A change that ran before the cut
-    // outside a transaction is stored once; a transaction the batch began
-    // is gone with the link, and nothing of it runs until its rollback.
+    // again. Its fate is unknown (Lost) when a change outside a transaction
+    // or a commit was among the statements left without an answer; a
+    // transaction whose commit was not among them is a plain failure
+    // (Unreachable): the server rolls it back. A change that ran before the
+    // cut outside a transaction is stored once; a transaction the batch
+    // began is gone with the link, and nothing of it runs until its rollback.
     void changeBatchOverACutLink_data()
     {
         QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<bool>("withCommit");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("autocommitted change before the cut") << false << "1";
-        QTest::newRow("transaction begun in the batch") << true << "0";
+        QTest::newRow("autocommitted change before the cut") << false << false << "1";
+        QTest::newRow("transaction begun in the batch, its commit after the cut") << true << true << "0";
+        QTest::newRow("transaction begun in the batch, no commit") << true << false << "0";
     }
     void changeBatchOverACutLink()
     {
         QFETCH(bool, inTransaction);
+        QFETCH(bool, withCommit);
         QFETCH(QString, stored);
+        const bool fateUnknown = !inTransaction || withCommit;
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(DbExecute(c, "delete from t where v='batch'"));
         QList<DbStatement> batch{DbStatement("insert into t (v) values (?)").text("batch"),
                                  DbStatement("select sleep(2) as s"), DbStatement("insert into t (v) values ('after')")};
         if (inTransaction)
-            batch = QList<DbStatement>{DbStatement("start transaction")} + batch + QList<DbStatement>{DbStatement("commit")};
+            batch.prepend(DbStatement("start transaction"));
+        if (withCommit)
+            batch << DbStatement("commit");
         LinkCutter cutter(admin, LinkCutter::Connection(connectionId(c)));
         const auto statements = DbStatementCount();
+        const DbWriteFate fate;
         cutter.start();
         const DbBatch b = DbRunBatch(c, batch);
         cutter.wait();
@@ -418,10 +451,11 @@ private slots:
         QCOMPARE(DbStatementCount() - statements - cutter.statements, quint64(batch.size()));
         QVERIFY(b.lost());
         QVERIFY(!b.allRan());
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(fate.unknown(), fateUnknown);
+        QCOMPARE(DbLastTrouble(c), fateUnknown ? DbTrouble::Lost : DbTrouble::Unreachable);
         if (inTransaction) {
             QVERIFY(!DbExecute(c, "insert into t (v) values ('alone')"));
-            QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+            QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
             DbRollback(c);
         }
         QCOMPARE(one(c, "select count(*) from t where v='batch'"), stored);
@@ -431,7 +465,8 @@ private slots:
     }
 
     // A transaction whose link is cut loses its changes on the server: the
-    // statements after the cut must not run on their own, and its commit fails.
+    // statements after the cut must not run on their own, and its commit
+    // fails, a plain failure (nothing of it is stored).
     void transactionCutOffIsNotHalfDone()
     {
         DbConn* c = DbConnectFromSettings();
@@ -439,11 +474,14 @@ private slots:
         QVERIFY(DbExecute(c, "delete from t"));
         QVERIFY(DbBegin(c));
         QVERIFY(DbExecute(c, "insert into t (v) values ('first')"));
-        QVERIFY(DbExecute(admin, "kill connection " + QString::number(connectionId(c))));
-        QTest::qWait(200);
+        const int cut = connectionId(c);
+        QVERIFY(DbExecute(admin, "kill connection " + QString::number(cut)));
+        QTRY_VERIFY_WITH_TIMEOUT(linkGone(admin, cut), 10000);
+        const DbWriteFate fate;
         QVERIFY(!DbExecute(c, "insert into t (v) values ('second')"));
-        QCOMPARE(DbLastTrouble(c), DbTrouble::Lost);
+        QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(!DbCommit(c));
+        QVERIFY(!fate.unknown());
         QCOMPARE(one(c, "select count(*) from t"), QStringLiteral("0"));
         // After the failed transaction, the connection works as before.
         QVERIFY(DbBegin(c));
@@ -467,17 +505,20 @@ private slots:
         for (int i = 1; i <= 30; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男", QString::number(1000 + i), "小学",
                                       {QString::number(i), "2.5"}};
+        QVERIFY(DbExecute(admin, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(admin, entriesOf(in)));
         DbConn* c = DbConnectFromSettings();
         QVERIFY(c);
         QVERIFY(stopServer());
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         QVERIFY(r.interrupted);
         QCOMPARE(r.stored, 0);
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QVERIFY(startServer());
-        QTest::qWait(1100);   // past the pause between attempts to connect again
-        r = UploadScores(c, in);
-        QVERIFY(!r.interrupted);
+        // Within the pause after the failed attempt to connect again an
+        // upload fails at once and sends nothing; the first one after it
+        // goes on a new link.
+        QVERIFY(QTest::qWaitFor([&] { return !(r = UploadScoresWorker(c, in)).interrupted; }, 10000));
         QCOMPARE(r.stored, 30);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("30"));
         QCOMPARE(one(c, "select count(distinct sfzh) from wlh_cjb"), QStringLiteral("30"));
@@ -495,15 +536,22 @@ private slots:
         QVERIFY(c);
         QList<DbTrouble> reported;
         DbSetTroubleHandler([&reported](DbTrouble t) { reported << t; });
+        // A failed check returns early: the handler must not outlive `reported`.
+        const auto unhook = qScopeGuard([] { DbSetTroubleHandler(nullptr); });
         QVERIFY(stopServer());
         QVERIFY(!DbQuery(c, "select 1"));
         QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QVERIFY(DbConnectFromSettings() == nullptr);
         QCOMPARE(DbConnectTrouble(), DbTrouble::Unreachable);
         QVERIFY(startServer());
-        QTest::qWait(1100);
-        QCOMPARE(one(c, "select 1+1"), QStringLiteral("2"));
-        DbSetTroubleHandler(nullptr);
+        // Within the pause after the failed attempt to connect again a
+        // statement fails at once and is not sent; the first one sent after
+        // it answers.
+        const auto sent = DbStatementCount();
+        QString answer;
+        QVERIFY(QTest::qWaitFor([&] { return (answer = one(c, "select 1+1")) != QLatin1String("<none>"); }, 10000));
+        QCOMPARE(answer, QStringLiteral("2"));
+        QCOMPARE(DbStatementCount() - sent, 1u);
         QVERIFY(reported.contains(DbTrouble::Unreachable));
         DbDisconnect(c);
         DbDisconnect(admin);
@@ -597,7 +645,7 @@ private slots:
     {
         const QString user = Settings::Value("db/user"), password = Settings::Value("db/password");
         QVERIFY(rootSql("CREATE USER IF NOT EXISTS 'orvanta_unit'@'127.0.0.1' IDENTIFIED BY 'unit-pw';"
-                        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON linktest.* "
+                        "GRANT SELECT, INSERT, UPDATE, DELETE ON linktest.* "
                         "TO 'orvanta_unit'@'127.0.0.1';"
                         "SET GLOBAL max_connections = 10;"));
         Settings::SetOverride("db/user", "orvanta_unit");
@@ -694,12 +742,14 @@ private slots:
         }
         in.rows[99].scores[1] = "12a";                     // row 100: not a number
         // row 700 (S0700 of u7) has a score row already
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         in.rows[400].name = QString(60, QChar(u'长'));   // row 401: longer than the column
         in.rows << in.rows[599];                           // row 600 once more
         in.rows.last().athleteNumber = 1001;
 
         const auto before = DbStatementCount();
-        const ScoreUploadResult r = UploadScores(c, in);
+        const ScoreUploadResult r = UploadScoresWorker(c, in);
         const auto statements = DbStatementCount() - before;
         QCOMPARE(r.stored, 997);
         QCOMPARE(r.notNumbers, QStringList{"第100行（S0100 选手100）"});
@@ -725,7 +775,7 @@ private slots:
         clean.rows[99].scores[1] = "1";
         clean.rows[400].name = "选手401";
         const auto start = DbStatementCount();
-        QCOMPARE(UploadScores(c, clean).stored, 1000);
+        QCOMPARE(UploadScoresWorker(c, clean).stored, 1000);
         QVERIFY2(DbStatementCount() - start <= 7, qPrintable(QString::number(DbStatementCount() - start)));
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(c);
@@ -750,10 +800,13 @@ private slots:
         for (int i = 1; i <= 1000; ++i)
             in.rows << ScoreUploadRow{i, "u1", "选手" + QString::number(i), "男",
                                       QString("T%1").arg(i, 4, 10, QLatin1Char('0')), "初中", {QString::number(i)}};
+        QVERIFY(DbExecute(c, "delete from wlh_xsbm"));
+        QVERIFY(DbRun(c, entriesOf(in)));
         const auto trips = DbRoundTripCount();
-        QCOMPARE(UploadScores(c, in).stored, 1000);
-        // The query of the entries stored already, start, the insert, commit.
-        QCOMPARE(DbRoundTripCount() - trips, 4u);
+        QCOMPARE(UploadScoresWorker(c, in).stored, 1000);
+        // Start with the entries' locking read and the query of the entries
+        // stored already, the insert, commit.
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QVERIFY(DbExecute(c, "delete from wlh_cjb"));
 
         DbConn* other = TestDb::Connect();
@@ -764,7 +817,7 @@ private slots:
         LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value("db/database"), "insert into wlh_cjb",
                                                          LinkCutter::IdOf(other)));
         cutter.start();
-        ScoreUploadResult r = UploadScores(c, in);
+        ScoreUploadResult r = UploadScoresWorker(c, in);
         cutter.wait();
         DbRollback(other);
         QVERIFY(cutter.ok());
@@ -773,7 +826,7 @@ private slots:
         QCOMPARE(ScoreUploadMessages(r), QStringList{"与网站服务器的连接中断，成绩未上传，请重新上传。"});
         QCOMPARE(one(other, "select count(*) from wlh_cjb"), QStringLiteral("0"));
 
-        r = UploadScores(c, in);
+        r = UploadScoresWorker(c, in);
         QCOMPARE(r.stored, 1000);
         QCOMPARE(one(c, "select count(*) from wlh_cjb"), QStringLiteral("1000"));
         DbDisconnect(other);

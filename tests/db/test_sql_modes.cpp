@@ -23,7 +23,6 @@
 #include "reports/report_queries.h"
 #include "scoring/entry_status_queries.h"
 #include "scoring/score_entry_status_window.h"
-#include "session/session_setup.h"
 #include "tests/support/find_control.h"
 #include "tests/support/private_server.h"
 
@@ -250,13 +249,6 @@ QList<Builder> Builders()
          },
          false},
         {"entry status unit", kEntries, [](const QString& t) { return StatusUnitCondition(t); }},
-        {"session designated unit", kEntries,
-         [](const QString& t) {
-             Session::CurrentUserUnit = QStringLiteral("单位");
-             Session::CurrentUserName = t;
-             LookUpDesignatedUnit();
-             return Session::DesignatedUnitCondition;
-         }},
         {"report selection", kEntries,
          [](const QString& t) {
              EntrySelection s;

@@ -1,18 +1,22 @@
 // The workers' connections: a job takes an idle one an earlier job handed
 // back instead of opening its own, and what would carry one job's state into
-// the next (an open transaction, other settings, a long idle time) is not
-// reused.
+// the next (an open transaction, other settings, a long idle time, what the
+// job left in its session) is not reused or is reset. A link that sat quiet
+// is checked before a change goes out on it.
 
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "common/db/worker_connections.h"
 #include "common/export/job_slot.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QSet>
 #include <QTest>
+#include <csignal>
 
 namespace {
 QString connectionId(DbConn* c) { return TestDb::ScalarOn(c, QStringLiteral("select connection_id()")); }
@@ -24,6 +28,25 @@ QSet<QString> serverLinks()
         "select id from information_schema.processlist where user=substring_index(current_user(),'@',1)"));
     return QSet<QString>(ids.begin(), ids.end());
 }
+
+// Settings overridden for one test, put back when it ends.
+class Overrides {
+public:
+    void Set(const QString& key, const QString& value)
+    {
+        if (!m_old.contains(key))
+            m_old.insert(key, Settings::Value(key));
+        Settings::SetOverride(key, value);
+    }
+    ~Overrides()
+    {
+        for (auto it = m_old.constBegin(); it != m_old.constEnd(); ++it)
+            Settings::SetOverride(it.key(), it.value());
+    }
+
+private:
+    QHash<QString, QString> m_old;
+};
 }
 
 class TestWorkerConnections : public QObject {
@@ -151,6 +174,86 @@ private slots:
         DbCloseWorkerConnections();
         QCOMPARE(DbIdleWorkerConnectionCount(), 0);
         QTRY_VERIFY(!serverLinks().intersects(ids));
+    }
+
+    // What a job left in its session (a user variable, session settings,
+    // another character set) does not reach the next job on the link: it
+    // gets the session a new link has, GBK texts quoted and read back as
+    // they are.
+    void aHandedBackSessionIsResetForTheNextJob()
+    {
+        DbConn* a = DbTakeWorkerConnection();
+        QVERIFY(a);
+        const QString id = connectionId(a);
+        QVERIFY(DbExecute(a, QStringLiteral("set @left_by_the_last_job='job 1'")));
+        QVERIFY(DbExecute(a, QStringLiteral("set session sql_mode='ANSI_QUOTES', names latin1")));
+        DbGiveBackWorkerConnection(a);
+
+        DbConn* b = DbTakeWorkerConnection();
+        QVERIFY(b);
+        QCOMPARE(connectionId(b), id);
+        const QString mode = TestDb::ScalarOn(Session::DbConnection, QStringLiteral("select @@session.sql_mode"));
+        QCOMPARE(TestDb::RowsOn(b, QStringLiteral("select concat(ifnull(@left_by_the_last_job,'none'),'|',"
+                                                  "@@session.sql_mode,'|',@@character_set_client,'|',"
+                                                  "@@character_set_results)")),
+                 QStringList{QStringLiteral("none|") + mode + QStringLiteral("|gbk|gbk")});
+        // Second bytes equal to a backslash: quoted for GBK, not for latin1.
+        QVERIFY(DbRun(b, DbStatement("insert into wc (id, v) values (7, ?)").text(QStringLiteral("乗圽\'"))));
+        QCOMPARE(DbSelect(b, DbStatement("select v from wc where id=7")).textAt(0), QStringLiteral("乗圽\'"));
+        QVERIFY(DbExecute(b, QStringLiteral("delete from wc where id=7")));
+        DbGiveBackWorkerConnection(b);
+    }
+
+    // A router that forgets a quiet link tells neither end: the first bytes
+    // sent on it get no answer. A job's first change on a link quiet for
+    // longer than the idle check goes out only after the link answered a
+    // ping, so it is stored on a new link instead of ending with an unknown
+    // fate. A link used a moment ago is not pinged.
+    void aQuietLinkIsCheckedBeforeAChange_data()
+    {
+        QTest::addColumn<int>("idleCheck");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("fateUnknown");
+        QTest::addColumn<int>("roundTrips");
+        QTest::newRow("used a moment ago: no ping") << 120 << false << 1 << false << 1;
+        QTest::newRow("quiet and dropped: pinged, sent on a new link") << 0 << true << 1 << false << 2;
+        QTest::newRow("dropped, never checked: fate unknown") << 3600 << true << 0 << true << 1;
+    }
+    void aQuietLinkIsCheckedBeforeAChange()
+    {
+        QFETCH(int, idleCheck);
+        QFETCH(bool, dropped);
+        QFETCH(int, stored);
+        QFETCH(bool, fateUnknown);
+        QFETCH(int, roundTrips);
+        // The link goes through a proxy of the test's own, which can forget
+        // its links; a dead link is given up after a second.
+        TestServers::Server proxy;
+        QVERIFY(TestServers::StartDatabaseProxy(proxy, 0));
+        Overrides settings;
+        settings.Set(QStringLiteral("db/port"), QString::number(proxy.Port()));
+        settings.Set(QStringLiteral("db/read_timeout"), QStringLiteral("1"));
+        settings.Set(QStringLiteral("db/idle_check"), QString::number(idleCheck));
+
+        // An earlier job's link, idle in the pool.
+        DbConn* earlier = DbTakeWorkerConnection();
+        QVERIFY(earlier);
+        QVERIFY(!connectionId(earlier).isEmpty());
+        DbGiveBackWorkerConnection(earlier);
+        DbConn* job = DbTakeWorkerConnection();
+        QVERIFY(job);
+        if (dropped)
+            QVERIFY(proxy.Signal(SIGUSR1, "silenced"));
+
+        const auto before = DbRoundTripCount();
+        const bool ran = DbRun(job, DbStatement("insert into wc (id, v) values (8, ?)").text(QStringLiteral("首次")));
+        QCOMPARE(int(DbRoundTripCount() - before), roundTrips);
+        QCOMPARE(ran, stored == 1);
+        QCOMPARE(DbLastTrouble(job) == DbTrouble::Lost, fateUnknown);
+        DbDisconnect(job);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wc where id=8")), QString::number(stored));
+        QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("delete from wc where id=8")));
     }
 
     // Two jobs of a slot one after the other run on the same link.

@@ -5,6 +5,7 @@
 #include "entry_support.h"
 #include "common/ui/balloon_tip.h"
 #include "registration/athlete_entry_queries.h"
+#include "tests/support/find_control.h"
 
 #include <QDir>
 #include <QLabel>
@@ -293,8 +294,7 @@ private slots:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
         }
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
+        QVERIFY(Widgets::HandlePostedEvents());
         QVERIFY(g->indexWidget(g->indexFromItem(cell)));   // the cell is being edited
         QLabel* tip = BalloonTip::Current();
         QVERIFY(tip);

@@ -165,15 +165,14 @@ private slots:
         QCOMPARE(got, message);
     }
 
-    // A table bmsj_tmp already on the connection (left by an earlier check
-    // or made by anything else) neither mixes its rows into the rules nor
-    // is touched by the check.
-    void tableLeftOnTheConnectionDoesNotMixIn()
+    // A table bmsj_tmp in the database (left by an older installation, or
+    // made by anything else: the program's account makes no tables, not even
+    // temporary ones) neither mixes its rows into the rules nor is touched by
+    // the check.
+    void tableInTheDatabaseDoesNotMixIn()
     {
-        QVERIFY(DbExecute(Session::DbConnection,
-                          QStringLiteral("CREATE TEMPORARY TABLE bmsj_tmp (sfzh VARCHAR(50),mxxm VARCHAR(20))")));
-        QVERIFY(DbExecute(Session::DbConnection,
-                          QStringLiteral("INSERT INTO bmsj_tmp VALUES ('OLD','A1'),('OLD','A2')")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("CREATE TABLE bmsj_tmp (sfzh VARCHAR(50),mxxm VARCHAR(20));"
+                                                 "INSERT INTO bmsj_tmp VALUES ('OLD','A1'),('OLD','A2');")));
         AddRule(1, kBothA1A2, 1, "固定翼与直升机只能选一项");
         AddRule(2, "select count(*) from bmsj_tmp where sfzh=&OLD&", 0, "旧行");
         QString message;
@@ -182,7 +181,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("固定翼与直升机只能选一项"));
         QCOMPARE(DbSelect(Session::DbConnection, QStringLiteral("select count(*) from bmsj_tmp")).textAt(0),
                  QStringLiteral("2"));
-        QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("DROP TEMPORARY TABLE bmsj_tmp")));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DROP TABLE bmsj_tmp;")));
     }
 
     void ruleSeesStoredEntriesToo()

@@ -5,6 +5,7 @@
 #include "entry_support.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_save.h"
+#include "tests/support/commit_cutter.h"
 
 #include <QScopeGuard>
 
@@ -462,6 +463,61 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages(), QStringList{mode == 1 ? "报名成功" : "修改成功"});
         QCOMPARE(StoredEntries("u1", "C1", mode == 1 ? "P7" : "P08").size(), 2);
+    }
+
+    // The link breaks once the server has run the save's commit (and the
+    // member rows sent with it), before its answer comes back: the athlete is
+    // stored, and the user is told only that the save cannot be confirmed,
+    // neither that it failed nor that it was saved. The dialog stays as
+    // typed; the session works on a new link.
+    void saveWhoseCommitAnswerIsLost_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("counts");    // the team's csrs/user6 afterwards
+        QTest::addColumn<QString>("members");   // member rows made by the sync
+        QTest::newRow("registration add") << 1 << "P7" << "3/4" << "3";
+        QTest::newRow("registration modify") << 2 << "P01" << "2/4" << "2";
+        QTest::newRow("check-in add") << 3 << "P7" << "3/4" << "3";
+        QTest::newRow("check-in modify") << 4 << "P01" << "2/4" << "2";
+    }
+    void saveWhoseCommitAnswerIsLost()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, number);
+        QFETCH(QString, counts);
+        QFETCH(QString, members);
+        const bool add = mode == 1 || mode == 3;
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        Opener op(mode, "C1", AviationColumns());
+        if (!add)
+            op.Choose(ListP01(op));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        if (add)
+            Type(d, number, QStringLiteral("新人"), MemberNumberAged(14));
+        SetEvent(d, "B1", true);
+        QVERIFY(cutter.CutDuring([&] { QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton); }));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(op.grid.rowCount(), add ? 0 : 1);
+
+        const QString entries = add ? "1" : "3";
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select count(*) from wlh_xsbm where yhm='u1' and sfzh='" + number + "'"),
+                 entries);
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u1' and mxlb='C1'"),
+                 counts);
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select count(*) from wlh_hyb"), members);
+        if (add) {
+            // Saved again, the athlete is found there.
+            answers->clear();
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+            QCOMPARE(answers->messages(), QStringList{"该参赛者编号已存在！"});
+        }
     }
 
     // The writes of an add travel together and the member sync rides with

@@ -2,6 +2,7 @@
 
 #include "entry_support.h"
 #include "registration/member_sync.h"
+#include "tests/support/selected_rows.h"
 
 using namespace EntryTest;
 
@@ -168,12 +169,12 @@ private slots:
         QFETCH(bool, needed);
         if (!setup.isEmpty())
             QVERIFY(TestDb::RunScript(setup));
-        const QString ask = ("select " + MemberSyncNeededSql("C1", "u1")).shown();
-        QCOMPARE(TestDb::Scalar(ask), needed ? QStringLiteral("1") : QStringLiteral("0"));
+        const DbStatement ask = "select " + MemberSyncNeededSql("C1", "u1");
+        QCOMPARE(SelectedRows::Of(ask), QStringList{needed ? QStringLiteral("1") : QStringLiteral("0")});
         const QStringList before = Members() + Dues();
         SyncMembersAfterEntry("C1", "u1", "2026-03-01");
         QCOMPARE(Members() + Dues() != before, needed);
-        QCOMPARE(TestDb::Scalar(ask), QStringLiteral("0"));
+        QCOMPARE(SelectedRows::Of(ask), QStringList{QStringLiteral("0")});
     }
 
     void dialogContextGivesCategoryAccountAndDate_data()

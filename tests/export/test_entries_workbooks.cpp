@@ -13,6 +13,7 @@
 #include "common/export/compound_file.h"
 #include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
@@ -439,6 +440,32 @@ private slots:
                  stored);
     }
 
+    // The link breaks once the server has run the import's commit, before its
+    // answer comes back: the rows are stored, and the one box says the import
+    // cannot be confirmed, not "导入成功" nor that nothing was imported.
+    void importWhoseCommitAnswerIsLost()
+    {
+        registerTeam("lost1", 0);
+        QJsonArray sheet{importRow(kImportHeadings)};
+        for (int i = 1; i <= 3; ++i)
+            sheet.append(importRow({"", QStringLiteral("L%1").arg(i), "选手", "男", "", "", "A01", "", ""}));
+        QVERIFY(XlwtWrite(path("lost.xls"), {{"Sheet1", sheet}}));
+        Session::CurrentUserName = "lost1";
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        QLineEdit countBox;
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << path("lost.xls");
+        QVERIFY(cutter.CutDuring([&] {
+            window.ImportEntries();
+            window.Slot().Wait();
+        }));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select count(*) from wlh_xsbm where yhm='lost1'"),
+                 QStringLiteral("3"));
+    }
+
     // The link breaks while the second batch of rows is on its way (it waits
     // for a row that another session holds): the first batch goes with the
     // transaction, nothing stays, and the user is told so. The same file
@@ -597,6 +624,25 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='ref_" + kind + "'"), "0");
+        QCOMPARE(countBox.text(), QStringLiteral("unchanged"));
+    }
+
+    // The unit's team record is gone (deleted on another computer since the
+    // page loaded it): the import is refused with the athlete dialog's
+    // message and writes nothing.
+    void importWithoutTeamRecord()
+    {
+        QJsonArray sheet{importRow(kImportHeadings), importRow({"", "N01", "甲", "男", "", "", "A01", "", ""})};
+        QVERIFY(XlwtWrite(path("norecord.xls"), {{"Sheet1", sheet}}));
+        Session::CurrentUserName = "norecord";
+        QLineEdit countBox(QStringLiteral("unchanged"));
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << path("norecord.xls");
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{"当前报名信息表已不存在，请重新选择模型类别！"});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='norecord'"), "0");
         QCOMPARE(countBox.text(), QStringLiteral("unchanged"));
     }
 

@@ -7,6 +7,7 @@
 #include "membership/fee_settings_panel.h"
 #include "membership/fee_standard_dialog.h"
 #include "membership/members_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -379,6 +380,73 @@ private slots:
         QVERIFY(!opened);
         QVERIFY(answers->calls.isEmpty());
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hysfbz")), QStringLiteral("1"));
+    }
+
+    // The link breaks once the server has run a fee setting's write (the
+    // change that commits by itself, the commit of a category's fees),
+    // before its answer comes back: it is stored, and the one box says it
+    // cannot be confirmed, no "修改成功！", "删除成功！" or "添加成功".
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("fee standard changed") << 0 << "update wlh_hysfbz"
+                                              << "select hfbz from wlh_hysfbz where hylx='成人会员'" << "82.5";
+        QTest::newRow("fee standard deleted") << 1 << "delete from wlh_hysfbz"
+                                              << "select group_concat(hylx) from wlh_hysfbz" << "成人会员";
+        QTest::newRow("competition fees saved") << 2 << "commit"
+                                                << "select concat(sffs,':',sfje) from wlh_hyxmsf where sflb='C1'"
+                                                << "1:100";
+        QTest::newRow("competition fees deleted") << 3 << "delete from wlh_hyxmsf"
+                                                  << "select count(*) from wlh_hyxmsf" << "0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        enter();
+        ScopedResponder answers;
+        FeeSettingsPanel::FeeStandardHook = [](FeeStandardDialog* d) {
+            Child<QLineEdit>(*d, "编辑框1")->setText(QStringLiteral("82.5"));
+            Child<QPushButton>(*d, "按钮1")->click();
+        };
+        FeeSettingsPanel::CompetitionFeeHook = [](CompetitionFeeDialog* d) {
+            chooseCategory(*d, QStringLiteral("C1"));
+            Child<QRadioButton>(*d, "单选框1")->setChecked(true);
+            Child<QLineEdit>(*d, "编辑框1")->setText(QStringLiteral("100"));
+            Child<QPushButton>(*d, "按钮1")->click();
+        };
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                switch (action) {
+                case 0:
+                    standards()->setCurrentItem(standardOf(QStringLiteral("成人会员")));
+                    W<QPushButton>("会员收费标准修改_按钮41")->click();
+                    break;
+                case 1:
+                    standards()->setCurrentItem(standardOf(QStringLiteral("学生会员")));
+                    W<QPushButton>("会员收费删除按钮42")->click();
+                    break;
+                case 2:
+                    W<QPushButton>("竞赛收费增加_按钮43")->click();
+                    break;
+                case 3:
+                    chooseFeeLine(QStringLiteral("C2"));
+                    W<QPushButton>("竞赛收费删除_按钮45")->click();
+                    break;
+                }
+            },
+            cutAt));
+        FeeSettingsPanel::FeeStandardHook = nullptr;
+        FeeSettingsPanel::CompetitionFeeHook = nullptr;
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 };
 

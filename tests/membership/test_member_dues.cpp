@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "registration/member_dues_window.h"
 #include "registration/registration_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -265,6 +268,49 @@ private slots:
                  (QStringList{"330102201001010011|60", "330102201004040044|60"}));
         QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201002020022'")),
                  QStringList{"1|150"});
+    }
+
+    // The link breaks once the server has run a write of the window (the
+    // member and dues rows made on opening, the payments' commit), before
+    // its answer comes back: the rows are stored, and the one box says they
+    // cannot be confirmed, no "上传成功！".
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("payments");
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("member and dues rows made on opening")
+            << false << "insert into wlh_hyb" << "select count(*) from wlh_hyjf" << "3";
+        QTest::newRow("payments") << true << "commit" << "select concat(count(*),'/',sum(jfje)) from wlh_hyjfmx"
+                                  << "2/120";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(bool, payments);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        loginAs(QStringLiteral("3"));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        std::unique_ptr<MemberDuesWindow> w;
+        if (payments)
+            w = std::make_unique<MemberDuesWindow>(context(2, QStringLiteral("K1")));
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                if (!payments) {
+                    w = std::make_unique<MemberDuesWindow>(context(2, QStringLiteral("K1")));
+                    return;
+                }
+                Child<QComboBox>(*w, "组合框1")->setCurrentIndex(0);
+                Child<QPushButton>(*w, "按钮1")->click();
+            },
+            cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QVERIFY(w->result() != QDialog::Accepted);
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 
     void failingRowLeavesNoRecord()

@@ -4,9 +4,12 @@
 
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "membership/member_queries.h"
 #include "membership/member_workbooks.h"
 #include "membership/members_page.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/commit_cutter.h"
+#include "tests/support/held_write.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -231,6 +234,73 @@ private slots:
                  QStringLiteral("300"));
         DbDisconnect(other);
         DbDisconnect(watcher);
+    }
+
+    // The link breaks once the server has run the import's commit, before its
+    // answer comes back: the members are stored, and the one box says the
+    // import cannot be confirmed, not "导入成功" nor that nothing was imported.
+    void importWhoseCommitAnswerIsLost()
+    {
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        QJsonArray records;
+        for (int i = 1; i <= 3; ++i)
+            records.append(record(QStringLiteral("44010120140100000%1").arg(i), QStringLiteral("会员%1").arg(i),
+                                  QStringLiteral("女")));
+        const QString file = importSheet(QStringLiteral("lost.xls"), records);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        QList<Dialogs::Call> shown;
+        QVERIFY(cutter.CutDuring([&] { shown = press("导入会员_按钮", file); }));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, DbTroubleMessage(DbTrouble::Lost));
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select count(*) from wlh_hyb where hyh like '4401012014010%'"),
+                 QStringLiteral("3"));
+    }
+
+    // A second import of one sheet while the first is on its way: the
+    // first's transaction (another session's, its rows inserted and not yet
+    // committed) holds the sheet's members, all or some of them. The second
+    // import's batch waits on them and is refused on the key once they are
+    // committed; it reads which numbers are there now and sends the rest
+    // again as a batch, not one statement per row. Every member is stored
+    // once, as the first wrote it, and the message counts what the second did.
+    void secondImportOfOneSheetRacingTheFirst_data()
+    {
+        QTest::addColumn<int>("step");   // the first import holds every step-th member of the sheet
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the same sheet") << 1 << "导入失败，已在会员表中500条！";
+        QTest::newRow("every other member") << 2 << "导入成功250条，已在会员表中250条！";
+    }
+    void secondImportOfOneSheetRacingTheFirst()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, message);
+        const QString prefix = QStringLiteral("44010120140%1").arg(step);
+        QList<NewMember> sheet;
+        QStringList firstRows;
+        for (int i = 0; i < 500; ++i) {
+            NewMember m;
+            m.hyh = prefix + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+            m.xm = QStringLiteral("会员%1").arg(i);
+            m.xb = QStringLiteral("男");
+            sheet << m;
+            if (i % step == 0)
+                firstRows << QStringLiteral("('%1',1,'%1','先导入','男')").arg(m.hyh);
+        }
+        MemberImportCount count;
+        const auto before = DbStatementCount();
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {"insert into wlh_hyb (hyh,hyxz,sfzh,xm,xb) values " + firstRows.join(QLatin1Char(','))},
+            [&] { count = ImportMemberRecords(sheet); });
+        const int statements = int(DbStatementCount() - before) - race.statements;
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QCOMPARE(MemberImportMessage(count), message);
+        QVERIFY2(statements <= 20, qPrintable(QString::number(statements)));
+        QCOMPARE(TestDb::Scalar("select concat(count(*),'/',sum(xm='先导入')) from wlh_hyb where hyh like '" + prefix
+                                + "%'"),
+                 QStringLiteral("500/%1").arg(firstRows.size()));
     }
 
     void exportToAnUnwritablePlace()

@@ -6,6 +6,7 @@
 #include "membership/add_member_dialog.h"
 #include "membership/member_queries.h"
 #include "membership/members_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/stoppable_link.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -67,6 +68,18 @@ class TestMembers : public QObject {
         W<QPushButton>("搜索会员_按钮")->click();
     }
     int rowOf(const QString& name) const { return int(names().indexOf(name)); }
+    // Types the required boxes of the window 添加会员: a member aged 30 named `name`.
+    static void typeRequired(AddMemberDialog* d, const QString& name)
+    {
+        const auto set = [d](const char* box, const QString& text) {
+            d->findChild<QLineEdit*>(QString::fromUtf8(box))->setText(text);
+        };
+        set("编辑框1", numberAged(30));
+        set("编辑框2", name);
+        set("编辑框5", QStringLiteral("一中"));
+        set("编辑框6", QStringLiteral("123"));
+        d->findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(0);
+    }
 
     // Fills the window 添加会员 and presses 确定; true when the window closed.
     struct AddResult {
@@ -385,14 +398,7 @@ private slots:
         InstallConnectionNotices();
         ScopedResponder answers;
         MembersPage::AddMemberHook = [](AddMemberDialog* d) {
-            const auto set = [d](const char* box, const QString& text) {
-                d->findChild<QLineEdit*>(QString::fromUtf8(box))->setText(text);
-            };
-            set("编辑框1", numberAged(30));
-            set("编辑框2", QStringLiteral("李明"));
-            set("编辑框5", QStringLiteral("一中"));
-            set("编辑框6", QStringLiteral("123"));
-            d->findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(0);
+            typeRequired(d, QStringLiteral("李明"));
             for (int press = 0; press < 3; ++press) {
                 d->findChild<QPushButton*>(QStringLiteral("确定_按钮1"))->click();
                 QCoreApplication::processEvents();   // the action ends: its notice is shown
@@ -405,6 +411,52 @@ private slots:
         RemoveConnectionNotices();
         QCOMPARE(answers->messages(), QStringList(3, DbTroubleMessage(DbTrouble::Unreachable)));
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyb")), QStringLiteral("6"));
+    }
+
+    // The link breaks once the server has run the write (the new member's
+    // insert, the delete's commit), before its answer comes back: it is
+    // stored, and the one box says it cannot be confirmed.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("member added") << true << "insert into wlh_hyb"
+                                      << "select xm from wlh_hyb where hyh='" + numberAged(30) + "'" << "李新";
+        QTest::newRow("member deleted") << false << "commit"
+                                        << "select concat((select count(*) from wlh_hyb where hyh='110101201102021112'),"
+                                           "'/',(select count(*) from wlh_hyjf where hyh='110101201102021112'))"
+                                        << "0/0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(bool, add);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        enterAs(QStringLiteral("1"), QStringLiteral("m1"));
+        chooseUnit(0);
+        ScopedResponder answers;
+        MembersPage::AddMemberHook = [](AddMemberDialog* d) {
+            typeRequired(d, QStringLiteral("李新"));
+            d->findChild<QPushButton*>(QStringLiteral("确定_按钮1"))->click();
+        };
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                if (add) {
+                    W<QPushButton>("新建会员_按钮")->click();
+                } else {
+                    members()->setCurrentCell(rowOf(QStringLiteral("李明")), 1);
+                    W<QPushButton>("删除会员_按钮")->click();
+                }
+            },
+            cutAt));
+        MembersPage::AddMemberHook = nullptr;
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 
     void cancelledAddSavesNothing()

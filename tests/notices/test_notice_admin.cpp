@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "session/notice_admin_page.h"
 #include "session/notice_editor.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -294,6 +295,50 @@ private slots:
         QCOMPARE(TestDb::Scalar(QStringLiteral("select nr from wlh_xxb where xh=5")), body);
         QCOMPARE(TestDb::Scalar(QStringLiteral("select nr from wlh_xxb where xh=7")), QStringLiteral("正文七"));
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_xxb")), deleteFirst ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+
+    // The link breaks once the server has run the notice's write, before its
+    // answer comes back: it is stored, and the one box says it cannot be
+    // confirmed, not "发布失败！" nor a success.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("name");   // the page's button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("published") << "发布新通知" << "insert into wlh_xxb" << "7|七号;8|新通知";
+        QTest::newRow("changed") << "修改通知" << "update wlh_xxb" << "5|新通知;7|七号";
+        QTest::newRow("deleted") << "删除通知" << "delete from wlh_xxb" << "7|七号";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, stored);
+        const bool publish = name == QStringLiteral("发布新通知");
+        QVERIFY(TestDb::RunScript(publish ? QStringLiteral("INSERT INTO wlh_xxb VALUES (7,'七号','正文七','2026-07-01','Y');")
+                                          : QStringLiteral("INSERT INTO wlh_xxb VALUES (7,'七号','正文七','2026-07-01','Y'),"
+                                                           "(5,'五号','正文五','2026-05-01','Y');")));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        page->Enter();
+        if (!publish)
+            list()->setCurrentRow(1);
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                if (name == QStringLiteral("删除通知")) {
+                    click("删除通知");
+                    return;
+                }
+                click(qPrintable(name));
+                NoticeEditor* e = editor();
+                QVERIFY(e);
+                fill(e, QStringLiteral("新通知"), QStringLiteral("正文"), QStringLiteral("2026-05-01"));
+                boxes(e).publish->click();
+            },
+            cutAt));
+        QCOMPARE((*answers)->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::RowsOn(Session::DbConnection, "select concat(xh,'|',bt) from wlh_xxb order by xh").join(';'),
+                 stored);
     }
 
     void deleteAsksForTheCurrentNotice()

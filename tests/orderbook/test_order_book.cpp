@@ -10,13 +10,13 @@
 #include "tests/support/widgets.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -283,7 +283,9 @@ private slots:
         notices()->setCurrentItem(notices()->topLevelItem(3));
         button("秩序册通知添加_按钮6")->click();
         QVERIFY(added.wait(10000));
-        QTest::qWait(200);
+        // No job runs after the list came: the second click started none,
+        // so no second list can follow.
+        QVERIFY(!page->OrderBookJobRunning());
         QCOMPARE(added.count(), 1);
         QCOMPARE(box()->toPlainText(),
                  shownAs(QStringLiteral("报名通知\r\n请按时报名\r\n2026-03-01\r\n\r\n") + kHeading
@@ -301,19 +303,21 @@ private slots:
         QVERIFY(DbExecute(other, QStringLiteral("LOCK TABLES wlh_bmxxb WRITE")));
         button("秩序册名单添加_按钮7")->click();
         QVERIFY(page->OrderBookJobRunning());
-        std::thread release([other] {
+        std::atomic<bool> released{false};
+        std::thread release([other, &released] {
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            released = true;
             DbExecute(other, QStringLiteral("UNLOCK TABLES"));
         });
-        QElapsedTimer closing;
-        closing.start();
         // Destroying a page whose thread still ran would abort the program.
         delete page;
         page = nullptr;
-        const qint64 waited = closing.elapsed();
+        // The list could end only after the lock went: a page that did not
+        // wait for it is gone before that.
+        const bool closedAfterTheRelease = released;
         release.join();
         DbDisconnect(other);
-        QVERIFY2(waited >= 300, qPrintable(QString::number(waited)));
+        QVERIFY(closedAfterTheRelease);
     }
 };
 

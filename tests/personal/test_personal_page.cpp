@@ -5,6 +5,7 @@
 #include "common/db/passwords.h"
 #include "common/db/session.h"
 #include "session/personal_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -216,6 +217,44 @@ private slots:
         QVERIFY(PasswordMatches(QStringLiteral("old-pass"), storedPassword(QStringLiteral("dd01"))));
         // The session keeps the values of the login.
         QCOMPARE(Session::CurrentUserPassword, QString());
+    }
+
+    // The link breaks once the server has run the save (the own account's
+    // update, the designated unit's commit), before its answer comes back:
+    // it is stored, and the one box says it cannot be confirmed, not
+    // "修改失败!" nor "修改成功!".
+    void saveWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("unit");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("own account") << false << "select xm from wlh_yhb where yhm='xx01'" << "李四新";
+        QTest::newRow("designated unit's own settings")
+            << true << "select dwdz from wlh_dddw where dwmc='城东少年宫'" << "城东路99号";
+    }
+    void saveWhoseAnswerIsLost()
+    {
+        QFETCH(bool, unit);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        if (unit) {
+            enterAs(QStringLiteral("dd01"), QStringLiteral("城东少年宫"));
+            choose(list("个人信息_模型类别_超级列表框4"), QStringLiteral("HM"));
+            edit("单位地址_编辑框1")->setText(QStringLiteral("城东路99号"));
+        } else {
+            enterAs(QStringLiteral("xx01"), QString());
+            edit("姓名_编辑框4")->setText(QStringLiteral("李四新"));
+        }
+        QVERIFY(cutter.CutDuring([&] { click(unit ? "修改个人信息_按钮1" : "修改个人信息_按钮8"); },
+                                 unit ? QStringLiteral("commit") : QStringLiteral("update wlh_yhb")));
+        QCOMPARE((*answers)->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
+        // The fixture's values again for the cases after this one.
+        QVERIFY(TestDb::RunScript(QStringLiteral("UPDATE wlh_dddw SET dwdz='城东路1号' WHERE dwmc='城东少年宫';"
+                                                 "UPDATE wlh_mxjsdw SET xxcjlr='Y' WHERE mxlb='HM' AND dddw='城东少年宫';"
+                                                 "UPDATE wlh_yhb SET xm='李四' WHERE yhm='xx01';")));
     }
 
     void aUnitWithoutDesignatedUnitSeesOnlyItsRegistrations()

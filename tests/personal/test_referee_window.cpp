@@ -4,6 +4,7 @@
 #include "common/db/session.h"
 #include "session/permissions_page.h"
 #include "session/referee_window.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -193,6 +194,21 @@ private slots:
         choose(QStringLiteral("CM"));
         choose(QStringLiteral("HM"));
         QCOMPARE(grid()->item(rowOf(QStringLiteral("高新科技馆")), 7)->text(), QStringLiteral("2026-05-21"));
+    }
+
+    // The link breaks once the server has run the save's commit, before its
+    // answer comes back: the assignments are stored, and the one box says
+    // they cannot be confirmed, no "执行成功！".
+    void saveWhoseCommitAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        choose(QStringLiteral("HM"));
+        tick(QStringLiteral("城东少年宫"), false);
+        QVERIFY(cutter.CutDuring([this] { save(); }));
+        QCOMPARE((*answers)->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select group_concat(zclb) from wlh_cpzc"),
+                 QStringLiteral("CM"));
     }
 
     void aFailingRowKeepsTheOldAssignmentsAndAccount_data()

@@ -251,24 +251,6 @@ private slots:
         }
     }
 
-    void fontNamesMapToInstalledFonts_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("family");
-        QTest::newRow("黑体") << QStringLiteral("黑体") << QStringLiteral("Noto Sans CJK SC");
-        QTest::newRow("宋体") << QStringLiteral("宋体") << QStringLiteral("Noto Serif CJK SC");
-        QTest::newRow("default") << QString() << QStringLiteral("Noto Serif CJK SC");
-        QTest::newRow("unknown keeps its name") << QStringLiteral("Arial") << QStringLiteral("Arial");
-    }
-    void fontNamesMapToInstalledFonts()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, family);
-        const QStringList families = PrintOutput::MappedFontFamilies(name);
-        QCOMPARE(families.first(), family);
-        QCOMPARE(families.last(), QStringLiteral("Noto Sans CJK SC"));
-    }
-
     // The renderer's PDF: one page per block, the texts extractable.
     void pdfHasOnePagePerBlock()
     {

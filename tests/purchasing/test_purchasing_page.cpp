@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/db/settings.h"
 #include "session/purchasing_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 
@@ -216,6 +217,21 @@ private slots:
         QCOMPARE((*answers)->messages(), QStringList{QStringLiteral("该产品编号已存在，不得添加！！！")});
         QVERIFY(QDir(ftpFolder()).entryList(QDir::Files).isEmpty());
         QCOMPARE(products().size(), 1);
+    }
+
+    // The link breaks once the server has run the product's insert, before
+    // its answer comes back: the product is stored, and the one box says it
+    // cannot be confirmed, no "添加模型产品成功！".
+    void addWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        pick(picture);
+        fillForm(QStringLiteral("P-009"), QStringLiteral("8"));
+        QVERIFY(cutter.CutDuring([this] { add(); }, QStringLiteral("insert into wlh_mxcglb")));
+        QCOMPARE((*answers)->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select concat(nocp,'|',cpdj) from wlh_mxcglb"),
+                 QStringLiteral("P-009|8"));
     }
 
     void aPictureThatCannotGoUpAddsNothing_data()

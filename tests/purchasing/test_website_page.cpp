@@ -4,6 +4,7 @@
 #include "common/db/settings.h"
 #include "session/main_window.h"
 #include "session/website_page.h"
+#include "tests/support/find_control.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -63,12 +64,14 @@ private slots:
         // Other pages come and go; 官方网站 is never current.
         for (int index : {1, 14, 13, 0})
             w.Tabs()->setCurrentIndex(index);
-        QTest::qWait(200);
+        // What the page switches set off has been handled.
+        QVERIFY(Widgets::HandlePostedEvents());
         QVERIFY(!site->View());
         QVERIFY(w.findChildren<QWebEngineView*>().isEmpty());
+        // The engine forks its helper processes as it starts: none at all,
+        // since one just forked does not carry the helper's name yet.
         const QStringList children = childProcesses();
-        QVERIFY2(children.filter(QStringLiteral("WebEngine"), Qt::CaseInsensitive).isEmpty(),
-                 qPrintable(children.join(QLatin1Char(','))));
+        QVERIFY2(children.isEmpty(), qPrintable(children.join(QLatin1Char(','))));
         Session::ResetUser();
     }
 

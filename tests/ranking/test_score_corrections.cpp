@@ -6,6 +6,7 @@
 #include "ranking/score_edit_dialog.h"
 #include "ranking/score_stats_page.h"
 #include "ranking/team_score_edit_dialog.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -224,6 +225,23 @@ private slots:
                 r.replace(QStringLiteral("X1|001|8|"), QStringLiteral("X1|001|8.5|"));
         QCOMPARE(TestDb::Rows(Snapshot), expected);
         QCOMPARE(RowTexts(page->ResultsGrid(), row).mid(6, 3), (QStringList{"8.5", "9", "17"}));
+    }
+
+    // The link breaks once the server has run the correction's update, before
+    // its answer comes back: the score is stored, and the one box says it
+    // cannot be confirmed, not "修改不成功!!!" nor "修改成功!!!".
+    void correctionWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        choose("A1", "X1");
+        chooseRow("001");
+        ScopedResponder answers;
+        QVERIFY(cutter.CutDuring([&] { correct([](QTableWidget* g) { SetCell(g, 0, 6, "8.50"); }); },
+                                 QStringLiteral("update wlh_cjb")));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select cj1 from wlh_cjb where mxxm='X1' and sfzh='001'"),
+                 QStringLiteral("8.5"));
     }
 
     void refusedValues_data()

@@ -2,13 +2,16 @@
 // and the messages of composite scores, ranking and team ranking.
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <QApplication>
 #include <QDialog>
@@ -29,15 +32,19 @@ INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,
  ('A1','X3','个人赛',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','N',0),
  ('B1','Y1','四驱车',1,'成绩|总分','cj1','cj11 desc',1,2,10,30,60,'','Y',2);
 INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
- ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2);
+ ('u1','A1','一中','甲',1),('u2','A1','二中','乙',2),('u7','B1','七中','庚',1);
 INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES
  ('u1','A1','X1','001','张三','男',1),('u1','A1','X1','002','李四','女',1),
  ('u1','A1','X1','003','王五','男',1),
- ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2);
+ ('u2','A1','X1','101','赵六','男',2),('u2','A1','X1','102','孙七','女',2),
+ ('u7','B1','Y1','701','周八','女',1);
 INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES
  ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),
  ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');
 )SQL";
+
+// Every entry of the fixture, as the grid conditions select them.
+const QStringList kEveryEntry{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1", "701/Y1"};
 
 using namespace Widgets;
 
@@ -88,8 +95,8 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         QCOMPARE(page->TeamGrid()->rowCount(), 0);
         QCOMPARE(tabs("高级选择夹5")->currentIndex(), 0);
-        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" 1=1 "));
+        // The grid conditions let every entry through again (A1 / X1 no more).
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.Where()), kEveryEntry);
         // The chosen codes stay for the actions.
         QCOMPARE(page->Selection().Printed.eventCode, QStringLiteral("X1"));
     }
@@ -99,7 +106,8 @@ private slots:
         choose("A1", QString());
         QCOMPARE(ListTexts(tree("模型项目_成绩统计_超级列表框1")),
                  (QStringList{"X1 手掷滑翔机", "X2 无人报名", "X3 个人赛"}));
-        QCOMPARE(page->Selection().Chosen.CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='A1' "));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.Where()),
+                 (QStringList{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1"}));
         QCOMPARE(page->Selection().Printed.categoryName, QStringLiteral("航空模型"));
         tree("模型项目_成绩统计_超级列表框1")->setCurrentItem(FindItem(tree("模型项目_成绩统计_超级列表框1"), "X1"));
 
@@ -111,7 +119,8 @@ private slots:
         QCOMPARE(ComboTexts(combo("学校_成绩统计_组合框1")), (QStringList{"全部", "二中", "一中"}));
         QVERIFY(radio("成绩统计_单选框6")->isChecked());
         QCOMPARE(page->Selection().Printed.eventLabel, QStringLiteral("X1.手掷滑翔机"));
-        QCOMPARE(page->Selection().Chosen.EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='X1'"));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.EventCondition()),
+                 (QStringList{"001/X1", "002/X1", "003/X1", "101/X1", "102/X1"}));
 
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Headings(g), (QStringList{"序号", "参赛编号", "姓名", "性别", "单位", "组别", "第一轮", "第二轮",
@@ -140,10 +149,12 @@ private slots:
         groups->setCurrentItem(FindItem(groups, "2"));
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"101"});
         QCOMPARE(page->Selection().Printed.groupName, QStringLiteral("初中"));
-        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" zb='2' "));
+        // The delete of the filtered score rows takes the same group.
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter1), (QStringList{"101/X1", "102/X1"}));
         groups->setCurrentItem(groups->topLevelItem(0));
-        QCOMPARE(page->Selection().Chosen.GroupCondition().shown(), QStringLiteral(" 1=1 "));
-        QCOMPARE(page->Selection().SharedPageFilter1.shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(SelectedRows::Entries(page->Selection().Chosen.GroupCondition()), kEveryEntry);
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter1),
+                 (QStringList{"001/X1", "002/X1", "101/X1", "102/X1"}));
         QVERIFY(page->Selection().Printed.groupName.isEmpty());
         QCOMPARE(page->ResultsGrid()->rowCount(), 3);
 
@@ -152,7 +163,7 @@ private slots:
         radio("成绩统计_单选框4")->click();                      // 女
         QCOMPARE(Column(page->ResultsGrid(), 1), QStringList{"002"});
         QCOMPARE(page->Selection().Printed.sexValue, QStringLiteral("女"));
-        QCOMPARE(page->Selection().SharedPageFilter2.shown(), QStringLiteral(" xb='女' "));
+        QCOMPARE(SelectedRows::ScoreRows(page->Selection().SharedPageFilter2), (QStringList{"002/X1", "102/X1"}));
         combo("定点单位_成绩统计_组合框1")->setCurrentIndex(2); // 乙: no 一中 rows there
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         radio("成绩统计_单选框6")->click();
@@ -173,6 +184,51 @@ private slots:
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
         choose("C0", QString());
         QCOMPARE(tree("模型项目_成绩统计_超级列表框1")->topLevelItemCount(), 0);
+    }
+
+    // The group, designated unit and school lists of an event come from the
+    // chosen category's entries alone, each with its own category's team:
+    // B1 has an event of the same code X1, entered by u1 (which also has a
+    // team in A1) and by u3, whose A1 team has no X1 entries; their groups,
+    // units and schools stay out of A1's lists and make up B1's.
+    void eventListsStayInTheCategory_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QStringList>("schools");
+        QTest::newRow("chosen category") << "A1" << QStringList{"0 全部", "1 小学", "2 初中"}
+                                         << QStringList{"全部", "甲", "乙"} << QStringList{"全部", "二中", "一中"};
+        QTest::newRow("the other category's event of the same code")
+            << "B1" << QStringList{"0 全部", "4 高中"} << QStringList{"全部", "丙", "丁"}
+            << QStringList{"全部", "三中", "一中"};
+    }
+    void eventListsStayInTheCategory()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, units);
+        QFETCH(QStringList, schools);
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt) VALUES ('B1','X1','同码项目',1,'成绩|总分');"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES ('u1','B1','一中','丁',4),"
+            " ('u3','A1','三中','丙',4),('u3','B1','三中','丙',4);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES ('u1','B1','X1','501','钱八','男',4),"
+            " ('u3','B1','X1','601','冯九','女',4);"));
+        choose(category, "X1");
+        QStringList shownGroups = ListTexts(tree("组别_成绩统计_超级列表框1"));
+        const QStringList shownUnits = ComboTexts(combo("定点单位_成绩统计_组合框1"));
+        const QStringList shownSchools = ComboTexts(combo("学校_成绩统计_组合框1"));
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE lbdm='B1' AND mxxm='X1';"
+                                  "DELETE FROM wlh_bmxxb WHERE yhm='u3' OR (yhm='u1' AND mxlb='B1');"
+                                  "DELETE FROM wlh_mxxm WHERE lbdm='B1' AND mxxm='X1';"));
+
+        // The server gives the groups in no set order; 全部 stays first.
+        if (!shownGroups.isEmpty())
+            std::sort(shownGroups.begin() + 1, shownGroups.end());
+        QCOMPARE(shownGroups, groups);
+        QCOMPARE(shownUnits, units);
+        QCOMPARE(shownSchools, schools);
     }
 
     // A click on an event reads the three lists and the grid (the event's
@@ -355,7 +411,7 @@ private slots:
         button("打印成绩名次_按钮1")->click();
         const QStringList pdfs = QDir(dir.path()).entryList({"*.pdf"});
         QCOMPARE(pdfs.size(), 1);
-        const QString text = PdfText::UnifyRadicals(PdfText::PageText(dir.filePath(pdfs.first())));
+        const QString text = PdfText::PageText(dir.filePath(pdfs.first()));
         QVERIFY2(text.contains(QStringLiteral("竞赛成绩单")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("航空模型")));
         QVERIFY(text.contains(QStringLiteral("张三")));
@@ -408,6 +464,61 @@ private slots:
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='X1' order by sfzh"),
                  (QStringList{"001:1:2", "002:2:0", "003:0:0", "101:1:2", "102:2:0"}));
         QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
+    }
+
+    // The link breaks once the server has run an action's write (the commit
+    // of a computation, the change of a reset or delete), before its answer
+    // comes back: the change is stored, and the one box says it cannot be
+    // confirmed, neither the action's failure text nor its success. The grid
+    // is read again on a new link.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("before");   // the event's scores beforehand
+        QTest::addColumn<QString>("name");     // the button
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("read");     // what it writes, by entry
+        QTest::addColumn<QString>("stored");
+        const QString places = "pm=case when sfzh in ('001','101') then 1 else 2 end,";
+        const auto byEntry = [](const char* column) {
+            return QStringLiteral("group_concat(%1 order by sfzh)").arg(QLatin1String(column));
+        };
+        QTest::newRow("composite scores") << "cj11=0" << "统计综合成绩_超级按钮5" << "commit" << byEntry("cj11")
+                                          << "17,14.5,18,-2";
+        QTest::newRow("ranking") << "cj11=cj1+cj2,pm=0" << "成绩排名_超级按钮6" << "commit" << byEntry("pm")
+                                 << "1,2,1,2";
+        QTest::newRow("team statistics") << places + "cj11=cj1+cj2,ttmch=0" << "统计团体_超级按钮15" << "commit"
+                                         << byEntry("ttmch") << "3,3,3,3";
+        QTest::newRow("team ranking") << places + "ttmch=3,ttmc=0" << "超级按钮17" << "commit" << byEntry("ttmc")
+                                      << "1,1,1,1";
+        QTest::newRow("composite scores cleared") << "cj11=cj1+cj2" << "删除综合成绩_超级按钮8"
+                                                  << "update wlh_cjb" << byEntry("cj11") << "0,0,0,0";
+        QTest::newRow("places cleared") << places + "jjh=1" << "删除排名_超级按钮7" << "update wlh_cjb"
+                                        << byEntry("pm") << "0,0,0,0";
+        QTest::newRow("team results cleared") << "ttmch=3" << "超级按钮16" << "update wlh_cjb" << byEntry("ttmch")
+                                              << "0,0,0,0";
+        QTest::newRow("score rows deleted") << "cj11=0" << "删除全部成绩_按钮17" << "delete from wlh_cjb"
+                                            << "count(*)" << "0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='X1';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+            " ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,'Y'),"
+            " ('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,'N');"
+            "UPDATE wlh_cjb SET " + before + " WHERE mxxm='X1';"));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        choose("A1", "X1");
+        ScopedResponder answers;
+        QVERIFY(cutter.CutDuring([&] { button(qPrintable(name))->click(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select " + read + " from wlh_cjb where mxxm='X1'"), stored);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "registration/athlete_list_panel.h"
 #include "registration/announcement_dialog.h"
 #include "registration/registration_page.h"
+#include "tests/support/commit_cutter.h"
+#include "tests/support/find_control.h"
 #include "tests/support/stoppable_link.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
@@ -447,12 +449,12 @@ private slots:
                                               "", "", "", "", "", ""}));
 
         ScopedResponder r;
-        page->Athletes().Delete();
+        page->RegistrationDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择要删除的运动员信息！")});
 
         r->clear();
         chooseRow(1);
-        page->Athletes().Delete();
+        page->RegistrationDeleteAthlete();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型中，身份证号为：R0001的所有项目报名吗？"));
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("2人（共2项）"));
@@ -462,16 +464,82 @@ private slots:
 
         r->clear();
         r->confirmAnswers = {false};
-        page->Athletes().DeleteAll();
+        page->RegistrationDeleteAllAthletes();
         QCOMPARE(r->calls.first().text, QStringLiteral("是否删除航空模型的所有学生报名吗？"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='r1'"), QStringLiteral("2"));
 
         r->clear();
-        page->Athletes().DeleteAll();
+        page->RegistrationDeleteAllAthletes();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("0人（共0项）"));
         QCOMPARE(TestDb::Scalar("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='r1'"), QStringLiteral("0/0"));
         QCOMPARE(g->rowCount(), 1);
+    }
+
+    // The link breaks once the server has run a write of the page (the
+    // commit, or the change that commits by itself) and before its answer
+    // comes back: the write is stored, and the one box says it cannot be
+    // confirmed, neither the page's failure text nor its success. The page
+    // reads the server again afterwards on a new link.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("cutAt");
+        // What the account holds afterwards: records, unit, entries, counted athletes.
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new team record") << "lf1" << 0 << "insert into wlh_bmxxb" << "1|某中学|0|0";
+        QTest::newRow("team record changed") << "lf2" << 1 << "update wlh_bmxxb" << "1|某中学|0|0";
+        QTest::newRow("team record deleted") << "lf3" << 2 << "commit" << "0||0|";
+        QTest::newRow("athlete deleted") << "lf4" << 3 << "commit" << "1|第七中学|1|1";
+        QTest::newRow("all athletes deleted") << "lf4" << 4 << "commit" << "1|第七中学|0|0";
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, action);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, stored);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_bmxxb WHERE yhm LIKE 'lf%';DELETE FROM wlh_xsbm WHERE yhm LIKE 'lf%';"
+            "INSERT INTO wlh_bmxxb (yhm, xx, mxlb, zb, csrs, user6, dddw) VALUES "
+            " ('lf2', '第七中学', 'HM', 4, 0, 0, '城东少年宫'), ('lf3', '第七中学', 'HM', 4, 0, 0, '城东少年宫'),"
+            " ('lf4', '第七中学', 'HM', 4, 2, 2, '城东少年宫');"
+            "INSERT INTO wlh_xsbm (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, xmpl, tzbz, user3) VALUES "
+            " ('lf4', '甲', '男', 'L0001', 4, 'HM', 'A02', '', '', 1), ('lf4', '乙', '男', 'L0002', 4, 'HM', 'A02', '', '', 2);")));
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        enterAs(account);
+        selectCategory(QStringLiteral("HM"));
+        if (action <= 1)
+            fillForm(QStringLiteral("某中学"));
+        if (action == 0)
+            C<QRadioButton>("单选框3_4")->click();
+        if (action == 3)
+            chooseRow(1);
+        ScopedResponder r;
+        QVERIFY(cutter.CutDuring(
+            [&] {
+                switch (action) {
+                case 0:
+                case 1: page->SaveTeamRecord(); break;
+                case 2: page->DeleteTeamRecord(); break;
+                case 3: page->RegistrationDeleteAthlete(); break;
+                case 4: page->RegistrationDeleteAllAthletes(); break;
+                }
+            },
+            cutAt));
+        QCOMPARE(r->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        const QString where = " from wlh_bmxxb where yhm='" + account + "'";
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select concat((select count(*)" + where + "),'|',coalesce((select xx" + where
+                                      + "),''),'|',(select count(*) from wlh_xsbm where yhm='" + account
+                                      + "'),'|',coalesce((select csrs" + where + "),''))"),
+                 stored);
+        // The page is read again on a new link and shows what is stored.
+        selectCategory(QStringLiteral("JM"));
+        selectCategory(QStringLiteral("HM"));
+        QCOMPARE(page->RecordState(), stored.startsWith('1') ? 2 : 1);
     }
 
     void paging_data()
@@ -503,7 +571,7 @@ private slots:
         QCOMPARE(page->Athletes().PageNumber(), 1);
 
         for (int i = 0; i < pages + 2; ++i)
-            page->Athletes().NextPage();
+            page->RegistrationNextPage();
         const int last = qMax(pages, 1);
         QCOMPARE(page->Athletes().PageNumber(), last);
         if (pages > 1)
@@ -517,7 +585,7 @@ private slots:
             QCOMPARE(g->item(1, 6)->text(), QStringLiteral("√"));
         }
         for (int i = 0; i < pages + 2; ++i)
-            page->Athletes().PreviousPage();
+            page->RegistrationPreviousPage();
         QCOMPARE(page->Athletes().PageNumber(), 1);
         if (pages >= 2) {
             C<QLineEdit>("页数_编辑框23")->setText(QStringLiteral("2"));
@@ -533,10 +601,10 @@ private slots:
         selectCategory(QStringLiteral("HM"));
         ScopedResponder r;
         chooseRow(1);   // 孙四, who has a score
-        page->Athletes().Delete();
+        page->RegistrationDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!")});
         r->clear();
-        page->Athletes().DeleteAll();
+        page->RegistrationDeleteAllAthletes();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!")});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
 
@@ -544,15 +612,15 @@ private slots:
         QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb TO wlh_cjb_away;")));
         r->clear();
         chooseRow(2);
-        page->Athletes().Delete();
-        page->Athletes().DeleteAll();
+        page->RegistrationDeleteAthlete();
+        page->RegistrationDeleteAllAthletes();
         QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_cjb_away TO wlh_cjb;")));
         QVERIFY(!r->messages().contains(QStringLiteral("删除成功！")));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='s1'"), QStringLiteral("2"));
 
         // 李五 has no score and goes.
         r->clear();
-        page->Athletes().Delete();
+        page->RegistrationDeleteAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(TestDb::Rows("select sfzh from wlh_xsbm where yhm='s1'"), QStringList{"S0001"});
         QCOMPARE(C<QLineEdit>("编辑框52")->text(), QStringLiteral("1人（共1项）"));
@@ -604,7 +672,7 @@ private slots:
         enterAs(QStringLiteral("c1"));
         selectCategory(QStringLiteral("HM"));
         ScopedResponder r;
-        page->Athletes().Add();
+        page->RegistrationAddAthlete();
         QCOMPARE(opened.size(), 1);
         const EntryDialogContext& add = opened.first();
         QCOMPARE(add.EntryDialogMode, 1);
@@ -621,10 +689,10 @@ private slots:
         QCOMPARE(add.Maps.RemarkFlags, (QStringList{"Y", "N", "N"}));
         QCOMPARE(add.Maps.SameGroupFlags, (QStringList{"Y", "N", "Y"}));
 
-        page->Athletes().Modify();
+        page->RegistrationModifyAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("请选择需要修改的运动员！")});
         chooseRow(2);
-        page->Athletes().Modify();
+        page->RegistrationModifyAthlete();
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.last().EntryDialogMode, 2);
         QCOMPARE(opened.last().GridRow, 2);
@@ -634,32 +702,70 @@ private slots:
         QCOMPARE(C<QTableWidget>("高级表格1")->item(2, 11)->text(), QStringLiteral("丙"));
 
         chooseRow(1);
-        page->Athletes().DoubleClick();
+        page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened.last().GridRow, 1);
         QCOMPARE(opened.last().AthleteNumber, QStringLiteral("C0001"));
         chooseRow(0);   // the headings row holds no athlete
-        page->Athletes().DoubleClick();
+        page->RegistrationGridDoubleClick();
         QCOMPARE(opened.size(), 3);
 
         // The limit refuses a team at it and a team beyond it (an import
         // may have gone beyond); one below it opens the dialog.
         r->clear();
         Session::MaxEntriesPerCategory = 2;
-        page->Athletes().Add();
+        page->RegistrationAddAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为2,不能再继续报名。")});
         QCOMPARE(opened.size(), 3);
         r->clear();
         Session::MaxEntriesPerCategory = 1;
-        page->Athletes().Add();
+        page->RegistrationAddAthlete();
         QCOMPARE(r->messages(), QStringList{QStringLiteral("单个类别最多报名人数为1,不能再继续报名。")});
         QCOMPARE(opened.size(), 3);
         r->clear();
         Session::MaxEntriesPerCategory = 3;
-        page->Athletes().Add();
+        page->RegistrationAddAthlete();
         QCOMPARE(r->messages(), QStringList{});
         QCOMPARE(opened.size(), 4);
         Session::MaxEntriesPerCategory = 100;
+    }
+
+    // Each control of the athlete list reaches its handler: the paging
+    // buttons turn the page, 添加, 修改 and the double click open the entry
+    // dialog in their modes, and the two deletes ask first (Cancel here).
+    void athleteListControlsReachTheirHandlers()
+    {
+        enterAs(QStringLiteral("p41"));
+        selectCategory(QStringLiteral("HM"));
+        QTableWidget* g = C<QTableWidget>("高级表格1");
+        C<QPushButton>("下页_按钮17")->click();
+        QCOMPARE(C<QLineEdit>("页数_编辑框23")->text(), QStringLiteral("2"));
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("21"));
+        C<QPushButton>("上页_按钮7")->click();
+        QCOMPARE(C<QLineEdit>("页数_编辑框23")->text(), QStringLiteral("1"));
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("1"));
+
+        ScopedResponder r;
+        r->confirmAnswers = {false, false};
+        C<QPushButton>("按钮11")->click();
+        chooseRow(2);
+        C<QPushButton>("按钮13")->click();
+        chooseRow(3);
+        emit g->cellDoubleClicked(3, 1);
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE((QList<int>{opened[0].EntryDialogMode, opened[1].EntryDialogMode, opened[2].EntryDialogMode}),
+                 (QList<int>{1, 2, 2}));
+        QCOMPARE(opened[1].AthleteNumber, QStringLiteral("Pp41-002"));
+        QCOMPARE(opened[2].AthleteNumber, QStringLiteral("Pp41-003"));
+
+        C<QPushButton>("按钮12")->click();
+        C<QPushButton>("按钮14")->click();
+        QStringList asked;
+        for (const Dialogs::Call& call : r->calls)
+            asked << call.text;
+        QCOMPARE(asked, (QStringList{"是否删除航空模型中，身份证号为：Pp41-003的所有项目报名吗？",
+                                     "是否删除航空模型的所有学生报名吗？"}));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='p41'"), QStringLiteral("41"));
     }
 
     // ------------------------------------------------------------ typed text
@@ -726,7 +832,7 @@ private slots:
         enterAs(QStringLiteral("p41"));
         selectCategory(QStringLiteral("HM"));
         const auto trips = DbRoundTripCount();
-        page->Athletes().NextPage();
+        page->RegistrationNextPage();
         QCOMPARE(DbRoundTripCount() - trips, 1u);
         QTableWidget* grid = C<QTableWidget>("高级表格1");
         QCOMPARE(rowTexts(grid, 1).mid(0, 8),
@@ -752,7 +858,7 @@ private slots:
         QStringList listed;
         for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
             if (pageNumber == 2)
-                page->Athletes().NextPage();
+                page->RegistrationNextPage();
             for (int row = 1; row < grid->rowCount(); ++row) {
                 listed << grid->item(row, 1)->text();
                 QCOMPARE(grid->item(row, 6)->text(), QStringLiteral("√"));
@@ -817,7 +923,7 @@ private slots:
             QVERIFY2(!C<QPushButton>(button)->isEnabled(), button);
         QVERIFY(grid->rowCount() <= 1);
         QCOMPARE(C<QTreeWidget>("模型类别_超级列表框3")->topLevelItemCount(), 0);
-        page->Athletes().Add();
+        page->RegistrationAddAthlete();
         page->SaveTeamRecord();
         QVERIFY(opened.isEmpty());
         QVERIFY(!r->messages().contains(QStringLiteral("修改成功")));
@@ -871,7 +977,8 @@ private slots:
         const QString text = PdfText::PageText(pdf);
         for (const QString& want : {QStringLiteral("航空模型——报名表"), QStringLiteral("第一中学(盖章有效)"),
                                     QStringLiteral("上级部门盖章处"), QStringLiteral("刘一"), QStringLiteral("PR03"),
-                                    QStringLiteral("页 数：1 / 1")})
+                                    QStringLiteral("页 数：1 / 1"), QStringLiteral("项目说明："),
+                                    QStringLiteral("实际参赛人数")})
             QVERIFY2(text.contains(want), qPrintable(want + QLatin1Char('\n') + text));
         qunsetenv("ORVANTA_PRINT_PDF");
     }
@@ -962,8 +1069,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(page));
         QLineEdit* coach = C<QLineEdit>("编辑框20");
         QTest::mouseClick(coach, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
+        QVERIFY(Widgets::HandlePostedEvents());
         QVERIFY(coach->hasFocus());
         QLabel* tip = BalloonTip::Current();
         QVERIFY(tip);

@@ -10,6 +10,7 @@
 #include "reports/participation_window.h"
 #include "reports/reports_page.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -251,11 +252,14 @@ private slots:
         QVERIFY(Widgets::SelectItem(Events(), QStringLiteral("全部")));
         Click("数据统计_单选框2");   // 男
         QCOMPARE(Widgets::Column(Athletes(), 1), (QStringList{"B002"}));
-        QCOMPARE(page->Conditions().chosen.TeamAccountCondition().shown(), QStringLiteral(" wlh_xsbm.yhm='u2'"));
+        // The chosen unit's entries, in any group.
+        QCOMPARE(SelectedRows::Entries(page->Conditions().chosen.TeamAccountCondition()),
+                 (QStringList{"B001/E1", "B002/E2", "B003/E1"}));
 
         QVERIFY(Widgets::SelectItem(Groups(), QStringLiteral("1")));
         QVERIFY(!Units()->currentItem());
-        QCOMPARE(page->Conditions().chosen.TeamAccountCondition().shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(SelectedRows::Entries(page->Conditions().chosen.TeamAccountCondition()),
+                 (QStringList{"A001/E1", "A001/E2", "A002/E1", "B001/E1", "B002/E2", "B003/E1", "V001/V1", "X001/E1"}));
         QCOMPARE(Sorted(UnitNames(Units())), (QStringList{"三中", "圣'玛丽学校"}));
         // Group 小学, still male only, every unit.
         QCOMPARE(Sorted(Widgets::Column(Athletes(), 1)), (QStringList{"B002", "X001"}));

@@ -5,7 +5,9 @@
 #include "common/db/session.h"
 #include "common/print/print_table.h"
 #include "reports/reports_page.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -212,7 +214,8 @@ private slots:
         QCOMPARE(schools->currentText(), QStringLiteral("一中"));
         schools->setCurrentIndex(schools->findText(QStringLiteral("圣'玛丽学校")));   // a name with a quote
         QCOMPARE(Widgets::Column(RollCallGrid(), 1), group1);
-        QCOMPARE(page->RollCallSelection().chosen.SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='圣\\'玛丽学校' "));
+        QCOMPARE(SelectedRows::Entries(page->RollCallSelection().chosen.SchoolCondition()),
+                 (QStringList{QStringLiteral("B001/E1"), QStringLiteral("B002/E1")}));
         QVERIFY(!page->RollCallSelection().chosen.groupCode);
         // The record sheet page is the twin.
         OpenSheet(3, QStringLiteral("E1"));
@@ -334,6 +337,27 @@ private slots:
         responder->confirmAnswers = {false};
         page->SaveCustomOrder();
         QCOMPARE(StoredOrder().first(), QStringLiteral("A001=10"));
+        TestDb::RunScript(QStringLiteral("update wlh_xsbm set user4=0 where yhm='u1';"
+                                         "update wlh_xsbm set user4=20 where sfzh='B001';"
+                                         "update wlh_xsbm set user4=10 where sfzh='B002';"));
+    }
+
+    // The link breaks once the server has run the order's update, before its
+    // answer comes back: the order is stored, and the one box says it cannot
+    // be confirmed, no "保存成功!".
+    void customOrderWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder responder;
+        OpenSheet(2, QStringLiteral("E1"));
+        Get<QComboBox>("排序_组合框1")->setCurrentIndex(4);
+        page->ProduceCustomOrder();
+        QVERIFY(cutter.CutDuring([this] { page->SaveCustomOrder(); }, QStringLiteral("update wlh_xsbm")));
+        QCOMPARE(responder->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select group_concat(user4 order by sfzh) from wlh_xsbm where lbdm='C1' and mxxm='E1'"),
+                 QStringLiteral("10,20,30,40,50,5"));
         TestDb::RunScript(QStringLiteral("update wlh_xsbm set user4=0 where yhm='u1';"
                                          "update wlh_xsbm set user4=20 where sfzh='B001';"
                                          "update wlh_xsbm set user4=10 where sfzh='B002';"));

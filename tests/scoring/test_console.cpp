@@ -5,6 +5,7 @@
 #include "scoring/score_entry_page.h"
 #include "scoring/score_grid.h"
 #include "tests/scoring/scoring_fixture.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -371,6 +372,42 @@ private slots:
         for (const char* piece : {"项目：E6.竞速", "参赛编号：002", "用时2： 75.43", "第2轮", "签名：",
                                   "打印时间：2026/5/3 9:8:7"})
             QVERIFY2(printed.contains(QString::fromUtf8(piece)), piece);
+    }
+
+    // The link breaks once the server has run the round's write (the first
+    // round's commit, a later round's update), before its answer comes back:
+    // the scores are stored, and the one box says they cannot be confirmed,
+    // neither "成绩提交失败" nor a success.
+    void roundWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("sfzh");
+        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("first round") << "001" << "commit" << "5|75.43||Y";
+        QTest::newRow("later round") << "002" << "update wlh_cjb" << "3|40.5|5|75.43|Y";
+    }
+    void roundWhoseAnswerIsLost()
+    {
+        QFETCH(QString, sfzh);
+        QFETCH(QString, cutAt);
+        QFETCH(QString, stored);
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), sfzh);
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        setCell(console, 2, "5");
+        time(console, 75430);
+        QVERIFY(cutter.CutDuring([&] { console.SubmitRoundScores(); }, cutAt));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QVERIFY(console.result() != int(QDialog::Accepted));
+        const QString columns = sfzh == QLatin1String("001") ? "cj1,'|',cj2,'|',coalesce(cj3,''),'|',sfyx"
+                                                             : "cj1,'|',cj2,'|',cj3,'|',cj4,'|',sfyx";
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select concat(" + columns
+                                                             + ") from wlh_cjb where sfzh='" + sfzh
+                                                             + "' and mxxm='E6'"),
+                 stored);
     }
 
     void failedUpdateLeavesNoHalfRow()

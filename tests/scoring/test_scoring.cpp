@@ -4,6 +4,8 @@
 #include "scoring/score_grid.h"
 #include "scoring/score_upload.h"
 #include "tests/scoring/scoring_fixture.h"
+#include "tests/support/commit_cutter.h"
+#include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "common/ui/grid_cells.h"
@@ -72,7 +74,13 @@ private slots:
     void initTestCase()
     {
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-        QVERIFY(TestDb::Create(QStringLiteral("scoring"), {ScoringFixture::Base()}));
+        // One entry outside C1, which a condition left on C1 would not let through.
+        QVERIFY(TestDb::Create(QStringLiteral("scoring"),
+                               {ScoringFixture::Base(),
+                                QStringLiteral("INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES "
+                                               "('u5','五中','C0',1,'一号定点');"
+                                               "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
+                                               "('u5','车手','女','050',1,'C0','F1');")}));
     }
     void cleanupTestCase() { TestDb::Close(); }
 
@@ -95,13 +103,12 @@ private slots:
         open(QStringLiteral("C1"), QStringLiteral("E3"));
         QCOMPARE(grid()->rowCount(), 3);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框2")->click();
-        QCOMPARE(page->Conditions().SexCondition().shown(), QStringLiteral(" wlh_xsbm.xb='男' "));
+        QCOMPARE(SelectedRows::Entries(page->Conditions().Where()), (QStringList{"001/E3", "003/E3", "009/E3"}));
 
+        // Entering again lets every entry through, of every category.
         page->Enter();
-        const SelectionConditions& chosen = page->Conditions();
-        for (const DbStatement& f : {chosen.CategoryCondition(), chosen.EventCondition(), chosen.GroupCondition(),
-                                     chosen.SchoolCondition(), chosen.SexCondition()})
-            QCOMPARE(f.shown(), QStringLiteral(" 1=1 "));
+        QCOMPARE(SelectedRows::Entries(page->Conditions().Where()),
+                 SelectedRows::Of(DbStatement("select concat(sfzh,'/',mxxm) from wlh_xsbm order by sfzh,mxxm")));
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "模型项目_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2")->topLevelItemCount(), 0);
         QCOMPARE(Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->count(), 0);
@@ -144,9 +151,13 @@ private slots:
     void eventSelectionBuildsFiltersAndRows()
     {
         open(QStringLiteral("C1"), QStringLiteral("E3"));
-        QCOMPARE(page->Conditions().CategoryCondition().shown(), QStringLiteral(" wlh_bmxxb.mxlb ='C1' "));
-        QCOMPARE(page->StatusCondition(), page->Conditions().CategoryCondition());
-        QCOMPARE(page->Conditions().EventCondition().shown(), QStringLiteral(" wlh_xsbm.mxxm='E3'"));
+        // The category's entries, for the grid and for the entry status window.
+        const QStringList c1 = SelectedRows::Of(
+            DbStatement("select concat(sfzh,'/',mxxm) from wlh_xsbm where lbdm='C1' order by sfzh,mxxm"));
+        QCOMPARE(SelectedRows::Entries(page->Conditions().CategoryCondition()), c1);
+        QCOMPARE(SelectedRows::Entries(page->StatusCondition()), c1);
+        QCOMPARE(SelectedRows::Entries(page->Conditions().EventCondition()),
+                 (QStringList{"001/E3", "002/E3", "003/E3", "009/E3"}));
         QTreeWidget* groups = Widgets::Child<QTreeWidget>(page, "组别_成绩录入_超级列表框2");
         QCOMPARE(groups->topLevelItemCount(), 3);
         QCOMPARE(groups->topLevelItem(0)->text(1), QStringLiteral("全部"));
@@ -167,7 +178,7 @@ private slots:
 
         groups->setCurrentItem(groups->topLevelItem(0));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentText(QStringLiteral("二中"));
-        QCOMPARE(page->Conditions().SchoolCondition().shown(), QStringLiteral(" wlh_bmxxb.xx='二中' "));
+        QCOMPARE(SelectedRows::Entries(page->Conditions().SchoolCondition()), (QStringList{"003/E1", "003/E3"}));
         QCOMPARE(column(grid(), 1), QStringList({"003"}));
         Widgets::Child<QComboBox>(page, "学校_成绩录入_组合框2")->setCurrentIndex(0);
         Widgets::Child<QRadioButton>(page, "成绩录入_单选框1")->click();
@@ -453,6 +464,26 @@ private slots:
         upload();
         QVERIFY(answers->messages().isEmpty());
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E3'"), QStringLiteral("2"));
+    }
+
+    // The link breaks once the server has run the upload's commit, before
+    // its answer comes back: the scores are stored, and the one box says the
+    // upload cannot be confirmed, neither "上传成功" nor a failure.
+    void uploadWhoseCommitAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        open(QStringLiteral("C1"), QStringLiteral("E3"));
+        type(grid(), 0, 6, "9.5");
+        type(grid(), 0, 7, "8");
+        type(grid(), 0, 8, "7");
+        QVERIFY(cutter.CutDuring([this] { upload(); }));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::ScalarOn(Session::DbConnection,
+                                  "select concat(cj1,'/',cj2,'/',cj3) from wlh_cjb where mxxm='E3' and sfzh='001'"),
+                 QStringLiteral("9.5/8/7"));
+        QVERIFY(Widgets::Child<QPushButton>(page, "按钮4")->isEnabled());
     }
 
     // Closing the program while an upload runs: the page waits for the upload,

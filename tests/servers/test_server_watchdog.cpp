@@ -6,6 +6,7 @@
 #include "tests/support/private_server.h"
 #include "tests/support/test_servers.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +49,28 @@ void KillHard(QProcess& p)
 
 bool Running(qint64 pid) { return !TestServers::ProcessStart(pid).isEmpty(); }
 
+// Whether a watcher of process `pid` still runs: server_watchdog.sh given
+// that process, or the starter's child that is about to run the script (it
+// carries the starter's command line "... release PID" until then; the
+// starter itself is gone when this is asked).
+bool WatcherOf(qint64 pid)
+{
+    const QByteArray watched = QByteArray::number(pid);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        for (qsizetype i = 0; i + 1 < args.size(); ++i)
+            if ((args[i].endsWith("/server_watchdog.sh") || args[i] == "release") && args[i + 1] == watched)
+                return true;
+    }
+    return false;
+}
+
 // The first port of the private servers of the tests (test_link,
-// test_late_login and test_sql_modes take it and the ones up to about 5
-// after it).
+// test_late_login, test_lost_answers and test_sql_modes take it and the
+// ones up to about 5 after it).
 int SparePort()
 {
     const int spare = qEnvironmentVariableIntValue("ORVANTA_TEST_SPARE_PORT");
@@ -107,8 +127,8 @@ private slots:
         QProcess starter;
         QCOMPARE(StartStarter(starter, {"release", QString::number(sleeper.processId())}).pid, sleeper.processId());
         KillHard(starter);
-        // A watcher that was not told would end it at once.
-        QTest::qWait(1500);
+        // A watcher that was not told ends the process before it ends itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!WatcherOf(sleeper.processId()), 10000);
         QVERIFY(Running(sleeper.processId()));
         sleeper.kill();
         sleeper.waitForFinished();

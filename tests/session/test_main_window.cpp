@@ -95,7 +95,6 @@ private slots:
         MainWindow w;
         w.EnterMainWindow();
         QCOMPARE(Session::CurrentDesignatedUnit, designatedUnit);
-        QCOMPARE(Session::DesignatedUnitCondition.shown(), QStringLiteral(" dddw='%1'").arg(designatedUnit));
         QList<int> hiddenNow;
         for (int i = 0; i < 16; ++i)
             if (!w.Tabs()->isTabVisible(i))

@@ -1,12 +1,15 @@
 #pragma once
 // Reaching a window's controls in tests by their objectNames (the form's
 // control names), without the window's generated form class, and acting on a
-// modal window while the code under test waits in its exec().
+// modal window while the code under test waits in its exec(); waiting until
+// the events already posted have been handled.
 
 #include <QApplication>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QTimer>
+#include <memory>
 #include <functional>
 
 namespace Widgets {
@@ -32,6 +35,17 @@ void WhenModal(std::function<void(W*)> act, bool* opened = nullptr)
             act(w);
         }
     });
+}
+
+// Waits, at most `ms`, until the events posted before the call have been
+// handled (a marker posted now comes after them); false when they were not.
+// What the input or action before it set off (a window closed, a hint
+// hidden) has then been done.
+inline bool HandlePostedEvents(int ms = 5000)
+{
+    auto seen = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [seen] { *seen = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([seen] { return *seen; }, ms);
 }
 
 }

@@ -11,7 +11,10 @@
 //     QVERIFY(cutter.ok());
 //
 // The statement must run long enough to be seen (a sleep, or a lock that
-// another connection of the test holds).
+// another connection of the test holds). The server undoes the statement it
+// kills (and its transaction): for a write whose answer is lost after the
+// server ran it, use commit_cutter.h; for a server gone for good,
+// stoppable_link.h.
 
 #include "common/db/db_statement.h"
 

@@ -1,10 +1,7 @@
 #pragma once
 // Reading printed PDFs back in tests with poppler's command-line tools.
 
-#include <QFont>
-#include <QHash>
 #include <QProcess>
-#include <QRawFont>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -32,47 +29,25 @@ inline int PageCount(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// The CJK fonts draw some ideographs and their radical forms (十 and ⼗, 飞 and
-// ⻜) with one glyph, and the PDF names that glyph by the radical. Maps each
-// radical back to the ideograph that the print fonts draw with the same glyph.
-inline QString UnifyRadicals(const QString& text)
-{
-    static const QHash<QChar, QChar> back = [] {
-        QHash<QChar, QChar> map;
-        QString radicals, ideographs;
-        for (char16_t c = 0x2E80; c <= 0x2FDF; ++c)
-            radicals += QChar(c);
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
-            ideographs += QChar(c);
-        for (const char* family : {"Noto Sans CJK SC", "Noto Serif CJK SC"}) {
-            const QRawFont raw = QRawFont::fromFont(QFont(QString::fromLatin1(family)));
-            const QList<quint32> rg = raw.glyphIndexesForString(radicals);
-            const QList<quint32> ig = raw.glyphIndexesForString(ideographs);
-            QHash<quint32, QChar> byGlyph;
-            for (qsizetype i = 0; i < ig.size() && i < ideographs.size(); ++i)
-                if (ig[i] != 0 && !byGlyph.contains(ig[i]))
-                    byGlyph.insert(ig[i], ideographs[i]);
-            for (qsizetype i = 0; i < rg.size() && i < radicals.size(); ++i)
-                if (rg[i] != 0 && byGlyph.contains(rg[i]) && !map.contains(radicals[i]))
-                    map.insert(radicals[i], byGlyph.value(rg[i]));
-        }
-        return map;
-    }();
-    QString out = text;
-    for (QChar& ch : out)
-        ch = back.value(ch, ch);
-    return out;
-}
-
-// Text of one page (1-based), or of the whole file with page 0, radicals
-// mapped back (UnifyRadicals).
+// Text of one page (1-based), or of the whole file with page 0.
 inline QString PageText(const QString& pdf, int page = 0)
 {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
-    return UnifyRadicals(Run(QStringLiteral("pdftotext"), args));
+    return Run(QStringLiteral("pdftotext"), args);
+}
+
+// The names of the fonts the file embeds (pdffonts).
+inline QStringList FontNames(const QString& pdf)
+{
+    QStringList names;
+    const QStringList lines = Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i)   // after the heading and its rule
+        if (!lines[i].trimmed().isEmpty())
+            names << lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return names;
 }
 
 // Page size in points as "w x h" (pdfinfo), e.g. "595.276 x 841.89".
@@ -83,8 +58,8 @@ inline QString PageSize(const QString& pdf)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// One word of a page as pdftotext -bbox finds it: its text (radicals mapped
-// back) and its box in points from the page's top left.
+// One word of a page as pdftotext -bbox finds it: its text and its box in
+// points from the page's top left.
 struct Word {
     QString text;
     QRectF box;
@@ -108,7 +83,7 @@ inline QList<Word> Words(const QString& pdf, int page)
         QString text = m.captured(5);
         text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.append({UnifyRadicals(text), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+        words.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;

@@ -3,8 +3,10 @@
 // (bench/delay_proxy.py without delay), which the test stops as a server
 // that goes down or a network that fails for good would: the proxy ends,
 // its links close and nothing listens on its port any more, so every
-// statement and every attempt to reconnect fails as "unreachable". (To cut
-// one statement's link and let the next reconnect: link_cutter.h.)
+// statement and every attempt to reconnect fails as "unreachable". To cut
+// one statement's link while it runs and let the next reconnect:
+// link_cutter.h; to lose the answer of a write the server ran:
+// commit_cutter.h.
 
 #include "common/db/db.h"
 #include "common/db/session.h"
@@ -18,16 +20,12 @@ public:
     {
         // Not a port of the test servers' range: another test could start a
         // server there once this proxy has ended, and the link would work again.
-        const int port = TestServers::EphemeralPort();
-        const QString proxy = QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py");
-        if (!port || !m_proxy.Start({proxy, QString::number(port), Settings::Value(QStringLiteral("db/port")),
-                                     QStringLiteral("0")},
-                                    port))
+        if (!TestServers::StartDatabaseProxy(m_proxy, 0))
             return false;
         m_link = DbConnect(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
                            Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
                            Settings::Value(QStringLiteral("db/password")),
-                           Settings::Value(QStringLiteral("db/database")), port);
+                           Settings::Value(QStringLiteral("db/database")), m_proxy.Port());
         if (!m_link)
             return false;
         m_session = Session::DbConnection;

@@ -3,6 +3,7 @@
 // click, key or wheel turn, or when their time is up.
 
 #include "common/ui/balloon_tip.h"
+#include "tests/support/find_control.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,8 +59,8 @@ class TestBalloonTip : public QObject {
             QTest::mouseClick(window->hinted, Qt::LeftButton);
         else
             QTest::keyClick(window->first, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
+        // What the opening input set off has been handled before the checks.
+        QVERIFY(Widgets::HandlePostedEvents());
     }
 
 private slots:

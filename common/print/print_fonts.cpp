@@ -1,0 +1,185 @@
+#include "common/print/print_fonts.h"
+
+#include "common/db/db.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
+#include <fontconfig/fontconfig.h>
+
+namespace PrintFonts {
+
+namespace {
+
+const QString kSerif = QStringLiteral("Noto Serif CJK SC");
+const QString kSans = QStringLiteral("Noto Sans CJK SC");
+const QString kKai = QStringLiteral("AR PL UKai CN");
+
+struct Substitution {
+    QStringList names;
+    QString family;
+};
+
+const QList<Substitution>& Substitutions()
+{
+    static const QList<Substitution> table = {
+        {{QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+          QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"), QStringLiteral("FangSong")},
+         kSerif},
+        {{QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
+          QStringLiteral("Microsoft YaHei"), QStringLiteral("幼圆")},
+         kSans},
+        {{QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")}, kKai},
+    };
+    return table;
+}
+
+// The names the copies go by: their own, so that they never stand in for the
+// installed fonts elsewhere.
+QString CopyName(const QString& installed)
+{
+    static const QHash<QString, QString> names = {
+        {kSerif, QStringLiteral("Orvanta Print Serif SC")},
+        {kSans, QStringLiteral("Orvanta Print Sans SC")},
+        {kKai, QStringLiteral("Orvanta Print Kai CN")},
+    };
+    return names.value(installed);
+}
+
+struct InstalledFace {
+    QString file;
+    int index = 0;
+    QString style;
+};
+
+// The faces fontconfig (which Qt's font database reads) lists for the family
+// in the weights the prints draw with, normal and bold (a family with more
+// weights would only spend memory on the others).
+QList<InstalledFace> Faces(const QString& family)
+{
+    QList<InstalledFace> faces;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* style = nullptr;
+        int index = 0, weight = 0, slant = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+            || FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch
+            || FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
+            || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD)
+            || (FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant) == FcResultMatch && slant != FC_SLANT_ROMAN))
+            continue;
+        if (FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style) != FcResultMatch)
+            style = nullptr;
+        faces.append({QFile::decodeName(reinterpret_cast<const char*>(file)), index,
+                      style ? QString::fromUtf8(reinterpret_cast<const char*>(style))
+                            : QString::fromLatin1(weight == FC_WEIGHT_BOLD ? "Bold" : "Regular")});
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return faces;
+}
+
+// The face's file, mapped into memory (unmapped when `file` closes).
+QByteArray Mapped(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const uchar* mapped = file.map(0, file.size());
+    return mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : QByteArray();
+}
+
+// Makes and registers the copy of every face of `installed`; false when no
+// face needs one or a face cannot be read or registered.
+bool MakeCopy(const QString& installed, const QString& copy)
+{
+    const QList<InstalledFace> faces = Faces(installed);
+    QList<FontFile::CharMap> maps;
+    bool needed = false;
+    for (const InstalledFace& face : faces) {
+        QFile file(face.file);
+        maps.append(FontFile::UnicodeMap(Mapped(file), face.index));
+        if (maps.last().isEmpty())
+            return false;
+        const QList<char32_t> drop = CodePointsToDrop(maps.last());
+        needed = needed || !drop.isEmpty();
+        for (char32_t c : drop)
+            maps.last().remove(c);
+    }
+    if (!needed)
+        return false;
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        QFile file(faces[i].file);
+        const QByteArray data = FontFile::WithMap(Mapped(file), faces[i].index, maps[i], copy, faces[i].style);
+        if (data.isEmpty()
+            || !QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data)).contains(copy))
+            return false;
+    }
+    return true;
+}
+
+}   // namespace
+
+QString InstalledFamily(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return kSerif;
+    for (const Substitution& s : Substitutions())
+        if (s.names.contains(n, Qt::CaseInsensitive))
+            return s.family;
+    return n;
+}
+
+void InstallSubstitutions()
+{
+    for (const Substitution& s : Substitutions())
+        for (const QString& name : s.names)
+            QFont::insertSubstitution(name, s.family);
+}
+
+QList<char32_t> CodePointsToDrop(const FontFile::CharMap& map)
+{
+    // Only the basic plane: the PDF writer names glyphs by it alone.
+    QHash<quint32, QList<char32_t>> byGlyph;
+    for (auto it = map.cbegin(); it != map.cend() && it.key() < 0x10000; ++it)
+        if (it.key() < 0xD800 || it.key() > 0xDFFF)
+            byGlyph[it.value()].append(it.key());
+    QList<char32_t> drop;
+    for (const QList<char32_t>& codes : std::as_const(byGlyph)) {
+        if (codes.size() < 2)
+            continue;
+        // `codes` ascend (the map is ordered); codes[0] stays right in the installed font.
+        qsizetype keepFrom = -1;
+        for (qsizetype i = 1; i < codes.size() && keepFrom < 0; ++i)
+            if (DbFitsGbk(QString(QChar(char16_t(codes[i])))))
+                keepFrom = i;
+        for (qsizetype i = 0; i < keepFrom; ++i)
+            drop.append(codes[i]);
+    }
+    std::sort(drop.begin(), drop.end());
+    return drop;
+}
+
+QString PrintFamily(const QString& installed)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> families;
+    const QMutexLocker lock(&mutex);
+    const auto found = families.constFind(installed);
+    if (found != families.cend())
+        return *found;
+    const QString copy = CopyName(installed);
+    const QString family = !copy.isEmpty() && MakeCopy(installed, copy) ? copy : installed;
+    families.insert(installed, family);
+    return family;
+}
+
+}   // namespace PrintFonts
