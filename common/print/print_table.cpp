@@ -33,108 +33,108 @@ PrintSettings PrintSettings::FromBytes(const QByteArray& bytes)
 PrintTable::PrintTable()
 {
     // A4 portrait, 10 mm margins, pages broken by height.
-    settings_.SetSlot(PrintSettings::kPaper, 2);
-    settings_.SetSlot(PrintSettings::kOrientation, 0);
+    m_settings.SetSlot(PrintSettings::kPaper, 2);
+    m_settings.SetSlot(PrintSettings::kOrientation, 0);
     for (int n = PrintSettings::kMarginLeft; n <= PrintSettings::kMarginBottom; ++n)
-        settings_.SetSlot(n, 100);
+        m_settings.SetSlot(n, 100);
 }
 
 PrintSettings PrintTable::ReadPrintSettings() const
 {
-    return settings_;
+    return m_settings;
 }
 
 void PrintTable::WritePrintSettings(const PrintSettings& settings)
 {
-    settings_ = settings;
+    m_settings = settings;
 }
 
 void PrintTable::Reset()
 {
-    rowCount_ = 0;
-    columnCount_ = 0;
-    cells_.clear();
-    heights_.clear();
-    widths_.clear();
-    merges_.clear();
+    m_rowCount = 0;
+    m_columnCount = 0;
+    m_cells.clear();
+    m_heights.clear();
+    m_widths.clear();
+    m_merges.clear();
 }
 
 void PrintTable::SetRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    cells_.resize(qsizetype(rows) * columnCount_);
-    heights_.resize(rows, kDefaultRowHeight);
-    rowCount_ = rows;
-    merges_.removeIf([&](const QRect& m) { return m.top() > rows; });
-    for (QRect& m : merges_)
+    m_cells.resize(qsizetype(rows) * m_columnCount);
+    m_heights.resize(rows, kDefaultRowHeight);
+    m_rowCount = rows;
+    m_merges.removeIf([&](const QRect& m) { return m.top() > rows; });
+    for (QRect& m : m_merges)
         m.setBottom(std::min(m.bottom(), rows));
-    merges_.removeIf([](const QRect& m) { return m.width() * m.height() < 2; });
+    m_merges.removeIf([](const QRect& m) { return m.width() * m.height() < 2; });
 }
 
 void PrintTable::SetColumnCount(int columns)
 {
     columns = std::max(columns, 0);
-    QList<Cell> cells(qsizetype(rowCount_) * columns);
-    const int keep = std::min(columns, columnCount_);
-    for (int r = 0; r < rowCount_; ++r)
+    QList<Cell> cells(qsizetype(m_rowCount) * columns);
+    const int keep = std::min(columns, m_columnCount);
+    for (int r = 0; r < m_rowCount; ++r)
         for (int c = 0; c < keep; ++c)
-            cells[qsizetype(r) * columns + c] = cells_[qsizetype(r) * columnCount_ + c];
-    cells_ = cells;
-    widths_.resize(columns, kDefaultColumnWidth);
-    columnCount_ = columns;
-    merges_.removeIf([&](const QRect& m) { return m.left() > columns; });
-    for (QRect& m : merges_)
+            cells[qsizetype(r) * columns + c] = m_cells[qsizetype(r) * m_columnCount + c];
+    m_cells = cells;
+    m_widths.resize(columns, kDefaultColumnWidth);
+    m_columnCount = columns;
+    m_merges.removeIf([&](const QRect& m) { return m.left() > columns; });
+    for (QRect& m : m_merges)
         m.setRight(std::min(m.right(), columns));
-    merges_.removeIf([](const QRect& m) { return m.width() * m.height() < 2; });
+    m_merges.removeIf([](const QRect& m) { return m.width() * m.height() < 2; });
 }
 
 bool PrintTable::Clip(int& row, int& column, int& rows, int& columns) const
 {
-    if (row < 1 || column < 1 || row > rowCount_ || column > columnCount_ || rows < 1 || columns < 1)
+    if (row < 1 || column < 1 || row > m_rowCount || column > m_columnCount || rows < 1 || columns < 1)
         return false;
-    rows = std::min(rows, rowCount_ - row + 1);
-    columns = std::min(columns, columnCount_ - column + 1);
+    rows = std::min(rows, m_rowCount - row + 1);
+    columns = std::min(columns, m_columnCount - column + 1);
     return true;
 }
 
 void PrintTable::SetRowHeight(int firstRow, int count, int height)
 {
     int column = 1, columns = 1;
-    if (columnCount_ == 0) {
+    if (m_columnCount == 0) {
         // Heights may be set before the columns exist.
-        if (firstRow < 1 || firstRow > rowCount_ || count < 1)
+        if (firstRow < 1 || firstRow > m_rowCount || count < 1)
             return;
-        count = std::min(count, rowCount_ - firstRow + 1);
+        count = std::min(count, m_rowCount - firstRow + 1);
     } else if (!Clip(firstRow, column, count, columns)) {
         return;
     }
     for (int r = firstRow; r < firstRow + count; ++r)
-        heights_[r - 1] = std::max(height, 0);
+        m_heights[r - 1] = std::max(height, 0);
 }
 
 void PrintTable::SetColumnWidth(int firstColumn, int count, int width)
 {
-    if (firstColumn < 1 || firstColumn > columnCount_ || count < 1)
+    if (firstColumn < 1 || firstColumn > m_columnCount || count < 1)
         return;
-    count = std::min(count, columnCount_ - firstColumn + 1);
+    count = std::min(count, m_columnCount - firstColumn + 1);
     for (int c = firstColumn; c < firstColumn + count; ++c)
-        widths_[c - 1] = std::max(width, 0);
+        m_widths[c - 1] = std::max(width, 0);
 }
 
 int PrintTable::RowHeight(int row) const
 {
-    return (row >= 1 && row <= rowCount_) ? heights_[row - 1] : 0;
+    return (row >= 1 && row <= m_rowCount) ? m_heights[row - 1] : 0;
 }
 
 int PrintTable::ColumnWidth(int column) const
 {
-    return (column >= 1 && column <= columnCount_) ? widths_[column - 1] : 0;
+    return (column >= 1 && column <= m_columnCount) ? m_widths[column - 1] : 0;
 }
 
 qint64 PrintTable::TotalWidth() const
 {
     qint64 sum = 0;
-    for (int w : widths_)
+    for (int w : m_widths)
         sum += w;
     return sum;
 }
@@ -144,16 +144,16 @@ void PrintTable::Merge(int row, int column, int rows, int columns)
     if (!Clip(row, column, rows, columns))
         return;
     const QRect block(column, row, columns, rows);
-    merges_.removeIf([&](const QRect& m) { return m.intersects(block); });
+    m_merges.removeIf([&](const QRect& m) { return m.intersects(block); });
     if (rows * columns > 1)
-        merges_.append(block);
+        m_merges.append(block);
 }
 
 QRect PrintTable::MergeAt(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > rowCount_ || column > columnCount_)
+    if (row < 1 || column < 1 || row > m_rowCount || column > m_columnCount)
         return {};
-    for (const QRect& m : merges_)
+    for (const QRect& m : m_merges)
         if (m.contains(column, row))
             return m;
     return QRect(column, row, 1, 1);
@@ -161,20 +161,20 @@ QRect PrintTable::MergeAt(int row, int column) const
 
 PrintTable::Cell& PrintTable::At(int row, int column)
 {
-    return cells_[qsizetype(row - 1) * columnCount_ + (column - 1)];
+    return m_cells[qsizetype(row - 1) * m_columnCount + (column - 1)];
 }
 
 const PrintTable::Cell& PrintTable::CellAt(int row, int column) const
 {
     static const Cell empty;
-    if (row < 1 || column < 1 || row > rowCount_ || column > columnCount_)
+    if (row < 1 || column < 1 || row > m_rowCount || column > m_columnCount)
         return empty;
-    return cells_[qsizetype(row - 1) * columnCount_ + (column - 1)];
+    return m_cells[qsizetype(row - 1) * m_columnCount + (column - 1)];
 }
 
 void PrintTable::SetCellText(int row, int column, const QString& text)
 {
-    if (row < 1 || column < 1 || row > rowCount_ || column > columnCount_)
+    if (row < 1 || column < 1 || row > m_rowCount || column > m_columnCount)
         return;
     At(row, column).text = text;
 }

@@ -112,8 +112,8 @@ public:
     // widths and merges beyond the new edge.
     void SetRowCount(int rows);
     void SetColumnCount(int columns);
-    int RowCount() const { return rowCount_; }
-    int ColumnCount() const { return columnCount_; }
+    int RowCount() const { return m_rowCount; }
+    int ColumnCount() const { return m_columnCount; }
     void SetRowHeight(int firstRow, int count, int height);
     void SetColumnWidth(int firstColumn, int count, int width);
     int RowHeight(int row) const;        // 0 outside the table
@@ -127,7 +127,7 @@ public:
     // The merged block holding the cell (x = column, y = row, 1-based), or the
     // cell itself when it is not merged; a null rect outside the table.
     QRect MergeAt(int row, int column) const;
-    const QList<QRect>& Merges() const { return merges_; }
+    const QList<QRect>& Merges() const { return m_merges; }
 
     // --- cell content and format ---
     void SetCellText(int row, int column, const QString& text);
@@ -155,11 +155,11 @@ private:
     bool Clip(int& row, int& column, int& rows, int& columns) const;
     Cell& At(int row, int column);
 
-    int rowCount_ = 0;
-    int columnCount_ = 0;
-    QList<Cell> cells_;           // row-major, rowCount_ * columnCount_
-    QList<int> heights_;
-    QList<int> widths_;
-    QList<QRect> merges_;         // x = column, y = row, 1-based
-    PrintSettings settings_;
+    int m_rowCount = 0;
+    int m_columnCount = 0;
+    QList<Cell> m_cells;           // row-major, m_rowCount * m_columnCount
+    QList<int> m_heights;
+    QList<int> m_widths;
+    QList<QRect> m_merges;         // x = column, y = row, 1-based
+    PrintSettings m_settings;
 };

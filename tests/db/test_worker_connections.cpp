@@ -144,7 +144,8 @@ private slots:
         const QString id = connectionId(a);
         DbGiveBackWorkerConnection(a);
         QVERIFY(DbExecute(Session::DbConnection, QStringLiteral("kill connection ") + id));
-        QTest::qWait(100);
+        QTRY_VERIFY(!serverLinks().contains(id));   // gone on the server, still idle here
+        QCOMPARE(DbIdleWorkerConnectionCount(), 1);
 
         DbConn* b = DbTakeWorkerConnection();
         QVERIFY(b);
