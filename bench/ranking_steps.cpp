@@ -1,5 +1,6 @@
 #include "bench/step.h"
 
+#include "bench/bench_util.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
 #include "ranking/team_ranking.h"
@@ -8,20 +9,37 @@ QList<Step> RankingSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
 {
     const QString cat = f.bigCategory, ev = f.bigEvent;
     const QString order = QStringLiteral("cj11 DESC,cj12 ASC");
+    // How many of the event's score rows hold what the step writes.
+    auto rowsWith = [=](const char* condition) {
+        return SetUpValue(DbStatement(QStringLiteral("select count(*) from wlh_cjb where lbdm=? and mxxm=? and ")
+                                      + QLatin1String(condition))
+                              .text(cat)
+                              .text(ev))
+            .toInt();
+    };
+    const int all = f.bigEventEntries;
     QList<Step> steps;
     // In the order an administrator runs them; the whole-event ranking comes
-    // last so that the printed list shows its places.
-    steps << Step{"composite scores, 2,000 entries", 1000, 1000, nullptr,
-                  [=] { return ComputeEventCompositeScores(cat, ev); }};
-    steps << Step{"event ranking per school, 2,000 entries", 1000, 1000, nullptr,
-                  [=] { return RankEventEntries(cat, ev, order, 3, 1).ok; }};
-    steps << Step{"event ranking, 2,000 entries", 1000, 1000, nullptr,
-                  [=] { return RankEventEntries(cat, ev, order, 1, 1).ok; }};
-    steps << Step{"team statistics, 2,000 entries", 1000, 1000, nullptr, [=] {
-                      const TeamEventDefinition d = ReadTeamEventDefinition(cat, ev);
-                      return ComputeTeamTotals(cat, ev, d.hhtt, d.boytt, d.girltt, d.pmfs).ok;
-                  }};
-    steps << Step{"team ranking, 2,000 entries", 1000, 1000, nullptr,
-                  [=] { return RankEventTeams(cat, ev).ok; }};
+    // last so that the printed list shows its places. Each is the routine a
+    // button of 成绩统计 runs, held to a user action's targets. The buttons
+    // add to it: 排名 reads the event's ranking order first (one round trip),
+    // and it and 综合成绩统计 then refill the results grid (one round trip,
+    // the step "results grid event E0101 clicked"); team statistics reads the
+    // team definition first, as this step does.
+    steps << ActionStep("composite scores, 2,000 entries", nullptr,
+                        [=] { return ComputeEventCompositeScores(cat, ev); },
+                        [=] { return rowsWith("cj11 is not null") == all; });
+    steps << ActionStep("event ranking per school, 2,000 entries", nullptr,
+                        [=] { return RankEventEntries(cat, ev, order, 3, 1).ok; },
+                        [=] { return rowsWith("pm>0") == all; });
+    steps << ActionStep("event ranking, 2,000 entries", nullptr,
+                        [=] { return RankEventEntries(cat, ev, order, 1, 1).ok; },
+                        [=] { return rowsWith("pm>0") == all && rowsWith("pm=1") > 0; });
+    steps << ActionStep("team statistics, 2,000 entries", nullptr, [=] {
+        const TeamEventDefinition d = ReadTeamEventDefinition(cat, ev);
+        return ComputeTeamTotals(cat, ev, d.hhtt, d.boytt, d.girltt, d.pmfs).ok;
+    }, [=] { return rowsWith("ttmch>0") > 0; });
+    steps << ActionStep("team ranking, 2,000 entries", nullptr, [=] { return RankEventTeams(cat, ev).ok; },
+                        [=] { return rowsWith("ttmc>0") > 0; });
     return steps;
 }

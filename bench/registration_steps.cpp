@@ -27,6 +27,12 @@ const QString kNewAthlete = QStringLiteral("C01BENCH0001");
 const QString kNewMemberAthlete = QStringLiteral("C01BENCH0002");
 const QString kNewMember = QStringLiteral("330199201501019991");
 
+// The number the renumbering modify gives the added athlete (and its check
+// takes back).
+const QString kRenumbered = QStringLiteral("C01BENCH0009");
+const QString kBenchName = QStringLiteral("测试运动员");
+const QString kChangedName = QStringLiteral("测试运动员乙");
+
 struct RegistrationBench {
     ProvinceFacts f;
     RegistrationPage page;
@@ -92,7 +98,7 @@ struct RegistrationBench {
         category();
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(number);
-        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(QStringLiteral("测试运动员"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(kBenchName);
         // The category registers by member number.
         dialog->findChild<QLineEdit*>(QStringLiteral("会员编号_编辑框1"))->setText(member);
         QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
@@ -103,12 +109,88 @@ struct RegistrationBench {
         SettleWindows();
     }
 
-    bool save(Dialogs::ScriptedResponder* answers)
+    bool save(Dialogs::ScriptedResponder* answers, const QString& done = QStringLiteral("报名成功"))
     {
+        if (!dialog)
+            return false;
         answers->clear();
         dialog->SaveAthleteEntry();
         SettleWindows();
-        return answers->lastMessage() == QStringLiteral("报名成功");
+        return answers->lastMessage() == done;
+    }
+
+    // The athlete the save step added: its list row selected on the last
+    // page of the list (it took the highest sequence number) and 修改's
+    // dialog opened on it, its three events ticked as stored. The name is
+    // changed; with `renumber` the number too and the last event unticked.
+    bool openModifyDialog(bool renumber)
+    {
+        dialog.reset();
+        droppedEvent.clear();
+        enter();
+        category();
+        while (page.Athletes().PageNumber() < page.Athletes().PageCount())
+            page.RegistrationNextPage();
+        int row = -1;
+        for (int r = 1; r < grid()->rowCount(); ++r)
+            if (grid()->item(r, 1) && grid()->item(r, 1)->text() == kNewAthlete)
+                row = r;
+        if (row < 0)
+            return false;
+        grid()->setCurrentCell(row, 1);
+        dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(2));
+        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(kChangedName);
+        if (renumber) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kRenumbered);
+            QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
+            for (int r = events->rowCount() - 1; r >= 0; --r)
+                if (events->item(r, 4) && events->item(r, 4)->checkState() == Qt::Checked) {
+                    droppedEvent = events->item(r, 0)->text();
+                    events->item(r, 4)->setCheckState(Qt::Unchecked);
+                    break;
+                }
+        }
+        dialog->show();
+        SettleWindows();
+        return true;
+    }
+    QString droppedEvent;   // the event the renumbering modify unticks
+
+    // The modify as the server holds it: the new name on every row, under
+    // the new number without the dropped event when renumbered. Then the
+    // athlete is put back as the add step stored it (number, name, three
+    // events), so that each run and the later steps find it so.
+    bool modified(bool renumber)
+    {
+        const QString number = renumber ? kRenumbered : kNewAthlete;
+        const QString rows = SetUpValue(DbStatement("select concat(count(*),'|',min(xsxm),'|',max(xsxm),'|',"
+                                                    "sum(mxxm=?)) from wlh_xsbm where sfzh=? and lbdm=?")
+                                            .text(droppedEvent)
+                                            .text(number)
+                                            .text(f.bigCategory));
+        const bool held = rows == QStringLiteral("%1|%2|%2|0").arg(renumber ? 2 : 3).arg(kChangedName)
+                          && SetUpValue(DbStatement("select count(*) from wlh_xsbm where sfzh=? and lbdm=?")
+                                            .text(renumber ? kNewAthlete : kRenumbered)
+                                            .text(f.bigCategory))
+                                 == QStringLiteral("0");
+        if (renumber) {
+            SetUpSql(DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
+                                 "select yhm,xsxm,xb,sfzh,hyh,zb,lbdm,?,'','',fdy,user3 from wlh_xsbm "
+                                 "where sfzh=? and lbdm=? limit 1")
+                         .text(droppedEvent)
+                         .text(kRenumbered)
+                         .text(f.bigCategory));
+            SetUpSql(DbStatement("update wlh_xsbm set sfzh=? where sfzh=? and lbdm=?")
+                         .text(kNewAthlete)
+                         .text(kRenumbered)
+                         .text(f.bigCategory));
+        }
+        SetUpSql(DbStatement("update wlh_xsbm set xsxm=? where sfzh=? and lbdm=?")
+                     .text(kBenchName)
+                     .text(kNewAthlete)
+                     .text(f.bigCategory));
+        SetUpSql(TeamCountsUpdate(f.unitWith60, f.bigCategory));
+        return held;
     }
 
     static bool saved(const QString& number)
@@ -132,7 +214,7 @@ struct RegistrationBench {
         const bool made =
             saved(kNewMemberAthlete)
             && SetUpValue(DbStatement("select concat(user3,'|',xm) from wlh_hyb where hyh=?").text(kNewMember))
-                   == f.unitWith60 + QStringLiteral("|测试运动员")
+                   == f.unitWith60 + QLatin1Char('|') + kBenchName
             && SetUpValue(DbStatement("select count(*) from wlh_hyjf where hyh=? and jfnd=2027 and jfbz>0")
                               .text(kNewMember))
                    == QStringLiteral("1");
@@ -166,5 +248,12 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
                         [b, answers] { return b->save(answers); }, [] { return RegistrationBench::saved(kNewAthlete); });
     steps << ActionStep("athlete save that creates a member and dues row", [b] { b->openDialogForNewMember(); },
                         [b, answers] { return b->save(answers); }, [b] { return b->memberMade(); });
+    // 修改 of the athlete the save step added (the step's checks put it back).
+    for (const bool renumber : {false, true})
+        steps << ActionStep(renumber ? "athlete modify save, renumbered and an event dropped"
+                                     : "athlete modify save, name changed",
+                            [b, renumber] { b->openModifyDialog(renumber); },
+                            [b, answers] { return b->save(answers, QStringLiteral("修改成功")); },
+                            [b, renumber] { return b->modified(renumber); });
     return steps;
 }

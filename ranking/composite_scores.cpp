@@ -1,10 +1,11 @@
 #include "ranking/composite_scores.h"
 
 #include "common/db/db_retry.h"
-#include "common/db/db_transaction.h"
+#include "common/db/db_batch.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
+#include "ranking/ranking_writes.h"
 
 #include <QStringList>
 
@@ -37,13 +38,16 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
             *error = update.error();
         return false;
     }
+    // The transaction in one round trip: begin, update, commit.
     QString failure;
     const bool done = DbRetryOnLockConflict(c, [&] {
-        DbTransaction tx(c);
-        if (tx.begun() && DbRun(c, update) && tx.commit())
-            return true;
-        failure = DbLastError(c);   // before the guard's rollback
-        return false;
+        DbBatchTransaction tx{c};
+        const DbBatch b = RunScoreBatch(c, {DbStatement("start transaction"), update, DbStatement("commit")}, &failure);
+        tx.begunBy(b);
+        if (!b.allRan())
+            return false;
+        tx.open = false;
+        return true;
     });
     if (!done && error)
         *error = failure;

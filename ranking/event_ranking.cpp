@@ -2,7 +2,7 @@
 
 #include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
-#include "common/db/db_transaction.h"
+#include "common/db/db_batch.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
@@ -156,27 +156,26 @@ QString AwardName(int number)
 
 namespace {
 
-// One run of the ranking's transaction: the event's rows read in ranking
-// order, their places and awards written, committed; ok false (with the
-// server's error) when a step failed, then nothing is written.
-EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& cat, const QString& event,
-                            const EventDefinition& definition, int k, int scope, int partition)
+// One run of the ranking's transaction in two round trips: the event's
+// definition (its award shares) and, in the transaction, its rows in ranking
+// order; then their places and awards written with the commit. ok false
+// (with the server's error) when a step failed, then nothing is written.
+EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& cat, const QString& event, int k,
+                            int scope, int partition)
 {
     EventRankingResult result;
+    DbBatchTransaction tx{c};
+    DbBatch head = RunScoreBatch(
+        c, {EventDefinitionQuery(cat, event), DbStatement("start transaction"), sql}, &result.error);
+    tx.begunBy(head, 1);
+    if (!head.allRan()) {
+        result.ok = false;
+        return result;
+    }
+    const EventDefinition definition = EventDefinitionFrom(head.rows(0));
     const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
                 jjbl3 = definition.thirdAwardShare;
-    DbTransaction tx(c);
-    if (!tx.begun()) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    DbRows r = DbSelect(c, sql);
-    if (!r) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
+    DbRows& r = head.rows(2);
 
     ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
@@ -221,14 +220,16 @@ EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& ca
     }
     flush();
 
-    if (!UpdateScoreRowsFrom(c, writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
-                             QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"),
-                             eventCondition(cat, event, QStringLiteral("wlh_cjb.")))
-        || !tx.commit()) {
+    QList<DbStatement> tail =
+        ScoreRowUpdates(writes, QStringLiteral("wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm"),
+                        QStringLiteral("wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh"),
+                        eventCondition(cat, event, QStringLiteral("wlh_cjb.")));
+    tail << DbStatement("commit");
+    if (!RunScoreBatch(c, tail, &result.error).allRan()) {
         result.ok = false;
-        result.error = DbLastError(c);
         return result;
     }
+    tx.open = false;
     result.updated = int(writes.rows.size()) - result.withoutComposite;
     return result;
 }
@@ -240,8 +241,6 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
 {
     EventRankingResult result;
     DbConn* c = Session::DbConnection;
-
-    const EventDefinition definition = ReadEventDefinition(c, cat, event);
 
     const QStringList ties = RankingTieColumns(orderBy);
     QString keys, prefix;
@@ -261,7 +260,7 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     // Run again from its start when it conflicts with another transaction
     // over the score rows (two rankings of the event at once).
     DbRetryOnLockConflict(c, [&] {
-        result = RankOnce(c, sql, cat, event, definition, int(ties.size()), scope, partition);
+        result = RankOnce(c, sql, cat, event, int(ties.size()), scope, partition);
         return result.ok;
     });
     return result;

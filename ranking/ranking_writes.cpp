@@ -2,9 +2,10 @@
 
 #include "common/db/session.h"
 
-bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const QString& assignments,
-                         const QString& join, const DbStatement& condition, int batch)
+QList<DbStatement> ScoreRowUpdates(const ScoreValueRows& rows, const QString& assignments, const QString& join,
+                                   const DbStatement& condition, int batch)
 {
+    QList<DbStatement> updates;
     for (qsizetype start = 0; start < rows.rows.size(); start += batch) {
         const qsizetype end = qMin(rows.rows.size(), start + batch);
         QString derived;
@@ -29,10 +30,23 @@ bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const QString
                 else
                     update.integer(v.toLongLong());
             }
-        if (!DbRun(conn, update + condition))
-            return false;
+        updates << update + condition;
     }
-    return true;
+    return updates;
+}
+
+DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error)
+{
+    DbBatch b = DbRunBatch(conn, statements);
+    if (b.allRan())
+        return b;
+    for (const DbStatement& st : statements)
+        if (!st.ok()) {
+            *error = st.error();
+            return b;
+        }
+    *error = DbLastError(conn);
+    return b;
 }
 
 bool RunScoreStatement(const DbStatement& statement, QString* error)

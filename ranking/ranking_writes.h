@@ -1,8 +1,9 @@
 #pragma once
 // Writing computed values back to many score rows at once: one UPDATE joined
 // to a derived table of value rows, in batches, instead of one statement per
-// row.
+// row; and the statements of a computation sent together.
 
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
 
 #include <QList>
@@ -18,11 +19,17 @@ struct ScoreValueRows {
     QList<QVariantList> rows;
 };
 
-// Runs "update wlh_cjb,(rows) t set <assignments> where <join> and <condition>"
-// for the rows in batches of `batch`. Returns false at the first failed
-// statement. `assignments` and `join` name the derived table as t.
-bool UpdateScoreRowsFrom(DbConn* conn, const ScoreValueRows& rows, const QString& assignments,
-                         const QString& join, const DbStatement& condition, int batch = 500);
+// The statements "update wlh_cjb,(rows) t set <assignments> where <join> and
+// <condition>" for the rows, `batch` rows each, to be sent together with the
+// rest of the transaction. `assignments` and `join` name the derived table as t.
+QList<DbStatement> ScoreRowUpdates(const ScoreValueRows& rows, const QString& assignments, const QString& join,
+                                   const DbStatement& condition, int batch = 500);
+
+// Runs the statements together (DbRunBatch). When not all ran, *error
+// receives why: the reason a statement was refused unsent, or the server's
+// text of the one that failed, read before anything else is sent (a
+// rollback would clear it).
+DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error);
 
 // Runs one statement on the session connection; false with the server's
 // text in *error (when given) when it is refused. A statement refused before

@@ -2,7 +2,7 @@
 
 #include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
-#include "common/db/db_transaction.h"
+#include "common/db/db_batch.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
@@ -17,15 +17,6 @@ DbStatement eventCondition(const QString& cat, const QString& event, const QStri
 {
     const QString p = table.isEmpty() ? QString() : table + QLatin1Char('.');
     return DbStatement(p + QStringLiteral("lbdm=? and ") + p + QStringLiteral("mxxm=?")).text(cat).text(event);
-}
-
-// Runs one statement of a transaction; on failure keeps the server's error.
-bool step(DbConn* c, const DbStatement& statement, QString* error)
-{
-    if (DbRun(c, statement))
-        return true;
-    *error = statement.ok() ? DbLastError(c) : statement.error();
-    return false;
 }
 
 }
@@ -91,38 +82,26 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                                           "wlh_cjb.ttmch=t.sp where wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm and ")
                          + joinedWhere + QStringLiteral(" and wlh_cjb.ttpm>0");
 
+    // One round trip: the transaction's statements and its commit together;
+    // the count of complete teams is read between the marks and the sums.
     // Run again from its start when it conflicts with another transaction
     // over the score rows.
+    const QList<DbStatement> statements{
+        DbStatement("start transaction"), reset, mark,
+        QStringLiteral("select count(*) from (") + completeTeams + QStringLiteral(") complete_teams"), sums,
+        DbStatement("commit")};
     DbRetryOnLockConflict(c, [&] {
         result = TeamTotalsResult{};
-        DbTransaction tx(c);
-        if (!tx.begun()) {
+        DbBatchTransaction tx{c};
+        DbBatch b = RunScoreBatch(c, statements, &result.error);
+        tx.begunBy(b);
+        if (!b.allRan()) {
             result.ok = false;
-            result.error = DbLastError(c);
             return false;
         }
-        bool ok = step(c, reset, &result.error) && step(c, mark, &result.error);
-        if (ok) {
-            const DbRows r = DbSelect(c, QStringLiteral("select count(*) from (") + completeTeams
-                                             + QStringLiteral(") complete_teams"));
-            if (r) {
-                result.teams = r.toInt(QStringLiteral("count(*)"));
-            } else {
-                ok = false;
-                result.error = DbLastError(c);
-            }
-        }
-        ok = ok && step(c, sums, &result.error);
-        if (ok && !tx.commit()) {
-            ok = false;
-            result.error = DbLastError(c);
-        }
-        if (!ok) {
-            tx.rollback();
-            result.ok = false;
-            result.teams = 0;
-        }
-        return ok;
+        tx.open = false;
+        result.teams = b.rows(3).toInt(QStringLiteral("count(*)"));
+        return true;
     });
     return result;
 }
@@ -147,40 +126,30 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
     TeamRankingResult result;
     DbConn* c = Session::DbConnection;
     const DbStatement where = eventCondition(cat, event);
-
-    DbRows r = DbSelect(c, QStringLiteral("select count(*) from wlh_cjb where ") + where
-                               + QStringLiteral(" and ttmch<>0"));
-    if (!r) {
-        result.ok = false;
-        result.error = DbLastError(c);
-        return result;
-    }
-    result.teamRows = r.toInt(QStringLiteral("count(*)"));
-    if (result.teamRows == 0)
-        return result;
+    // The rows with a team sum, and in the transaction each unit team once
+    // per group, smallest sum of places first (equal sums take consecutive
+    // places), in one round trip; the places with the commit in a second.
+    const QList<DbStatement> reads{
+        QStringLiteral("select count(*) from wlh_cjb where ") + where + QStringLiteral(" and ttmch<>0"),
+        DbStatement("start transaction"),
+        QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
+            + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm order by zb,sum_places,yhm")};
 
     // Run again from its start when it conflicts with another transaction
     // over the score rows.
-    const int teamRows = result.teamRows;
     DbRetryOnLockConflict(c, [&] {
         result = TeamRankingResult{};
-        result.teamRows = teamRows;
-        DbTransaction tx(c);
-        if (!tx.begun()) {
+        DbBatchTransaction tx{c};
+        DbBatch head = RunScoreBatch(c, reads, &result.error);
+        tx.begunBy(head, 1);
+        if (!head.allRan()) {
             result.ok = false;
-            result.error = DbLastError(c);
             return false;
         }
-        // Each unit team once per group, smallest sum of places first; equal sums
-        // take consecutive places.
-        r = DbSelect(c, QStringLiteral("select zb,yhm,min(ttmch) as sum_places from wlh_cjb where ") + where
-                            + QStringLiteral(" and ttmch<>0 and zb is not null group by zb,yhm "
-                                             "order by zb,sum_places,yhm"));
-        if (!r) {
-            result.ok = false;
-            result.error = DbLastError(c);
-            return false;
-        }
+        result.teamRows = head.rows(0).toInt(QStringLiteral("count(*)"));
+        if (result.teamRows == 0)
+            return true;
+        DbRows& r = head.rows(2);
         struct Team { QString zb, yhm; };
         QList<QList<Team>> groups;
         QString currentGroup;
@@ -203,16 +172,16 @@ TeamRankingResult RankEventTeams(const QString& cat, const QString& event)
                 writes.rows << QVariantList{g[i - 1].zb.toLongLong(), g[i - 1].yhm, i, AwardName(award), award};
             }
         }
-        if (!UpdateScoreRowsFrom(c, writes,
-                                 QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
-                                 QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
-                                 eventCondition(cat, event, QStringLiteral("wlh_cjb"))
-                                     + QStringLiteral(" and wlh_cjb.ttmch<>0"))
-            || !tx.commit()) {
+        QList<DbStatement> tail = ScoreRowUpdates(
+            writes, QStringLiteral("wlh_cjb.ttmc=t.ttmc,wlh_cjb.ttjj=t.ttjj,wlh_cjb.ttjjh=t.ttjjh"),
+            QStringLiteral("wlh_cjb.zb=t.zb and wlh_cjb.yhm=t.yhm"),
+            eventCondition(cat, event, QStringLiteral("wlh_cjb")) + QStringLiteral(" and wlh_cjb.ttmch<>0"));
+        tail << DbStatement("commit");
+        if (!RunScoreBatch(c, tail, &result.error).allRan()) {
             result.ok = false;
-            result.error = DbLastError(c);
             return false;
         }
+        tx.open = false;
         result.updated = int(writes.rows.size());
         return true;
     });

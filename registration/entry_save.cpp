@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <QStringEncoder>
+#include <optional>
 
 QString RemoveSpaces(const QString& text)
 {
@@ -133,27 +134,49 @@ DbStatement LockCategoryStatement(const QString& categoryCode)
     return DbStatement("select lbdm from wlh_mxlb where lbdm=? for update").text(categoryCode);
 }
 
-// Whether the modify would renumber an athlete who has score rows, or drop
-// an event of his that has one. A failed count refuses too: the change can
-// then not be shown to be safe.
-bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
+// The score rows a modify would leave without their entry: all of the
+// athlete's when it renumbers him (score rows are found by his number), else
+// those of the events it drops. None to count (nullopt) when it does neither.
+// `locking`: a read of the rows as committed, inside the write's
+// transaction, over the primary key's range of these rows only (on the event
+// index the server would lock the whole event's scores), so that a score
+// being stored for them is waited for and no new one comes in before the
+// commit.
+std::optional<DbStatement> ScoresAtRisk(const EntryDialogContext& cx, const EntryDialogState& st,
+                                        const QString& loadedNumber, const QString& key, bool locking)
 {
     QStringList dropped;
     for (const EntryEventRow& row : st.Rows)
         if (!row.LoadedSelection.isEmpty() && row.CurrentSelection.isEmpty())
             dropped << row.LoadedSelection;
-    const bool renumbered = st.CurrentNumber != st.LoadedNumber;
+    const bool renumbered = st.CurrentNumber != loadedNumber;
     if (!renumbered && dropped.isEmpty())
-        return false;
-    DbStatement count("select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
-    count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(st.AthleteKey);
+        return std::nullopt;
+    DbStatement count(locking ? "select count(*) from wlh_cjb force index (primary) where yhm=? and lbdm=? and sfzh=?"
+                              : "select count(*) from wlh_cjb where yhm=? and lbdm=? and sfzh=?");
+    count.text(cx.EntryAccount).text(cx.SelectedCategoryCode).text(key);
     if (!renumbered) {
         count += " and mxxm in (" + QStringList(dropped.size(), QStringLiteral("?")).join(QLatin1Char(',')) + ")";
         for (const QString& code : dropped)
             count.text(code);
     }
-    const DbRows rows = DbSelect(Session::DbConnection, count);
-    return !rows || rows.textAt(0).toInt() > 0;
+    if (locking)
+        count += QStringLiteral(" lock in share mode");
+    return count;
+}
+
+// The count's answer: true when the change is refused. A failed count
+// refuses too: the change can then not be shown to be safe.
+bool ScoresFound(const DbRows& rows) { return !rows || rows.textAt(0).toInt() > 0; }
+
+const QString kScoresExist = QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+
+// Whether the modify would renumber an athlete who has score rows, or drop
+// an event of his that has one: the dialog's check, before any write.
+bool ScoresBlockChange(const EntryDialogContext& cx, const EntryDialogState& st)
+{
+    const std::optional<DbStatement> count = ScoresAtRisk(cx, st, st.LoadedNumber, st.AthleteKey, false);
+    return count && ScoresFound(DbSelect(Session::DbConnection, *count));
 }
 
 QString EventLimitMessage(int maxEvents)
@@ -161,13 +184,16 @@ QString EventLimitMessage(int maxEvents)
     return QStringLiteral("该模型类别最多可参加") + QString::number(maxEvents) + QStringLiteral("个项目！");
 }
 
-// One new event row of an athlete.
+// One new event row of an athlete who has rows already: it takes his
+// sequence number from them (0 when none is left), read by the statement
+// itself so that it can travel in the batch that locks them.
 DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, const QString& sex,
                            const QString& number, const QString& member, const QString& event,
-                           const QString& remark, const QString& sameGroup, const QString& coach, int sequence)
+                           const QString& remark, const QString& sameGroup, const QString& coach)
 {
     return DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
-                       "values (?,?,?,?,?,?,?,?,?,?,?,?)")
+                       "select ?,?,?,?,?,?,?,?,?,?,?,coalesce(max(user3),0) from wlh_xsbm "
+                       "where yhm=? and lbdm=? and sfzh=?")
         .text(cx.EntryAccount)
         .text(name)
         .text(sex)
@@ -179,7 +205,9 @@ DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, co
         .text(remark)
         .text(sameGroup)
         .text(coach)
-        .integer(sequence);
+        .text(cx.EntryAccount)
+        .text(cx.SelectedCategoryCode)
+        .text(number);
 }
 
 // What refuses an add under the category's lock.
@@ -396,38 +424,27 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     return true;
 }
 
-bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
-                 QString* refusal, bool syncMembers)
+// The athlete's entry rows, locked for the modify. A score upload locks the
+// entry rows it stores scores for (in share mode) before it inserts them, so
+// the two queue here: an upload that came first has committed its scores
+// when the modify counts them, and one that comes later finds the entries as
+// the modify left them. The primary key keeps the lock to this athlete's rows.
+DbStatement LockAthleteEntries(const QString& account, const QString& category, const QString& number)
 {
-    DbConn* c = Session::DbConnection;
+    return DbStatement("select user3 from wlh_xsbm force index (primary) where yhm=? and lbdm=? and sfzh=? for update")
+        .text(account)
+        .text(category)
+        .text(number);
+}
+
+// The modify's writes, in order: the athlete's own columns on all his rows
+// (the renumbering among them), then his new events, then the dropped ones
+// and the changed remarks. New rows come before any delete: they take his
+// sequence number from the rows he has.
+QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogState& st)
+{
     const QString& account = cx.EntryAccount;
     const QString& category = cx.SelectedCategoryCode;
-    // A new number must still be free when the rows take it: it is read once
-    // the category's lock is held. New event rows take the athlete's
-    // sequence, found by the number as loaded.
-    const bool renumbered = st.CurrentNumber != st.AthleteKey;
-    QList<DbStatement> reads{DbStatement("start transaction")};
-    if (renumbered)
-        reads << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
-    reads << DbStatement("select distinct user3 from wlh_xsbm where sfzh=? and lbdm=? and yhm=?")
-                 .text(st.AthleteKey)
-                 .text(category)
-                 .text(account);
-    DbBatchTransaction tx{c};
-    DbBatch head = DbRunBatch(c, reads);
-    tx.begunBy(head);
-    if (!head.allRan())
-        return false;
-    if (renumbered) {
-        if (head.rows(1).isEmpty())
-            return false;
-        if (head.rows(2).textAt(0).toInt() > 0) {
-            *refusal = QStringLiteral("该参赛者编号已存在！");
-            return false;
-        }
-    }
-    const int sequence = head.rows(int(reads.size()) - 1).toInt(QStringLiteral("user3"));
-
     QList<DbStatement> statements;
     statements << DbStatement("update wlh_xsbm set sfzh=?,hyh=?,xsxm=?,xb=?,fdy=? where yhm=? and lbdm=? and sfzh=?")
                       .text(st.CurrentNumber)
@@ -439,38 +456,109 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
                       .text(category)
                       .text(st.AthleteKey);
     // After the renumbering the athlete's rows are found by the new number.
-    const QString key = st.CurrentNumber;
+    const QString& key = st.CurrentNumber;
+    QList<DbStatement> later;
     for (const EntryEventRow& row : st.Rows) {
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
             statements << InsertEntryRow(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
-                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach, sequence);
+                                         row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach);
         } else if (!L.isEmpty() && C.isEmpty()) {
-            statements << DbStatement("delete from wlh_xsbm where yhm=? and sfzh=? and lbdm=? and mxxm=?")
-                              .text(account)
-                              .text(key)
-                              .text(category)
-                              .text(L);
+            later << DbStatement("delete from wlh_xsbm where yhm=? and sfzh=? and lbdm=? and mxxm=?")
+                         .text(account)
+                         .text(key)
+                         .text(category)
+                         .text(L);
         } else if (!L.isEmpty() && L == C
                    && (row.CurrentRemark != row.LoadedRemark
                        || row.CurrentSameGroup != row.LoadedSameGroup)) {
-            statements << DbStatement("update wlh_xsbm set xmpl=?,tzbz=? where yhm=? and lbdm=? and mxxm=? and sfzh=?")
-                              .text(row.CurrentRemark)
-                              .text(row.CurrentSameGroup)
-                              .text(account)
-                              .text(category)
-                              .text(C)
-                              .text(key);
+            later << DbStatement("update wlh_xsbm set xmpl=?,tzbz=? where yhm=? and lbdm=? and mxxm=? and sfzh=?")
+                         .text(row.CurrentRemark)
+                         .text(row.CurrentSameGroup)
+                         .text(account)
+                         .text(category)
+                         .text(C)
+                         .text(key);
         }
     }
     // All of them and the team's head counts, or none: together, in order.
-    statements << TeamCountsUpdate(account, category) << AfterSaveRead(cx);
-    DbBatch writes = DbRunBatch(c, statements);
-    bool syncNeeded = true;
-    if (!WritesRan(writes, saved, &syncNeeded) || !CommitSave(cx, tx, syncMembers && syncNeeded))
+    statements << later << TeamCountsUpdate(account, category) << AfterSaveRead(cx);
+    return statements;
+}
+
+// One round trip before the commit, as an add's: with `rules` the category's
+// additional restrictions first, then the transaction's locking reads (the
+// category and whether the new number is free when the athlete is
+// renumbered, his entry rows, and the score rows a renumbering or a dropped
+// event would leave without their entry) and the writes behind them. What
+// the reads find is judged afterwards, in the dialog's order (the number,
+// the scores, the restrictions); a refusal rolls the writes back.
+// `rulesAlone`: the rules cannot run beside the other statements, so each
+// runs alone once the locking reads have passed, and the writes follow in a
+// round trip of their own.
+bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* saved,
+                 QString* refusal, bool syncMembers, const QList<RestrictionRule>& rules, bool rulesAlone = false)
+{
+    DbConn* c = Session::DbConnection;
+    const QString& category = cx.SelectedCategoryCode;
+    const bool renumbered = st.CurrentNumber != st.AthleteKey;
+    QList<DbStatement> batch;
+    const bool rulesInBatch = !rules.isEmpty() && !rulesAlone;
+    if (rulesInBatch)
+        batch << AllRestrictionsStatement(PendingEntries(cx, st), rules);
+    const int begin = int(batch.size());
+    batch << DbStatement("start transaction");
+    const int lockAt = int(batch.size());
+    if (renumbered)
+        batch << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
+    batch << LockAthleteEntries(cx.EntryAccount, category, st.AthleteKey);
+    const int scoresAt = int(batch.size());
+    const std::optional<DbStatement> scores = ScoresAtRisk(cx, st, st.AthleteKey, st.AthleteKey, true);
+    if (scores)
+        batch << *scores;
+    const int readsEnd = int(batch.size());
+    const bool writesInBatch = rules.isEmpty() || rulesInBatch;
+    if (writesInBatch)
+        batch << ModifyWrites(cx, st);
+    DbBatchTransaction tx{c};
+    DbBatch b = DbRunBatch(c, batch);
+    tx.begunBy(b, begin);
+    if (rulesInBatch && !b.hasRun(0) && !b.lost())
+        return WriteModify(cx, st, saved, refusal, syncMembers, rules, true);
+    // Another session may have saved since the dialog's checks ran.
+    if (!b.hasRun(readsEnd - 1))
         return false;
-    st.AthleteKey = key;
+    if (renumbered) {
+        if (b.rows(lockAt).isEmpty())
+            return false;
+        if (b.rows(lockAt + 1).textAt(0).toInt() > 0) {
+            *refusal = QStringLiteral("该参赛者编号已存在！");
+            return false;
+        }
+    }
+    if (scores && ScoresFound(b.rows(scoresAt))) {
+        *refusal = kScoresExist;
+        return false;
+    }
+    if (rulesInBatch)
+        *refusal = RestrictionRefusal(b.rows(0), rules);
+    else if (!rules.isEmpty())
+        *refusal = RestrictionMessage(cx, st, rules);
+    if (!refusal->isEmpty())
+        return false;
+    bool syncNeeded = true;
+    if (writesInBatch) {
+        if (!WritesRan(b, saved, &syncNeeded))
+            return false;
+    } else {
+        DbBatch writes = DbRunBatch(c, ModifyWrites(cx, st));
+        if (!WritesRan(writes, saved, &syncNeeded))
+            return false;
+    }
+    if (!CommitSave(cx, tx, syncMembers && syncNeeded))
+        return false;
+    st.AthleteKey = st.CurrentNumber;
 
     saved->EntryDialogMode = cx.EntryDialogMode;
     saved->GridRow = cx.GridRow;
@@ -524,9 +612,11 @@ namespace {
 
 // The checks of CheckAthleteEntry before the category's additional
 // restrictions; `rules` receives those restrictions when the mode checks
-// them (registering), to be run after these checks pass.
+// them (registering), to be run after these checks pass. Without
+// `countScores` a modify's score rows are left to the write, which counts
+// them under its locks.
 QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear,
-                              QList<RestrictionRule>* rules)
+                              QList<RestrictionRule>* rules, bool countScores)
 {
     const int mode = cx.EntryDialogMode;
     const bool add = IsAddMode(mode);
@@ -577,8 +667,8 @@ QString CheckUpToRestrictions(const EntryDialogContext& cx, const EntryDialogSta
             return taken;
         // Score rows are found by the athlete's number and event: renumbering
         // the athlete or dropping a scored event would leave them without entry.
-        if (ScoresBlockChange(cx, st))
-            return QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!");
+        if (countScores && ScoresBlockChange(cx, st))
+            return kScoresExist;
     }
 
     if (registering)
@@ -600,7 +690,7 @@ QString RestrictionMessage(const EntryDialogContext& cx, const EntryDialogState&
 QString CheckAthleteEntry(const EntryDialogContext& cx, const EntryDialogState& st, int currentYear)
 {
     QList<RestrictionRule> rules;
-    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules);
+    const QString refusal = CheckUpToRestrictions(cx, st, currentYear, &rules, true);
     return refusal.isEmpty() ? RestrictionMessage(cx, st, rules) : refusal;
 }
 
@@ -627,7 +717,7 @@ bool WriteEntry(const EntryDialogContext& context, EntryDialogState& state, Save
         why->clear();
         if (IsAddMode(context.EntryDialogMode))
             return WriteAdd(context, state, out, why, syncMembers, rules);
-        return WriteModify(context, state, out, why, syncMembers);
+        return WriteModify(context, state, out, why, syncMembers, rules);
     });
 }
 
@@ -646,13 +736,10 @@ bool SaveAthleteEntry(const EntryDialogContext& context, EntryDialogState& state
     if (!IsAddMode(mode) && !IsModifyMode(mode))
         return false;
     QList<RestrictionRule> rules;
-    QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules);
-    // An add counts the restrictions in the round trip of its writes (they
-    // are rolled back when one refuses); a modify checks them first.
-    if (refusal.isEmpty() && !IsAddMode(mode)) {
-        refusal = RestrictionMessage(context, state, rules);
-        rules.clear();
-    }
+    // The restrictions are counted in the round trip that begins the
+    // writes' transaction (rolled back when one refuses); a modify's score
+    // rows are counted there too, under the transaction's locks.
+    const QString refusal = CheckUpToRestrictions(context, state, currentYear, &rules, false);
     if (!refusal.isEmpty()) {
         Dialogs::Message(refusal);
         return false;

@@ -43,8 +43,10 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
 // transaction, with the category locked against other saves: the new
 // participant number is still free in the category, and (add modes) the unit
 // is below the category's athlete limit; its next sequence number is read
-// there too. When one of them refuses the save, `refusal` receives the
-// message the dialog's own checks would give.
+// there too. A modify that renumbers the athlete or drops an event of his
+// counts there, with his entry rows locked, the score rows it would leave
+// without their entry. When one of them refuses the save, `refusal` receives
+// the message the dialog's own checks would give.
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
                        SavedAthlete* saved = nullptr, QString* refusal = nullptr);
 

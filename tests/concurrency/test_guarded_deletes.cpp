@@ -183,6 +183,62 @@ private slots:
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("2"));
     }
 
+    // A score uploaded for athlete A1's event E2, not yet committed when a
+    // modify that renumbers him or drops E2 begins: the modify waits on his
+    // entry rows, counts the score once it is committed, and is refused with
+    // the delete's message; the entries stay as they were, with their score.
+    void athleteModifyWaitsForAScoreUpload_data()
+    {
+        QTest::addColumn<QString>("number");   // the number typed in the dialog
+        QTest::addColumn<bool>("dropE2");
+        QTest::newRow("renumbered") << "A9" << false;
+        QTest::newRow("scored event dropped") << "A1" << true;
+    }
+    void athleteModifyWaitsForAScoreUpload()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, dropE2);
+        EntryDialogContext cx;
+        cx.EntryDialogMode = 2;
+        cx.EntryAccount = QStringLiteral("u1");
+        cx.SelectedCategoryCode = cx.SelectedCategoryName = QStringLiteral("C1");
+        cx.TeamGroupCode = 32;
+        Session::MaxEntriesPerCategory = 100;
+        EntryDialogState st;
+        st.AthleteKey = st.LoadedNumber = QStringLiteral("A1");
+        st.CurrentNumber = st.NumberBox = number;
+        st.CurrentName = st.NameBox = QStringLiteral("张三");
+        st.ChosenSex = QStringLiteral("男");
+        for (const QString event : {"E1", "E2"}) {
+            EntryEventRow row;
+            row.Code = row.Name = row.LoadedSelection = event;
+            row.Ticked = !(dropE2 && event == "E2");
+            row.CurrentSelection = row.Ticked ? event : QString();
+            st.Rows << row;
+        }
+
+        bool saved = true;
+        QString refusal;
+        const HeldWriteRace race = RaceAgainstHeldWrite({entryLock("A1", "E2"), scoreInsert("A1", "E2")},
+                                                        [&] { saved = WriteAthleteEntry(cx, st, nullptr, &refusal); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+        QVERIFY(!saved);
+        QCOMPARE(refusal, QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
+        QVERIFY(race.waited);
+        QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where yhm='u1' and sfzh='A1' order by mxxm"),
+                 (QStringList{"E1", "E2"}));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='A9'"), QStringLiteral("0"));
+
+        // A score of another athlete is no reason to refuse: without A1's
+        // score the same modify goes through.
+        QVERIFY(TestDb::RunScript(QStringLiteral("UPDATE wlh_cjb SET sfzh='A2',mxxm='E1';")));
+        QVERIFY(WriteAthleteEntry(cx, st, nullptr, &refusal));
+        QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where yhm='u1' and sfzh='" + number + "' order by mxxm"),
+                 dropE2 ? QStringList{"E1"} : (QStringList{"E1", "E2"}));
+        QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+    }
+
     // An athlete save of the unit holds the category's lock and has written
     // its entry when the team record's 删除 counts the entries: the delete
     // waits, sees the entry, and keeps the record.

@@ -248,34 +248,52 @@ private slots:
         QVERIFY(!TempTableExists());
     }
 
-    // An add counts the restrictions in the round trip of its writes: a rule
-    // that refuses shows its message and leaves nothing written; a rule that
-    // only runs alone still refuses; an allowed add is saved.
-    void addSaveCountsTheRestrictionsWithItsWrites_data()
+    // A save counts the restrictions in the round trip that begins its
+    // writes' transaction: a rule that refuses shows its message and leaves
+    // nothing written; a rule that only runs alone still refuses; an allowed
+    // save is stored. The modify drops its stored event B1 (the score guard's
+    // count goes in the same round trip) and ticks the events.
+    void saveCountsTheRestrictionsWithItsWrites_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("maxTrips");   // 0: not counted
-        QTest::newRow("refuses") << kBothA1A2 << QStringList{"A1", "A2"} << "限制" << 3;
-        QTest::newRow("only runs alone, refuses")
-            << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1", "A2"} << "限制" << 0;
-        QTest::newRow("only runs alone, allows") << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1"}
-                                                 << "" << 0;
-        // Checks, restrictions with the writes, commit with the member sync.
-        QTest::newRow("allows") << kBothA1A2 << QStringList{"A1"} << "" << 3;
+        // The checks, the restrictions with the transaction's locking reads
+        // and the writes, the commit with the member sync (or the rollback).
+        for (const int mode : {1, 2}) {
+            const QString m = mode == 1 ? QStringLiteral("add, ") : QStringLiteral("modify, ");
+            QTest::newRow(qPrintable(m + "refuses")) << mode << kBothA1A2 << QStringList{"A1", "A2"} << "限制" << 3;
+            QTest::newRow(qPrintable(m + "only runs alone, refuses"))
+                << mode << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1", "A2"} << "限制" << 0;
+            QTest::newRow(qPrintable(m + "only runs alone, allows"))
+                << mode << "select count(*),count(*) from bmsj_tmp" << QStringList{"A1"} << "" << 0;
+            QTest::newRow(qPrintable(m + "allows")) << mode << kBothA1A2 << QStringList{"A1"} << "" << 3;
+        }
     }
-    void addSaveCountsTheRestrictionsWithItsWrites()
+    void saveCountsTheRestrictionsWithItsWrites()
     {
+        QFETCH(int, mode);
         QFETCH(QString, rule);
         QFETCH(QStringList, events);
         QFETCH(QString, message);
         QFETCH(int, maxTrips);
+        const bool add = mode == 1;
+        if (!add)
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+                "('u1','李四','男','P2','110101201001011234',32,'C1','B1',0);")));
         AddRule(1, rule, 1, "限制");
-        Opener op(1, "C1", AviationColumns());
+        Opener op(mode, "C1", AviationColumns());
+        if (!add)
+            op.Choose(op.AddAthleteRow("P2", "李四"));
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        Type(d, "P2", "李四", MemberNumberAged(14));
+        if (add)
+            Type(d, "P2", "李四", MemberNumberAged(14));
+        else
+            SetEvent(d, "B1", false);
         for (const QString& e : events)
             SetEvent(d, e, true, e == "A1" ? "72MHz" : "", e == "A2" ? "王五" : "");
         ScopedResponder answers;
@@ -284,11 +302,42 @@ private slots:
         QCOMPARE(SaveAthleteEntry(op.ctx, state, QDate::currentDate().year()), message.isEmpty());
         if (maxTrips > 0)
             QVERIFY(DbRoundTripCount() - trips <= quint64(maxTrips));
-        QCOMPARE(answers->messages(), QStringList{message.isEmpty() ? QStringLiteral("报名成功") : message});
-        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where sfzh='P2'"),
-                 QString::number(message.isEmpty() ? events.size() : 0));
+        const QString saved = add ? QStringLiteral("报名成功") : QStringLiteral("修改成功");
+        QCOMPARE(answers->messages(), QStringList{message.isEmpty() ? saved : message});
+        const QStringList stored = message.isEmpty() ? events : (add ? QStringList{} : QStringList{"B1"});
+        QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where sfzh='P2' order by mxxm"), stored);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb"), message.isEmpty() ? "1" : "0");
         QVERIFY(!TempTableExists());
+    }
+
+    // A modify that would drop a scored event is refused for the scores
+    // before any restriction is looked at, whether the rules run together
+    // with the transaction's reads or each alone.
+    void modifyScoresComeBeforeTheRestrictions_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("rules together") << "select count(*) from bmsj_tmp";
+        QTest::newRow("each rule alone") << "select count(*),count(*) from bmsj_tmp";
+    }
+    void modifyScoresComeBeforeTheRestrictions()
+    {
+        QFETCH(QString, rule);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+            "('u1','李四','男','P2','110101201001011234',32,'C1','B1',0);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1) VALUES ('u1','C1','P2','B1','李四','男',32,80);")));
+        AddRule(1, rule, 0, "限制");
+        Opener op(2, "C1", AviationColumns());
+        op.Choose(op.AddAthleteRow("P2", "李四"));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        SetEvent(d, "B1", false);
+        SetEvent(d, "A1", true, "72MHz");
+        ScopedResponder answers;
+        EntryDialogState state = d.CollectEntryState();
+        QVERIFY(!SaveAthleteEntry(op.ctx, state, QDate::currentDate().year()));
+        QCOMPARE(answers->messages(), QStringList{"此运动员报名信息中已存在成绩数据,不得删除!"});
+        QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where sfzh='P2'"), QStringList{"B1"});
     }
 
     void restrictionComesAfterTheOtherChecks()

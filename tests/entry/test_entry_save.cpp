@@ -401,7 +401,12 @@ private slots:
         SetEvent(d, "A1", true, "80MHz");
         SetEvent(d, "A2", false);
         SetEvent(d, "A3", true, "新");
+        // The checks; the locking reads (the category, the number, the
+        // athlete's entries and his scores) with the writes; the commit with
+        // the member sync.
+        const auto trips = DbRoundTripCount();
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
         QCOMPARE(answers->messages(), QStringList{"修改成功"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
 
@@ -414,6 +419,25 @@ private slots:
         QCOMPARE(op.Cell(0, 1) + "|" + op.Cell(0, 2) + "|" + op.Cell(0, 3), QStringLiteral("P05|王小芳|男"));
         QCOMPARE(op.EventCells(0), QStringLiteral("√|80MHz|||√|新||"));
         QCOMPARE(op.count.text(), QStringLiteral("2人（共3项）"));
+    }
+
+    // Every stored event swapped for a new one: the new row keeps the
+    // athlete's sequence number although the rows it was read from go in the
+    // same save.
+    void modifySwappingEveryEventKeepsTheSequence()
+    {
+        ScopedResponder answers;
+        Opener op(2, "C1", AviationColumns());
+        op.Choose(ListP01(op));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        SetEvent(d, "A1", false);
+        SetEvent(d, "A2", false);
+        SetEvent(d, "A3", true, "新");
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{"修改成功"});
+        QCOMPARE(StoredEntries("u1", "C1", "P01"),
+                 QStringList{"A3|王芳|女|110101201001011234|新||李老师|5"});
     }
 
     void failedWriteIsReportedAndNothingIsHalfSaved_data()

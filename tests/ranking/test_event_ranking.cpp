@@ -76,7 +76,10 @@ private slots:
     {
         QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj14=5 WHERE mxxm='E2';"));
         QString error;
+        const auto trips = DbRoundTripCount();
         QVERIFY(ComputeEventCompositeScores("K", "E2", &error));
+        // The formulas read; the update in its transaction, with the commit.
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
         // cj11 = cj1 + cj2; cj12 = the new cj11 - 2 x cj2; cj13, cj14 untouched.
         QCOMPARE(TestDb::Rows("select concat(sfzh,' ',cj11,' ',cj12,' ',cj13,' ',cj14) from wlh_cjb "
                               "where mxxm='E2' order by sfzh"),

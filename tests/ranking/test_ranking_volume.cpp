@@ -1,5 +1,6 @@
 // A full-size event: 2,000 score rows of 100 units ranked per school, and
-// their teams, in a bounded number of statements (no round trip per row).
+// their teams, in a bounded number of statements and round trips (no round
+// trip per row, the reads together and the writes together).
 #include "common/db/session.h"
 #include "ranking/event_ranking.h"
 #include "ranking/team_ranking.h"
@@ -37,8 +38,11 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         std::uint64_t before = DbStatementCount();
+        std::uint64_t trips = DbRoundTripCount();
         const EventRankingResult r = RankEventEntries("V", "V1", "cj11 desc", 3, 1);
         const std::uint64_t rankingStatements = DbStatementCount() - before;
+        // The definition and the rows in ranking order; the places with the commit.
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
         const qint64 rankingMs = timer.restart();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.updated, 2000);
@@ -50,8 +54,14 @@ private slots:
                  TestDb::Scalar("select count(*) from (select distinct yhm,zb,xb from wlh_cjb where pm=1) p"));
 
         before = DbStatementCount();
+        trips = DbRoundTripCount();
         const TeamTotalsResult t = ComputeTeamTotals("V", "V1", 0, 2, 2, "cj11 desc");
+        // The team totals' whole transaction in one round trip.
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        trips = DbRoundTripCount();
         const TeamRankingResult tr = RankEventTeams("V", "V1");
+        // The teams read; their places written with the commit.
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
         const std::uint64_t teamStatements = DbStatementCount() - before;
         const qint64 teamMs = timer.elapsed();
         QVERIFY(t.ok && tr.ok);
