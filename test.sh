@@ -10,7 +10,9 @@ bash scripts/install-deps.sh
 
 # ORVANTA_SANITIZE=1 builds into build-sanitize with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole suite there: a memory fault,
-# a leak of ours or undefined behaviour fails the test it happens in.
+# a leak of ours or undefined behaviour fails the test it happens in. The
+# tests that start Qt WebEngine are checked a little less, for the engine's
+# own faults (orvanta_starts_web_engine in tests/CMakeLists.txt, README.md).
 build=build
 sanitize=OFF
 if [ "${ORVANTA_SANITIZE:-0}" = 1 ]; then

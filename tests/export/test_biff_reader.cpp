@@ -7,6 +7,7 @@
 #include "common/export/compound_file.h"
 #include "tests/export/biff_builder.h"
 #include "tests/export/xls_tools.h"
+#include "tests/support/time_bounds.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -340,7 +341,8 @@ private slots:
     // A format far longer than any real one (crafted: thousands of letters
     // "m") neither stalls the reader nor changes what its cells are. The
     // imports read on the window's thread, so the bound is what a user would
-    // see as a frozen window; the old scan took seconds here.
+    // see as a frozen window (stretched in a sanitized build); the old scan
+    // took seconds here.
     void longFormatsReadFast_data()
     {
         QTest::addColumn<int>("letters");
@@ -369,7 +371,7 @@ private slots:
         clock.start();
         QCOMPARE(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
         const qint64 ms = clock.elapsed();
-        QVERIFY2(ms < 100, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QVERIFY2(ms < 100 * kTimeBoundScale, qPrintable(QStringLiteral("%1 ms").arg(ms)));
         QCOMPARE(int(sheet.rows.size()), cells);
         // Only "m": the month.
         for (int row : {0, cells - 1}) {
