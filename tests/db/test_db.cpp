@@ -697,6 +697,18 @@ private slots:
         }
     }
 
+    // A statement grown from pieces is read as one text when its values go
+    // in: a quote one piece opens and the next closes keeps its `?` a text.
+    void piecesReadAsOneText()
+    {
+        const DbStatement st = (DbStatement("select '") + "?'" + " as q, ? as v").text("x");
+        QVERIFY2(st.ok(), qPrintable(st.error()));
+        QCOMPARE(st.shown(), QStringLiteral("select '?' as q, 'x' as v"));
+        const DbRows r = DbSelect(Session::DbConnection, st);
+        QCOMPARE(r.text("q") + r.text("v"), QStringLiteral("?x"));
+        QVERIFY(!(DbStatement("select '") + "?'" + " as q, ? as v").text("x").text("y").ok());
+    }
+
     // A NULL can be bound, and an empty date-time binds one: a date column
     // of the strict session takes it where it refuses ''.
     void nullsBound()
