@@ -8,20 +8,20 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)
 {
     DbBatch b;
     QList<DbRes*> results(statements.size(), nullptr);
-    b.affected_.fill(-1, statements.size());
+    b.m_affected.fill(-1, statements.size());
     const bool allOk = conn && std::all_of(statements.begin(), statements.end(),
                                            [](const DbStatement& st) { return st.ok(); });
     if (allOk) {
         QStringList texts;
         for (const DbStatement& st : statements)
             texts << st.sql(conn);
-        b.ran_ = DbExecuteBatch(conn, texts, &results, &b.affected_);
+        b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected);
         const DbTrouble trouble = DbLastTrouble(conn);
-        b.lost_ = trouble == DbTrouble::Lost || trouble == DbTrouble::Unreachable;
+        b.m_lost = trouble == DbTrouble::Lost || trouble == DbTrouble::Unreachable;
     }
-    b.rows_.reserve(size_t(statements.size()));
+    b.m_rows.reserve(size_t(statements.size()));
     for (DbRes* r : results)
-        b.rows_.emplace_back(r);
+        b.m_rows.emplace_back(r);
     return b;
 }
 

@@ -21,24 +21,24 @@
 class DbBatch {
 public:
     // How many statements the server ran, from the first on.
-    int ran() const { return ran_; }
-    int size() const { return int(rows_.size()); }
-    bool allRan() const { return ran_ == size() && size() > 0; }
-    bool hasRun(int i) const { return i >= 0 && i < ran_; }
+    int ran() const { return m_ran; }
+    int size() const { return int(m_rows.size()); }
+    bool allRan() const { return m_ran == size() && size() > 0; }
+    bool hasRun(int i) const { return i >= 0 && i < m_ran; }
     // The link broke while the batch ran (or could not be opened for it):
     // a transaction it was in is gone, and nothing more of it may run.
-    bool lost() const { return lost_; }
+    bool lost() const { return m_lost; }
     // The rows of the i-th statement (a query that ran); not ok() otherwise.
-    DbRows& rows(int i) { return rows_[size_t(i)]; }
+    DbRows& rows(int i) { return m_rows[size_t(i)]; }
     // The rows the i-th statement changed; -1 when it did not run.
-    qint64 affected(int i) const { return i >= 0 && i < affected_.size() ? affected_[i] : -1; }
+    qint64 affected(int i) const { return i >= 0 && i < m_affected.size() ? m_affected[i] : -1; }
 
 private:
     friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
-    std::vector<DbRows> rows_;
-    QList<qint64> affected_;
-    int ran_ = 0;
-    bool lost_ = false;
+    std::vector<DbRows> m_rows;
+    QList<qint64> m_affected;
+    int m_ran = 0;
+    bool m_lost = false;
 };
 
 // A transaction begun inside a batch: rolled back when it goes out of scope

@@ -1,50 +1,50 @@
 #include "common/db/db_rows.h"
 
-DbRows::DbRows(DbRows&& other) noexcept : res_(other.res_), started_(other.started_)
+DbRows::DbRows(DbRows&& other) noexcept : m_res(other.m_res), m_started(other.m_started)
 {
-    other.res_ = nullptr;
+    other.m_res = nullptr;
 }
 
 DbRows& DbRows::operator=(DbRows&& other) noexcept
 {
     if (this != &other) {
-        DbFreeResult(res_);
-        res_ = other.res_;
-        started_ = other.started_;
-        other.res_ = nullptr;
+        DbFreeResult(m_res);
+        m_res = other.m_res;
+        m_started = other.m_started;
+        other.m_res = nullptr;
     }
     return *this;
 }
 
-DbRows::~DbRows() { DbFreeResult(res_); }
+DbRows::~DbRows() { DbFreeResult(m_res); }
 
 bool DbRows::next()
 {
-    if (!res_)
+    if (!m_res)
         return false;
-    if (!started_) {
-        started_ = true;
-        return DbSeekRow(res_, 0);
+    if (!m_started) {
+        m_started = true;
+        return DbSeekRow(m_res, 0);
     }
-    return DbNextRow(res_);
+    return DbNextRow(m_res);
 }
 
 bool DbRows::seek(qint64 row)
 {
-    started_ = true;
-    return DbSeekRow(res_, row);
+    m_started = true;
+    return DbSeekRow(m_res, row);
 }
 
-QString DbRows::text(const QString& name) const { return DbText(res_, name); }
+QString DbRows::text(const QString& name) const { return DbText(m_res, name); }
 
-QString DbRows::textAt(int index) const { return DbTextAt(res_, index); }
+QString DbRows::textAt(int index) const { return DbTextAt(m_res, index); }
 
-int DbRows::toInt(const QString& name) const { return DbInt(res_, name); }
+int DbRows::toInt(const QString& name) const { return DbInt(m_res, name); }
 
 qint64 DbRows::toInt64(const QString& name) const
 {
     qint64 v = 0;
-    DbReadField(res_, name, v);
+    DbReadField(m_res, name, v);
     return v;
 }
 
@@ -55,13 +55,13 @@ double DbRows::toDouble(const QString& name) const
     return ok ? v : 0.0;
 }
 
-float DbRows::toFloat(const QString& name) const { return DbFloat(res_, name); }
+float DbRows::toFloat(const QString& name) const { return DbFloat(m_res, name); }
 
-QDateTime DbRows::toDateTime(const QString& name) const { return DbDateTime(res_, name); }
+QDateTime DbRows::toDateTime(const QString& name) const { return DbDateTime(m_res, name); }
 
 DbRes* DbRows::release()
 {
-    DbRes* r = res_;
-    res_ = nullptr;
+    DbRes* r = m_res;
+    m_res = nullptr;
     return r;
 }

@@ -11,15 +11,15 @@ QList<qsizetype> placeholderPositions(const QString& sql) { return DbScanSql(sql
 }
 
 DbStatement::DbStatement(const QString& sql, int)
-    : sql_(sql), placeholders_(int(placeholderPositions(sql).size()))
+    : m_sql(sql), m_placeholders(int(placeholderPositions(sql).size()))
 {
 }
 
 bool DbIdentifier::ok() const
 {
-    if (name_.isEmpty())
+    if (m_name.isEmpty())
         return false;
-    for (QChar ch : name_) {
+    for (QChar ch : m_name) {
         const char16_t u = ch.unicode();
         if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'))
             return false;
@@ -27,23 +27,23 @@ bool DbIdentifier::ok() const
     return true;
 }
 
-DbStatement::DbStatement(const DbIdentifier& name) : sql_(name.name())
+DbStatement::DbStatement(const DbIdentifier& name) : m_sql(name.name())
 {
     if (!name.ok())
-        refused_ = QStringLiteral("\"%1\" is no name a statement may hold").arg(name.name());
+        m_refused = QStringLiteral("\"%1\" is no name a statement may hold").arg(name.name());
 }
 
 DbStatement::DbStatement(const DbAdminSql& sql) : DbStatement(sql.text(), 0) {}
 
 DbStatement& DbStatement::text(const QString& value)
 {
-    values_.append({true, value});
+    m_values.append({true, value});
     return *this;
 }
 
 DbStatement& DbStatement::integer(qint64 value)
 {
-    values_.append({false, QString::number(value)});
+    m_values.append({false, QString::number(value)});
     return *this;
 }
 
@@ -51,10 +51,10 @@ DbStatement& DbStatement::real(double value)
 {
     bool good = false;
     const QString t = DbNumberText(QString::number(value, 'g', 17), &good);
-    if (!good && refused_.isEmpty())
-        refused_ = QStringLiteral("value %1 is not a number a real column can hold")
-                       .arg(values_.size() + 1);
-    values_.append({false, t});
+    if (!good && m_refused.isEmpty())
+        m_refused = QStringLiteral("value %1 is not a number a real column can hold")
+                       .arg(m_values.size() + 1);
+    m_values.append({false, t});
     return *this;
 }
 
@@ -62,11 +62,11 @@ DbStatement& DbStatement::number(const QString& typed, bool integerOnly)
 {
     bool good = false;
     const QString t = DbNumberText(typed, &good, integerOnly);
-    if (!good && refused_.isEmpty())
-        refused_ = QStringLiteral("value %1 (\"%2\") is not a number")
-                       .arg(values_.size() + 1)
+    if (!good && m_refused.isEmpty())
+        m_refused = QStringLiteral("value %1 (\"%2\") is not a number")
+                       .arg(m_values.size() + 1)
                        .arg(typed);
-    values_.append({false, t});
+    m_values.append({false, t});
     return *this;
 }
 
@@ -74,9 +74,9 @@ DbStatement& DbStatement::amount(const QString& typed)
 {
     bool good = false;
     const QString t = DbAmountText(typed, &good);
-    if (!good && refused_.isEmpty())
-        refused_ = QStringLiteral("value %1 (\"%2\") is not an amount").arg(values_.size() + 1).arg(typed);
-    values_.append({false, t});
+    if (!good && m_refused.isEmpty())
+        m_refused = QStringLiteral("value %1 (\"%2\") is not an amount").arg(m_values.size() + 1).arg(typed);
+    m_values.append({false, t});
     return *this;
 }
 
@@ -84,13 +84,13 @@ DbStatement& DbStatement::date(const QDateTime& value, int code)
 {
     if (!value.isValid())
         return null();
-    values_.append({true, DbDateText(value, code)});
+    m_values.append({true, DbDateText(value, code)});
     return *this;
 }
 
 DbStatement& DbStatement::null()
 {
-    values_.append({false, QStringLiteral("NULL")});
+    m_values.append({false, QStringLiteral("NULL")});
     return *this;
 }
 
@@ -98,59 +98,59 @@ DbStatement& DbStatement::operator+=(const DbStatement& piece)
 {
     // The piece's values follow those already bound: a placeholder of this
     // statement still waiting for its value would take one of the piece's.
-    if (refused_.isEmpty() && !piece.values_.isEmpty() && values_.size() != placeholders_)
-        refused_ = QStringLiteral("a piece was joined while %1 of %2 placeholders had a value")
-                       .arg(values_.size())
-                       .arg(placeholders_);
-    if (refused_.isEmpty())
-        refused_ = piece.refused_;
-    sql_ += piece.sql_;
-    values_ += piece.values_;
+    if (m_refused.isEmpty() && !piece.m_values.isEmpty() && m_values.size() != m_placeholders)
+        m_refused = QStringLiteral("a piece was joined while %1 of %2 placeholders had a value")
+                       .arg(m_values.size())
+                       .arg(m_placeholders);
+    if (m_refused.isEmpty())
+        m_refused = piece.m_refused;
+    m_sql += piece.m_sql;
+    m_values += piece.m_values;
     // Counted piece by piece: a statement grown from many pieces is not read
     // again at each one. The whole text is read once more when it is written
     // out (error(), sql()), so a piece that opened a quote or a comment the
     // next one closes cannot misplace a value.
-    placeholders_ += piece.placeholders_;
+    m_placeholders += piece.m_placeholders;
     return *this;
 }
 
 
 bool DbStatement::operator==(const DbStatement& other) const
 {
-    return sql_ == other.sql_ && values_ == other.values_ && refused_ == other.refused_;
+    return m_sql == other.m_sql && m_values == other.m_values && m_refused == other.m_refused;
 }
 
 bool DbStatement::ok() const { return error().isEmpty(); }
 
 QString DbStatement::error() const
 {
-    if (!refused_.isEmpty())
-        return refused_;
-    const qsizetype placeholders = placeholderPositions(sql_).size();
-    if (values_.size() != placeholders)
-        return QStringLiteral("%1 placeholders but %2 values").arg(placeholders).arg(values_.size());
+    if (!m_refused.isEmpty())
+        return m_refused;
+    const qsizetype placeholders = placeholderPositions(m_sql).size();
+    if (m_values.size() != placeholders)
+        return QStringLiteral("%1 placeholders but %2 values").arg(placeholders).arg(m_values.size());
     return QString();
 }
 
 QString DbStatement::sql(DbConn* conn) const
 {
-    const QList<qsizetype> positions = placeholderPositions(sql_);
-    if (!refused_.isEmpty() || positions.size() != values_.size())
+    const QList<qsizetype> positions = placeholderPositions(m_sql);
+    if (!m_refused.isEmpty() || positions.size() != m_values.size())
         return QString();
     QString out;
-    out.reserve(sql_.size() + values_.size() * 16);
+    out.reserve(m_sql.size() + m_values.size() * 16);
     qsizetype from = 0;
     int n = 0;
     for (qsizetype at : positions) {
-        out += QStringView(sql_).mid(from, at - from);
-        const Value& v = values_[n++];
+        out += QStringView(m_sql).mid(from, at - from);
+        const Value& v = m_values[n++];
         if (v.quoted)
             out += QLatin1Char('\'') + DbQuote(v.text, conn) + QLatin1Char('\'');
         else
             out += v.text;
         from = at + 1;
     }
-    out += QStringView(sql_).mid(from);
+    out += QStringView(m_sql).mid(from);
     return out;
 }
 

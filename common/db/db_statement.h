@@ -43,16 +43,16 @@
 // else makes every statement that holds it refused.
 class DbIdentifier {
 public:
-    explicit DbIdentifier(const QString& name) : name_(name) {}
+    explicit DbIdentifier(const QString& name) : m_name(name) {}
     template <std::size_t N>
-    DbIdentifier(const char (&name)[N]) : name_(QString::fromUtf8(name, qsizetype(N - 1)))
+    DbIdentifier(const char (&name)[N]) : m_name(QString::fromUtf8(name, qsizetype(N - 1)))
     {
     }
     bool ok() const;
-    const QString& name() const { return name_; }
+    const QString& name() const { return m_name; }
 
 private:
-    QString name_;
+    QString m_name;
 };
 
 // SQL an administrator wrote and the database holds (an entry restriction's
@@ -60,11 +60,11 @@ private:
 // SQL page: it runs as written, which is its job. Never a user's value.
 class DbAdminSql {
 public:
-    explicit DbAdminSql(const QString& sql) : sql_(sql) {}
-    const QString& text() const { return sql_; }
+    explicit DbAdminSql(const QString& sql) : m_sql(sql) {}
+    const QString& text() const { return m_sql; }
 
 private:
-    QString sql_;
+    QString m_sql;
 };
 
 class DbStatement {
@@ -123,7 +123,7 @@ public:
     bool operator==(const DbStatement& other) const;
 
     // Holds nothing: no text, no values.
-    bool isEmpty() const { return sql_.isEmpty() && values_.isEmpty(); }
+    bool isEmpty() const { return m_sql.isEmpty() && m_values.isEmpty(); }
 
 private:
     DbStatement(const QString& sql, int);
@@ -132,10 +132,10 @@ private:
         QString text;
         bool operator==(const Value&) const = default;
     };
-    QString sql_;
-    QList<Value> values_;
-    QString refused_;
-    int placeholders_ = 0;
+    QString m_sql;
+    QList<Value> m_values;
+    QString m_refused;
+    int m_placeholders = 0;
 };
 
 DbStatement operator+(DbStatement head, const DbStatement& piece);

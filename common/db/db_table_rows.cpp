@@ -2,10 +2,10 @@
 
 DbStatement& DbAssignments::next(const DbIdentifier& column)
 {
-    if (!set_.isEmpty())
-        set_ += ",";
-    set_ += column;
-    return set_;
+    if (!m_set.isEmpty())
+        m_set += ",";
+    m_set += column;
+    return m_set;
 }
 
 DbAssignments& DbAssignments::text(const DbIdentifier& column, const QString& value)

@@ -26,11 +26,11 @@ public:
     // The column set to an expression of the statement's own ("csrs=0",
     // "jfcs=jfcs+?" with its value).
     DbAssignments& expression(const DbIdentifier& column, const DbStatement& value);
-    const DbStatement& statement() const { return set_; }
+    const DbStatement& statement() const { return m_set; }
 
 private:
     DbStatement& next(const DbIdentifier& column);
-    DbStatement set_;
+    DbStatement m_set;
 };
 
 DbStatement DbInsertRowStatement(const DbIdentifier& table, const DbAssignments& assignments);

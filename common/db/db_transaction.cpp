@@ -1,23 +1,23 @@
 #include "common/db/db_transaction.h"
 
-DbTransaction::DbTransaction(DbConn* conn) : conn_(conn), open_(DbBegin(conn)) {}
+DbTransaction::DbTransaction(DbConn* conn) : m_conn(conn), m_open(DbBegin(conn)) {}
 
 DbTransaction::~DbTransaction() { rollback(); }
 
 bool DbTransaction::commit()
 {
-    if (!open_)
+    if (!m_open)
         return false;
-    if (!DbCommit(conn_))
+    if (!DbCommit(m_conn))
         return false;   // still open: rolled back by rollback() or at the end of the scope
-    open_ = false;
+    m_open = false;
     return true;
 }
 
 void DbTransaction::rollback()
 {
-    if (!open_)
+    if (!m_open)
         return;
-    open_ = false;
-    DbRollback(conn_);
+    m_open = false;
+    DbRollback(m_conn);
 }

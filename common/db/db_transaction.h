@@ -16,13 +16,13 @@ public:
     ~DbTransaction();
 
     // False when the transaction could not be started (nothing to commit).
-    bool begun() const { return open_; }
+    bool begun() const { return m_open; }
     // True when the server committed. After a failed commit the server's
     // error can still be read; the guard rolls back when it goes.
     bool commit();
     void rollback();
 
 private:
-    DbConn* conn_;
-    bool open_ = false;
+    DbConn* m_conn;
+    bool m_open = false;
 };

@@ -89,7 +89,7 @@ void LogIn(const QString& type, const QString& designatedUnit)
 
 class TestDataStats : public QObject {
     Q_OBJECT
-    QTemporaryDir tempDir_;
+    QTemporaryDir m_tempDir;
     DataStatsPage* page = nullptr;
 
     template <typename T>
@@ -120,8 +120,8 @@ private slots:
     {
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
         QVERIFY(TestDb::Create(QStringLiteral("data_stats"), {QString::fromUtf8(kFixture)}));
-        QVERIFY(tempDir_.isValid());
-        qputenv("ORVANTA_PRINT_PDF", qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path()).toUtf8());
+        QVERIFY(m_tempDir.isValid());
+        qputenv("ORVANTA_PRINT_PDF", qEnvironmentVariable("ORVANTA_PRINT_PDF", m_tempDir.path()).toUtf8());
         QDir().mkpath(qEnvironmentVariable("ORVANTA_PRINT_PDF"));
     }
     void cleanupTestCase()

@@ -63,7 +63,7 @@ QList<QStringList> SheetRows(const QString& path)
 
 class TestReportExports : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
     ReportsPage* page = nullptr;
 
     template <typename T>
@@ -72,7 +72,7 @@ class TestReportExports : public QObject {
         return Widgets::Child<T>(in, name);
     }
     QTabWidget* Tabs() { return Get<QTabWidget>(page, "高级选择夹2"); }
-    QString File(const char* name) { return dir_.filePath(QString::fromUtf8(name)); }
+    QString File(const char* name) { return m_dir.filePath(QString::fromUtf8(name)); }
 
     // Runs the export the click started to its end, messages included, with
     // the queued progress delivered in order.
@@ -107,7 +107,7 @@ private slots:
     {
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
         QVERIFY(TestDb::Create(QStringLiteral("report_exports"), {QString::fromUtf8(kFixture)}));
-        QVERIFY(dir_.isValid());
+        QVERIFY(m_dir.isValid());
         Session::CurrentUserType = QStringLiteral("1");
         Session::CurrentDesignatedUnit = kUnit;
         page = new ReportsPage;

@@ -78,14 +78,14 @@ QList<QPair<int, int>> Pages(const PrintTable& t)
 
 class TestReportPrints : public QObject {
     Q_OBJECT
-    QTemporaryDir tempDir_;
+    QTemporaryDir m_tempDir;
 
 private slots:
     void initTestCase()
     {
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
-        QVERIFY(tempDir_.isValid());
-        const QString dir = qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path());
+        QVERIFY(m_tempDir.isValid());
+        const QString dir = qEnvironmentVariable("ORVANTA_PRINT_PDF", m_tempDir.path());
         QDir().mkpath(dir);
         qputenv("ORVANTA_PRINT_PDF", dir.toUtf8());
     }

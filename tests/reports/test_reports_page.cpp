@@ -92,8 +92,8 @@ QStringList StoredOrder()
 
 class TestReportsPage : public QObject {
     Q_OBJECT
-    QTemporaryDir tempDir_;
-    QString pdfDir_;
+    QTemporaryDir m_tempDir;
+    QString m_pdfDir;
     ReportsPage* page = nullptr;
 
     template <typename T>
@@ -121,10 +121,10 @@ private slots:
     {
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
         QVERIFY(TestDb::Create(QStringLiteral("reports_page"), {Fixture()}));
-        QVERIFY(tempDir_.isValid());
-        pdfDir_ = qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path());
-        QDir().mkpath(pdfDir_);
-        qputenv("ORVANTA_PRINT_PDF", pdfDir_.toUtf8());
+        QVERIFY(m_tempDir.isValid());
+        m_pdfDir = qEnvironmentVariable("ORVANTA_PRINT_PDF", m_tempDir.path());
+        QDir().mkpath(m_pdfDir);
+        qputenv("ORVANTA_PRINT_PDF", m_pdfDir.toUtf8());
         Session::CurrentDesignatedUnit = kUnit;
         page = new ReportsPage;
         page->resize(1018, 630);
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(Select(Get<QTreeWidget>(tab == 2 ? "模型类别_打印检录单超级列表框" : "模型类别_打印成绩记录单超级列表框1"),
                        QStringLiteral("C2")));
         QCOMPARE((tab == 2 ? RollCallGrid() : RecordGrid())->rowCount(), 5);   // the old athletes stay
-        const int files = int(QDir(pdfDir_).entryList(QDir::Files).size());
+        const int files = int(QDir(m_pdfDir).entryList(QDir::Files).size());
         const QStringList before = StoredOrder();
         if (tab == 2 && action == 1) {
             RollCallGrid()->item(0, 8)->setText(QStringLiteral("7"));
@@ -393,7 +393,7 @@ private slots:
             QVERIFY(pdf.isEmpty());
         }
         QCOMPARE(responder->messages(), QStringList{QStringLiteral("请选择模型子项目！")});
-        QCOMPARE(int(QDir(pdfDir_).entryList(QDir::Files).size()), files);
+        QCOMPARE(int(QDir(m_pdfDir).entryList(QDir::Files).size()), files);
         QCOMPARE(StoredOrder(), before);
     }
 

@@ -153,8 +153,8 @@ Q_DECLARE_METATYPE(Kind)
 
 class TestResults : public QObject {
     Q_OBJECT
-    QTemporaryDir tempDir_;
-    QString pdfDir_;   // ORVANTA_PRINT_PDF when set (to look at the pages), else a temporary folder
+    QTemporaryDir m_tempDir;
+    QString m_pdfDir;   // ORVANTA_PRINT_PDF when set (to look at the pages), else a temporary folder
 
 private slots:
     void initTestCase()
@@ -166,10 +166,10 @@ private slots:
             "('HK','航空模型','A02','手掷飞机',2,'第一轮,第二轮|总成绩,附加分',''),"
             "('HK','航空模型','A03','橡筋动力',3,'第一轮,第二轮,第三轮',''),"   // no composite title
             "('HK','航空模型','A04','遥控滑翔',8,'%1|总成绩,总用时','');").arg(kRoundTitles.join(QLatin1Char(',')))}));
-        QVERIFY(tempDir_.isValid());
-        pdfDir_ = qEnvironmentVariable("ORVANTA_PRINT_PDF", tempDir_.path());
-        QDir().mkpath(pdfDir_);
-        qputenv("ORVANTA_PRINT_PDF", pdfDir_.toUtf8());
+        QVERIFY(m_tempDir.isValid());
+        m_pdfDir = qEnvironmentVariable("ORVANTA_PRINT_PDF", m_tempDir.path());
+        QDir().mkpath(m_pdfDir);
+        qputenv("ORVANTA_PRINT_PDF", m_pdfDir.toUtf8());
     }
     void cleanupTestCase()
     {
@@ -501,13 +501,13 @@ private slots:
         else
             FillIndividualGrid(g, rows, {QStringLiteral("第一轮"), QStringLiteral("第二轮"), QStringLiteral("第三轮")}, {});
         ScopedResponder responder;
-        const int before = int(QDir(pdfDir_).entryList(QDir::Files).size());
+        const int before = int(QDir(m_pdfDir).entryList(QDir::Files).size());
         PrintTable t;
         QString pdf;
         QVERIFY(!HandlerOf(kind)(t, &g, Selection(event), &pdf));
         QCOMPARE(responder->messages(), QStringList{message});
         QVERIFY(pdf.isEmpty());
-        QCOMPARE(int(QDir(pdfDir_).entryList(QDir::Files).size()), before);
+        QCOMPARE(int(QDir(m_pdfDir).entryList(QDir::Files).size()), before);
     }
 
     // The page may keep its headings in the header instead of row 0.
