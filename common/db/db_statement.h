@@ -56,8 +56,8 @@ private:
 };
 
 // SQL an administrator wrote and the database holds (an entry restriction's
-// condition, a score formula, a ranking order), or a statement typed on the
-// SQL page: it runs as written, which is its job. Never a user's value.
+// condition, a score formula, a ranking order): it runs as written, which is
+// its job. Never a user's value.
 class DbAdminSql {
 public:
     explicit DbAdminSql(const QString& sql) : m_sql(sql) {}

@@ -60,17 +60,6 @@ QList<int> MasksOpenToGroup(int group)
     return out;
 }
 
-QString EligibleMaskCondition(int group, const QString& column)
-{
-    const QList<int> masks = MasksOpenToGroup(group);
-    if (masks.isEmpty())
-        return QStringLiteral("1=2");
-    QStringList parts;
-    for (int m : masks)
-        parts << QString::number(m);
-    return column + QStringLiteral(" in (") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 DbStatement GroupNameCaseSql(const DbStatement& column)
 {
     DbStatement s = "case " + column;

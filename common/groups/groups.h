@@ -19,8 +19,5 @@ const QList<int>& EligibleMasks();
 bool EventEligibilityRule(int mask, int group);
 // The masks under which `group` is offered an event, ascending.
 QList<int> MasksOpenToGroup(int group);
-// "xmdyzb in (1,3,5,...)" for a group: the rule written as an SQL condition
-// over the column `column` ("1=2" for a group with no mask).
-QString EligibleMaskCondition(int group, const QString& column = QStringLiteral("xmdyzb"));
 // The SQL case expression that turns the column holding a group code into its name.
 DbStatement GroupNameCaseSql(const DbStatement& column = "zb");

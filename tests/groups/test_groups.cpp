@@ -54,10 +54,6 @@ private slots:
         }
         const QStringList all = TestDb::Rows(QStringLiteral("select distinct zbdm from wlh_zbb order by zbdm"));
         QCOMPARE(all.size(), 9);
-        // The SQL form of the rule picks exactly the same masks.
-        const QString n = TestDb::Scalar(QStringLiteral("select count(*) from wlh_zbb where zbdm=4 and ")
-                                         + EligibleMaskCondition(4, QStringLiteral("syzb")));
-        QCOMPARE(n.toInt(), MasksOpenToGroup(4).size());
         TestDb::Close();
     }
 };
