@@ -10,6 +10,7 @@
 #include "common/db/db_retry.h"
 #include "common/db/db_transaction.h"
 #include "common/db/session.h"
+#include "tests/support/held_write.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
@@ -57,13 +58,9 @@ bool someoneWaits()
     QElapsedTimer clock;
     clock.start();
     while (!waits && clock.elapsed() < 10000) {
-        waits = TestDb::ScalarOn(watcher, QStringLiteral("select count(*) from information_schema.innodb_trx "
-                                                         "where trx_state='LOCK WAIT'"))
-                != QLatin1String("0");
-        // The server refreshes that view only when it has not been read for
-        // a tenth of a second.
+        waits = !LockWaitStarts(watcher).isEmpty();
         if (!waits)
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLockWaitPollMs));
     }
     DbDisconnect(watcher);
     return waits;

@@ -10,6 +10,14 @@
 #include <chrono>
 #include <thread>
 
+QStringList LockWaitStarts(DbConn* watcher, int waiterId)
+{
+    return TestDb::RowsOn(watcher, QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
+                                                  "where trx_state='LOCK WAIT'")
+                                       + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId)
+                                                   : QString()));
+}
+
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits,
                                    int waiterId)
 {
@@ -42,23 +50,18 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         done = true;
     });
     // The waits seen, by the time each began.
-    const QString looks = QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
-                                         "where trx_state='LOCK WAIT'")
-                          + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId) : QString());
     QSet<QString> seen;
     QElapsedTimer clock;
     clock.start();
     while (!done && clock.elapsed() < 10000) {
         ++race.statements;
-        for (const QString& started : TestDb::RowsOn(watcher, looks))
+        for (const QString& started : LockWaitStarts(watcher, waiterId))
             seen.insert(started);
         if (seen.size() >= waits) {
             race.waited = true;
             break;
         }
-        // The server refreshes its view of the transactions only when it has
-        // not been read for a tenth of a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockWaitPollMs));
     }
     ++race.statements;
     TestDb::ExecuteText(writer, QStringLiteral("commit"));

@@ -9,6 +9,8 @@
 //     QVERIFY(race.finished);
 //     QVERIFY(race.waited);
 
+#include "common/db/db.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,5 +35,12 @@ struct HeldWriteRace {
 // that runs its transaction again waits a second time. `waiterId` (the
 // server's connection_id() of the action's connection; 0: any) counts only
 // that connection's waits.
+// The start times of the lock waits the server shows now, read on `watcher`
+// (of the connection `waiterId` only, when not 0). The server refreshes that
+// view only when it has not been read for a tenth of a second: a poll reads
+// it kLockWaitPollMs apart.
+QStringList LockWaitStarts(DbConn* watcher, int waiterId = 0);
+constexpr int kLockWaitPollMs = 150;
+
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
                                    int waiterId = 0);
