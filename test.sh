@@ -8,6 +8,13 @@ root="$(pwd)"
 
 bash scripts/install-deps.sh
 
+# The build takes some 4 GB and the test servers some more; with the disk
+# full the database server waits for space without a word, so say it first.
+free_mb="$(df -Pm . | awk 'NR == 2 { print $4 }')"
+if [ "${free_mb:-0}" -lt 6000 ]; then
+  echo "warning: only ${free_mb} MB free on the disk of $root; the build and the tests need about 6000 MB" >&2
+fi
+
 # ORVANTA_SANITIZE=1 builds into build-sanitize with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole suite there: a memory fault,
 # a leak of ours or undefined behaviour fails the test it happens in. The

@@ -39,6 +39,19 @@ mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 sock="$dir/mysqld.sock"
 client=(mariadb --no-defaults --socket="$sock" -uroot)
+# A server whose disk is full waits for space without answering, for as long
+# as it takes: set-up statements give up after this many seconds and say why.
+client_wait="${ORVANTA_DBSERVER_CLIENT_WAIT:-300}"
+admin() {   # admin [CLIENT OPTION...]: the client, bounded, statements on stdin
+  local rc=0
+  timeout "$client_wait" "${client[@]}" "$@" || rc=$?
+  if [ "$rc" = 124 ]; then
+    echo "The database server of $dir did not answer within $client_wait s; its log ends:" >&2
+    tail -n 3 "$dir/mysqld.err" >&2 2>/dev/null || true
+    df -h "$dir" >&2 || true
+  fi
+  return "$rc"
+}
 
 rights="SELECT, INSERT, UPDATE, DELETE"
 
@@ -85,7 +98,7 @@ start)
   # shared /tmp, and the set-up then fails.
   mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
-    if ! mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
+    if ! timeout "$client_wait" mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1; then
       echo "The database folder could not be made; see $dir/install.log" >&2
       grep -m 5 -iE 'error|abort' "$dir/install.log" >&2 || true
@@ -140,7 +153,7 @@ setup)
   pw_sql="${pw_sql//\'/\'\'}"
   # Whatever the account held before (an older setup granted everything) is
   # taken away first.
-  "${client[@]}" <<SQL
+  admin <<SQL
 $session_mode
 CREATE DATABASE IF NOT EXISTS \`$db\` CHARACTER SET gbk COLLATE gbk_chinese_ci;
 CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$pw_sql';
@@ -153,7 +166,7 @@ grant)
   db="${3:?database}"
   plain_name database "$db"
   plain_name account "$db_user" .-
-  "${client[@]}" -e "$session_mode $(grant_sql "$db")"
+  admin -e "$session_mode $(grant_sql "$db")"
   ;;
 load)
   db="${3:?database}"; shift 3
