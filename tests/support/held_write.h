@@ -37,8 +37,10 @@ struct HeldWriteRace {
 // that connection's waits.
 // The start times of the lock waits the server shows now, read on `watcher`
 // (of the connection `waiterId` only, when not 0). The server refreshes that
-// view only when it has not been read for a tenth of a second: a poll reads
-// it kLockWaitPollMs apart.
+// view only when it has not been read for a tenth of a second, by any
+// session: a poll reads it kLockWaitPollMs apart, and a test that reads it
+// is registered with orvanta_reads_lock_waits (tests/CMakeLists.txt) so that
+// no other test's polls keep it from being filled again.
 QStringList LockWaitStarts(DbConn* watcher, int waiterId = 0);
 constexpr int kLockWaitPollMs = 150;
 
