@@ -283,7 +283,10 @@ void CompetitionConsole::SubmitRoundScores()
     QString message;
     const DbWriteFate fate;
     if (!ConsoleStoreRound(Session::DbConnection, Athlete(), scores, Session::CurrentUserName, &message)) {
-        FateKnownMessage(fate, QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
+        if (!message.isEmpty())
+            Dialogs::Message(message, Dialogs::Icon::Warning);
+        else
+            FateKnownMessage(fate, QStringLiteral("成绩提交失败，请重试！"), Dialogs::Icon::Warning);
         return;
     }
     QTableWidget* grid = m_subject.grid;

@@ -1,7 +1,7 @@
 #include "scoring/console_queries.h"
 
+#include "common/db/db_batch.h"
 #include "common/db/db_statement.h"
-#include "common/db/db_transaction.h"
 #include "common/db/session.h"
 
 namespace {
@@ -15,6 +15,11 @@ DbStatement keyed(const DbStatement& head, const ConsoleAthlete& a, const QList<
     st.text(a.account).text(a.category).text(a.event).text(a.entryNumber);
     return st;
 }
+}
+
+QString ConsoleEntryGoneMessage()
+{
+    return QStringLiteral("该运动员已不在报名名单中（报名已被删除），成绩未提交！");
 }
 
 QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
@@ -50,17 +55,46 @@ bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<
     Session::RefreshServerNow();
     // The new row and its first scores go in together: a row left with
     // sfyx 'N' and no scores would only confuse the grid and the ranking.
-    DbTransaction tx(conn);
-    if (!tx.begun())
+    // The transaction begins, in the same round trip, by locking the
+    // athlete's entry and counting the score rows again under that lock: an
+    // athlete's delete locks the entry first, so either it has committed and
+    // the entry is gone here (the score is not stored for nobody), or it
+    // waits and then finds the score. A second console storing a first round
+    // for the same athlete waits here too, then finds its row and updates it
+    // instead of adding a second.
+    DbBatchTransaction transaction{conn};
+    DbBatch begin = DbRunBatch(
+        conn, {DbStatement("start transaction"),
+               DbStatement("select count(*) from wlh_xsbm force index (primary) where yhm=? and lbdm=? and sfzh=? "
+                           "and mxxm=? for update")
+                   .text(athlete.account)
+                   .text(athlete.category)
+                   .text(athlete.entryNumber)
+                   .text(athlete.event),
+               keyed("select count(*) from wlh_cjb", athlete)});
+    transaction.begunBy(begin);
+    if (!begin.allRan())
         return false;
+    if (begin.rows(1).toInt(QStringLiteral("count(*)")) == 0) {
+        *message = ConsoleEntryGoneMessage();
+        return false;
+    }
+    if (begin.rows(2).toInt(QStringLiteral("count(*)")) != 0) {
+        if (!DbRun(conn, update) || !DbCommit(conn))
+            return false;
+        transaction.open = false;
+        *message = QStringLiteral("成功");
+        return true;
+    }
     // Without a server time (never read) the row's date is NULL.
     DbStatement insert("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
                                       "(?,?,?,?,?,?,?,?,?,'N')");
     insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
         .integer(athlete.groupCode).text(athlete.category).text(athlete.event)
         .date(Session::ServerNow, 12).text(userName);
-    if (!DbRun(conn, insert) || !DbRun(conn, update) || !tx.commit())
+    if (!DbRun(conn, insert) || !DbRun(conn, update) || !DbCommit(conn))
         return false;
+    transaction.open = false;
     *message = QStringLiteral("上传成功");
     return true;
 }

@@ -18,6 +18,9 @@ struct ConsoleAthlete {
     int groupCode = 0;
 };
 
+// The refusal of a round whose athlete's entry has been deleted meanwhile.
+QString ConsoleEntryGoneMessage();
+
 // cj1 to cj10 of the athlete's score row ("" each when there is none).
 QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete);
 
@@ -29,8 +32,11 @@ struct ConsoleScore {
 
 // Writes the scores with sfyx 'Y' into the athlete's score row; a missing row
 // is inserted first, stamped with the server's time and `userName`, in the
-// same transaction. A typed text that does not read as a number refuses the
-// whole round before anything is sent. On success *message is "成功" (row
-// updated) or "上传成功" (row created).
+// same transaction, once the athlete's entry is found still there (locked
+// against its delete). A typed text that does not read as a number refuses
+// the whole round before anything is sent. On success *message is "成功"
+// (row updated) or "上传成功" (row created); false with *message
+// ConsoleEntryGoneMessage() when the entry has been deleted (nothing stored),
+// false with *message untouched on any other failure.
 bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message);

@@ -9,6 +9,7 @@
 #include "registration/entry_save.h"
 #include "registration/athlete_import.h"
 #include "registration/team_record.h"
+#include "scoring/console_queries.h"
 #include "scoring/score_upload.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
@@ -40,12 +41,13 @@ QString scoreInsert(const QString& number, const QString& event)
         .arg(number, event);
 }
 
-// What an upload locks before it inserts the score: the athlete's entry.
-QString entryLock(const QString& number, const QString& event)
+// What an upload (`mode` "lock in share mode") or the competition console
+// ("for update") locks before it inserts the score: the athlete's entry.
+QString entryLock(const QString& number, const QString& event, const QString& mode = "lock in share mode")
 {
-    return QStringLiteral("select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' and sfzh='%1' and mxxm='%2' "
-                          "lock in share mode")
-        .arg(number, event);
+    return QStringLiteral("select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' and sfzh='%1' and mxxm='%2' ")
+               .arg(number, event)
+           + mode;
 }
 
 // The statements of 删除 (`number`) or 全部删除 (none) of unit u1 in C1, up to
@@ -89,30 +91,33 @@ private slots:
     // A score uploaded for the athletes being deleted, not yet committed when
     // 删除 / 全部删除 counts the scores: the count waits for it, finds it, and
     // the entries stay with their score.
-    // The upload locks the entry before it inserts (the competition
-    // console's insert does not): the delete waits either way.
+    // The upload and the competition console lock the entry before they
+    // insert; another client's score row alone does not: the delete waits
+    // either way.
     void athleteDeleteWaitsForAScoreUpload_data()
     {
         QTest::addColumn<QString>("number");   // empty: 全部删除
         QTest::addColumn<QString>("scored");   // the athlete and event the score is for
         QTest::addColumn<QString>("event");
-        QTest::addColumn<bool>("entryLocked");
-        QTest::newRow("one athlete, upload") << "A1" << "A1" << "E2" << true;
-        QTest::newRow("all athletes, upload") << "" << "A2" << "E1" << true;
-        QTest::newRow("one athlete, a score row alone") << "A1" << "A1" << "E2" << false;
-        QTest::newRow("all athletes, a score row alone") << "" << "A2" << "E1" << false;
+        QTest::addColumn<QString>("entryLock");   // how the writer locks the entry; empty: not at all
+        QTest::newRow("one athlete, upload") << "A1" << "A1" << "E2" << "lock in share mode";
+        QTest::newRow("all athletes, upload") << "" << "A2" << "E1" << "lock in share mode";
+        QTest::newRow("one athlete, console") << "A1" << "A1" << "E2" << "for update";
+        QTest::newRow("all athletes, console") << "" << "A2" << "E1" << "for update";
+        QTest::newRow("one athlete, a score row alone") << "A1" << "A1" << "E2" << "";
+        QTest::newRow("all athletes, a score row alone") << "" << "A2" << "E1" << "";
     }
     void athleteDeleteWaitsForAScoreUpload()
     {
         QFETCH(QString, number);
         QFETCH(QString, scored);
         QFETCH(QString, event);
-        QFETCH(bool, entryLocked);
+        QFETCH(QString, entryLock);
         AthleteDeleteResult result = AthleteDeleteResult::Failed;
         int csrs = -1, user6 = -1;
         QStringList upload{scoreInsert(scored, event)};
-        if (entryLocked)
-            upload.prepend(entryLock(scored, event));
+        if (!entryLock.isEmpty())
+            upload.prepend(::entryLock(scored, event, entryLock));
         const HeldWriteRace race = RaceAgainstHeldWrite(upload, [&] {
             result = number.isEmpty() ? DeleteAllAthleteEntries("u1", "C1", &csrs, &user6)
                                       : DeleteAthleteEntries("u1", "C1", number, &csrs, &user6);
@@ -166,6 +171,51 @@ private slots:
         QCOMPARE(DbRoundTripCount() - trips, 3u);
         QCOMPARE(ScoreUploadMessages(result), QStringList{"上传成功（3)"});
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("3"));
+    }
+
+    // The competition console stores an athlete's first round while 删除 /
+    // 全部删除 of that athlete has deleted the entry and not committed yet:
+    // the console waits on the entry, finds it gone and stores nothing.
+    void consoleRoundAfterAnAthleteDelete_data()
+    {
+        QTest::addColumn<QString>("number");   // empty: 全部删除
+        QTest::newRow("one athlete") << "A1";
+        QTest::newRow("all athletes") << "";
+    }
+    void consoleRoundAfterAnAthleteDelete()
+    {
+        QFETCH(QString, number);
+        const ConsoleAthlete athlete{"u1", "C1", "E1", "A1", "张三", "男", 32};
+        bool stored = true;
+        QString message;
+        const HeldWriteRace race = RaceAgainstHeldWrite(athleteDelete(number), [&] {
+            stored = ConsoleStoreRound(Session::DbConnection, athlete, {{1, "91"}}, "judge", &message);
+        });
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QVERIFY(!stored);
+        QCOMPARE(message, ConsoleEntryGoneMessage());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb"), QStringLiteral("0"));
+        QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+    }
+
+    // Two consoles store the first round of one athlete at once: the second
+    // waits on the entry the first has locked, then finds the score row the
+    // first inserted and writes its scores into it (one row per entry).
+    void consoleRoundAgainstAnotherConsole()
+    {
+        const ConsoleAthlete athlete{"u1", "C1", "E1", "A1", "张三", "男", 32};
+        bool stored = false;
+        QString message;
+        const HeldWriteRace race =
+            RaceAgainstHeldWrite({entryLock("A1", "E1", "for update"), scoreInsert("A1", "E1")}, [&] {
+                stored = ConsoleStoreRound(Session::DbConnection, athlete, {{1, "91"}}, "judge", &message);
+            });
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QVERIFY(stored);
+        QCOMPARE(message, QStringLiteral("成功"));
+        QCOMPARE(TestDb::Rows("select sfzh,mxxm,cj1,sfyx from wlh_cjb"), QStringList{"A1|E1|91|Y"});
     }
 
     // A score of another unit's athlete, or of another category, is no

@@ -428,6 +428,25 @@ private slots:
         QVERIFY(!IsScoreCellLocked(grid(), 0, 6));
     }
 
+    // The athlete's entry was deleted after the grid was read: the round is
+    // refused with its own message, the window stays open, nothing stored.
+    void roundOfADeletedEntry()
+    {
+        ScopedResponder answers;
+        open(QStringLiteral("E6"), QStringLiteral("001"));
+        CompetitionConsole console(page);
+        QVERIFY(console.LoadCompetitionConsole());
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_xsbm WHERE sfzh='001' AND mxxm='E6';"));
+        setCell(console, 2, "5");
+        time(console, 1000);
+        console.SubmitRoundScores();
+        QCOMPARE(answers->messages(), QStringList{ConsoleEntryGoneMessage()});
+        QVERIFY(console.result() != int(QDialog::Accepted));
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where sfzh='001' and mxxm='E6'"),
+                 QStringLiteral("0"));
+        QVERIFY(!IsScoreCellLocked(grid(), 0, 6));
+    }
+
     void openingRefusals_data()
     {
         QTest::addColumn<QString>("event");
