@@ -47,10 +47,9 @@ DbStatement entriesStatement(const DbStatement& head, const QString& account, co
 // go together. The last guard's rows are read by `passes`, which gives the
 // result when it refuses.
 template <typename Result, typename Passes>
-Result guardedDelete(const QList<DbStatement>& guards, Passes passes, QList<DbStatement> writes, Result deleted,
-                     Result failed, DbBatch* done = nullptr)
+Result guardedDeleteOnce(DbConn* conn, const QList<DbStatement>& guards, Passes passes, QList<DbStatement> writes,
+                         Result deleted, Result failed, DbBatch* done)
 {
-    DbConn* conn = Session::DbConnection;
     DbBatchTransaction tx{conn};
     DbBatch head = DbRunBatch(conn, QList<DbStatement>{DbStatement("start transaction")} + guards);
     tx.begunBy(head);
@@ -66,6 +65,22 @@ Result guardedDelete(const QList<DbStatement>& guards, Passes passes, QList<DbSt
     if (done)
         *done = std::move(tail);
     return deleted;
+}
+
+// The delete, run again from its start when the server ended it for a lock
+// conflict (another write held what its guard locks for too long, or the two
+// deadlocked): the guard then reads again what stands now.
+template <typename Result, typename Passes>
+Result guardedDelete(const QList<DbStatement>& guards, Passes passes, const QList<DbStatement>& writes,
+                     Result deleted, Result failed, DbBatch* done = nullptr)
+{
+    DbConn* conn = Session::DbConnection;
+    Result result = failed;
+    DbRetryOnLockConflict(conn, [&] {
+        result = guardedDeleteOnce(conn, guards, passes, writes, deleted, failed, done);
+        return result != failed;
+    });
+    return result;
 }
 
 AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,

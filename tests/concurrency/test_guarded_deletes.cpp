@@ -218,6 +218,48 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,mxxm,cj1,sfyx from wlh_cjb"), QStringList{"A1|E1|91|Y"});
     }
 
+    // Another session holds, for longer than the delete's lock wait, what
+    // the delete's guard locks (the entries; the category for a team
+    // record) without changing anything: the delete's wait times out, it
+    // runs again from its start, waits a second time and then goes through.
+    void deleteRunAgainAfterALockConflict_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("删除") << "A1" << "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' for update";
+        QTest::newRow("全部删除") << "" << "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' for update";
+        QTest::newRow("team record") << "record" << "select lbdm from wlh_mxlb where lbdm='C1' for update";
+    }
+    void deleteRunAgainAfterALockConflict()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, held);
+        DbConn* conn = Session::DbConnection;
+        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=1"));
+        const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
+        bool deleted = false;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {held},
+            [&] {
+                if (what == QLatin1String("record"))
+                    deleted = DeleteEmptyTeamRecord("u2", "C1") == TeamRecordDeleteResult::Deleted;
+                else if (what.isEmpty())
+                    deleted = DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr) == AthleteDeleteResult::Deleted;
+                else
+                    deleted = DeleteAthleteEntries("u1", "C1", what, nullptr, nullptr) == AthleteDeleteResult::Deleted;
+            },
+            2, id);
+        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=default"));
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QVERIFY(deleted);
+        QCOMPARE(TestDb::Scalar("select concat((select count(*) from wlh_xsbm where yhm='u1'),'/',"
+                                "(select count(*) from wlh_bmxxb where yhm='u2'))"),
+                 what == QLatin1String("record") ? QStringLiteral("3/0")
+                 : what.isEmpty()                ? QStringLiteral("0/1")
+                                                 : QStringLiteral("1/1"));
+    }
+
     // A score of another unit's athlete, or of another category, is no
     // reason to refuse: the delete goes through and the score stays.
     void athleteDeleteBesideOtherScores()
