@@ -152,12 +152,14 @@ setup)
   pw_sql="${db_password//\\/\\\\}"
   pw_sql="${pw_sql//\'/\'\'}"
   # Whatever the account held before (an older setup granted everything) is
-  # taken away first.
+  # taken away first, and an account that stands already takes the password
+  # the settings hold now.
   admin <<SQL
 $session_mode
 CREATE DATABASE IF NOT EXISTS \`$db\` CHARACTER SET gbk COLLATE gbk_chinese_ci;
 CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$pw_sql';
 CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$pw_sql';
+ALTER USER '$db_user'@'localhost' IDENTIFIED BY '$pw_sql', '$db_user'@'127.0.0.1' IDENTIFIED BY '$pw_sql';
 REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$db_user'@'localhost', '$db_user'@'127.0.0.1';
 $(grant_sql "$db")
 SQL

@@ -328,6 +328,8 @@ private slots:
     // a password with a backslash and a quote logs in through our own
     // connection, on the set-up database and on one granted afterwards, and
     // the password as it would be stored with its backslashes doubled does not.
+    // The account stood already, made by an earlier set-up with another
+    // password: it takes the new one, and the earlier one no longer logs in.
     void setupScriptKeepsAnyPassword()
     {
         const QString user = QStringLiteral("quoted_pw");
@@ -344,6 +346,8 @@ private slots:
                 hadPassword ? qputenv("ORVANTA_DB_PASSWORD", oldPassword) : qunsetenv("ORVANTA_DB_PASSWORD");
             });
             qputenv("ORVANTA_DB_USER", user.toUtf8());
+            qputenv("ORVANTA_DB_PASSWORD", "earlier");
+            QVERIFY(server->Setup(kDatabase));
             qputenv("ORVANTA_DB_PASSWORD", password.toUtf8());
             QVERIFY(server->Setup(kDatabase));
             QVERIFY(server->Grant(second));
@@ -359,11 +363,13 @@ private slots:
         Settings::SetOverride(QStringLiteral("db/user"), user);
         for (const QString& database : {kDatabase, second}) {
             Settings::SetOverride(QStringLiteral("db/database"), database);
-            Settings::SetOverride(QStringLiteral("db/password"), QString(password).replace("\\", "\\\\"));
-            DbConn* refused = DbConnectFromSettings();
-            const bool loggedIn = refused != nullptr;
-            DbDisconnect(refused);
-            QVERIFY2(!loggedIn, qPrintable(database));
+            for (const QString& wrong : {QString(password).replace("\\", "\\\\"), QStringLiteral("earlier")}) {
+                Settings::SetOverride(QStringLiteral("db/password"), wrong);
+                DbConn* refused = DbConnectFromSettings();
+                const bool loggedIn = refused != nullptr;
+                DbDisconnect(refused);
+                QVERIFY2(!loggedIn, qPrintable(database + " " + wrong));
+            }
             Settings::SetOverride(QStringLiteral("db/password"), password);
             DbConn* c = DbConnectFromSettings();
             QVERIFY2(c, qPrintable(database));
