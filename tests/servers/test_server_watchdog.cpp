@@ -50,9 +50,9 @@ void KillHard(QProcess& p)
 bool Running(qint64 pid) { return !TestServers::ProcessStart(pid).isEmpty(); }
 
 // Whether a watcher of process `pid` still runs: server_watchdog.sh given
-// that process, or the starter's child that is about to run the script (it
-// carries the starter's command line "... release PID" until then; the
-// starter itself is gone when this is asked).
+// that process (a watch runs the script by the time it has been made), or a
+// process carrying the command line "... release PID" (the starter, gone
+// when this is asked, or a child of it).
 bool WatcherOf(qint64 pid)
 {
     const QByteArray watched = QByteArray::number(pid);

@@ -46,6 +46,16 @@ bool ServerWatchdog::Watch(qint64 pid, const QString& folder)
         qWarning("server watchdog: no socket");
         return false;
     }
+    // The watcher's end of this pipe closes when it has started the script
+    // (close-on-exec) or given up: Watch returns only then, so a watch that
+    // was made is one the script keeps from its first moment.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0 || started[1] < 3) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        qWarning("server watchdog: no pipe");
+        return false;
+    }
     // Everything the children need is made before fork(): between fork() and
     // exec() in a program with threads only async-signal-safe calls are made.
     char* const argv[] = {const_cast<char*>("/bin/bash"), const_cast<char*>(script.constData()),
@@ -55,6 +65,8 @@ bool ServerWatchdog::Watch(qint64 pid, const QString& folder)
     if (child < 0) {
         ::close(ends[0]);
         ::close(ends[1]);
+        ::close(started[0]);
+        ::close(started[1]);
         qWarning("server watchdog: fork failed");
         return false;
     }
@@ -72,15 +84,24 @@ bool ServerWatchdog::Watch(qint64 pid, const QString& folder)
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
         }
-        // Not the test's sockets, listeners or pipes.
-        ::close_range(3, ~0U, 0);
+        // Not the test's sockets, listeners or pipes; the started pipe's
+        // end goes at the exec.
+        const unsigned keep = unsigned(started[1]);
+        if (keep > 3)
+            ::close_range(3, keep - 1, 0);
+        ::close_range(keep + 1, ~0U, 0);
         ::execv(argv[0], argv);
         ::_exit(127);
     }
     ::close(ends[0]);
+    ::close(started[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    char byte;
+    while (::read(started[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
     m_socket = ends[1];
     return true;
 }
