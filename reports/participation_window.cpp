@@ -22,7 +22,7 @@ const QColor kTotalColour(255, 255, 0);
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align)
 {
     QTableWidgetItem* item = ReadOnlyItem(text);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    item->setTextAlignment(align | Qt::AlignVCenter);
     return item;
 }
 
