@@ -1,6 +1,7 @@
 #include "scoring/console_queries.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 
@@ -32,16 +33,11 @@ QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
     return stored;
 }
 
-bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
-                       const QString& userName, QString* message)
+namespace {
+// One run of ConsoleStoreRound's writes, `update` being the round's.
+bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& update, const QString& userName,
+               QString* message)
 {
-    DbStatement assignments;
-    for (const ConsoleScore& score : scores)
-        assignments += (assignments.isEmpty() ? DbStatement() : DbStatement(","))
-                       + DbIdentifier(QStringLiteral("cj%1").arg(score.number)) + "=?";
-    const DbStatement update = keyed("update wlh_cjb set " + assignments + ",sfyx='Y'", athlete, scores);
-    if (scores.isEmpty() || !update.ok())
-        return false;
     DbRows r = DbSelect(conn, keyed("select count(*) from wlh_cjb", athlete));
     if (!r)
         return false;
@@ -97,4 +93,30 @@ bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<
     transaction.open = false;
     *message = QStringLiteral("上传成功");
     return true;
+}
+
+}
+
+bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
+                       const QString& userName, QString* message)
+{
+    DbStatement assignments;
+    for (const ConsoleScore& score : scores)
+        assignments += (assignments.isEmpty() ? DbStatement() : DbStatement(","))
+                       + DbIdentifier(QStringLiteral("cj%1").arg(score.number)) + "=?";
+    const DbStatement update = keyed("update wlh_cjb set " + assignments + ",sfyx='Y'", athlete, scores);
+    if (scores.isEmpty() || !update.ok())
+        return false;
+    bool stored = false;
+    QString said;
+    // Run again from its start when the server ended it for a lock conflict
+    // (an upload or a delete held the athlete's entry too long, a deadlock).
+    DbRetryOnLockConflict(conn, [&] {
+        said.clear();
+        stored = storeOnce(conn, athlete, update, userName, &said);
+        return stored || !said.isEmpty();
+    });
+    if (!said.isEmpty())
+        *message = said;
+    return stored;
 }

@@ -37,6 +37,7 @@ struct ConsoleScore {
 // the whole round before anything is sent. On success *message is "成功"
 // (row updated) or "上传成功" (row created); false with *message
 // ConsoleEntryGoneMessage() when the entry has been deleted (nothing stored),
-// false with *message untouched on any other failure.
+// false with *message untouched on any other failure. Writes that the server
+// ends for a lock conflict are run again from their start.
 bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message);

@@ -218,46 +218,57 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,mxxm,cj1,sfyx from wlh_cjb"), QStringList{"A1|E1|91|Y"});
     }
 
-    // Another session holds, for longer than the delete's lock wait, what
-    // the delete's guard locks (the entries; the category for a team
-    // record) without changing anything: the delete's wait times out, it
-    // runs again from its start, waits a second time and then goes through.
-    void deleteRunAgainAfterALockConflict_data()
+    // Another session holds, for longer than the write's lock wait, what
+    // the write's guard locks (the entries, as an upload does; the category
+    // for a team record) without changing anything: the write's wait times
+    // out, it runs again from its start, waits a second time and then goes
+    // through. The deletes and the competition console's first round.
+    void writeRunAgainAfterALockConflict_data()
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("held");
-        QTest::newRow("删除") << "A1" << "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' for update";
-        QTest::newRow("全部删除") << "" << "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' for update";
-        QTest::newRow("team record") << "record" << "select lbdm from wlh_mxlb where lbdm='C1' for update";
+        QTest::addColumn<QString>("after");   // athletes' entries of u1 / team records of u2 / score rows
+        const QString entries = "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' lock in share mode";
+        QTest::newRow("删除") << "A1" << entries << "1/1/0";
+        QTest::newRow("全部删除") << "" << entries << "0/1/0";
+        QTest::newRow("team record") << "record" << "select lbdm from wlh_mxlb where lbdm='C1' for update"
+                                     << "3/0/0";
+        QTest::newRow("console") << "console" << entries << "3/1/1";
     }
-    void deleteRunAgainAfterALockConflict()
+    void writeRunAgainAfterALockConflict()
     {
         QFETCH(QString, what);
         QFETCH(QString, held);
+        QFETCH(QString, after);
         DbConn* conn = Session::DbConnection;
         QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=1"));
         const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
-        bool deleted = false;
+        bool done = false;
+        QString message;
         const HeldWriteRace race = RaceAgainstHeldWrite(
             {held},
             [&] {
                 if (what == QLatin1String("record"))
-                    deleted = DeleteEmptyTeamRecord("u2", "C1") == TeamRecordDeleteResult::Deleted;
+                    done = DeleteEmptyTeamRecord("u2", "C1") == TeamRecordDeleteResult::Deleted;
+                else if (what == QLatin1String("console"))
+                    done = ConsoleStoreRound(conn, {"u1", "C1", "E1", "A1", "张三", "男", 32}, {{1, "91"}}, "judge",
+                                             &message);
                 else if (what.isEmpty())
-                    deleted = DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr) == AthleteDeleteResult::Deleted;
+                    done = DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr) == AthleteDeleteResult::Deleted;
                 else
-                    deleted = DeleteAthleteEntries("u1", "C1", what, nullptr, nullptr) == AthleteDeleteResult::Deleted;
+                    done = DeleteAthleteEntries("u1", "C1", what, nullptr, nullptr) == AthleteDeleteResult::Deleted;
             },
             2, id);
         QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=default"));
         QVERIFY(race.finished);
         QVERIFY(race.waited);
-        QVERIFY(deleted);
+        QVERIFY(done);
+        if (what == QLatin1String("console"))
+            QCOMPARE(message, QStringLiteral("上传成功"));
         QCOMPARE(TestDb::Scalar("select concat((select count(*) from wlh_xsbm where yhm='u1'),'/',"
-                                "(select count(*) from wlh_bmxxb where yhm='u2'))"),
-                 what == QLatin1String("record") ? QStringLiteral("3/0")
-                 : what.isEmpty()                ? QStringLiteral("0/1")
-                                                 : QStringLiteral("1/1"));
+                                "(select count(*) from wlh_bmxxb where yhm='u2'),'/',"
+                                "(select count(*) from wlh_cjb))"),
+                 after);
     }
 
     // A score of another unit's athlete, or of another category, is no
