@@ -16,48 +16,17 @@ DbStatement keyed(const DbStatement& head, const ConsoleAthlete& a, const QList<
     st.text(a.account).text(a.category).text(a.event).text(a.entryNumber);
     return st;
 }
-}
 
-QString ConsoleEntryGoneMessage()
-{
-    return QStringLiteral("该运动员已不在报名名单中（报名已被删除），成绩未提交！");
-}
-
-QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
-{
-    DbRows r = DbSelect(conn, keyed("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb",
-                                    athlete));
-    QStringList stored;
-    for (int k = 1; k <= 10; ++k)
-        stored << (r.count() > 0 ? r.text(QStringLiteral("cj%1").arg(k)) : QString());
-    return stored;
-}
-
-namespace {
-// One run of ConsoleStoreRound's writes, `update` being the round's.
+// One run of ConsoleStoreRound's writes, `update` being the round's, as one
+// transaction. It begins, in the same round trip, by locking the athlete's
+// entry and counting the score rows under that lock: an athlete's delete
+// locks the entry first, so either it has committed and the entry is gone
+// here (no score is stored for nobody), or it waits and then finds the
+// score. A second console storing a first round for the same athlete waits
+// here too, then finds the row and updates it instead of adding a second.
 bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& update, const QString& userName,
                QString* message)
 {
-    DbRows r = DbSelect(conn, keyed("select count(*) from wlh_cjb", athlete));
-    if (!r)
-        return false;
-    const int count = r.toInt(QStringLiteral("count(*)"));
-    if (count != 0) {
-        if (!DbRun(conn, update))
-            return false;
-        *message = QStringLiteral("成功");
-        return true;
-    }
-    Session::RefreshServerNow();
-    // The new row and its first scores go in together: a row left with
-    // sfyx 'N' and no scores would only confuse the grid and the ranking.
-    // The transaction begins, in the same round trip, by locking the
-    // athlete's entry and counting the score rows again under that lock: an
-    // athlete's delete locks the entry first, so either it has committed and
-    // the entry is gone here (the score is not stored for nobody), or it
-    // waits and then finds the score. A second console storing a first round
-    // for the same athlete waits here too, then finds its row and updates it
-    // instead of adding a second.
     DbBatchTransaction transaction{conn};
     DbBatch begin = DbRunBatch(
         conn, {DbStatement("start transaction"),
@@ -75,26 +44,44 @@ bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& u
         *message = ConsoleEntryGoneMessage();
         return false;
     }
-    if (begin.rows(2).toInt(QStringLiteral("count(*)")) != 0) {
-        if (!DbRun(conn, update) || !DbCommit(conn))
-            return false;
-        transaction.open = false;
-        *message = QStringLiteral("成功");
-        return true;
+    const bool newRow = begin.rows(2).toInt(QStringLiteral("count(*)")) == 0;
+    QList<DbStatement> writes;
+    if (newRow) {
+        // The new row and its first scores go in together: a row left with
+        // sfyx 'N' and no scores would only confuse the grid and the
+        // ranking. It is stamped with the server's time, read again for it;
+        // without one (never read) the row's date is NULL.
+        Session::RefreshServerNow();
+        DbStatement insert("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
+                           "(?,?,?,?,?,?,?,?,?,'N')");
+        insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
+            .integer(athlete.groupCode).text(athlete.category).text(athlete.event)
+            .date(Session::ServerNow, 12).text(userName);
+        writes << insert;
     }
-    // Without a server time (never read) the row's date is NULL.
-    DbStatement insert("insert into wlh_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values "
-                                      "(?,?,?,?,?,?,?,?,?,'N')");
-    insert.text(athlete.account).text(athlete.name).text(athlete.sex).text(athlete.entryNumber)
-        .integer(athlete.groupCode).text(athlete.category).text(athlete.event)
-        .date(Session::ServerNow, 12).text(userName);
-    if (!DbRun(conn, insert) || !DbRun(conn, update) || !DbCommit(conn))
+    writes << update << DbStatement("commit");
+    if (!DbRunBatch(conn, writes).allRan())
         return false;
     transaction.open = false;
-    *message = QStringLiteral("上传成功");
+    *message = newRow ? QStringLiteral("上传成功") : QStringLiteral("成功");
     return true;
 }
 
+}
+
+QString ConsoleEntryGoneMessage()
+{
+    return QStringLiteral("该运动员已不在报名名单中（报名已被删除），成绩未提交！");
+}
+
+QStringList ConsoleStoredScores(DbConn* conn, const ConsoleAthlete& athlete)
+{
+    DbRows r = DbSelect(conn, keyed("select sfzh,cj1,cj2,cj3,cj4,cj5,cj6,cj7,cj8,cj9,cj10 from wlh_cjb",
+                                    athlete));
+    QStringList stored;
+    for (int k = 1; k <= 10; ++k)
+        stored << (r.count() > 0 ? r.text(QStringLiteral("cj%1").arg(k)) : QString());
+    return stored;
 }
 
 bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,

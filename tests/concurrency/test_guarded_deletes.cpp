@@ -99,7 +99,7 @@ private slots:
         QTest::addColumn<QString>("number");   // empty: 全部删除
         QTest::addColumn<QString>("scored");   // the athlete and event the score is for
         QTest::addColumn<QString>("event");
-        QTest::addColumn<QString>("entryLock");   // how the writer locks the entry; empty: not at all
+        QTest::addColumn<QString>("lockMode");   // how the writer locks the entry; empty: not at all
         QTest::newRow("one athlete, upload") << "A1" << "A1" << "E2" << "lock in share mode";
         QTest::newRow("all athletes, upload") << "" << "A2" << "E1" << "lock in share mode";
         QTest::newRow("one athlete, console") << "A1" << "A1" << "E2" << "for update";
@@ -112,12 +112,12 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, scored);
         QFETCH(QString, event);
-        QFETCH(QString, entryLock);
+        QFETCH(QString, lockMode);
         AthleteDeleteResult result = AthleteDeleteResult::Failed;
         int csrs = -1, user6 = -1;
         QStringList upload{scoreInsert(scored, event)};
-        if (!entryLock.isEmpty())
-            upload.prepend(::entryLock(scored, event, entryLock));
+        if (!lockMode.isEmpty())
+            upload.prepend(entryLock(scored, event, lockMode));
         const HeldWriteRace race = RaceAgainstHeldWrite(upload, [&] {
             result = number.isEmpty() ? DeleteAllAthleteEntries("u1", "C1", &csrs, &user6)
                                       : DeleteAthleteEntries("u1", "C1", number, &csrs, &user6);

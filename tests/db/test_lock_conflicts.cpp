@@ -14,7 +14,6 @@
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <thread>
 
@@ -54,14 +53,7 @@ bool run(DbConn* c, const QStringList& statements, bool batch)
 bool someoneWaits()
 {
     DbConn* watcher = TestDb::AdminConnect();
-    bool waits = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!waits && clock.elapsed() < 10000) {
-        waits = !LockWaitStarts(watcher).isEmpty();
-        if (!waits)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kLockWaitPollMs));
-    }
+    const bool waits = AwaitLockWaits(watcher, 1);
     DbDisconnect(watcher);
     return waits;
 }

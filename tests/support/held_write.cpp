@@ -3,19 +3,31 @@
 #include "common/db/db.h"
 #include "tests/support/testdb.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <atomic>
-#include <chrono>
 #include <thread>
 
-QStringList LockWaitStarts(DbConn* watcher, int waiterId)
+bool AwaitLockWaits(DbConn* watcher, int count, int waiterId, const std::function<bool()>& over, int* reads)
 {
-    return TestDb::RowsOn(watcher, QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
-                                                  "where trx_state='LOCK WAIT'")
-                                       + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId)
-                                                   : QString()));
+    const QString looks = QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
+                                         "where trx_state='LOCK WAIT'")
+                          + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId) : QString());
+    // The waits seen, by the time each began.
+    QSet<QString> seen;
+    const QDeadlineTimer deadline(10000);
+    while (!(over && over()) && !deadline.hasExpired()) {
+        if (reads)
+            ++*reads;
+        for (const QString& started : TestDb::RowsOn(watcher, looks))
+            seen.insert(started);
+        if (seen.size() >= count)
+            return true;
+        QThread::msleep(150);
+    }
+    return false;
 }
 
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits,
@@ -49,20 +61,7 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         action();
         done = true;
     });
-    // The waits seen, by the time each began.
-    QSet<QString> seen;
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000) {
-        ++race.statements;
-        for (const QString& started : LockWaitStarts(watcher, waiterId))
-            seen.insert(started);
-        if (seen.size() >= waits) {
-            race.waited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLockWaitPollMs));
-    }
+    race.waited = AwaitLockWaits(watcher, waits, waiterId, [&] { return bool(done); }, &race.statements);
     ++race.statements;
     TestDb::ExecuteText(writer, QStringLiteral("commit"));
     t.join();

@@ -35,14 +35,18 @@ struct HeldWriteRace {
 // that runs its transaction again waits a second time. `waiterId` (the
 // server's connection_id() of the action's connection; 0: any) counts only
 // that connection's waits.
-// The start times of the lock waits the server shows now, read on `watcher`
-// (of the connection `waiterId` only, when not 0). The server refreshes that
-// view only when it has not been read for a tenth of a second, by any
-// session: a poll reads it kLockWaitPollMs apart, and a test that reads it
-// is registered with orvanta_reads_lock_waits (tests/CMakeLists.txt) so that
-// no other test's polls keep it from being filled again.
-QStringList LockWaitStarts(DbConn* watcher, int waiterId = 0);
-constexpr int kLockWaitPollMs = 150;
+// Waits, reading on `watcher`, until `count` lock waits have begun on the
+// server (of the connection `waiterId` only, when not 0), each in a later
+// second than the one before; gives up once `over` returns true or after ten
+// seconds. True when they were seen; `*reads` (when given) grows by the
+// statements it sent. The server fills its view of the waits anew only when
+// no session has read it for a tenth of a second, so the view is read a
+// little more than that apart (reading faster would keep it from ever being
+// filled again), and a test that reads it is registered with
+// orvanta_reads_lock_waits (tests/CMakeLists.txt) so that no other test's
+// reads do that either.
+bool AwaitLockWaits(DbConn* watcher, int count, int waiterId = 0, const std::function<bool()>& over = {},
+                    int* reads = nullptr);
 
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
                                    int waiterId = 0);
