@@ -77,7 +77,10 @@ DbSqlScan DbScanSql(QStringView s)
         } else if (ch == QLatin1Char('#')
                    || (ch == QLatin1Char('-') && next == QLatin1Char('-') && (i + 2 >= n || s[i + 2].unicode() <= ' '))) {
             const qsizetype nl = s.indexOf(QLatin1Char('\n'), i);
-            i = nl < 0 ? n : nl + 1;
+            const qsizetype end = nl < 0 ? n : nl + 1;
+            if (s.mid(i, end - i).contains(QLatin1Char('?')))
+                out.placeholderInComment = true;
+            i = end;
         } else if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
             const QStringView after = s.mid(i + 2);
             if (after.startsWith(QLatin1Char('!')) || after.startsWith(QLatin1String("M!"))) {
@@ -91,8 +94,12 @@ DbSqlScan DbScanSql(QStringView s)
             const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
             if (close < 0) {
                 out.unterminated = true;
+                if (s.mid(i).contains(QLatin1Char('?')))
+                    out.placeholderInComment = true;
                 break;
             }
+            if (s.mid(i, close - i).contains(QLatin1Char('?')))
+                out.placeholderInComment = true;
             i = close + 2;
         } else if (inExecutable && ch == QLatin1Char('*') && next == QLatin1Char('/')) {
             inExecutable = false;
@@ -129,7 +136,9 @@ DbSqlScan DbScanSql(QStringView s)
             i = j;
         } else {
             significant();
-            if (ch == QLatin1Char('?'))
+            if (ch == QLatin1Char('?') && inExecutable)
+                out.placeholderInComment = true;
+            else if (ch == QLatin1Char('?'))
                 out.placeholders.append(i);
             else if (ch == QLatin1Char('('))
                 ++depth;

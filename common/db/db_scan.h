@@ -7,8 +7,15 @@
 //
 // The server runs what stands in an executable comment (`/*! ... */`,
 // `/*!50100 ... */`, `/*M! ... */`): its text counts as statement text here
-// too, its `?`, its `;` and its first word included. Other comments (`#` and
-// `-- ` to the end of the line, `/* ... */`) are passed over.
+// too, its `;` and its first word included. Other comments (`#` and `-- ` to
+// the end of the line, `/* ... */`) are passed over.
+//
+// A `?` inside a comment of any kind is no place for a value: a server that
+// skips a version comment (`/*!99999 ... */`) ends it at the first `*/`,
+// also one inside a quoted value bound there, and runs what follows it; a
+// value in a line comment would end the comment at its line break. Such a
+// text is marked (placeholderInComment) and a statement holding it is
+// refused, never bound.
 
 #include <QList>
 #include <QString>
@@ -23,6 +30,9 @@ struct DbSqlScan {
     // Positions of the `?` outside quoted texts and names and comments, in the
     // whole text.
     QList<qsizetype> placeholders;
+    // A `?` stands inside a comment (also an executable one): not counted
+    // above, and the text may take no value.
+    bool placeholderInComment = false;
     // The length of the first statement: up to its ';' (not included), or the
     // whole text when it has none.
     qsizetype length = 0;

@@ -126,7 +126,10 @@ QString DbStatement::error() const
 {
     if (!m_refused.isEmpty())
         return m_refused;
-    const qsizetype placeholders = placeholderPositions(m_sql).size();
+    const DbSqlScan scan = DbScanSql(m_sql);
+    if (scan.placeholderInComment)
+        return QStringLiteral("a placeholder inside a comment: not sent");
+    const qsizetype placeholders = scan.placeholders.size();
     if (m_values.size() != placeholders)
         return QStringLiteral("%1 placeholders but %2 values").arg(placeholders).arg(m_values.size());
     return QString();
@@ -134,8 +137,9 @@ QString DbStatement::error() const
 
 QString DbStatement::sql(DbConn* conn) const
 {
-    const QList<qsizetype> positions = placeholderPositions(m_sql);
-    if (!m_refused.isEmpty() || positions.size() != m_values.size())
+    const DbSqlScan scan = DbScanSql(m_sql);
+    const QList<qsizetype>& positions = scan.placeholders;
+    if (!m_refused.isEmpty() || scan.placeholderInComment || positions.size() != m_values.size())
         return QString();
     QString out;
     out.reserve(m_sql.size() + m_values.size() * 16);

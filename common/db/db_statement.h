@@ -26,8 +26,9 @@
 // refused. Plain text may follow unbound placeholders: its own `?` are bound
 // after theirs.
 //
-// A `?` inside a quoted literal or a comment of the statement text stays as
-// it is.
+// A `?` inside a quoted literal stays as it is. A `?` inside a comment (also
+// an executable one, `/*! ... */`) makes the statement refused: a value bound
+// there could end the comment and become statement text.
 
 #include "common/db/db.h"
 #include "common/db/db_rows.h"

@@ -635,31 +635,43 @@ private slots:
         QTest::addColumn<int>("placeholders");
         QTest::addColumn<bool>("oneStatement");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("inComment");
         const int read = int(DbSqlKind::Read), change = int(DbSqlKind::Change);
-        QTest::newRow("plain query") << "select ? as v" << 1 << true << read;
-        QTest::newRow("? in a text") << "select '?' as v, ? as w" << 1 << true << read;
-        QTest::newRow("? and ; after an escaped quote") << "select 'it\\'s ?;' as v" << 0 << true << read;
-        QTest::newRow("? in a quoted name") << "select 1 as `a?b`, ? as w" << 1 << true << read;
-        QTest::newRow("? in comments") << "select 1 /* ? */ # ?\n, ? as w -- ?\n" << 1 << true << read;
-        QTest::newRow("? in an executable comment") << "select 1 /*!50100 , ? */ as v" << 1 << true << read;
-        QTest::newRow("; in an executable comment") << "select 1 /*!; delete from wlh_qyb */" << 0 << false << read;
-        QTest::newRow("executable comment first") << "/*! delete from wlh_qyb where qymc=? */" << 1 << true << change;
+        QTest::newRow("plain query") << "select ? as v" << 1 << true << read << false;
+        QTest::newRow("? in a text") << "select '?' as v, ? as w" << 1 << true << read << false;
+        QTest::newRow("? and ; after an escaped quote") << "select 'it\\'s ?;' as v" << 0 << true << read << false;
+        QTest::newRow("? in a quoted name") << "select 1 as `a?b`, ? as w" << 1 << true << read << false;
+        QTest::newRow("comments without ?") << "select 1 /* a */ # b\n, ? as w -- c\n" << 1 << true << read << false;
+        QTest::newRow("? in a block comment") << "select 1 /* ? */, ? as w" << 1 << true << read << true;
+        QTest::newRow("? in a # comment") << "select 1 # ?\n, ? as w" << 1 << true << read << true;
+        QTest::newRow("? in a -- comment") << "select ? as w -- ?\n" << 1 << true << read << true;
+        QTest::newRow("? in an unclosed comment") << "select ? as w /* ?" << 1 << true << read << true;
+        QTest::newRow("? in a text in an executable comment") << "select 1 /*!50100 , '?' */ as v" << 0 << true << read
+                                                              << false;
+        QTest::newRow("? in an executable comment") << "select 1 /*!50100 , ? */ as v" << 0 << true << read << true;
+        QTest::newRow("? in a version comment the server skips") << "select /*!99999 ? */ 1" << 0 << true << read
+                                                                 << true;
+        QTest::newRow("? in a MariaDB comment") << "select 1 /*M!100200 , ? */ as v" << 0 << true << read << true;
+        QTest::newRow("; in an executable comment") << "select 1 /*!; delete from wlh_qyb */" << 0 << false << read
+                                                    << false;
+        QTest::newRow("executable comment first") << "/*! delete from wlh_qyb where qymc=? */" << 0 << true << change
+                                                  << true;
         QTest::newRow("comment before a change") << "/* select */ -- select\n update wlh_qyb set qymc=?" << 1 << true
-                                                   << change;
-        QTest::newRow("with before a select") << "with x as (select ? as v) select v from x" << 1 << true << read;
+                                                   << change << false;
+        QTest::newRow("with before a select") << "with x as (select ? as v) select v from x" << 1 << true << read << false;
         QTest::newRow("with before an update")
-            << "with x as (select 1 as v) update wlh_qyb set qymc=? where 1=(select v from x)" << 1 << true << change;
+            << "with x as (select 1 as v) update wlh_qyb set qymc=? where 1=(select v from x)" << 1 << true << change << false;
         QTest::newRow("recursive with before a delete")
             << "with recursive x (v) as (select 1 union select v+1 from x where v<3) delete from wlh_qyb" << 0 << true
-            << change;
+            << change << false;
         QTest::newRow("insert of a select behind with") << "insert into wlh_qyb (qymc) with x as (select ? as v) select v from x"
-                                                       << 1 << true << change;
-        QTest::newRow("query in parentheses") << "(select ? as v) union (select 2)" << 1 << true << read;
-        QTest::newRow("trailing ; and comments") << "select ? as v;  -- done\n /* end */" << 1 << true << read;
-        QTest::newRow("second statement") << "select ? as v; delete from wlh_qyb" << 1 << false << read;
-        QTest::newRow("setting") << "set names 'GBK' " << 0 << true << read;
-        QTest::newRow("begin") << "start transaction" << 0 << true << int(DbSqlKind::Begin);
-        QTest::newRow("unknown word") << "call something(?)" << 1 << true << change;
+                                                       << 1 << true << change << false;
+        QTest::newRow("query in parentheses") << "(select ? as v) union (select 2)" << 1 << true << read << false;
+        QTest::newRow("trailing ; and comments") << "select ? as v;  -- done\n /* end */" << 1 << true << read << false;
+        QTest::newRow("second statement") << "select ? as v; delete from wlh_qyb" << 1 << false << read << false;
+        QTest::newRow("setting") << "set names 'GBK' " << 0 << true << read << false;
+        QTest::newRow("begin") << "start transaction" << 0 << true << int(DbSqlKind::Begin) << false;
+        QTest::newRow("unknown word") << "call something(?)" << 1 << true << change << false;
     }
     void statementTextRead()
     {
@@ -667,16 +679,30 @@ private slots:
         QFETCH(int, placeholders);
         QFETCH(bool, oneStatement);
         QFETCH(int, kind);
+        QFETCH(bool, inComment);
         const DbSqlScan scan = DbScanSql(sql);
         QCOMPARE(int(scan.placeholders.size()), placeholders);
         QCOMPARE(!scan.more, oneStatement);
         QCOMPARE(int(scan.kind), kind);
+        QCOMPARE(scan.placeholderInComment, inComment);
 
-        // Binding: exactly as many values as the scanner found places.
+        // Binding: exactly as many values as the scanner found places; a
+        // text with a `?` in a comment takes none, and nothing of it is sent.
         DbStatement bound{DbAdminSql(sql)};
         DbStatement tooMany = bound;
         for (int i = 0; i < placeholders; ++i)
             bound.integer(1);
+        if (inComment) {
+            QVERIFY(!bound.ok());
+            QVERIFY(bound.shown().isEmpty());
+            DbStatement withValue = DbStatement(DbAdminSql(sql)).text("*/ 2 union select count(*) from wlh_yhb -- ");
+            QVERIFY(!withValue.ok());
+            const auto trips = DbRoundTripCount();
+            QVERIFY(!DbSelect(Session::DbConnection, withValue).ok());
+            QVERIFY(!DbRun(Session::DbConnection, bound));
+            QCOMPARE(DbRoundTripCount() - trips, 0u);
+            return;
+        }
         QVERIFY(bound.ok());
         tooMany.integer(1);
         for (int i = 0; i < placeholders; ++i)
