@@ -22,7 +22,8 @@ struct DbLinkSettings {
     QByteArray host, user, password, database, socket, sslCa;
     unsigned port = 3306;
     unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;   // seconds
-    unsigned idleCheck = 120;       // seconds quiet before a change's link is pinged first
+    unsigned idleCheck = 120;       // seconds quiet before the link is pinged ahead of a statement
+    unsigned pingTimeout = 3;       // seconds that ping may wait for its answer
     bool operator==(const DbLinkSettings&) const = default;
 };
 
@@ -71,7 +72,7 @@ qint64 nowMs();
 void report(DbTrouble trouble);
 bool isLinkError(unsigned err);
 void closeLink(DbConn* c);
-bool ensureLink(DbConn* c, bool beforeChange = false);
+bool ensureLink(DbConn* c);
 void linkBrokeWithAnswersOut(DbConn* c, bool stored);
 void refuseInLostTransaction(DbConn* c);
 void noteFailure(DbConn* c);

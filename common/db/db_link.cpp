@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <errmsg.h>
 #include <mysqld_error.h>
 #include <poll.h>
@@ -110,19 +114,42 @@ bool peerClosed(MYSQL* my)
 
 // A link that has been quiet for long may have been dropped on the way
 // without a word reaching us: a router forgets an idle link silently, and
-// the first bytes sent on it then get no answer. A query is sent again on a
-// new link when that happens, but a change whose answer never came has an
-// unknown fate. So before a change goes out on a link quiet for longer than
-// the settings' idle check, the server is pinged (one round trip); a link
-// that does not answer is opened again and the change goes out on the new one.
+// the first bytes sent on it then get no answer until the read timeout (a
+// minute) has passed. A change whose answer never came has an unknown fate,
+// and a query would keep the user waiting that minute. So before any
+// statement goes out on a link quiet for longer than the settings' idle
+// check, the server is pinged (one round trip), and the ping waits for its
+// answer only the short ping timeout: a link that does not answer by then is
+// opened again and the statement goes out on the new one.
 bool quietTooLong(const DbConn* c) { return nowMs() - c->heardAtMs >= qint64(c->link.idleCheck) * 1000; }
 
 bool answersPing(DbConn* c)
 {
     ++g_roundTrips;
+    // The client library waits the link's read timeout for any answer; a
+    // guard ends the wait sooner by shutting the socket, which wakes the
+    // library's read with an error.
+    const int fd = int(mysql_get_socket(c->my));
+    const std::chrono::seconds bound(c->link.pingTimeout);
+    std::mutex m;
+    std::condition_variable answeredNow;
+    bool answered = false, cut = false;
+    std::thread guard([&, fd, bound] {
+        std::unique_lock<std::mutex> hold(m);
+        if (!answeredNow.wait_for(hold, bound, [&] { return answered; })) {
+            ::shutdown(fd, SHUT_RDWR);
+            cut = true;
+        }
+    });
     const bool alive = mysql_ping(c->my) == 0;
+    {
+        const std::lock_guard<std::mutex> hold(m);
+        answered = true;
+    }
+    answeredNow.notify_one();
+    guard.join();
     c->heardAtMs = nowMs();
-    return alive;
+    return alive && !cut;
 }
 
 // The link the settings name with these server, account and database.
@@ -140,6 +167,7 @@ DbLinkSettings linkWith(const QString& host, const QString& user, const QString&
     l.readTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/read_timeout"), 60)));
     l.writeTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/write_timeout"), 60)));
     l.idleCheck = unsigned(qMax(0, Settings::IntValue(QStringLiteral("db/idle_check"), 120)));
+    l.pingTimeout = unsigned(qMax(1, Settings::IntValue(QStringLiteral("db/ping_timeout"), 3)));
     l.sslCa = Settings::Value(QStringLiteral("db/ssl_ca")).toUtf8();
     return l;
 }
@@ -232,12 +260,12 @@ void closeLink(DbConn* c)
     }
 }
 
-// Makes sure the connection has a live link, opening a new one when needed.
-// `beforeChange`: a change will go out on it, whose fate a dead link would
-// leave unknown (see quietTooLong).
-bool ensureLink(DbConn* c, bool beforeChange)
+// Makes sure the connection has a live link, opening a new one when needed:
+// the server closed it, or it stayed quiet long and does not answer a ping
+// (see quietTooLong).
+bool ensureLink(DbConn* c)
 {
-    if (c->my && !peerClosed(c->my) && !(beforeChange && quietTooLong(c) && !answersPing(c)))
+    if (c->my && !peerClosed(c->my) && !(quietTooLong(c) && !answersPing(c)))
         return true;
     closeLink(c);
     if (c->inTransaction) {

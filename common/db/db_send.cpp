@@ -1,7 +1,6 @@
 #include "common/db/db_internal.h"
 #include "common/db/db_sql_text.h"
 
-#include <QElapsedTimer>
 #include <errmsg.h>
 #include <mysqld_error.h>
 
@@ -67,8 +66,8 @@ bool execute(DbConn* conn, const QString& sql)
         return true;
     }
     // A transaction the server has ended is refused without opening a link
-    // for it. Before a change, a link quiet for long is checked first.
-    const bool linkUp = conn->transactionLost || ensureLink(conn, kind == Kind::Change || kind == Kind::Commit);
+    // for it. A link quiet for long is checked first.
+    const bool linkUp = conn->transactionLost || ensureLink(conn);
     if (conn->transactionLost) {
         // The transaction's earlier changes are gone: nothing more of it may
         // run on its own, and its commit fails (nothing of it is stored).
@@ -80,8 +79,6 @@ bool execute(DbConn* conn, const QString& sql)
     if (!linkUp)
         return false;
 
-    QElapsedTimer took;
-    took.start();
     unsigned err = sendOnce(conn, bytes);
     if (setupRefused(conn, err))
         return false;
@@ -89,10 +86,9 @@ bool execute(DbConn* conn, const QString& sql)
         const bool wasInTransaction = conn->inTransaction;
         closeLink(conn);
         conn->inTransaction = false;
-        // A query that waited out the read timeout is not sent again: the
-        // user would wait twice as long for the same answer.
-        const bool timedOut = took.elapsed() >= qint64(conn->link.readTimeout) * 900;
-        const bool resend = !wasInTransaction && !timedOut && (kind == Kind::Read || kind == Kind::Begin);
+        // A query changes nothing: it goes once more on a new link, also
+        // after it waited out the read timeout on a link that died silently.
+        const bool resend = !wasInTransaction && (kind == Kind::Read || kind == Kind::Begin);
         if (resend && ensureLink(conn)) {
             err = sendOnce(conn, bytes);
             if (setupRefused(conn, err))

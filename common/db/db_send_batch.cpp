@@ -1,7 +1,6 @@
 #include "common/db/db_internal.h"
 #include "common/db/db_sql_text.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <errmsg.h>
 
@@ -96,21 +95,17 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
     if (!linkUp)
         return results;
 
-    QElapsedTimer took;
-    took.start();
     unsigned err = sendBatch(conn, bytes, &results);
     if (setupRefused(conn, err))
         return results;
     if (err != 0 && isLinkError(err)) {
         // As a single query: sent once more on a new link, with every result
-        // made again, unless it ran inside a transaction or waited out the
-        // read timeout.
+        // made again, unless it ran inside a transaction.
         freeResults(&results);
         const bool wasInTransaction = conn->inTransaction;
         closeLink(conn);
         conn->inTransaction = false;
-        const bool timedOut = took.elapsed() >= qint64(conn->link.readTimeout) * 900;
-        if (!wasInTransaction && !timedOut && ensureLink(conn)) {
+        if (!wasInTransaction && ensureLink(conn)) {
             err = sendBatch(conn, bytes, &results);
             if (setupRefused(conn, err))
                 return results;
@@ -142,8 +137,8 @@ int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* res
         return 0;
     // A transaction the server has ended is refused without opening a link
     // for it. A batch is never sent again: a link that may have died while
-    // quiet is checked first, as before a change.
-    const bool linkUp = conn->transactionLost || ensureLink(conn, true);
+    // quiet is checked first, as before every statement.
+    const bool linkUp = conn->transactionLost || ensureLink(conn);
     if (conn->transactionLost) {
         refuseInLostTransaction(conn);
         return 0;

@@ -27,10 +27,11 @@
 // every further statement of it (its commit too, which ends it) fails unsent
 // and quietly (no trouble, no notice), with the deadlock's error number
 // (DbRecordedFailures).
-// Before a change (or a batch, which is never sent again) goes out on a link
-// that has been quiet for longer than the settings' db/idle_check seconds
-// (default 120), the server is pinged: a link dropped on the way without a
-// word is opened again first, so the change's fate stays known.
+// Before any statement (or batch) goes out on a link that has been quiet for
+// longer than the settings' db/idle_check seconds (default 120), the server
+// is pinged, waiting at most db/ping_timeout seconds (default 3) for the
+// answer: a link dropped on the way without a word is opened again first, so
+// a change's fate stays known and a query does not wait out the read timeout.
 // A statement holding text that GBK cannot store is refused unsent (NotGbk).
 bool DbExecuteSql(DbConn* conn, const QString& sql);
 // The result of the last statement run on the connection (nullptr when none).

@@ -17,8 +17,9 @@
 //     round trip; a job that finds no idle connection while one is being
 //     reset waits for that reset rather than open a new connection.
 //   - One the server closed while idle is opened again by its next statement,
-//     as every connection is; one that stayed quiet long is checked before
-//     the first change goes out on it (db/idle_check, see DbExecute).
+//     as every connection is; one that stayed quiet long is checked with a
+//     short ping before the job's first statement goes out on it
+//     (db/idle_check, db/ping_timeout, see DbExecute).
 //   - At most kWorkerIdleConnections are kept; the rest are closed. All are
 //     closed when the application object ends (or DbCloseWorkerConnections).
 

@@ -579,8 +579,9 @@ private slots:
         QVERIFY2(took < 8000, qPrintable(QString::number(took)));
     }
 
-    // A query the server does not answer within the read timeout fails after
-    // it (not sent again), and the next statement works on a new link.
+    // A query the server does not answer within the read timeout is sent
+    // once more on a new link (a link that died silently looks the same),
+    // fails after that second wait, and the next statement works on a new link.
     void readTimeout()
     {
         Settings::SetOverride("db/read_timeout", "1");
@@ -592,8 +593,8 @@ private slots:
         const auto before = DbStatementCount();
         QVERIFY(!DbQuerySql(c, "select sleep(6)"));
         const qint64 took = t.elapsed();
-        QVERIFY2(took >= 900 && took < 5000, qPrintable(QString::number(took)));
-        QCOMPARE(DbStatementCount() - before, 1u);
+        QVERIFY2(took >= 1800 && took < 5000, qPrintable(QString::number(took)));
+        QCOMPARE(DbStatementCount() - before, 2u);
         QCOMPARE(DbLastTrouble(c), DbTrouble::Unreachable);
         QCOMPARE(one(c, "select 3"), QStringLiteral("3"));
         DbDisconnect(c);

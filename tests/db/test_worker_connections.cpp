@@ -12,8 +12,12 @@
 #include "common/export/job_slot.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
+#include "tests/support/time_bounds.h"
+#include "common/ui/connection_notices.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -256,6 +260,66 @@ private slots:
         DbDisconnect(job);
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wc where id=8")), QString::number(stored));
         QVERIFY(DbExecuteSql(Session::DbConnection, QStringLiteral("delete from wc where id=8")));
+    }
+
+    // A router forgets a worker's idle link without a word. The next job on
+    // it, a read (an export) or a change (an upload), finds the link quiet
+    // for longer than the idle check, pings it with the ping's own short
+    // bound instead of the read timeout, opens a new link and goes through
+    // within seconds, stored once and without a message.
+    void aForgottenWorkerLinkCostsSeconds_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("export-like read") << false;
+        QTest::newRow("upload-like change") << true;
+    }
+    void aForgottenWorkerLinkCostsSeconds()
+    {
+        QFETCH(bool, change);
+        TestServers::Server proxy;
+        QVERIFY(TestServers::StartDatabaseProxy(proxy, 0));
+        Overrides settings;
+        settings.Set(QStringLiteral("db/port"), QString::number(proxy.Port()));
+        settings.Set(QStringLiteral("db/read_timeout"), QStringLiteral("20"));
+        settings.Set(QStringLiteral("db/idle_check"), QStringLiteral("1"));
+        settings.Set(QStringLiteral("db/ping_timeout"), QStringLiteral("3"));
+        InstallConnectionNotices();
+        const auto notices = qScopeGuard([] { RemoveConnectionNotices(); });
+        ScopedResponder answers;
+
+        JobSlot slot;
+        auto first = std::make_shared<QString>();
+        QVERIFY(slot.Start([first](JobContext& ctx) { *first = connectionId(ctx.Db()); }));
+        slot.Wait();
+        QVERIFY(!first->isEmpty());
+        QTest::qWait(1500);   // quiet past the idle check, idle in the pool
+        QVERIFY(proxy.Signal(SIGUSR1, "silenced"));
+
+        auto ran = std::make_shared<bool>(false);
+        auto id = std::make_shared<QString>();
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(slot.Start([=](JobContext& ctx) {
+            if (change) {
+                *ran = DbRun(ctx.Db(), DbStatement("insert into wc (id, v) values (9, ?)").text(QStringLiteral("上传")));
+                *id = connectionId(ctx.Db());
+            } else {
+                DbRows r = DbSelect(ctx.Db(), DbStatement("select connection_id() as id, count(*) as n from wc"));
+                *ran = r.ok();
+                *id = r.text("id");
+            }
+        }));
+        slot.Wait();
+        const qint64 ms = took.elapsed();
+        QCoreApplication::processEvents();
+        QVERIFY(*ran);
+        QVERIFY(!id->isEmpty() && *id != *first);
+        QVERIFY2(ms < 5000 * kTimeBoundScale, qPrintable(QString::number(ms)));
+        QCOMPARE(answers->messages(), QStringList());
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wc where id=9")),
+                 QString::fromLatin1(change ? "1" : "0"));
+        QVERIFY(DbExecuteSql(Session::DbConnection, QStringLiteral("delete from wc where id=9")));
+        DbCloseWorkerConnections();
     }
 
     // Two jobs of a slot one after the other run on the same link.
