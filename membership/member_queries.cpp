@@ -235,23 +235,23 @@ MemberImportCount importOnce(DbConn* conn, const QList<NewMember>& records, cons
     for (const int i : out.refused)
         refused << newMembers[i]->hyh;
     QSet<QString> recordedMeanwhile;
-    if (!recordedNumbers(conn, refused, &recordedMeanwhile, true)) {
-        if (DbLinkTrouble(conn)) {
-            count.LinkBroken = true;
-            return count;
-        }
-        if (DbFailedOnLockConflict(conn)) {
+    DbWriteFailure why;
+    if (!recordedNumbers(conn, refused, &recordedMeanwhile, true) && DbFailedRead(conn, &why)) {
+        if (why == DbWriteFailure::LockConflict) {
             *conflicted = true;
             return MemberImportCount{};
         }
+        count.LinkBroken = true;
+        return count;
     }
     if (!tx.commit()) {
         // A commit refused because a deadlock ended the transaction stored nothing.
-        if (!fate.unknown() && DbFailedOnLockConflict(conn)) {
+        why = DbFailedCommit(conn, fate);
+        if (why == DbWriteFailure::LockConflict) {
             *conflicted = true;
             return MemberImportCount{};
         }
-        count.FateUnknown = fate.unknown();
+        count.FateUnknown = why == DbWriteFailure::FateUnknown;
         count.LinkBroken = !count.FateUnknown;
         count.Present = 0;
         return count;
@@ -268,18 +268,11 @@ MemberImportCount importOnce(DbConn* conn, const QList<NewMember>& records, cons
 
 MemberImportCount ImportMemberRecords(DbConn* conn, const QList<NewMember>& records)
 {
-    // The import says itself what a broken link did.
-    DbQuietTroubles quiet;
-    const DbWriteFate fate;
-    MemberImportCount count;
-    // Run again from its start when its transaction conflicts with another
-    // over the members' keys (another import of the same members).
-    DbRetryOnLockConflict(conn, [&] {
-        bool conflicted = false;
-        count = importOnce(conn, records, fate, &conflicted);
-        return !conflicted;
-    });
-    return count;
+    // The import says itself what a broken link did. Run again from its
+    // start when its transaction deadlocks with another over the members'
+    // keys (another import of the same members).
+    return DbRetryReportedWrite<MemberImportCount>(
+        conn, [&](const DbWriteFate& fate, bool* conflicted) { return importOnce(conn, records, fate, conflicted); });
 }
 
 QString MemberImportMessage(const MemberImportCount& c)

@@ -102,13 +102,6 @@ QSet<QString> keysOf(DbRows& rows)
     return keys;
 }
 
-// A link trouble ends the upload; an SQL error only concerns the rows of the statement.
-bool linkTrouble(DbConn* conn)
-{
-    const DbTrouble t = DbLastTrouble(conn);
-    return t == DbTrouble::Unreachable || t == DbTrouble::Lost;
-}
-
 // "共n人：A、B、C、D、E等": a count and the first few labels, however many.
 QString countedLabels(const QString& what, const QStringList& labels)
 {
@@ -193,7 +186,7 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
                                       scoredRows(in, candidates)});
     transaction.begunBy(begin);
     if (!begin.allRan()) {
-        if (begin.lost() || linkTrouble(conn)) {
+        if (begin.lost() || DbLinkTrouble(conn)) {
             result.interrupted = true;
         } else {
             // The entries' locking read waited too long, or met a deadlock.
@@ -266,26 +259,29 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
         alreadyStored << toInsert[i].label;
     // A refused row may also be one stored meanwhile: one read tells them apart.
     QList<int> scored;
-    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored)) {
-        if (linkTrouble(conn)) {
-            result.interrupted = true;
-            return result;
-        }
-        if (DbFailedOnLockConflict(conn))
+    DbWriteFailure why;
+    if (!out.refused.isEmpty() && !scoredNow(out.refused, &scored) && DbFailedRead(conn, &why)) {
+        if (why == DbWriteFailure::LockConflict)
             return conflict();
+        result.interrupted = true;
+        return result;
     }
     for (const int i : out.refused)
         (scored.contains(i) ? alreadyStored : failed) << toInsert[i].label;
     if (!DbCommit(conn)) {
-        // A commit refused because a deadlock ended the transaction stored nothing.
-        if (!fate.unknown() && DbFailedOnLockConflict(conn))
+        // A commit refused because a deadlock ended the transaction stored
+        // nothing. When the link broke during the commit, the server may or
+        // may not have stored the rows; nothing is reported as stored.
+        switch (DbFailedCommit(conn, fate)) {
+        case DbWriteFailure::LockConflict:
             return conflict();
-        // The link broke during the commit: the server may or may not have
-        // stored the rows; nothing is reported as stored.
-        if (fate.unknown())
+        case DbWriteFailure::FateUnknown:
             result.fateUnknown = true;
-        else
+            break;
+        case DbWriteFailure::LinkBroken:
             result.interrupted = true;
+            break;
+        }
         return result;
     }
     transaction.open = false;
@@ -299,19 +295,12 @@ ScoreUploadResult uploadOnce(DbConn* conn, const ScoreUploadInput& in, const DbW
 
 ScoreUploadResult UploadScoresWorker(DbConn* conn, const ScoreUploadInput& in)
 {
-    // The upload's own messages say what became of the rows.
-    DbQuietTroubles quiet;
-    const DbWriteFate fate;
-    ScoreUploadResult result;
-    // Run again from its start when its transaction conflicts with another
-    // over the entries' or the score rows' locks (an athlete's delete,
-    // another upload into the event).
-    DbRetryOnLockConflict(conn, [&] {
-        bool conflicted = false;
-        result = uploadOnce(conn, in, fate, &conflicted);
-        return !conflicted;
-    });
-    return result;
+    // The upload's own messages say what became of the rows. Run again from
+    // its start when its transaction deadlocks with another over the
+    // entries' or the score rows' locks (an athlete's delete, another upload
+    // into the event).
+    return DbRetryReportedWrite<ScoreUploadResult>(
+        conn, [&](const DbWriteFate& fate, bool* conflicted) { return uploadOnce(conn, in, fate, conflicted); });
 }
 
 QStringList ScoreUploadMessages(const ScoreUploadResult& result)

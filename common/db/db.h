@@ -120,8 +120,9 @@ DbFailureRecord DbRecordedFailures(DbConn* conn);
 // True for the errors with which the server ends a transaction that
 // conflicted with another over locks: a deadlock (1213: the whole
 // transaction is rolled back) or a lock wait timeout (1205: only the
-// statement is undone, the transaction stays open). Such a transaction is
-// meant to be run again from its start (DbRetryOnLockConflict).
+// statement is undone, the transaction stays open). A deadlock's transaction
+// is run again from its start; one that waited out the lock wait is not
+// (DbRetryOnLockConflict).
 bool DbIsLockConflict(unsigned error);
 // True while a transaction begun on the connection is not yet ended.
 bool DbInTransaction(DbConn* conn);

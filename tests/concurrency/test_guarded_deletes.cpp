@@ -14,8 +14,10 @@
 #include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
+#include "tests/support/time_bounds.h"
 #include "tests/concurrency/orphans.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -218,53 +220,74 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,mxxm,cj1,sfyx from wlh_cjb"), QStringList{"A1|E1|91|Y"});
     }
 
-    // Another session holds, for longer than the write's lock wait, what
-    // the write's guard locks (the entries, as an upload does; the category
-    // for a team record) without changing anything: the write's wait times
-    // out, it runs again from its start, waits a second time and then goes
-    // through. The deletes and the competition console's first round.
-    void writeRunAgainAfterALockConflict_data()
+    // Another session holds what the write's guard locks (the entries, as
+    // an upload does; the category for a team record) without changing
+    // anything. When it lets go within the write's lock wait, the write goes
+    // through. When it holds on, the write answers after one lock wait (2 s
+    // here), not once more for each run, says it failed and changes
+    // nothing. The deletes and the competition console's first round.
+    void writeMeetsAHeldLock_data()
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("letGo");
         QTest::addColumn<QString>("after");   // athletes' entries of u1 / team records of u2 / score rows
         const QString entries = "select yhm from wlh_xsbm where yhm='u1' and lbdm='C1' lock in share mode";
-        QTest::newRow("删除") << "A1" << entries << "1/1/0";
-        QTest::newRow("全部删除") << "" << entries << "0/1/0";
-        QTest::newRow("team record") << "record" << "select lbdm from wlh_mxlb where lbdm='C1' for update"
-                                     << "3/0/0";
-        QTest::newRow("console") << "console" << entries << "3/1/1";
+        const QString category = "select lbdm from wlh_mxlb where lbdm='C1' for update";
+        QTest::newRow("删除, let go") << "A1" << entries << true << "1/1/0";
+        QTest::newRow("全部删除, let go") << "" << entries << true << "0/1/0";
+        QTest::newRow("team record, let go") << "record" << category << true << "3/0/0";
+        QTest::newRow("console, let go") << "console" << entries << true << "3/1/1";
+        QTest::newRow("删除, held on") << "A1" << entries << false << "3/1/0";
+        QTest::newRow("全部删除, held on") << "" << entries << false << "3/1/0";
+        QTest::newRow("team record, held on") << "record" << category << false << "3/1/0";
+        QTest::newRow("console, held on") << "console" << entries << false << "3/1/0";
     }
-    void writeRunAgainAfterALockConflict()
+    void writeMeetsAHeldLock()
     {
         QFETCH(QString, what);
         QFETCH(QString, held);
+        QFETCH(bool, letGo);
         QFETCH(QString, after);
         DbConn* conn = Session::DbConnection;
-        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=1"));
+        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=2"));
         const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
         bool done = false;
         QString message;
-        const HeldWriteRace race = RaceAgainstHeldWrite(
-            {held},
-            [&] {
-                if (what == QLatin1String("record"))
-                    done = DeleteEmptyTeamRecord("u2", "C1") == TeamRecordDeleteResult::Deleted;
-                else if (what == QLatin1String("console"))
-                    done = ConsoleStoreRound(conn, {"u1", "C1", "E1", "A1", "张三", "男", 32}, {{1, "91"}}, "judge",
-                                             &message);
-                else if (what.isEmpty())
-                    done = DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr) == AthleteDeleteResult::Deleted;
-                else
-                    done = DeleteAthleteEntries("u1", "C1", what, nullptr, nullptr) == AthleteDeleteResult::Deleted;
-            },
-            2, id);
+        const auto action = [&] {
+            if (what == QLatin1String("record"))
+                done = DeleteEmptyTeamRecord("u2", "C1") == TeamRecordDeleteResult::Deleted;
+            else if (what == QLatin1String("console"))
+                done = ConsoleStoreRound(conn, {"u1", "C1", "E1", "A1", "张三", "男", 32}, {{1, "91"}}, "judge",
+                                         &message);
+            else if (what.isEmpty())
+                done = DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr) == AthleteDeleteResult::Deleted;
+            else
+                done = DeleteAthleteEntries("u1", "C1", what, nullptr, nullptr) == AthleteDeleteResult::Deleted;
+        };
+        if (letGo) {
+            const HeldWriteRace race = RaceAgainstHeldWrite({held}, action, 1, id);
+            QVERIFY(race.finished);
+            QVERIFY(race.waited);
+            QVERIFY(done);
+            if (what == QLatin1String("console"))
+                QCOMPARE(message, QStringLiteral("上传成功"));
+        } else {
+            DbConn* holder = TestDb::Connect();
+            QVERIFY(holder);
+            QVERIFY(TestDb::ExecuteText(holder, QStringLiteral("start transaction")));
+            QVERIFY(TestDb::ExecuteText(holder, held));
+            QElapsedTimer took;
+            took.start();
+            action();
+            const qint64 ms = took.elapsed();
+            QVERIFY(TestDb::ExecuteText(holder, QStringLiteral("rollback")));
+            DbDisconnect(holder);
+            QVERIFY(!done);
+            QVERIFY(message.isEmpty());
+            QVERIFY2(ms >= 1800 && ms < 3500 * kTimeBoundScale, qPrintable(QString::number(ms)));
+        }
         QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=default"));
-        QVERIFY(race.finished);
-        QVERIFY(race.waited);
-        QVERIFY(done);
-        if (what == QLatin1String("console"))
-            QCOMPARE(message, QStringLiteral("上传成功"));
         QCOMPARE(TestDb::Scalar("select concat((select count(*) from wlh_xsbm where yhm='u1'),'/',"
                                 "(select count(*) from wlh_bmxxb where yhm='u2'),'/',"
                                 "(select count(*) from wlh_cjb))"),

@@ -277,12 +277,11 @@ private slots:
     }
 
     // Another session holds what an upload's or an import's first round
-    // trip locks (the athlete's entry, the category) until the write's wait
-    // has timed out and its transaction, run again from its start, waits a
-    // second time. That run goes through, the write stored once; when its
+    // trip locks (the athlete's entry, the category) and lets go while the
+    // write waits for it. The write then goes through, stored once; when its
     // commit's answer is lost, the one thing the write says is that it
-    // cannot be confirmed, with nothing of the first run's failure.
-    void writeRunAgainAfterALockConflict_data()
+    // cannot be confirmed.
+    void writeAfterAHeldLock_data()
     {
         QTest::addColumn<bool>("import");
         QTest::addColumn<bool>("cut");
@@ -291,7 +290,7 @@ private slots:
         QTest::newRow("import") << true << false;
         QTest::newRow("import, its commit's answer lost") << true << true;
     }
-    void writeRunAgainAfterALockConflict()
+    void writeAfterAHeldLock()
     {
         QFETCH(bool, import);
         QFETCH(bool, cut);
@@ -308,7 +307,7 @@ private slots:
         CommitCutter cutter;
         QVERIFY(cutter.Open());
         DbConn* conn = Session::DbConnection;
-        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=1"));
+        QVERIFY(DbExecute(conn, "set session innodb_lock_wait_timeout=10"));
         const int id = TestDb::ScalarOn(conn, QStringLiteral("select connection_id()")).toInt();
         // The held write's own commit goes through the proxy first.
         if (cut)
@@ -323,7 +322,7 @@ private slots:
                 else
                     uploaded = UploadScoresWorker(conn, scoresOfE1({{1, "ua", "庚", "男", tag, "青少年", {"66"}}}));
             },
-            2, id);
+            1, id);
         QVERIFY(race.finished);
         QVERIFY(race.waited);
         if (cut)

@@ -1,8 +1,8 @@
-// A transaction that the server ends for a lock conflict with another one (a
-// deadlock, a lock wait timeout) is run again from its start; one that failed
-// for another reason, or during which a link broke, runs once. A second
-// connection provokes each conflict: it holds a lock that the transaction
-// under test needs.
+// A transaction that the server ends for a deadlock with another one is run
+// again from its start; one that waited out the lock wait, failed for another
+// reason, or during which a link broke, runs once. A second connection
+// provokes each conflict: it holds a lock that the transaction under test
+// needs.
 
 #include "common/db/db_sql_text.h"
 #include "common/db/db_batch.h"
@@ -13,6 +13,9 @@
 #include "tests/support/held_write.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
+#include "tests/support/time_bounds.h"
+
+#include <QElapsedTimer>
 
 #include <QTest>
 #include <thread>
@@ -84,24 +87,29 @@ private slots:
     }
     void cleanupTestCase() { TestDb::Close(); }
 
-    // The other transaction holds row 1 (a lock wait timeout), or row 2 and
-    // then waits for the session's row 1 (a deadlock, whose victim is the
-    // session's smaller transaction). The session's transaction adds 1 to
-    // rows 0 to 2; run again, it adds it once.
+    // The other transaction holds row 2 and then waits for the session's
+    // row 1 (a deadlock, whose victim is the session's smaller transaction),
+    // or holds row 1 until the session's wait for it has timed out and then
+    // commits. The session's transaction adds 1 to rows 0 to 2: after the
+    // deadlock it runs again and adds it once; after the lock wait it has
+    // waited the whole wait already and is not run again: it is rolled back
+    // and nothing of it stays.
     void lockConflictIsRunAgain_data()
     {
         QTest::addColumn<bool>("deadlock");
         QTest::addColumn<bool>("batch");
+        QTest::addColumn<int>("runs");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("deadlock") << true << false << "0:1 1:11 2:11 3:10";
-        QTest::newRow("deadlock inside a batch") << true << true << "0:1 1:11 2:11 3:10";
-        QTest::newRow("lock wait timeout") << false << false << "0:1 1:11 2:1 3:0";
-        QTest::newRow("lock wait timeout inside a batch") << false << true << "0:1 1:11 2:1 3:0";
+        QTest::newRow("deadlock") << true << false << 2 << "0:1 1:11 2:11 3:10";
+        QTest::newRow("deadlock inside a batch") << true << true << 2 << "0:1 1:11 2:11 3:10";
+        QTest::newRow("lock wait timeout") << false << false << 1 << "0:0 1:10 2:0 3:0";
+        QTest::newRow("lock wait timeout inside a batch") << false << true << 1 << "0:0 1:10 2:0 3:0";
     }
     void lockConflictIsRunAgain()
     {
         QFETCH(bool, deadlock);
         QFETCH(bool, batch);
+        QFETCH(int, runs);
         QFETCH(QString, rows);
         if (deadlock) {
             // Enough rows to be the larger transaction; a deadlock is not
@@ -143,8 +151,8 @@ private slots:
         });
         if (other.joinable())
             other.join();
-        QVERIFY(done);
-        QCOMPARE(attempts, 2);
+        QCOMPARE(done, runs == 2);
+        QCOMPARE(attempts, runs);
         QCOMPARE(firstRows(), rows);
         if (deadlock) {
             QVERIFY(laterRefused);
@@ -155,19 +163,24 @@ private slots:
         QVERIFY(!DbInTransaction(session()));
     }
 
-    // A conflict that every run meets: given up after the retries, nothing
-    // of any run kept, no transaction left open.
-    void aConflictThatStaysIsGivenUp()
+    // A lock that another session holds on: the transaction gives up after
+    // one lock wait (1 s here), not one more for each of the retries,
+    // nothing of it kept, no transaction left open.
+    void aHeldLockCostsOneWait()
     {
         QVERIFY(run(m_other, {"start transaction", "update rc set v=v+10 where id=1"}, false));
         int attempts = 0;
+        QElapsedTimer took;
+        took.start();
         const bool done = DbRetryOnLockConflict(session(), [&] {
             ++attempts;
             return run(session(), {"start transaction", kAddTo0, kAddTo1, "commit"}, false);
         });
+        const qint64 ms = took.elapsed();
         QVERIFY(DbExecuteSql(m_other, QStringLiteral("commit")));
         QVERIFY(!done);
-        QCOMPARE(attempts, 1 + kDbLockConflictRetries);
+        QCOMPARE(attempts, 1);
+        QVERIFY2(ms >= 900 && ms < 1900 * kTimeBoundScale, qPrintable(QString::number(ms)));
         QVERIFY(!DbInTransaction(session()));
         QCOMPARE(firstRows(), QStringLiteral("0:0 1:10 2:0 3:0"));
     }
