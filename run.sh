@@ -48,12 +48,24 @@ export LANG="${LANG:-C.UTF-8}"
 # The web view's browser engine refuses to run as root inside its sandbox.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"; fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  display="${ORVANTA_XVFB_DISPLAY:-:77}"
-  echo "No display: starting the program on a virtual display (Xvfb $display)."
-  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY="$display"
-  sleep 1
+  # The first free display from :77 on, or exactly the one asked for.
+  source scripts/virtual-display.sh
+  if [ -n "${ORVANTA_XVFB_DISPLAY:-}" ]; then
+    wanted="${ORVANTA_XVFB_DISPLAY#:}"
+    if ! [[ "$wanted" =~ ^[0-9]+$ ]]; then
+      echo "ORVANTA_XVFB_DISPLAY must be a display number such as :77, not \"$ORVANTA_XVFB_DISPLAY\"." >&2
+      exit 1
+    fi
+    start_virtual_display "$wanted" "$wanted" || {
+      echo "Choose another with ORVANTA_XVFB_DISPLAY, or unset it to take the first free one from :77." >&2
+      exit 1
+    }
+  else
+    start_virtual_display 77 176 || exit 1
+  fi
+  xvfb="$VIRTUAL_DISPLAY_PID"
+  export DISPLAY="$VIRTUAL_DISPLAY"
+  echo "No display: starting the program on a virtual display (Xvfb $DISPLAY)."
   ./build/orvanta "$@" &
   app=$!
   sleep "${ORVANTA_SCREENSHOT_DELAY:-4}"

@@ -1,5 +1,6 @@
 #include "membership/fee_query.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/db_lists.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
@@ -12,11 +13,9 @@ DbConn* db() { return Session::DbConnection; }
 
 QList<FeeQueryCategory> FeeQueryCategories(const FeeQueryViewer& viewer)
 {
-    const DbStatement sql = viewer.UserType == QLatin1String("1")
-        ? DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' and hyz='Y' order by scrq,lbdm")
-        : DbStatement("select lbdm,lbmc from wlh_mxlb where hyz='Y' order by scrq,lbdm");
+    const CategoryListChoice choice{.enabledOnly = viewer.UserType == QLatin1String("1"), .membershipOnly = true};
     QList<FeeQueryCategory> out;
-    for (const DbCodeName& c : DbCodeNames(db(), sql, QStringLiteral("lbdm"), QStringLiteral("lbmc")))
+    for (const DbCodeName& c : ReadCategoryCodeNames(db(), choice))
         out << FeeQueryCategory{c.code, c.name};
     return out;
 }

@@ -251,7 +251,6 @@ EventRankingResult RankEventEntries(const QString& cat, const QString& event, co
     // All partitions in one statement: the server numbers the partitions (so
     // they compare the way its own conditions would) and orders each by the
     // event's ORDER BY text, which is the administrator's and runs as written.
-    // The order is the administrator's SQL and runs as written.
     const DbStatement sql = "select " + prefix + "yhm," + prefix + "sfzh," + DbNameList(ties)
                             + ",dense_rank() over (order by " + keys + ") as ranking_partition" + source
                             + " order by ranking_partition," + DbStatement(DbAdminSql(orderBy));

@@ -2,6 +2,7 @@
 
 #include "ui_score_stats_page.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "common/groups/groups.h"
@@ -154,7 +155,7 @@ void ScoreStatsPage::Enter()
 void ScoreStatsPage::FillResultsCategoryList()
 {
     const QSignalBlocker block(ui->模型类别_成绩统计_超级列表框1);
-    appendEntries(ui->模型类别_成绩统计_超级列表框1, ResultsCategories(Session::DbConnection));
+    appendEntries(ui->模型类别_成绩统计_超级列表框1, ReadCategoryCodeNames(Session::DbConnection, {}));
 }
 
 void ScoreStatsPage::ShowIndividualResults() { ui->高级选择夹5->setCurrentIndex(0); }
@@ -235,7 +236,7 @@ void ScoreStatsPage::ResultsCategorySelected()
     m_selection.Printed.categoryCode = code;
     m_selection.Printed.categoryName = item->text(1);
     const QSignalBlocker block(ui->模型项目_成绩统计_超级列表框1);
-    appendEntries(ui->模型项目_成绩统计_超级列表框1, ResultsEvents(Session::DbConnection, code));
+    appendEntries(ui->模型项目_成绩统计_超级列表框1, ReadCategoryEventCodeNames(Session::DbConnection, code));
 }
 
 void ScoreStatsPage::ResultsEventSelected()

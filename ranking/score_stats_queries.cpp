@@ -50,20 +50,6 @@ QList<int> eventGroupsFrom(DbRows& r)
 
 }
 
-QList<DbCodeName> ResultsCategories(DbConn* conn)
-{
-    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb order by scrq,lbdm "),
-                       QStringLiteral("lbdm"), QStringLiteral("lbmc"));
-}
-
-QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode)
-{
-    QList<DbCodeName> out;
-    for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
-        out << DbCodeName{e.eventCode, e.eventName};
-    return out;
-}
-
 EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode)
 {
     const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);

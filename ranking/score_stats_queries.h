@@ -12,11 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-// Every category, oldest first (scrq, then code).
-QList<DbCodeName> ResultsCategories(DbConn* conn);
-// The events of a category in code order.
-QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode);
-
 // How an event is ranked: its ORDER BY text, scope and partition.
 struct EventRankingOrder {
     QString orderBy;     // pmfs
@@ -27,7 +22,7 @@ struct EventRankingOrder {
 EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode);
 
 // What a click on an event reads, in one round trip: the group codes of the
-// athlete entries of the event code (in any category, as the server returns
+// chosen category's athlete entries of the event (as the server returns
 // them), the designated units and the schools of the teams whose entries are
 // in the event under the page's category condition (in name order), and the
 // results grid's definition and rows (ShowResultsGrid) under the selection.

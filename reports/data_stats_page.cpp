@@ -2,6 +2,7 @@
 
 #include "ui_data_stats_page.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/session.h"
 #include "common/export/export_job.h"
 #include "common/ui/page.h"
@@ -72,7 +73,8 @@ void DataStatsPage::InitDataStatisticsPage()
         categories->clear();
         AddListRow(categories, {kAllText, kAllText});
         // A unit account works with the enabled categories; referees and super users see every one.
-        for (const CodeName& c : ListStatisticsCategories(Session::DbConnection, Session::CurrentUserType == QStringLiteral("1")))
+        const bool unitAccount = Session::CurrentUserType == QStringLiteral("1");
+        for (const DbCodeName& c : ReadCategoryCodeNames(Session::DbConnection, {.enabledOnly = unitAccount}))
             AddListRow(categories, {c.code, c.name});
     }
     ui->定点单位_数据统计_组合框2->setEnabled(true);
@@ -130,7 +132,7 @@ void DataStatsPage::DataStatsCategorySelected()
         AddListRow(events, {kAllText, kAllText});
         for (int g : read.groups)
             AddListRow(groups, {QString::number(g), GroupName(g)});
-        for (const CodeName& e : read.events)
+        for (const DbCodeName& e : read.events)
             AddListRow(events, {e.code, e.name});
         events->setCurrentItem(events->topLevelItem(0));
         groups->setCurrentItem(groups->topLevelItem(0));

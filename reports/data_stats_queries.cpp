@@ -63,17 +63,6 @@ DbStatement ParticipationWhere(const QString& categoryCode, const DataStatsCondi
 
 }   // namespace
 
-QList<CodeName> ListStatisticsCategories(DbConn* conn, bool enabledOnly)
-{
-    QList<CodeName> out;
-    DbRows r = DbSelect(conn,
-                        enabledOnly ? DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm")
-                                    : DbStatement("select lbdm,lbmc from wlh_mxlb  order by scrq,lbdm"));
-    while (r.next())
-        out.append({r.text(QStringLiteral("lbdm")), r.text(QStringLiteral("lbmc"))});
-    return out;
-}
-
 namespace {
 
 DbStatement teamRegistrationsQuery(const DataStatsConditions& c)

@@ -26,10 +26,6 @@ struct DataStatsConditions {
     bool designatedUnitSettled = false;
 };
 
-// Categories of the page: a unit account sees the enabled ones, referees and
-// super users every category; in their order.
-QList<CodeName> ListStatisticsCategories(DbConn* conn, bool enabledOnly);
-
 // One team registration of the unit list.
 struct TeamRegistrationRow {
     QString unit, address, postcode, phone, category;
@@ -61,7 +57,7 @@ bool ListStatsAthletes(DbConn* conn, const DataStatsConditions& c, QList<StatsAt
 // the athletes under them (as ListStatsAthletes).
 struct StatsCategoryRead {
     QList<int> groups;
-    QList<CodeName> events;
+    QList<DbCodeName> events;
     QStringList designatedUnits;
     bool teamsRead = false;
     QList<TeamRegistrationRow> teams;

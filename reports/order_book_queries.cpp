@@ -1,5 +1,6 @@
 #include "reports/order_book_queries.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/db_statement.h"
 
 #include <QHash>
@@ -38,7 +39,10 @@ QList<OrderBookListRow> OrderBookNoticeRows(DbConn* conn)
 
 QList<OrderBookListRow> OrderBookCategoryRows(DbConn* conn)
 {
-    return twoColumns(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"));
+    QList<OrderBookListRow> rows;
+    for (const DbCodeName& c : ReadCategoryCodeNames(conn, {.enabledOnly = true, .inCategoryOrder = false}))
+        rows.append({c.code, c.name});
+    return rows;
 }
 
 QList<OrderBookListRow> OrderBookUnitRows(DbConn* conn, const QString& designatedUnit,

@@ -18,15 +18,6 @@ const char kEntryTables[] =
     "wlh_mxlb.lbdm=wlh_mxxm.lbdm and wlh_mxlb.sfqy='Y' and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
     "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and ";
 
-QList<CodeName> CodeNames(DbConn* conn, const DbStatement& statement, const QString& codeColumn, const QString& nameColumn)
-{
-    QList<CodeName> out;
-    DbRows r = DbSelect(conn, statement);
-    while (r.next())
-        out.append({r.text(codeColumn), r.text(nameColumn)});
-    return out;
-}
-
 // The distinct values of `table`.`column` over the joined registration and
 // entry rows of one event at the designated unit, ordered by it.
 DbStatement EventEntryValuesQuery(const DbIdentifier& table, const DbIdentifier& column, const QString& categoryCode,
@@ -103,20 +94,6 @@ DbStatement EntrySelectionConditions(const EntrySelection& selection, const QStr
     return atUnit.Where();
 }
 
-QList<CodeName> ListEnabledCategories(DbConn* conn)
-{
-    return CodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
-                     QStringLiteral("lbdm"), QStringLiteral("lbmc"));
-}
-
-QList<CodeName> ListCategoryEvents(DbConn* conn, const QString& categoryCode)
-{
-    QList<CodeName> out;
-    for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
-        out.append({e.eventCode, e.eventName});
-    return out;
-}
-
 int CountEntriesWithoutCustomOrder(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit)
 {
     DbRows r = DbSelect(conn,
@@ -170,9 +147,9 @@ SheetEventRead ReadSheetEvent(DbConn* conn, const QString& category, const QStri
     return out;
 }
 
-QList<CodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit)
+QList<DbCodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit)
 {
-    return CodeNames(conn, DbStatement("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
+    return DbCodeNames(conn, DbStatement("select distinct wlh_bmxxb.yhm yhm,wlh_bmxxb.xx xx from wlh_bmxxb,"
                                                 "wlh_xsbm where wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_bmxxb.dddw=? and "
                                                 "wlh_bmxxb.mxlb=? order by wlh_bmxxb.xx")
                          .text(designatedUnit)

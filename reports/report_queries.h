@@ -5,17 +5,13 @@
 // bound to its statement; results come back as plain structs.
 
 #include "common/db/db.h"
+#include "common/db/db_lists.h"
 #include "common/competition/selection_conditions.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-struct CodeName {
-    QString code;
-    QString name;
-};
 
 // The selection of the roll-call page and of the record sheet page: the
 // category, the event, a group or a school (one replaces the other: the later
@@ -30,11 +26,6 @@ struct EntrySelection {
 std::optional<QString> ChosenSex(const QString& choice);
 // The chosen conditions, limited to the designated unit.
 DbStatement EntrySelectionConditions(const EntrySelection& selection, const QString& designatedUnit);
-
-// Enabled categories in their order (code, name).
-QList<CodeName> ListEnabledCategories(DbConn* conn);
-// The events of a category (code, name), by code.
-QList<CodeName> ListCategoryEvents(DbConn* conn, const QString& categoryCode);
 
 // The listed entries without a custom order; -1 when the count fails.
 int CountEntriesWithoutCustomOrder(DbConn* conn, const EntrySelection& selection, const QString& designatedUnit);
@@ -87,7 +78,7 @@ SheetEventRead ReadSheetEvent(DbConn* conn, const QString& categoryCode, const Q
 
 // The units registered in a category with the designated unit whose account
 // has athlete entries (code = account, name = unit name), by name.
-QList<CodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit);
+QList<DbCodeName> ListEntryPassUnits(DbConn* conn, const QString& categoryCode, const QString& designatedUnit);
 
 struct PassAthlete {
     QString sfzh;

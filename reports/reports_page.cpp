@@ -4,6 +4,7 @@
 
 #include "ui_reports_page.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/session.h"
 #include "common/export/export_job.h"
 #include "common/export/grid_sheet_export.h"
@@ -27,7 +28,7 @@ void FillCategoryList(QTreeWidget* list)
 {
     const QSignalBlocker block(list);
     list->clear();
-    for (const CodeName& c : ListEnabledCategories(Session::DbConnection))
+    for (const DbCodeName& c : ReadCategoryCodeNames(Session::DbConnection, {.enabledOnly = true}))
         AddListRow(list, {c.code, c.name});
 }
 
@@ -143,7 +144,7 @@ void ReportsPage::ReportTabSwitch(int index)
         const QSignalBlocker block(ui->模型类别_组合框2);
         ui->模型类别_组合框2->clear();
         ui->领队教练_超级列表框1->clear();
-        for (const CodeName& c : ListEnabledCategories(Session::DbConnection))
+        for (const DbCodeName& c : ReadCategoryCodeNames(Session::DbConnection, {.enabledOnly = true}))
             ui->模型类别_组合框2->addItem(c.code + QStringLiteral("、") + c.name);
         break;
     }
@@ -182,7 +183,7 @@ void ReportsPage::EntryPassCategorySelected()
     QTreeWidget* units = ui->参赛学校_打印参赛证;
     const QSignalBlocker block(units);
     units->clear();
-    for (const CodeName& u : ListEntryPassUnits(Session::DbConnection, category->text(0), Session::CurrentDesignatedUnit))
+    for (const DbCodeName& u : ListEntryPassUnits(Session::DbConnection, category->text(0), Session::CurrentDesignatedUnit))
         AddListRow(units, {u.name, u.code});
 }
 
@@ -268,7 +269,7 @@ void ReportsPage::SheetCategorySelected(Sheet sheet)
         ui->标签54->clear();
     state.selection.chosen.categoryCode = category->text(0);
     state.title = category->text(1);
-    for (const CodeName& e : ListCategoryEvents(Session::DbConnection, category->text(0)))
+    for (const DbCodeName& e : ReadCategoryEventCodeNames(Session::DbConnection, category->text(0)))
         AddListRow(c.events, {e.code, e.name});
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_score_entry_page.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/competition/event_definition.h"
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
@@ -138,7 +139,7 @@ void ScoreEntryPage::FillScoreEntryCategoryList()
 {
     QTreeWidget* list = ui->模型类别_成绩录入_超级列表框2;
     const QSignalBlocker block(list);
-    for (const DbCodeName& c : ScoreEntryCategories(Session::DbConnection))
+    for (const DbCodeName& c : ReadCategoryCodeNames(Session::DbConnection, {.enabledOnly = true}))
         AddListRow(list, {c.code, c.name});
 }
 
@@ -164,7 +165,7 @@ void ScoreEntryPage::ScoreEntryCategorySelected()
     m_statusCondition = m_chosen.CategoryCondition();
 
     const QSignalBlocker block(ui->模型项目_成绩录入_超级列表框2);
-    for (const DbCodeName& e : ScoreEntryEvents(Session::DbConnection, m_categoryCode))
+    for (const DbCodeName& e : ReadCategoryEventCodeNames(Session::DbConnection, m_categoryCode))
         AddListRow(ui->模型项目_成绩录入_超级列表框2, {e.code, e.name});
 }
 

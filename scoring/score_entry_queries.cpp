@@ -6,20 +6,6 @@
 #include "scoring/score_grid.h"
 #include "scoring/sort_orders.h"
 
-QList<DbCodeName> ScoreEntryCategories(DbConn* conn)
-{
-    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y' order by scrq,lbdm"),
-                       QStringLiteral("lbdm"), QStringLiteral("lbmc"));
-}
-
-QList<DbCodeName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode)
-{
-    QList<DbCodeName> out;
-    for (const EventDefinition& e : ReadCategoryEvents(conn, categoryCode))
-        out.append({e.eventCode, e.eventName});
-    return out;
-}
-
 namespace {
 
 DbStatement groupsQuery(const QString& unit, const QString& categoryCode, const QString& eventCode)

@@ -10,10 +10,6 @@
 #include <QList>
 #include <QStringList>
 
-// Enabled categories, by creation date then code.
-QList<DbCodeName> ScoreEntryCategories(DbConn* conn);
-// Events of a category, by code.
-QList<DbCodeName> ScoreEntryEvents(DbConn* conn, const QString& categoryCode);
 // Entries of the chosen athletes that have no custom order yet; -1 when
 // the count could not be read.
 int ScoreEntryEntriesWithoutCustomOrder(DbConn* conn, const SelectionConditions& chosen);

@@ -71,12 +71,6 @@ bool WriteDesignatedUnitSettings(DbConn* conn, const DesignatedUnitRecord& u, co
            && DbRun(conn, category) && tx.commit();
 }
 
-QList<DbCodeName> DesignatedUnitCategories(DbConn* conn)
-{
-    return DbCodeNames(conn, DbStatement("select lbdm,lbmc from wlh_mxlb where sfqy='Y'"), QStringLiteral("lbdm"),
-                       QStringLiteral("lbmc"));
-}
-
 bool ReadUnitTeams(DbConn* conn, const QString& unit, const QString& categoryCode, QList<UnitTeamRow>* out)
 {
     out->clear();

@@ -47,9 +47,6 @@ bool ReadUnitCategorySettings(DbConn* conn, const QString& unit, const QString& 
 bool WriteDesignatedUnitSettings(DbConn* conn, const DesignatedUnitRecord& unit, const QString& categoryCode,
                                  const UnitCategorySettings& settings);
 
-// The enabled categories, in the server's order: those a designated unit sets up.
-QList<DbCodeName> DesignatedUnitCategories(DbConn* conn);
-
 // One team registered with a designated unit.
 struct UnitTeamRow {
     QString unit;          // xx

@@ -1,5 +1,6 @@
 #include "setup/designated_unit_settings.h"
 
+#include "common/competition/code_name_lists.h"
 #include "common/db/session.h"
 #include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
@@ -68,7 +69,8 @@ void EnterDesignatedUnitSettings(const DesignatedUnitSettingsForm& f)
         const QSignalBlocker block(f.categories);
         f.categories->clear();
     }
-    for (const DbCodeName& c : DesignatedUnitCategories(conn()))
+    // The enabled categories, in the server's order: those a designated unit sets up.
+    for (const DbCodeName& c : ReadCategoryCodeNames(conn(), {.enabledOnly = true, .inCategoryOrder = false}))
         AddListRow(f.categories, {c.code, c.name});
     DesignatedUnitRecord u;
     if (ReadDesignatedUnit(conn(), Session::CurrentDesignatedUnit, &u))

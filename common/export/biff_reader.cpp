@@ -232,8 +232,8 @@ constexpr qsizetype kFormatScanLimit = 1024;
 
 // Reads a format text such as "yyyy-mm-dd", "h:mm:ss" or "yyyy\"年\"m\"月\"":
 // letters inside quotes, after a backslash, after _ or *, and inside
-// brackets (colours, locales; but [h] [mm] [ss] are elapsed times) are not
-// date or time codes; "m" is minutes next to an hour or seconds code and the
+// brackets (colours, locales; but [h] [mm] [ss] are elapsed times) and
+// the markers AM/PM and A/P are not date or time codes; "m" is minutes next to an hour or seconds code and the
 // month elsewhere. Only the first section (for positive numbers) counts.
 // Each character is looked at a bounded number of times: the import reads
 // on the window's thread, whatever the file holds.
@@ -275,14 +275,21 @@ DateParts customDateParts(QStringView format)
             i = end < 0 ? format.size() : end;
             continue;
         }
-        const QChar lower = ch.toLower();
-        if (isCode(lower)) {
-            if (lower != QLatin1Char('m') || codes.isEmpty() || codes.back() != 'm')
-                codes.append(char(lower.unicode()));
-        } else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0
-                   || format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+        // A twelve-hour marker shows a time; its letters are no codes (the
+        // M of AM/PM is not a month), so the scan goes on after it.
+        if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
             parts.time = true;
+            i += 4;
+            continue;
         }
+        if (format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            parts.time = true;
+            i += 2;
+            continue;
+        }
+        const QChar lower = ch.toLower();
+        if (isCode(lower) && (lower != QLatin1Char('m') || codes.isEmpty() || codes.back() != 'm'))
+            codes.append(char(lower.unicode()));
     }
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const char c = codes[i];

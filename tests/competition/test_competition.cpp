@@ -1,5 +1,6 @@
 // An event's definition read in one place, and the selection conditions the
 // score pages share.
+#include "common/competition/code_name_lists.h"
 #include "common/competition/event_definition.h"
 #include "common/competition/selection_conditions.h"
 #include "common/db/db_statement.h"
@@ -23,6 +24,15 @@ const char* const kSelectionRows =
     "INSERT INTO wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb) VALUES ('u1','A1','001','X2','张三','男',1),"
     "('u2','A1','002','X2','李四','女',2),('u2','A1','003','X1','王五','女',2),"
     "('u4','A1','005','X1','钱七','男',1);";
+
+// "code/name" of each pair, in the list's order.
+QStringList codeNames(const QList<DbCodeName>& list)
+{
+    QStringList out;
+    for (const DbCodeName& c : list)
+        out << c.code + QLatin1Char('/') + c.name;
+    return out;
+}
 
 // Sets one field of `c` by name and returns that field's own condition.
 DbStatement setField(SelectionConditions& c, const QString& field, const QString& value)
@@ -103,6 +113,50 @@ private slots:
         QCOMPARE(all[0].eventCode, QStringLiteral("X1"));   // by event code
         QCOMPARE(all[1].eventCode, QStringLiteral("X2"));
         QVERIFY(ReadCategoryEvents(Session::DbConnection, "none").isEmpty());
+
+        QCOMPARE(codeNames(ReadCategoryEventCodeNames(Session::DbConnection, "A1")),
+                 QStringList({"X1/橡筋动力", "X2/牵引滑翔机"}));
+        QVERIFY(ReadCategoryEventCodeNames(Session::DbConnection, "none").isEmpty());
+    }
+
+    // The category lists of the pages: each filter (enabled, needs
+    // membership) keeps exactly its categories, and the order is the
+    // categories' date then code (a category without a date first) or, where
+    // a page asks for none, the server's (compared as a set).
+    void categoryListsByChoice_data()
+    {
+        QTest::addColumn<bool>("enabledOnly");
+        QTest::addColumn<bool>("membershipOnly");
+        QTest::addColumn<bool>("inOrder");
+        QTest::addColumn<QStringList>("listed");
+        const QString a1 = QStringLiteral("A1/航空模型");
+        QTest::newRow("every category in order") << false << false << true
+                                                 << QStringList{a1, "C2/乙", "C4/丁", "C3/丙", "C1/甲", "C0/戊"};
+        QTest::newRow("enabled in order") << true << false << true << QStringList{a1, "C2/乙", "C4/丁", "C1/甲"};
+        QTest::newRow("needing membership in order") << false << true << true << QStringList{"C4/丁", "C3/丙", "C1/甲"};
+        QTest::newRow("enabled and needing membership in order")
+            << true << true << true << QStringList{"C4/丁", "C1/甲"};
+        QTest::newRow("enabled, server's order") << true << false << false << QStringList{a1, "C1/甲", "C2/乙", "C4/丁"};
+        QTest::newRow("every category, server's order")
+            << false << false << false << QStringList{a1, "C0/戊", "C1/甲", "C2/乙", "C3/丙", "C4/丁"};
+    }
+    void categoryListsByChoice()
+    {
+        QFETCH(bool, enabledOnly);
+        QFETCH(bool, membershipOnly);
+        QFETCH(bool, inOrder);
+        QFETCH(QStringList, listed);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_mxlb WHERE lbdm LIKE 'C%';"
+            "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,hyz,scrq) VALUES ('C1','甲','Y','Y','2026-03-01'),"
+            "('C2','乙','Y','N','2026-01-01'),('C3','丙','N','Y','2026-02-01'),('C4','丁','Y','Y','2026-01-01'),"
+            "('C0','戊','','','2026-04-01');"));
+        const CategoryListChoice choice{.enabledOnly = enabledOnly, .membershipOnly = membershipOnly,
+                                        .inCategoryOrder = inOrder};
+        QStringList got = codeNames(ReadCategoryCodeNames(Session::DbConnection, choice));
+        if (!inOrder)
+            got.sort();
+        QCOMPARE(got, listed);
     }
 
     // Each condition on its own and all six together let through exactly the

@@ -290,6 +290,15 @@ private slots:
             {"minutes before seconds", "mm:ss.0", time},
             {"hour alone", "hh", time},
             {"twelve-hour clock", "h:mm AM/PM", time},
+            {"twelve-hour clock with seconds", "hh:mm:ss AM/PM", time},
+            {"twelve-hour clock, small letters", "h:mm:ss am/pm", time},
+            {"twelve-hour clock, mixed case", "hh:mm:ss Am/pM", time},
+            {"short marker", "hh:mm:ss A/P", time},
+            {"short marker, small letters", "h:mm:ss a/p", time},
+            {"marker before the hour", "AM/PM hh:mm:ss", time},
+            {"escaped blank before the marker", "hh:mm:ss\\ AM/PM", time},
+            {"date and twelve-hour clock", "yyyy-mm-dd hh:mm:ss AM/PM", both},
+            {"locale and twelve-hour clock", "[$-409]h:mm:ss AM/PM;@", time},
             {"am/pm alone", "0 a/p", time},
             {"date and time", "yyyy-mm-dd hh:mm", both},
             {"minutes and month in one format", "yyyy-m-d h:m", both},
@@ -336,6 +345,48 @@ private slots:
             QCOMPARE(c.kind, shown.isEmpty() ? BiffCell::Kind::Number : BiffCell::Kind::Date);
             QCOMPARE(c.text, shown);
         }
+    }
+
+    // Times and dates as LibreOffice and gnumeric save them
+    // (tests/export/workbooks/times.fods): column A names the format that
+    // column B shows. Both keep the twelve-hour marker in the format text.
+    void timesSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        const struct {
+            const char* format;
+            const char* shown;
+        } rows[] = {
+            {"hh:mm:ss AM/PM", "18:00:00"},
+            {"h:mm AM/PM", "18:00:00"},
+            {"yyyy-mm-dd hh:mm:ss AM/PM", "2026-05-01 18:00:00"},
+            {"hh:mm:ss", "18:00:00"},
+            {"yyyy-mm-dd", "2026-05-01"},
+        };
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            int row = 0;
+            for (const auto& r : rows)
+                QTest::addRow("%s: %s", program, r.format)
+                    << program << r.format << ++row << QString::fromUtf8(r.shown);
+        }
+    }
+    void timesSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, format);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        QFile file(XlsTools::SavedWorkbook(program, QStringLiteral("times.xls")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        BiffSheet sheet;
+        QCOMPARE(ReadBiffSheet(file.readAll(), QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        QCOMPARE(sheet.rows.value(row).value(0).text, format);
+        const BiffCell cell = sheet.rows.value(row).value(1);
+        QCOMPARE(cell.kind, BiffCell::Kind::Date);
+        QCOMPARE(cell.text, shown);
     }
 
     // A format far longer than any real one (crafted: thousands of letters
