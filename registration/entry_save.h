@@ -46,10 +46,11 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
 // sequence number is read there too. A modify writes only for an athlete
 // whose entry rows its lock still finds: one deleted since the dialog loaded
 // him is refused with "该运动员已被删除，修改未保存！", whatever the save
-// changes, and nothing is written. A modify that renumbers the athlete or drops an event of his
-// counts there, with his entry rows locked, the score rows it would leave
-// without their entry. When one of them refuses the save, `refusal` receives
-// the message the dialog's own checks would give.
+// changes, and nothing is written. A modify that renumbers the athlete or
+// drops an event of his counts there, with his entry rows locked, the score
+// rows it would leave without their entry. When one of them refuses the
+// save, `refusal` receives its message (the dialog's own checks' where they
+// have one).
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
                        SavedAthlete* saved = nullptr, QString* refusal = nullptr);
 
