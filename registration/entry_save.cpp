@@ -111,16 +111,6 @@ EntryCheckFacts ReadEntryCheckFacts(const QString& categoryCode, const QStringLi
     return facts;
 }
 
-DbStatement NumberTakenStatement(const QString& categoryCode, const QString& number)
-{
-    return DbStatement("select count(*) from wlh_xsbm where sfzh=? and lbdm=?").text(number).text(categoryCode);
-}
-
-DbStatement LockCategoryStatement(const QString& categoryCode)
-{
-    return DbStatement("select lbdm from wlh_mxlb where lbdm=? for update").text(categoryCode);
-}
-
 // The score rows a modify would leave without their entry: all of the
 // athlete's when it renumbers him (score rows are found by his number), else
 // those of the events it drops. None to count (nullopt) when it does neither.
@@ -172,15 +162,16 @@ QString EventLimitMessage(int maxEvents)
 }
 
 // One new event row of an athlete who has rows already: it takes his
-// sequence number from them (0 when none is left), read by the statement
-// itself so that it can travel in the batch that locks them.
+// sequence number from them, read by the statement itself so that it can
+// travel in the batch that locks them. Beside no rows it inserts nothing: a
+// modify never brings back an athlete who has been deleted.
 DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, const QString& sex,
                            const QString& number, const QString& member, const QString& event,
                            const QString& remark, const QString& sameGroup, const QString& coach)
 {
     return DbStatement("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3) "
-                       "select ?,?,?,?,?,?,?,?,?,?,?,coalesce(max(user3),0) from wlh_xsbm "
-                       "where yhm=? and lbdm=? and sfzh=?")
+                       "select ?,?,?,?,?,?,?,?,?,?,?,max(user3) from wlh_xsbm "
+                       "where yhm=? and lbdm=? and sfzh=? having count(*)>0")
         .text(cx.EntryAccount)
         .text(name)
         .text(sex)
@@ -204,13 +195,19 @@ struct AddGuard {
     int athletes = 0;       // distinct participant numbers of the account in the category
     bool teamRecord = true; // the account's record for the category
 
-    // The message of a refused add; "" when nothing refuses.
-    QString refusal() const
+    // The refusal of a save whose team record is gone; "" while it stands.
+    QString recordRefusal() const
     {
         // Deleted by another session since the page loaded it: entries
         // without their record would be lost to the page.
+        return teamRecord ? QString() : QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！");
+    }
+
+    // The message of a refused add; "" when nothing refuses.
+    QString refusal() const
+    {
         if (!teamRecord)
-            return QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！");
+            return recordRefusal();
         if (AtAthleteLimit(athletes))
             return AthleteLimitMessage();
         if (numberTaken)
@@ -219,8 +216,9 @@ struct AddGuard {
     }
 };
 
-// The category's lock for an add, with what may refuse it read in the same
-// statement: the counts belong to the locked row and are read once it is
+// The category's lock for an add (and for a modify, which reads the team's
+// record and, when it renumbers, whether `number` is free, under it), with
+// what may refuse it read in the same statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
 // transaction's snapshot holds. The team's record is read the same way: its
 // delete takes this lock too.
@@ -427,7 +425,8 @@ DbStatement LockAthleteEntries(const QString& account, const QString& category, 
 // (the renumbering among them), then his new events, then the dropped ones
 // and the changed remarks. New rows come before any delete: they take his
 // sequence number from the rows he has.
-QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogState& st)
+// `inserts` receives the positions of the new rows' inserts in the list.
+QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogState& st, QList<int>* inserts)
 {
     const QString& account = cx.EntryAccount;
     const QString& category = cx.SelectedCategoryCode;
@@ -448,6 +447,7 @@ QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogS
         const QString& L = row.LoadedSelection;
         const QString& C = row.CurrentSelection;
         if (L.isEmpty() && !C.isEmpty()) {
+            *inserts << int(statements.size());
             statements << InsertEntryRow(cx, st.CurrentName, st.ChosenSex, key, st.CurrentMember, C,
                                          row.CurrentRemark, row.CurrentSameGroup, st.CurrentCoach);
         } else if (!L.isEmpty() && C.isEmpty()) {
@@ -473,13 +473,31 @@ QList<DbStatement> ModifyWrites(const EntryDialogContext& cx, const EntryDialogS
     return statements;
 }
 
+// Whether the writes of ModifyWrites, run from `first` on in `b`, all ran
+// and each new row's insert stored its row (beside the athlete's rows the
+// lock holds, so it cannot find none; if it did, nothing is saved).
+bool ModifyWritesRan(DbBatch& b, int first, const QList<int>& inserts, SavedAthlete* saved, bool* syncNeeded)
+{
+    if (!WritesRan(b, saved, syncNeeded))
+        return false;
+    for (int at : inserts)
+        if (b.affected(first + at) != 1)
+            return false;
+    return true;
+}
+
+const QString kAthleteGone = QStringLiteral("该运动员已被删除，修改未保存！");
+
 // One round trip before the commit, as an add's: with `rules` the category's
 // additional restrictions first, then the transaction's locking reads (the
-// category and whether the new number is free when the athlete is
-// renumbered, his entry rows, and the score rows a renumbering or a dropped
-// event would leave without their entry) and the writes behind them. What
-// the reads find is judged afterwards, in the dialog's order (the number,
-// the scores, the restrictions); a refusal rolls the writes back.
+// category, with whether the team's record stands and whether the new
+// number is free, as an add reads them under the same lock; the athlete's
+// entry rows; the score rows a renumbering or a dropped event would leave
+// without their entry) and the writes behind them. What the reads find is
+// judged afterwards: an athlete with no rows left (deleted since the dialog
+// loaded him) or a team record gone refuses the save whatever it changes,
+// then the dialog's order (the number, the scores, the restrictions); a
+// refusal rolls the writes back.
 // `rulesAlone`: the rules cannot run beside the other statements, so each
 // runs alone once the locking reads have passed, and the writes follow in a
 // round trip of their own.
@@ -496,8 +514,8 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
     const int begin = int(batch.size());
     batch << DbStatement("start transaction");
     const int lockAt = int(batch.size());
-    if (renumbered)
-        batch << LockCategoryStatement(category) << NumberTakenStatement(category, st.CurrentNumber);
+    batch << LockCategoryForAdd(cx, st.CurrentNumber);
+    const int entriesAt = int(batch.size());
     batch << LockAthleteEntries(cx.EntryAccount, category, st.AthleteKey);
     const int scoresAt = int(batch.size());
     const std::optional<DbStatement> scores = ScoresAtRisk(cx, st, st.AthleteKey, st.AthleteKey, true);
@@ -505,8 +523,9 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         batch << *scores;
     const int readsEnd = int(batch.size());
     const bool writesInBatch = rules.isEmpty() || rulesInBatch;
+    QList<int> inserts;
     if (writesInBatch)
-        batch << ModifyWrites(cx, st);
+        batch << ModifyWrites(cx, st, &inserts);
     DbBatchTransaction tx{c};
     DbBatch b = DbRunBatch(c, batch);
     tx.begunBy(b, begin);
@@ -515,13 +534,19 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
     // Another session may have saved since the dialog's checks ran.
     if (!b.hasRun(readsEnd - 1))
         return false;
-    if (renumbered) {
-        if (b.rows(lockAt).isEmpty())
-            return false;
-        if (b.rows(lockAt + 1).textAt(0).toInt() > 0) {
-            *refusal = QStringLiteral("该参赛者编号已存在！");
-            return false;
-        }
+    const AddGuard guard = AddGuardOf(b.rows(lockAt));
+    if (!guard.read)
+        return false;
+    if (b.rows(entriesAt).isEmpty()) {
+        *refusal = kAthleteGone;
+        return false;
+    }
+    *refusal = guard.recordRefusal();
+    if (!refusal->isEmpty())
+        return false;
+    if (renumbered && guard.numberTaken) {
+        *refusal = QStringLiteral("该参赛者编号已存在！");
+        return false;
     }
     if (scores && ScoresFound(b.rows(scoresAt))) {
         *refusal = kScoresExist;
@@ -535,11 +560,11 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         return false;
     bool syncNeeded = true;
     if (writesInBatch) {
-        if (!WritesRan(b, saved, &syncNeeded))
+        if (!ModifyWritesRan(b, readsEnd, inserts, saved, &syncNeeded))
             return false;
     } else {
-        DbBatch writes = DbRunBatch(c, ModifyWrites(cx, st));
-        if (!WritesRan(writes, saved, &syncNeeded))
+        DbBatch writes = DbRunBatch(c, ModifyWrites(cx, st, &inserts));
+        if (!ModifyWritesRan(writes, 0, inserts, saved, &syncNeeded))
             return false;
     }
     if (!CommitSave(cx, tx, syncMembers && syncNeeded))

@@ -40,13 +40,17 @@ QList<PendingEntry> PendingEntries(const EntryDialogContext& context,
 // success `saved` tells the opener what to show and true is returned. On
 // failure nothing is written and the state keeps its key. The facts other
 // sessions can change at the same moment are checked again inside the
-// transaction, with the category locked against other saves: the new
-// participant number is still free in the category, and (add modes) the unit
-// is below the category's athlete limit; its next sequence number is read
-// there too. A modify that renumbers the athlete or drops an event of his
-// counts there, with his entry rows locked, the score rows it would leave
-// without their entry. When one of them refuses the save, `refusal` receives
-// the message the dialog's own checks would give.
+// transaction, with the category locked against other saves: the team's
+// record stands, the new participant number is still free in the category,
+// and (add modes) the unit is below the category's athlete limit; its next
+// sequence number is read there too. A modify writes only for an athlete
+// whose entry rows its lock still finds: one deleted since the dialog loaded
+// him is refused with "该运动员已被删除，修改未保存！", whatever the save
+// changes, and nothing is written. A modify that renumbers the athlete or
+// drops an event of his counts there, with his entry rows locked, the score
+// rows it would leave without their entry. When one of them refuses the
+// save, `refusal` receives its message (the dialog's own checks' where they
+// have one).
 bool WriteAthleteEntry(const EntryDialogContext& context, EntryDialogState& state,
                        SavedAthlete* saved = nullptr, QString* refusal = nullptr);
 

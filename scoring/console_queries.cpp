@@ -19,11 +19,16 @@ DbStatement keyed(const DbStatement& head, const ConsoleAthlete& a, const QList<
 
 // One run of ConsoleStoreRound's writes, `update` being the round's, as one
 // transaction. It begins, in the same round trip, by locking the athlete's
-// entry and counting the score rows under that lock: an athlete's delete
-// locks the entry first, so either it has committed and the entry is gone
-// here (no score is stored for nobody), or it waits and then finds the
-// score. A second console storing a first round for the same athlete waits
-// here too, then finds the row and updates it instead of adding a second.
+// entry, then his score row (or the place where it would stand): an
+// athlete's delete locks the entry first, so either it has committed and the
+// entry is gone here (no score is stored for nobody), or it waits and then
+// finds the score. The score row is read as committed, under a lock that a
+// delete of it (删除成绩 on the statistics page) conflicts with: a delete
+// that came first has committed when the row is counted, and the round goes
+// into a new row; one that comes later waits for the round and deletes it
+// with the row. A second console storing a first round for the same athlete
+// waits at the entry, then finds the row and updates it instead of adding a
+// second.
 bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& update, const QString& userName,
                QString* message)
 {
@@ -36,7 +41,7 @@ bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& u
                    .text(athlete.category)
                    .text(athlete.entryNumber)
                    .text(athlete.event),
-               keyed("select count(*) from wlh_cjb", athlete)});
+               keyed("select count(*) from wlh_cjb force index (primary)", athlete) + " for update"});
     transaction.begunBy(begin);
     if (!begin.allRan())
         return false;
@@ -60,7 +65,8 @@ bool storeOnce(DbConn* conn, const ConsoleAthlete& athlete, const DbStatement& u
         writes << insert;
     }
     writes << update << DbStatement("commit");
-    if (!DbRunBatch(conn, writes).allRan())
+    const DbBatch done = DbRunBatch(conn, writes);
+    if (!done.allRan())
         return false;
     transaction.open = false;
     *message = newRow ? QStringLiteral("上传成功") : QStringLiteral("成功");
@@ -91,7 +97,12 @@ bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<
     for (const ConsoleScore& score : scores)
         assignments += (assignments.isEmpty() ? DbStatement() : DbStatement(","))
                        + DbIdentifier(QStringLiteral("cj%1").arg(score.number)) + "=?";
-    const DbStatement update = keyed("update wlh_cjb set " + assignments + ",sfyx='Y'", athlete, scores);
+    // Through the primary key, whose record the transaction has locked: on
+    // the event's index it would also wait for that index's lock, which a
+    // delete of the athlete's score row (found by the event) takes before it
+    // waits for the record, and the two would deadlock.
+    const DbStatement update =
+        keyed("update wlh_cjb force index (primary) set " + assignments + ",sfyx='Y'", athlete, scores);
     if (scores.isEmpty() || !update.ok())
         return false;
     bool stored = false;

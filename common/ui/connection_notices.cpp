@@ -4,15 +4,20 @@
 #include "common/ui/dialogs.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMutex>
-#include <QSet>
 
 namespace {
 
-QMutex g_lock;
-// Troubles whose notice is on its way or on screen: the statements of one
+// A trouble whose notice is on its way or on screen: the statements of one
 // action (a page fill sends several) get one notice, the next action its own.
-QSet<int> g_pending;
+struct Pending {
+    bool shown = false;   // its box is on screen
+    bool told = false;    // a writing action's message told it: no box of its own
+};
+
+QMutex g_lock;
+QHash<int, Pending> g_pending;
 
 // An action whose change has an unknown fate gets that one notice: its
 // later statements, and an attempt to open the link again, fail as
@@ -32,25 +37,45 @@ void notice(DbTrouble trouble)
         QMutexLocker lock(&g_lock);
         if (g_pending.contains(int(trouble)) || coveredByUnknownFate(trouble))
             return;
-        g_pending.insert(int(trouble));
+        g_pending.insert(int(trouble), Pending{});
     }
     // Never inside the statement: the box waits until the action has ended.
     QMetaObject::invokeMethod(
         app,
         [trouble] {
             {
-                // The unknown fate came after, within the same action.
                 QMutexLocker lock(&g_lock);
-                if (coveredByUnknownFate(trouble)) {
+                // The unknown fate came after, within the same action; or the
+                // action's own message carried the trouble.
+                const auto it = g_pending.find(int(trouble));
+                if (coveredByUnknownFate(trouble) || (it != g_pending.end() && it->told)) {
                     g_pending.remove(int(trouble));
                     return;
                 }
+                if (it != g_pending.end())
+                    it->shown = true;
             }
             Dialogs::Message(DbTroubleMessage(trouble), Dialogs::Icon::Warning);
             QMutexLocker lock(&g_lock);
             g_pending.remove(int(trouble));
         },
         Qt::QueuedConnection);
+}
+
+// The troubles met by the action that is ending, whose notices have not
+// been shown yet: from now on they are the action's message to tell.
+QList<DbTrouble> takeUntold()
+{
+    QMutexLocker lock(&g_lock);
+    QList<DbTrouble> out;
+    for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
+        // An unknown fate is never told beside a "...失败" or "...成功".
+        if (it->shown || it->told || it.key() == int(DbTrouble::Lost))
+            continue;
+        it->told = true;
+        out << DbTrouble(it.key());
+    }
+    return out;
 }
 
 }   // namespace
@@ -68,6 +93,12 @@ void RemoveConnectionNotices() { DbSetTroubleHandler(nullptr); }
 
 void FateKnownMessage(const DbWriteFate& fate, const QString& text, Dialogs::Icon icon)
 {
-    if (!fate.unknown())
-        Dialogs::Message(text, icon);
+    if (fate.unknown())
+        return;
+    // One box per action: what became of the change, then why, when the link
+    // was in trouble during it.
+    QString told = text;
+    for (DbTrouble trouble : takeUntold())
+        told += QLatin1Char('\n') + DbTroubleMessage(trouble);
+    Dialogs::Message(told, told != text && icon == Dialogs::Icon::None ? Dialogs::Icon::Warning : icon);
 }

@@ -18,4 +18,7 @@ void RemoveConnectionNotices();
 // "...成功"), shown only while its fate is known: once a change of the action
 // has an unknown fate (see DbWriteFate), the connection notice that it cannot
 // be confirmed is the action's one message, and either text could be false.
+// When the link was in trouble during the action (the server could not be
+// reached, ...), the same box tells that cause on a second line, and the
+// trouble gets no box of its own: one box per action.
 void FateKnownMessage(const DbWriteFate& fate, const QString& text, Dialogs::Icon icon = Dialogs::Icon::None);

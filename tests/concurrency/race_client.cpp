@@ -5,7 +5,8 @@
 // input, one per line, fields separated by tabs:
 //
 //   save MODE ACCOUNT CATEGORY NUMBER NAME EVENTS LIMIT [OLD-NUMBER]
-//       prepares a save (EVENTS: codes joined by ","; LIMIT: the most
+//       prepares a save (EVENTS: codes joined by ",", in the modify modes
+//       "+" before a code ticks an event the athlete has not stored; LIMIT: the most
 //       athletes per unit and category; OLD-NUMBER: the athlete's number as
 //       loaded, modify modes) and answers "ready"
 //   rank CATEGORY EVENT ORDER SCOPE PARTITION
@@ -70,13 +71,19 @@ PreparedSave prepare(const QStringList& f)
     st.NameBox = f.value(5);
     st.SchoolBox = f.value(2);
     st.GroupBox = QStringLiteral("青少年");
-    for (const QString& code : f.value(6).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (QString code : f.value(6).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool added = code.startsWith(QLatin1Char('+'));
+        if (added)
+            code.remove(0, 1);
         EntryEventRow row;
         row.Code = code;
         row.Name = code;
         row.Ticked = true;
-        if (modify)
-            row.LoadedSelection = row.CurrentSelection = code;
+        if (modify) {
+            row.CurrentSelection = code;
+            if (!added)
+                row.LoadedSelection = code;
+        }
         st.Rows << row;
     }
     if (modify) {

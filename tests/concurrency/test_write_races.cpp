@@ -19,18 +19,12 @@
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 #include "tests/concurrency/orphans.h"
+#include "tests/concurrency/race_connections.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
-#include <latch>
-#include <thread>
 
 namespace {
-
-constexpr int Rounds = 20;
-// Rounds through the delayed link use their own athletes and units.
-int roundTag(int roundTripMs, int round) { return (roundTripMs > 0 ? 100 : 0) + round; }
 
 // Category R1 with event E1 (one score). Per round tag n: unit ua's
 // athletes A<n> and B<n>; unit w<n>'s athletes P<n> and Q<n>, unit ux's
@@ -44,8 +38,8 @@ QString fixture()
         " ('R1','航空模型','E1','手掷',32,'Y'),('R1','航空模型','E2','弹射',32,'Y');"
         "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('ua','R1','甲校',32),('ux','R1','乙校',32);");
     for (const int delay : {0, 20}) {
-        for (int round = 1; round <= Rounds; ++round) {
-            const int n = roundTag(delay, round);
+        for (int round = 1; round <= RaceRounds; ++round) {
+            const int n = RaceRoundTag(delay, round);
             sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('w%1','R1','丙校',32),"
                                   "('t%1','R1','丁校',32);"
                                   "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
@@ -58,69 +52,6 @@ QString fixture()
     return sql;
 }
 
-// Two connections to the test database, straight or through a proxy of the
-// test's own that holds every packet for half the round trip each way: the
-// session's (the deletes run on it) and a worker's (the upload, the
-// import). The session's own connection comes back when they end.
-class RaceConnections {
-public:
-    DbConn* session = nullptr;
-    DbConn* worker = nullptr;
-
-    explicit RaceConnections(int roundTripMs)
-    {
-        int port = Settings::Value(QStringLiteral("db/port")).toInt();
-        if (roundTripMs > 0) {
-            const int proxyPort = TestServers::EphemeralPort();
-            if (!proxyPort
-                || !m_proxy.Start({QStringLiteral(ORVANTA_SOURCE_DIR "/bench/delay_proxy.py"),
-                                   QString::number(proxyPort), QString::number(port),
-                                   QString::number(roundTripMs / 2)},
-                                  proxyPort))
-                return;
-            port = proxyPort;
-        }
-        session = connect(port);
-        worker = connect(port);
-        if (session)
-            Session::DbConnection = session;
-    }
-    ~RaceConnections()
-    {
-        Session::DbConnection = m_saved;
-        DbDisconnect(session);
-        DbDisconnect(worker);
-    }
-    bool ok() const { return session && worker; }
-
-private:
-    static DbConn* connect(int port)
-    {
-        return DbConnect(Settings::Value(QStringLiteral("db/host"), QStringLiteral("127.0.0.1")),
-                         Settings::Value(QStringLiteral("db/user"), QStringLiteral("kvn404")),
-                         Settings::Value(QStringLiteral("db/password")),
-                         Settings::Value(QStringLiteral("db/database")), port);
-    }
-    TestServers::Server m_proxy;
-    DbConn* m_saved = Session::DbConnection;
-};
-
-// Runs both at the same moment, each on a thread of its own.
-void together(const std::function<void()>& a, const std::function<void()>& b)
-{
-    std::latch ready(2), go(1);
-    auto run = [&](const std::function<void()>& f) {
-        ready.count_down();
-        go.wait();
-        f();
-    };
-    std::thread ta(run, a), tb(run, b);
-    ready.wait();
-    go.count_down();
-    ta.join();
-    tb.join();
-}
-
 ScoreUploadInput scoresOfE1(const QList<ScoreUploadRow>& rows)
 {
     ScoreUploadInput in;
@@ -131,13 +62,6 @@ ScoreUploadInput scoresOfE1(const QList<ScoreUploadRow>& rows)
     in.userName = QStringLiteral("judge");
     in.serverNow = QDateTime(QDate(2026, 5, 1), QTime(9, 0));
     return in;
-}
-
-void roundTrips_data()
-{
-    QTest::addColumn<int>("roundTripMs");
-    QTest::newRow("0 ms") << 0;
-    QTest::newRow("20 ms") << 20;
 }
 
 }
@@ -186,8 +110,8 @@ private slots:
         RaceConnections c(roundTripMs);
         QVERIFY(c.ok());
         int deletedFirst = 0;
-        for (int round = 1; round <= Rounds; ++round) {
-            const QString n = QString::number(roundTag(roundTripMs, round));
+        for (int round = 1; round <= RaceRounds; ++round) {
+            const QString n = QString::number(RaceRoundTag(roundTripMs, round));
             const QString unit = all ? "w" + n : QStringLiteral("ua");
             // The rows of the athletes the delete takes, then of those it leaves.
             const QList<ScoreUploadRow> rows =
@@ -234,12 +158,12 @@ private slots:
                 QCOMPARE(entries, QString::number(taken));
             }
         }
-        qInfo("the delete first in %d of %d rounds, the upload first in the others", deletedFirst, Rounds);
+        qInfo("the delete first in %d of %d rounds, the upload first in the others", deletedFirst, RaceRounds);
     }
 
     // 删除 of a team's record (it has no athletes yet) against an import of
     // ten athletes in two events into it.
-    void importAgainstRecordDelete_data() { roundTrips_data(); }
+    void importAgainstRecordDelete_data() { RaceRoundTrips_data(); }
     void importAgainstRecordDelete()
     {
         QFETCH(int, roundTripMs);
@@ -248,8 +172,8 @@ private slots:
         RaceConnections c(roundTripMs);
         QVERIFY(c.ok());
         int deletedFirst = 0;
-        for (int round = 1; round <= Rounds; ++round) {
-            const QString unit = "t" + QString::number(roundTag(roundTripMs, round));
+        for (int round = 1; round <= RaceRounds; ++round) {
+            const QString unit = "t" + QString::number(RaceRoundTag(roundTripMs, round));
             AthleteImportResult imported;
             TeamRecordDeleteResult deleted = TeamRecordDeleteResult::Failed;
             together([&] { imported = ImportEntriesWorker(c.worker, {unit, "R1", 32, file}); },
@@ -273,7 +197,7 @@ private slots:
                          QStringLiteral("10/20"));
             }
         }
-        qInfo("the record's 删除 first in %d of %d rounds, the import first in the others", deletedFirst, Rounds);
+        qInfo("the record's 删除 first in %d of %d rounds, the import first in the others", deletedFirst, RaceRounds);
     }
 
     // Another session holds what an upload's or an import's first round

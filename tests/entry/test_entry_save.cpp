@@ -5,6 +5,7 @@
 #include "entry_support.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_save.h"
+#include "registration/team_record.h"
 #include "tests/support/commit_cutter.h"
 
 #include <QScopeGuard>
@@ -542,6 +543,108 @@ private slots:
             QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
             QCOMPARE(answers->messages(), QStringList{"该参赛者编号已存在！"});
         }
+    }
+
+    // The dialog of P01 is open while another session deletes him (删除, or
+    // 全部删除 and the team's record), maybe lets another unit take his
+    // number, or deletes only the team's record; then the dialog saves.
+    // Nothing comes back: the save is refused with a true message and the
+    // server holds what the other session left, in the same 3 round trips.
+    void modifyAfterAnotherSessionsDelete_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // "删除", "全部删除", "re-added", "record"
+        QTest::addColumn<QString>("number");      // typed into the dialog
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tick");        // an event newly ticked ("" none)
+        QTest::addColumn<QString>("message");
+        const QString gone = QStringLiteral("该运动员已被删除，修改未保存！");
+        QTest::newRow("删除, renamed only") << "删除" << "P01" << "王芳芳" << "" << gone;
+        QTest::newRow("删除, a new event") << "删除" << "P01" << "王芳" << "B1" << gone;
+        QTest::newRow("删除, renumbered with a new event") << "删除" << "P05" << "王芳" << "B1" << gone;
+        QTest::newRow("全部删除 and the record, a new event") << "全部删除" << "P01" << "王芳" << "B1" << gone;
+        QTest::newRow("删除, number re-added by another unit") << "re-added" << "P01" << "王芳" << "B1" << gone;
+        QTest::newRow("record deleted, athlete standing")
+            << "record" << "P01" << "王芳" << "B1" << QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！");
+    }
+    void modifyAfterAnotherSessionsDelete()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, tick);
+        QFETCH(QString, message);
+        ScopedResponder answers;
+        Opener op(2, "C1", AviationColumns());
+        op.Choose(ListP01(op));
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText(name);
+        if (!tick.isEmpty())
+            SetEvent(d, tick, true);
+
+        if (meanwhile == "全部删除") {
+            QCOMPARE(DeleteAllAthleteEntries("u1", "C1", nullptr, nullptr), AthleteDeleteResult::Deleted);
+            QCOMPARE(DeleteEmptyTeamRecord("u1", "C1"), TeamRecordDeleteResult::Deleted);
+        } else if (meanwhile == "record") {
+            QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_bmxxb WHERE yhm='u1' AND mxlb='C1';")));
+        } else {
+            QCOMPARE(DeleteAthleteEntries("u1", "C1", "P01", nullptr, nullptr), AthleteDeleteResult::Deleted);
+        }
+        if (meanwhile == "re-added")
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES ('u2','新人','男','P01',32,'C1','B1',1);")));
+        const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm");
+        const QStringList records = TestDb::Rows("select * from wlh_bmxxb order by yhm,mxlb");
+
+        const auto trips = DbRoundTripCount();
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(DbRoundTripCount() - trips, 3u);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
+        QCOMPARE(TestDb::Rows("select * from wlh_bmxxb order by yhm,mxlb"), records);
+        QCOMPARE(op.Cell(0, 1) + "|" + op.Cell(0, 2), QStringLiteral("P01|王芳"));
+        QCOMPARE(d.State().AthleteKey, QStringLiteral("P01"));
+    }
+
+    // The link drops before the save's commit is sent (the server runs the
+    // transaction's first statements, then nothing answers any more): the
+    // server rolls the save back, and the user gets one box that says both
+    // what became of the save and why.
+    void oneBoxWhenTheLinkDropsBeforeTheCommit_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("add") << 1 << "报名失败，未保存任何项目！";
+        QTest::newRow("modify") << 2 << "修改失败，未保存任何改动！";
+    }
+    void oneBoxWhenTheLinkDropsBeforeTheCommit()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, failed);
+        const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm");
+        {
+            CommitCutter cutter;
+            QVERIFY(cutter.Open());
+            ScopedResponder answers;
+            Opener op(mode, "C1", AviationColumns());
+            if (mode == 2)
+                op.Choose(ListP01(op));
+            AthleteEntryDialog d(op.ctx);
+            op.Follow(d);
+            if (mode == 1)
+                Type(d, "P7", QStringLiteral("新人"), MemberNumberAged(14));
+            SetEvent(d, "B1", true);
+            QVERIFY(cutter.ArmOutage(QStringLiteral("start transaction")));
+            QVERIFY(cutter.CutDuring([&] { QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton); },
+                                     QString()));
+            QCOMPARE(answers->messages(),
+                     QStringList{failed + "\n" + DbTroubleMessage(DbTrouble::Unreachable)});
+            QCOMPARE(answers->calls.size(), 1);
+            QCOMPARE(d.result(), 0);
+        }
+        QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,sfzh,mxxm"), before);
     }
 
     // The writes of an add travel together and the member sync rides with
