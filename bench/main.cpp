@@ -183,10 +183,10 @@ int main(int argc, char** argv)
                 qPrintable(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm 'UTC'"))),
                 QThread::idealThreadCount(),
                 qPrintable(TestDb::Scalar(QStringLiteral("select version()"))));
-    std::printf("province at scale %d: %d units, %d categories, %d events, %d athletes, %d entries, "
-                "%d entries in %s/%s, %d members (generated in %.1f s)\n",
-                f.scale, f.units, f.categories, f.events, f.athletes, f.entries, f.bigEventEntries,
-                qPrintable(f.bigCategory), qPrintable(f.bigEvent), f.members, t.elapsed() / 1000.0);
+    std::printf("province at scale %d: %d units, %d categories (%d on the web site), %d events, %d athletes, "
+                "%d entries, %d score rows, %d entries in %s/%s, %d members (generated in %.1f s)\n",
+                f.scale, f.units, f.categories, f.webCategories, f.events, f.athletes, f.entries, f.scoreRows,
+                f.bigEventEntries, qPrintable(f.bigCategory), qPrintable(f.bigEvent), f.members, t.elapsed() / 1000.0);
     if (app.arguments().contains(QStringLiteral("--prints"))) {
         // Every printed list of the province instead of the timings.
         ScopedResponder answers;
@@ -212,6 +212,7 @@ int main(int argc, char** argv)
     bool allMet = true;
     {
         QList<Step> steps;
+        steps << LoginSteps(f, &answers.responder);
         steps << RegistrationSteps(f, &answers.responder) << ScoringSteps(f, &answers.responder)
               << RankingSteps(f, &answers.responder) << ResultsSteps(f, &answers.responder);
         steps << CheckinSteps(f, &answers.responder);

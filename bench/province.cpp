@@ -169,6 +169,8 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
     {
         Inserter cat(QStringLiteral("insert into wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz,scrq) values "));
         Inserter held(QStringLiteral("insert into wlh_mxjsdw (mxlb,dddw,qzcs,sfcy) values "));
+        // Every category is shown on the association's web site with its counts.
+        Inserter web(QStringLiteral("insert into cms_mxlb (mxlb,lbsm,sfxs) values "));
         Inserter ev(QStringLiteral("insert into wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmpl,tzbz,xmdyzb,cjs,lc,lrfs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3,sftt,hhtt,boytt,girltt,ljxzxm) values "));
         for (int k = 1; k <= f->categories; ++k) {
             const QString lb = code("C", k, 2);
@@ -177,6 +179,8 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
                         .arg(lb).arg(k).arg(k == 1 ? QStringLiteral("Y") : QStringLiteral("N")));
             for (int d = 1; d <= 10; ++d)
                 held.add(QStringLiteral("('%1','第%2赛区','Y','Y')").arg(lb).arg(d));
+            web.add(QStringLiteral("('%1','模型类别%2','Y')").arg(lb).arg(k));
+            ++f->webCategories;
             QStringList codes;
             const int n = k <= 4 ? 8 : 6;
             for (int e = 1; e <= n; ++e) {
@@ -190,7 +194,7 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
             }
             eventsOf << codes;
         }
-        if (!cat.flush() || !held.flush() || !ev.flush())
+        if (!cat.flush() || !held.flush() || !ev.flush() || !web.flush())
             return false;
         // The big category's entry restrictions: two events that exclude each
         // other, and a number that may not stand in another unit's team.
@@ -212,6 +216,19 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
     Inserter reg(QStringLiteral("insert into wlh_bmxxb (yhm,xx,xxdz,lxdh,mxlb,zb,yjcsrs,csrs,user6,dddw,ldxm,lddh,jlxm,jldh) values "));
     Inserter ent(QStringLiteral("insert into wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,xmpl,tzbz,fdy,user3,user4) values "));
     Inserter sc(QStringLiteral("insert into wlh_cjb (yhm,lbdm,sfzh,mxxm,xsxm,xb,zb,cj1,cj2,cj3,cj4,sfyx,scrq,scyh) values "));
+    // Every entry has its score row. The big event's scores come from the
+    // province's generator; the other events' from one of their own, so the
+    // rest of the province is the same whatever they hold.
+    QRandomGenerator scoreRng(20261214);
+    auto scoreRow = [&](const QString& yhm, const QString& lb, const QString& sfzh, const QString& xmCode,
+                        const QString& xm, const QString& xb, int zb, QRandomGenerator& g) {
+        const int c1 = 50 + g.bounded(50), c2 = 10 + g.bounded(50), c3 = 50 + g.bounded(50), c4 = 10 + g.bounded(50);
+        ++f->scoreRows;
+        return sc.add(QStringLiteral("('%1','%2','%3','%4','%5','%6',%7,%8,%9,%10,%11,'Y','2026-11-01 10:00:00','%12')")
+                          .arg(yhm, lb, sfzh, xmCode, xm, xb).arg(zb)
+                          .arg(c1).arg(c2).arg(c3).arg(c4)
+                          .arg(f->designatedAccount));
+    };
     const int totalAthletes = 15000, totalEntries = 40000;
     int athleteNo = 0, entryNo = 0;
     QList<QPair<int, int>> regs;   // (unit, category index)
@@ -270,12 +287,7 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
                 ent.add(entryRow(yhm, xm, xb, sfzh, hyh, zb, lb, xmCode, a));
                 ++entryNo;
                 ++regEntries;
-                if (k == 0 && xmCode == f->bigEvent)
-                    sc.add(QStringLiteral("('%1','%2','%3','%4','%5','%6',%7,%8,%9,%10,%11,'Y','2026-11-01 10:00:00','%12')")
-                               .arg(yhm, lb, sfzh, xmCode, xm, xb).arg(zb)
-                               .arg(50 + rng.bounded(50)).arg(10 + rng.bounded(50))
-                               .arg(50 + rng.bounded(50)).arg(10 + rng.bounded(50))
-                               .arg(f->designatedAccount));
+                scoreRow(yhm, lb, sfzh, xmCode, xm, xb, zb, k == 0 && xmCode == f->bigEvent ? rng : scoreRng);
             }
         }
         reg.add(registrationRow(yhm, u, lb, zb, nAthletes, regEntries, dddw));
@@ -329,7 +341,8 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
                 const QString xm = nameFrom(more);
                 const QString xb = more.bounded(2) ? QStringLiteral("男") : QStringLiteral("女");
                 for (int i = 1; i <= events; ++i) {
-                    if (!ent.add(entryRow(yhm, xm, xb, sfzh, QString(), zb, lb, codes[i], a)))
+                    if (!ent.add(entryRow(yhm, xm, xb, sfzh, QString(), zb, lb, codes[i], a))
+                        || !scoreRow(yhm, lb, sfzh, codes[i], xm, xb, zb, scoreRng))
                         return false;
                     ++entryNo;
                     ++regEntries;
@@ -338,7 +351,7 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
             if (!reg.add(registrationRow(yhm, u, lb, zb, a, regEntries, designatedUnitOf(u))))
                 return false;
         }
-        if (!reg.flush() || !ent.flush())
+        if (!reg.flush() || !ent.flush() || !sc.flush())
             return false;
         QList<Member> copyMembers;
         for (int n = f->bigCategoryMembers; n < kBaseMembers; ++n) {

@@ -4,6 +4,7 @@
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QTableWidget>
@@ -51,6 +52,36 @@ struct ResultsBench {
 
     bool fill() { return enter() && chooseCategory() && chooseEvent(); }
 
+    // How many of the event's score rows hold what a button writes.
+    int rowsWith(const DbStatement& condition) const
+    {
+        return SetUpValue(("select count(*) from wlh_cjb where lbdm=? and mxxm=? and " + condition)
+                              .text(f.bigCategory)
+                              .text(f.bigEvent))
+            .toInt();
+    }
+
+    // A button of the page pressed with the big event chosen: its
+    // confirmation answered OK, then its work, the grid refilled and its
+    // message. Untimed before it: the event chosen, and what the button
+    // writes emptied, so that every run does the whole work.
+    void prepareButton(const DbStatement& reset)
+    {
+        if (page.ResultsGrid()->rowCount() != f.bigEventEntries)
+            fill();
+        SetUpSql(("update wlh_cjb set " + reset + " where lbdm=? and mxxm=?").text(f.bigCategory).text(f.bigEvent));
+    }
+
+    bool press(const char* button, Dialogs::ScriptedResponder* answers)
+    {
+        answers->clear();
+        page.findChild<QAbstractButton*>(QString::fromUtf8(button))->click();
+        SettleWindows();
+        const QStringList said = answers->messages();
+        return page.ResultsGrid()->rowCount() == f.bigEventEntries && said.size() == 1
+               && !said.first().contains(QStringLiteral("失败"));
+    }
+
     static QStringList pdfs()
     {
         return QDir(qEnvironmentVariable("ORVANTA_PRINT_PDF")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -92,6 +123,25 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
                         [b] { return b->chooseCategory(); });
     steps << GridStep("results grid event E0101 clicked, 2,000 entries", [b] { if (b->enter()) b->chooseCategory(); },
                       [b] { return b->chooseEvent(); });
+    // The buttons of the page, timed from the press to the refilled grid and
+    // the message: 综合成绩统计 (its confirmation, the formulas, the update
+    // of the 2,000 rows) and 成绩排名 (its confirmation, the event's ranking
+    // order, the ranking of the whole event). The ranking comes last, so
+    // that the printed list below shows its places.
+    steps << ActionStep("综合成绩统计 pressed, 2,000 entries and the grid refilled",
+                        [b] { b->prepareButton(DbStatement("cj11=null,cj12=null")); },
+                        [b, answers] { return b->press("统计综合成绩_超级按钮5", answers); },
+                        [b, answers] {
+                            return answers->messages() == QStringList{QStringLiteral("综合成绩统计成功！")}
+                                   && b->rowsWith(DbStatement("cj11 is not null")) == b->f.bigEventEntries;
+                        });
+    steps << ActionStep("成绩排名 pressed, 2,000 entries and the grid refilled",
+                        [b] { b->prepareButton(DbStatement("pm=0,jjh=0,jjm=''")); },
+                        [b, answers] { return b->press("成绩排名_超级按钮6", answers); },
+                        [b] {
+                            return b->rowsWith(DbStatement("pm>0")) == b->f.bigEventEntries
+                                   && b->rowsWith(DbStatement("pm=1")) > 0;
+                        });
     steps << Step{"result list with places to PDF, 2,000 rows", 3000, 3000, [b] { b->preparePrint(); },
                   [b, answers] { return b->print(answers); }, [b] { return b->printed(); }};
     return steps;

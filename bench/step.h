@@ -35,6 +35,8 @@ Step GridStep(const char* name, std::function<void()> prepare, std::function<boo
 
 // The responder answers the message boxes and confirmations the steps meet.
 
+// 登录 clicked until the main window is set up and shown: a unit user and admin.
+QList<Step> LoginSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // Entering the registration page and saving an athlete through the entry dialog.
 QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* answers);
 // Filling the score grid of the big event and uploading 1,000 scores.

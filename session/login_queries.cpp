@@ -9,27 +9,23 @@ VersionRecord ReadVersionRecord(DbConn* conn)
     return {r.ok(), r.text(QStringLiteral("bbh")), r.text(QStringLiteral("xzdz"))};
 }
 
-bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords)
+LoginRows ReadLoginRows(DbConn* conn, const QString& name, const QString& userType)
 {
-    passwords->clear();
-    DbRows r = DbSelect(conn, DbStatement("select mm from wlh_yhb where yhm=? and yhlx=?")
-                                  .text(name)
-                                  .text(userType));
-    while (r.next())
-        *passwords << r.text(QStringLiteral("mm"));
-    return r.ok();
-}
-
-LoginAccount ReadLoginAccount(DbConn* conn, const QString& name)
-{
-    LoginAccount a;
-    DbRows r = DbSelect(conn, DbStatement("select yhm,mm,yhlx,gzdw,sfsh from wlh_yhb where yhm=?")
+    // The server compares the type as it compares the name, by the column's
+    // collation, as a condition on yhlx would.
+    LoginRows out;
+    DbRows r = DbSelect(conn, DbStatement("select yhm,mm,yhlx,gzdw,sfsh,yhlx=? as same_type from wlh_yhb where yhm=?")
+                                  .text(userType)
                                   .text(name));
-    a.approved = r.text(QStringLiteral("sfsh"));
-    a.userName = r.text(QStringLiteral("yhm"));
-    a.storedPassword = r.text(QStringLiteral("mm"));
-    a.unit = r.text(QStringLiteral("gzdw"));
-    return a;
+    out.read = r.ok();
+    out.first.approved = r.text(QStringLiteral("sfsh"));
+    out.first.userName = r.text(QStringLiteral("yhm"));
+    out.first.storedPassword = r.text(QStringLiteral("mm"));
+    out.first.unit = r.text(QStringLiteral("gzdw"));
+    while (r.next())
+        if (r.toInt(QStringLiteral("same_type")) == 1)
+            out.passwordsOfType << r.text(QStringLiteral("mm"));
+    return out;
 }
 
 bool ReplaceClearPassword(DbConn* conn, const QString& name, const QString& userType, const QString& clear,
@@ -62,7 +58,7 @@ int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows)
     return changed;
 }
 
-void StampLogin(DbConn* conn, const QString& userName, const QDateTime& when)
+DbStatement LoginStampStatement(const QString& userName, const QDateTime& when)
 {
-    DbUpdateRows(conn, "wlh_yhb", DbAssignments().date("dlrq", when, 12), DbStatement("yhm=?").text(userName));
+    return DbUpdateRowsStatement("wlh_yhb", DbAssignments().date("dlrq", when, 12), DbStatement("yhm=?").text(userName));
 }

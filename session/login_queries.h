@@ -2,6 +2,7 @@
 // The statements of the login window, as plain data.
 
 #include "common/db/db.h"
+#include "common/db/db_statement.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,19 +17,23 @@ VersionRecord ReadVersionRecord(DbConn* conn);
 
 // The row of system switches is read by ReadSystemSettings (permissions_queries.h).
 
-// The stored passwords (hashes, or old clear texts) of the accounts of that
-// name and user type; false when the statement failed.
-bool AccountPasswords(DbConn* conn, const QString& name, const QString& userType, QStringList* passwords);
-
-// The account as the login check needs it (the account editor has its own
-// AccountRecord in account_queries.h).
+// The accounts of a name as the login check needs them, in one read: the
+// stored passwords (hashes, or old clear texts) of the rows of the chosen user
+// type, and the first row the server returns for the name, whatever its type,
+// whose approval, unit and password the login takes (the account editor has
+// its own AccountRecord in account_queries.h).
 struct LoginAccount {
     QString userName;
     QString storedPassword;
     QString unit;        // gzdw
     QString approved;    // sfsh, "Y" when approved
 };
-LoginAccount ReadLoginAccount(DbConn* conn, const QString& name);
+struct LoginRows {
+    bool read = false;              // false when the statement failed
+    QStringList passwordsOfType;    // mm of the rows of the chosen type
+    LoginAccount first;             // the first row of the name
+};
+LoginRows ReadLoginRows(DbConn* conn, const QString& name, const QString& userType);
 
 // Replaces a password kept in clear by its hash, on that very row only.
 bool ReplaceClearPassword(DbConn* conn, const QString& name, const QString& userType, const QString& clear,
@@ -43,5 +48,5 @@ struct ClearPasswordHash {
 // text (changed meanwhile) is left as it is. The rows changed; -1 when a
 // statement failed (the rows of the statements before it stay changed).
 int ReplaceClearPasswords(DbConn* conn, const QList<ClearPasswordHash>& rows);
-// The account's last login time.
-void StampLogin(DbConn* conn, const QString& userName, const QDateTime& when);
+// The statement that records the account's last login time.
+DbStatement LoginStampStatement(const QString& userName, const QDateTime& when);

@@ -11,6 +11,7 @@
 #include "session/notice_viewer.h"
 #include "session/notice_lists.h"
 #include "session/program_exit.h"
+#include "session/session_setup.h"
 
 #include <QProxyStyle>
 
@@ -109,6 +110,8 @@ void LoginWindow::LoginCheck()
     const QString name = ui->登录_编辑框1->text();
     const QString password = ui->密码_编辑框2->text();
     Session::CurrentUserType = QString::number(ui->类型_组合框1->currentIndex() + 1);
+    // Only the attempt that admits an account leaves its time to be written.
+    SetLoginStampDue(QString(), QDateTime());
 
     // A server that cannot be reached (or refuses) is said so, not taken for
     // a wrong password.
@@ -146,17 +149,17 @@ void LoginWindow::LoginCheck()
     }
 
     // Exactly one account of this name and type may hold this password. The
-    // password is checked here against the stored hash, never sent to the server.
+    // password is checked here against the stored hash, never sent to the
+    // server. The same read gives the account's row.
     int matches = 0;
     QString clearPassword;   // set when the matching row still holds the password in clear
-    QStringList stored;
-    const bool read = AccountPasswords(Session::DbConnection, name, Session::CurrentUserType, &stored);
+    const LoginRows rows = ReadLoginRows(Session::DbConnection, name, Session::CurrentUserType);
     const DbTrouble trouble = DbLastTrouble(Session::DbConnection);
-    if (!read && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
+    if (!rows.read && trouble != DbTrouble::None && trouble != DbTrouble::NotGbk) {
         serverTrouble(trouble);
         return;
     }
-    for (const QString& candidate : stored) {
+    for (const QString& candidate : rows.passwordsOfType) {
         if (PasswordMatches(password, candidate)) {
             ++matches;
             clearPassword = IsPasswordHash(candidate) ? QString() : candidate;
@@ -167,7 +170,7 @@ void LoginWindow::LoginCheck()
         return;
     }
 
-    const LoginAccount account = ReadLoginAccount(Session::DbConnection, name);
+    const LoginAccount& account = rows.first;
     QString storedPassword = account.storedPassword;
     if (account.approved != QLatin1String("Y")) {
         Dialogs::Message(QStringLiteral("您的用户名还未审核，暂时不能登录。"), Dialogs::Icon::Warning);
@@ -188,7 +191,9 @@ void LoginWindow::LoginCheck()
     Session::CurrentUserPassword = storedPassword;
     Session::CurrentUserUnit = account.unit;
 
-    StampLogin(Session::DbConnection, Session::CurrentUserName, Session::ServerNow);
+    // The login time goes to the server with the main window's first
+    // statements, in their round trip (RunSessionSetUp).
+    SetLoginStampDue(Session::CurrentUserName, Session::ServerNow);
 
     时钟1.stop();
     accept();

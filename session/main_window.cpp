@@ -67,14 +67,14 @@ QTabWidget* MainWindow::Tabs() const { return ui->高级选择夹1; }
 
 void MainWindow::EnterMainWindow()
 {
-    Session::SendSetNames();
+    // The character set, the admin's recount of the web site's categories,
+    // the designated unit and the notice list in one round trip, with the
+    // login's time.
+    const SessionSetUp setUp = RunSessionSetUp(Session::CurrentUserName == QLatin1String("admin"));
     时钟1.setInterval(120000);
     时钟1.start();
 
-    if (Session::CurrentUserName == QLatin1String("admin"))
-        RecountWebCategories();
-
-    LookUpDesignatedUnit();
+    Session::CurrentDesignatedUnit = setUp.designatedUnit;
     const bool hasUnit = !Session::CurrentDesignatedUnit.isEmpty();
 
     const QList<int> hidden = HiddenPages(Session::CurrentUserType, hasUnit);
@@ -88,7 +88,7 @@ void MainWindow::EnterMainWindow()
 
     ui->高级选择夹1->setCurrentIndex(0);
     auto* notices = PageOf<NoticePage>();
-    notices->FillNoticeList();
+    notices->FillNoticeList(setUp.notices);
     notices->ShowFirstNotice();
 }
 

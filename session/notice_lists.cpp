@@ -12,13 +12,15 @@ void FillLoginNoticeList(QListWidget* list)
     list->addItems(NoticeTitlesNewestFirst());
 }
 
-void FillNoticeListBox(QListWidget* list)
+void FillNoticeListBox(QListWidget* list) { FillNoticeListBox(list, NoticeListTexts()); }
+
+void FillNoticeListBox(QListWidget* list, const QStringList& texts)
 {
     // Refilling the list is not a choice of notice: the one on show stays
     // until the user picks another.
     const QSignalBlocker block(list);
     list->clear();
-    list->addItems(NoticeListTexts());
+    list->addItems(texts);
 }
 
 QString ShowNoticeIn(QPlainTextEdit* box, const QString& itemText)

@@ -18,6 +18,8 @@ void NoticePage::Enter() { FillNoticeList(); }
 
 void NoticePage::FillNoticeList() { FillNoticeListBox(ui->通知_列表框1); }
 
+void NoticePage::FillNoticeList(const QStringList& texts) { FillNoticeListBox(ui->通知_列表框1, texts); }
+
 void NoticePage::ShowNotice()
 {
     QListWidgetItem* item = ui->通知_列表框1->currentItem();

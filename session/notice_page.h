@@ -3,6 +3,8 @@
 
 #include "common/ui/page.h"
 
+#include <QStringList>
+
 namespace Ui { class NoticePage; }
 
 class NoticePage : public Page {
@@ -14,6 +16,8 @@ public:
 
     // Refills 通知_列表框1, newest first.
     void FillNoticeList();
+    // Refills it with items read already (the main window's set-up).
+    void FillNoticeList(const QStringList& texts);
     // Shows the notice of the list's current item in 通知_编辑框1.
     void ShowNotice();
     // Selects the first (newest) notice and shows it.

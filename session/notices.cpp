@@ -19,10 +19,17 @@ QStringList NoticeTitlesNewestFirst()
     return titles;
 }
 
+DbStatement NoticeListStatement() { return DbStatement("select xh,bt from wlh_xxb order by xh desc"); }
+
 QStringList NoticeListTexts()
 {
+    DbRows r = DbSelect(Session::DbConnection, NoticeListStatement());
+    return NoticeListTextsFrom(r);
+}
+
+QStringList NoticeListTextsFrom(DbRows& r)
+{
     QStringList texts;
-    DbRows r = DbSelect(Session::DbConnection, "select xh,bt from wlh_xxb order by xh desc");
     while (r.next())
         texts << QString::number(r.toInt(QStringLiteral("xh"))) + QLatin1Char('.') + r.text(QStringLiteral("bt"));
     return texts;

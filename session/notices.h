@@ -3,6 +3,7 @@
 // of the main window's pages, and publishing, changing and deleting a notice.
 // The widgets are filled by notice_lists.h.
 
+#include "common/db/db_statement.h"
 #include "common/db/typed_text.h"
 
 #include <QString>
@@ -12,6 +13,9 @@
 QStringList NoticeTitlesNewestFirst();
 // The main-window lists: "xh.bt" texts, newest first. Empty when the query fails.
 QStringList NoticeListTexts();
+// The query of those lists, and their texts from its rows (empty when not ok()).
+DbStatement NoticeListStatement();
+QStringList NoticeListTextsFrom(DbRows& rows);
 // The notice number of a main-window list item: everything before the first ".".
 QString NoticeNumberOf(const QString& itemText);
 // Characters per line of a notice box of the given width in pixels.

@@ -1,39 +1,92 @@
 #include "session/session_setup.h"
 
-#include "common/db/db_statement.h"
+#include "common/db/db_batch.h"
 #include "common/db/session.h"
+#include "session/login_queries.h"
+#include "session/notices.h"
 
-void RecountWebCategories()
+#include <vector>
+
+DbStatement WebCategoryRecountStatement()
 {
-    DbConn* conn = Session::DbConnection;
-    DbRows shown = DbSelect(conn, "select mxlb from cms_mxlb where sfxs='Y'");
-    while (shown.next()) {
-        const QString category = shown.text(QStringLiteral("mxlb"));
-        const DbRows sums = DbSelect(
-            conn, DbStatement("select count(*),sum(csrs),sum(user6) from wlh_bmxxb where mxlb=?")
-                      .text(category));
-        // A count that could not be made leaves the web site's figures as they are.
-        if (!sums)
-            continue;
-        // The sums of a category without registrations are NULL and read as 0.
-        DbRun(conn, DbStatement("update cms_mxlb set zcsxx=?,zcsrs=?,zcsxs=? where mxlb=?")
-                        .integer(sums.toInt(QStringLiteral("count(*)")))
-                        .integer(sums.toInt(QStringLiteral("sum(csrs)")))
-                        .integer(sums.toInt(QStringLiteral("sum(user6)")))
-                        .text(category));
-    }
+    // The counts of every category in one pass over the registrations; the
+    // left join gives a shown category without any the NULLs read as 0.
+    return DbStatement(
+        "update cms_mxlb left join (select mxlb,count(*) as n,sum(csrs) as athletes,sum(user6) as entries "
+        "from wlh_bmxxb group by mxlb) counted on counted.mxlb=cms_mxlb.mxlb "
+        "set cms_mxlb.zcsxx=coalesce(counted.n,0),cms_mxlb.zcsrs=coalesce(counted.athletes,0),"
+        "cms_mxlb.zcsxs=coalesce(counted.entries,0) "
+        "where cms_mxlb.sfxs='Y'");
 }
 
-void LookUpDesignatedUnit()
+DbStatement DesignatedUnitStatement(const QString& unit, const QString& userName)
 {
-    DbRows r = DbSelect(Session::DbConnection,
-                        DbStatement("select dwmc  from wlh_dddw where wlh_dddw.user2=?")
-                            .text(Session::CurrentUserUnit + QLatin1Char('|') + Session::CurrentUserName));
-    if (!r) {
-        Session::CurrentDesignatedUnit.clear();
-        return;
+    return DbStatement("select dwmc  from wlh_dddw where wlh_dddw.user2=?")
+        .text(unit + QLatin1Char('|') + userName);
+}
+
+namespace {
+struct PendingStamp {
+    QString userName;
+    QDateTime when;
+};
+PendingStamp g_stamp;
+}
+
+void SetLoginStampDue(const QString& userName, const QDateTime& when) { g_stamp = {userName, when}; }
+
+bool LoginStampDue() { return !g_stamp.userName.isEmpty(); }
+
+namespace {
+// Runs statements that do not depend on each other in one round trip. The
+// server stops a batch at the statement that fails: the ones after it are
+// sent again, together. Rows of a statement that did not run are not ok().
+std::vector<DbRows> runIndependently(DbConn* conn, QList<DbStatement> statements)
+{
+    std::vector<DbRows> rows(size_t(statements.size()));
+    // A statement that refuses its values would keep the whole batch unsent.
+    QList<int> sent;
+    for (int i = 0; i < statements.size(); ++i)
+        if (statements[i].ok())
+            sent << i;
+    int from = 0;
+    while (from < sent.size()) {
+        QList<DbStatement> part;
+        for (int i = from; i < sent.size(); ++i)
+            part << statements[sent[i]];
+        DbBatch b = DbRunBatch(conn, part);
+        for (int i = 0; i < b.ran(); ++i)
+            rows[size_t(sent[from + i])] = std::move(b.rows(i));
+        // A broken link: what is left is not sent after it.
+        if (b.allRan() || b.lost())
+            break;
+        from += b.ran() + 1;
     }
-    Session::CurrentDesignatedUnit = r.text(QStringLiteral("dwmc"));
+    return rows;
+}
+}
+
+SessionSetUp RunSessionSetUp(bool recount)
+{
+    // The set-up shows no message: a failure leaves its part empty.
+    DbQuietTroubles quiet;
+    QList<DbStatement> statements;
+    if (LoginStampDue())
+        statements << LoginStampStatement(g_stamp.userName, g_stamp.when);
+    g_stamp = PendingStamp();
+    statements << DbStatement("set names 'GBK' ");
+    if (recount)
+        statements << WebCategoryRecountStatement();
+    const int unitAt = int(statements.size());
+    statements << DesignatedUnitStatement(Session::CurrentUserUnit, Session::CurrentUserName);
+    const int noticesAt = int(statements.size());
+    statements << NoticeListStatement();
+
+    std::vector<DbRows> rows = runIndependently(Session::DbConnection, statements);
+    SessionSetUp out;
+    out.designatedUnit = rows[size_t(unitAt)].text(QStringLiteral("dwmc"));
+    out.notices = NoticeListTextsFrom(rows[size_t(noticesAt)]);
+    return out;
 }
 
 QList<int> HiddenPages(const QString& userType, bool hasDesignatedUnit)

@@ -8,6 +8,7 @@
 #include "registration/registration_dates.h"
 #include "session/login_window.h"
 #include "session/program_exit.h"
+#include "session/session_setup.h"
 #include "tests/support/private_server.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -114,6 +115,8 @@ private slots:
         QCOMPARE(Session::CurrentUserName, QStringLiteral("admin"));
         QVERIFY(Session::ServerNow.isValid());
         QVERIFY(qAbs(Session::ServerNow.secsTo(QDateTime::currentDateTime())) < 600);
+        // The main window's set-up writes the login's time.
+        RunSessionSetUp(false);
         QCOMPARE(TestDb::ScalarOn(Session::DbConnection, "select dlrq from wlh_yhb where yhm='admin'"), DbDateText(Session::ServerNow, 12));
         QVERIFY(RegistrationPeriodCheck());
         QVERIFY(answers->messages().isEmpty());

@@ -7,6 +7,7 @@
 #include "session/account_application.h"
 #include "session/login_window.h"
 #include "session/program_exit.h"
+#include "session/session_setup.h"
 #include "tests/accounts/account_support.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -153,6 +154,7 @@ private slots:
             QVERIFY(!admitted);
             QVERIFY(Session::CurrentUserName.isEmpty());
             QVERIFY(Session::CurrentUserUnit.isEmpty());
+            QVERIFY(!LoginStampDue());
             // The window stays with the fields as typed.
             QCOMPARE(Widgets::Child<QLineEdit>(&w, "登录_编辑框1")->text(), name);
             QCOMPARE(Widgets::Child<QLineEdit>(&w, "密码_编辑框2")->text(), password);
@@ -185,9 +187,13 @@ private slots:
         // The session keeps the stored hash, which the typed password verifies.
         QCOMPARE(Session::CurrentUserPassword, TestDb::Scalar("select mm from wlh_yhb where yhm='yz01'"));
         QVERIFY(PasswordMatches(QStringLiteral("demo2026"), Session::CurrentUserPassword));
+        QVERIFY(!w.时钟1.isActive());
+        // The login's time goes with the main window's first statements.
+        QVERIFY(LoginStampDue());
+        RunSessionSetUp(false);
+        QVERIFY(!LoginStampDue());
         QCOMPARE(TestDb::Scalar("select dlrq from wlh_yhb where yhm='yz01'"),
                  DbDateText(Session::ServerNow, 12));
-        QVERIFY(!w.时钟1.isActive());
         // Only the account that logged in is stamped; a refused one never is.
         QCOMPARE(TestDb::Rows(othersStamps), before);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_yhb where dlrq is null and yhm='sq01'"),

@@ -7,6 +7,7 @@
 #include "session/login_window.h"
 #include "session/main_window.h"
 #include "session/notice_page.h"
+#include "session/session_setup.h"
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
 #include "tests/support/testdb.h"
@@ -30,6 +31,25 @@ const char* const kFixture =
     "UPDATE cms_mxlb SET zcsxx=9, zcsrs=9, zcsxs=9;";
 
 const char* const kCounts = "select mxlb,zcsxx,zcsrs,zcsxs from cms_mxlb order by mxlb";
+
+// The counts of each shown category as a statement of its own gives them
+// (count, sum of csrs, sum of user6; a category without registrations 0, 0, 0),
+// with the categories not shown as they stand.
+QStringList countsCategoryByCategory()
+{
+    QStringList rows;
+    for (const QString& line : TestDb::Rows(kCounts)) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        if (TestDb::Scalar(QStringLiteral("select sfxs from cms_mxlb where mxlb='%1'").arg(f[0])) != QLatin1String("Y")) {
+            rows << line;
+            continue;
+        }
+        const QStringList sums = TestDb::Rows(QStringLiteral(
+            "select count(*),coalesce(sum(csrs),0),coalesce(sum(user6),0) from wlh_bmxxb where mxlb='%1'").arg(f[0]));
+        rows << f[0] + QLatin1Char('|') + sums.value(0);
+    }
+    return rows;
+}
 }
 
 class TestMainWindow : public QObject {
@@ -141,22 +161,118 @@ private slots:
                                                      "ZZ|0|0|0"}));
     }
 
+    void recountMatchesCategoryByCategory()
+    {
+        // Beside the demo's registrations: a shown category whose rows hold
+        // NULL counts and a code written in small letters (the server
+        // compares codes without case), and a category of nothing but
+        // registrations that is not shown.
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO cms_mxlb (mxlb, lbsm, sfxs, zcsxx) VALUES ('YY', '两校类别', 'Y', 5), ('XX', '隐藏类别', 'N', 6);"
+            "INSERT INTO wlh_bmxxb (yhm, mxlb, csrs, user6) VALUES ('yz01', 'YY', 4, NULL), ('ez01', 'yy', NULL, 3),"
+            " ('sx01', 'YY', 2, 2), ('yz01', 'XX', 1, 1);"
+            "UPDATE cms_mxlb SET zcsxx=9, zcsrs=9, zcsxs=9 WHERE mxlb<>'YY';")));
+        if (!Session::DbConnection)
+            Session::DbConnection = TestDb::Connect();
+        const QStringList expected = countsCategoryByCategory();
+        QVERIFY(DbRun(Session::DbConnection, WebCategoryRecountStatement()));
+        const QStringList counted = TestDb::Rows(kCounts);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_bmxxb WHERE mxlb IN ('YY','XX'); DELETE FROM cms_mxlb WHERE mxlb IN ('YY','XX');")));
+        QCOMPARE(counted, expected);
+        QVERIFY(counted.contains(QStringLiteral("YY|3|6|5")));
+        QVERIFY(counted.contains(QStringLiteral("ZZ|0|0|0")));
+        QVERIFY(counted.contains(QStringLiteral("XX|9|9|9")));
+    }
+
+    // From the click on 登录 to the main window set up, for accounts with a
+    // hash and with a clear password, and for admin whatever the number of
+    // categories the web site shows: the account read, then one round trip
+    // of the set-up's statements and one for the notice shown (a clear
+    // password is rewritten in one more).
+    void loginRoundTrips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<int>("shownCategories");   // more shown categories beside the fixture's
+        QTest::addColumn<int>("roundTrips");
+        QTest::newRow("unit user") << "yz01" << "demo2026" << 0 << 0 << 3;
+        QTest::newRow("admin") << "admin" << "admin888" << 2 << 0 << 3;
+        QTest::newRow("admin, 12 more shown categories") << "admin" << "admin888" << 2 << 12 << 3;
+        QTest::newRow("unit user, clear password") << "plainmw" << "clear1" << 0 << 0 << 4;
+    }
+    void loginRoundTrips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, typeIndex);
+        QFETCH(int, shownCategories);
+        QFETCH(int, roundTrips);
+        QString setUp = QStringLiteral(
+            "INSERT INTO wlh_yhb (yhm, mm, yhlx, gzdw, sfsh) VALUES ('plainmw', 'clear1', '1', '明星中学', 'Y');");
+        for (int i = 0; i < shownCategories; ++i)
+            setUp += QStringLiteral("INSERT INTO cms_mxlb (mxlb, lbsm, sfxs) VALUES ('W%1', '网站类别', 'Y');"
+                                    "INSERT INTO wlh_bmxxb (yhm, mxlb, csrs, user6) VALUES ('yz01', 'W%1', %2, 1);")
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(i);
+        QVERIFY(TestDb::RunScript(setUp));
+
+        ScopedResponder answers;
+        LoginWindow login;
+        MainWindow w;
+        Widgets::Child<QLineEdit>(&login, "登录_编辑框1")->setText(name);
+        Widgets::Child<QLineEdit>(&login, "密码_编辑框2")->setText(password);
+        Widgets::Child<QComboBox>(&login, "类型_组合框1")->setCurrentIndex(typeIndex);
+        const auto before = DbRoundTripCount();
+        login.LoginCheck();
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        w.EnterMainWindow();
+        const auto sent = DbRoundTripCount() - before;
+        QVERIFY(answers->messages().isEmpty());
+
+        const QStringList counts = TestDb::Rows("select zcsxx,zcsrs,zcsxs from cms_mxlb where mxlb like 'W%' order by mxlb");
+        const QString stamp = TestDb::Scalar(QStringLiteral("select dlrq from wlh_yhb where yhm='%1'").arg(name));
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_bmxxb WHERE mxlb LIKE 'W%'; DELETE FROM cms_mxlb WHERE mxlb LIKE 'W%';"
+            "DELETE FROM wlh_yhb WHERE yhm='plainmw';")));
+        QCOMPARE(int(sent), roundTrips);
+        // The work is all done: stamp, counts, notices.
+        QCOMPARE(stamp, DbDateText(Session::ServerNow, 12));
+        QCOMPARE(counts.size(), shownCategories);
+        for (int i = 0; i < counts.size(); ++i)
+            QCOMPARE(counts[i], QStringLiteral("1|%1|1").arg(i));
+        QCOMPARE(Widgets::Child<QListWidget>(w.PageOf<NoticePage>(), "通知_列表框1")->count(), 3);
+        QVERIFY(!Widgets::Child<QPlainTextEdit>(w.PageOf<NoticePage>(), "通知_编辑框1")->toPlainText().isEmpty());
+    }
+
     void failedCountLeavesWebCountsAlone()
     {
         // Without the registrations table every count fails: the shown counts
         // must stay as they were rather than drop to 0.
         QVERIFY(TestDb::RunScript(QStringLiteral(
-            "UPDATE cms_mxlb SET zcsxx=7, zcsrs=7, zcsxs=7; RENAME TABLE wlh_bmxxb TO wlh_bmxxb_away;")));
+            "UPDATE cms_mxlb SET zcsxx=7, zcsrs=7, zcsxs=7; RENAME TABLE wlh_bmxxb TO wlh_bmxxb_away;"
+            "INSERT INTO wlh_dddw (dwmc, user2) VALUES ('管理员基地', 'Velmora模型运动协会|admin');"
+            "UPDATE wlh_yhb SET dlrq=NULL WHERE yhm='admin';")));
         const QStringList before = TestDb::Rows(kCounts);
         login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        int noticesListed = 0;
         {
             MainWindow w;
             w.EnterMainWindow();
+            noticesListed = Widgets::Child<QListWidget>(w.PageOf<NoticePage>(), "通知_列表框1")->count();
         }
         const QStringList after = TestDb::Rows(kCounts);
-        QVERIFY(TestDb::RunScript(QStringLiteral("RENAME TABLE wlh_bmxxb_away TO wlh_bmxxb;")));
+        const QString stamp = TestDb::Scalar("select dlrq from wlh_yhb where yhm='admin'");
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "RENAME TABLE wlh_bmxxb_away TO wlh_bmxxb; DELETE FROM wlh_dddw WHERE dwmc='管理员基地';")));
         QCOMPARE(after, before);
         QVERIFY(after.contains(QStringLiteral("HK|7|7|7")));
+        // The statements after the failed recount still ran: the designated
+        // unit and the notices; the login's time, before it, too.
+        QCOMPARE(Session::CurrentDesignatedUnit, QStringLiteral("管理员基地"));
+        QCOMPARE(noticesListed, 3);
+        QCOMPARE(stamp, DbDateText(Session::ServerNow, 12));
     }
 
     void closingTheWindowEndsTheSession()
