@@ -4,6 +4,7 @@
 #include "ui_competition_fee_dialog.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/typed_boxes.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -224,15 +225,25 @@ void CompetitionFeeDialog::SaveCompetitionFee()
 {
     const QString code = chosenCode();
     FeeSaveResult result;
+    // The box whose fee is no amount, named as the window shows it.
+    QString refusedBox;
     if (ui->单选框1->isChecked() && !ui->编辑框1->text().isEmpty() && !code.isEmpty()) {
         result = SaveCategoryFee(Session::DbConnection, code, ui->编辑框1->text());
+        refusedBox = BoxCaption(ui->单选框1->text());
     } else if (ui->单选框2->isChecked() && !code.isEmpty()) {
         QList<QPair<QString, QString>> fees;
+        QList<int> rows;
         const QTableWidget* g = ui->高级表格1;
         for (int r = 0; r < g->rowCount(); ++r)
-            if (g->item(r, kTick)->checkState() == Qt::Checked)
+            if (g->item(r, kTick)->checkState() == Qt::Checked) {
                 fees << qMakePair(g->item(r, 0)->text(), g->item(r, kFee)->text());
-        result = SaveEventFees(Session::DbConnection, code, fees);
+                rows << r;
+            }
+        int refusedAt = -1;
+        result = SaveEventFees(Session::DbConnection, code, fees, &refusedAt);
+        if (refusedAt >= 0)
+            refusedBox = QStringLiteral("项目“%1”的%2")
+                             .arg(g->item(rows[refusedAt], 1)->text(), g->horizontalHeaderItem(kFee)->text());
     } else {
         Dialogs::Message(QStringLiteral("请选择"));
         return;
@@ -244,7 +255,7 @@ void CompetitionFeeDialog::SaveCompetitionFee()
         accept();
         return;
     case FeeSaveResult::NotANumber:
-        Dialogs::Message(FeeNotAnAmountMessage(QStringLiteral("收费金额")));
+        Dialogs::Message(FeeNotAnAmountMessage(refusedBox));
         return;
     case FeeSaveResult::Cleared:
         emit FeesSaved();   // the list shows the category without fees

@@ -144,14 +144,18 @@ FeeSaveResult SaveCategoryFee(DbConn* conn, const QString& categoryCode, const Q
     return runTogether(conn, {deleteFees(categoryCode), insert}) ? FeeSaveResult::Saved : FeeSaveResult::Failed;
 }
 
-FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees)
+FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees,
+                            int* refusedAt)
 {
     QList<DbStatement> statements{deleteFees(categoryCode)};
-    for (const auto& [event, fee] : eventFees) {
+    for (int i = 0; i < eventFees.size(); ++i) {
         DbStatement insert("insert into wlh_hyxmsf (sflb,sfxm,sffs,sfje) values (?,?,2,?)");
-        insert.text(categoryCode).text(event).amount(fee);
-        if (!insert.ok())
+        insert.text(categoryCode).text(eventFees[i].first).amount(eventFees[i].second);
+        if (!insert.ok()) {
+            if (refusedAt)
+                *refusedAt = i;
             return FeeSaveResult::NotANumber;
+        }
         statements << insert;
     }
     if (!runTogether(conn, statements))

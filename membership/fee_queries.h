@@ -60,6 +60,8 @@ enum class FeeSaveResult {
 };
 // Replaces every fee row of the category in one transaction: one row for a
 // per-category fee, or one row per charged event (code, fee as typed; an
-// empty fee is 0). Every fee is checked to be a number first.
+// empty fee is 0). Every fee is checked to be a number first; `refusedAt`
+// (when given) receives the index in `eventFees` of the first that is not.
 FeeSaveResult SaveCategoryFee(DbConn* conn, const QString& categoryCode, const QString& fee);
-FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees);
+FeeSaveResult SaveEventFees(DbConn* conn, const QString& categoryCode, const QList<QPair<QString, QString>>& eventFees,
+                            int* refusedAt = nullptr);

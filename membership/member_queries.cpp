@@ -1,5 +1,6 @@
 #include "membership/member_queries.h"
 
+#include "common/db/db_guarded_delete.h"
 #include "common/db/db_insert_rows.h"
 #include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
@@ -119,19 +120,25 @@ bool InsertMember(DbConn* conn, const NewMember& m, const QDateTime& now, const 
 
 MemberDeleteResult DeleteMemberRows(DbConn* conn, const QString& hyh)
 {
-    DbStatement count("select count(*) from wlh_hyjfmx where hyh=?");
-    DbRows r = DbSelect(conn, count.text(hyh));
-    if (!r)
-        return MemberDeleteResult::Failed;
-    if (r.textAt(0).toInt() > 0)
-        return MemberDeleteResult::HasPayments;
+    // A payment reads the member's row in share mode before it writes (see
+    // UploadPayments): the member is locked for update first, so either the
+    // payment has committed and its record is counted here, or it waits for
+    // this delete and then finds the member gone. The count is a locking read
+    // as well: it reads the payments as committed now, whatever wrote them.
+    DbStatement member("select hyh from wlh_hyb where hyh=? for update");
+    DbStatement payments("select count(*) from wlh_hyjfmx where hyh=? lock in share mode");
+    auto passes = [](const DbRows& rows) -> std::optional<MemberDeleteResult> {
+        if (rows.isEmpty())
+            return MemberDeleteResult::Failed;
+        if (rows.textAt(0).toInt() > 0)
+            return MemberDeleteResult::HasPayments;
+        return std::nullopt;
+    };
     // The member and its dues go together or not at all.
-    DbStatement member("delete from wlh_hyb where hyh=?");
-    DbStatement dues("delete from wlh_hyjf where hyh=?");
-    DbTransaction tx(conn);
-    if (tx.begun() && DbRun(conn, member.text(hyh)) && DbRun(conn, dues.text(hyh)) && tx.commit())
-        return MemberDeleteResult::Deleted;
-    return MemberDeleteResult::Failed;
+    return DbGuardedDelete(conn, {member.text(hyh), payments.text(hyh)}, passes,
+                           {DbStatement("delete from wlh_hyb where hyh=?").text(hyh),
+                            DbStatement("delete from wlh_hyjf where hyh=?").text(hyh)},
+                           MemberDeleteResult::Deleted, MemberDeleteResult::Failed);
 }
 
 bool MemberRecordTaken(const NewMember& record)

@@ -69,7 +69,8 @@ bool InsertMember(DbConn* conn, const NewMember& member, const QDateTime& now, c
 
 enum class MemberDeleteResult { Deleted, HasPayments, Failed };
 // Removes the member and its dues rows together; refused while a payment of
-// the member is recorded. A failure leaves both as they were.
+// the member is recorded, also one another user's payment commits while the
+// delete runs. A failure leaves both as they were.
 MemberDeleteResult DeleteMemberRows(DbConn* conn, const QString& hyh);
 
 // Members read from a workbook: records with an 18-byte number, a name and a

@@ -1,9 +1,12 @@
 #include "registration/member_dues.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "registration/member_sync.h"
+
+#include <QSet>
 
 namespace {
 
@@ -97,29 +100,131 @@ DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& accoun
     return out;
 }
 
-PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QString& account,
-                                   const QString& method, const QString& accountNumber)
+namespace {
+
+// Member numbers compare as the server's collation does: the final check
+// character x and X are the same number.
+QString memberKey(const QString& hyh) { return hyh.toUpper(); }
+QString duesKey(const QString& hyh, const QString& year) { return memberKey(hyh) + QLatin1Char('/') + year; }
+
+// "name（number）" of each row, joined as the messages list them.
+QString namedRows(const QList<const DuesWindowRow*>& rows)
 {
+    QStringList names;
+    for (const DuesWindowRow* m : rows)
+        names << m->Name + QStringLiteral("（") + m->hyh + QStringLiteral("）");
+    return names.join(QStringLiteral("、"));
+}
+
+// One run of the upload, from the transaction's start to its end. The first
+// round trip begins the transaction, reads the members paid for in share
+// mode and their dues rows for update, and sends the writes, each guarded by
+// the same facts: a payment record and a dues raise only for a member whose
+// member and dues rows stand. A member delete locks the member's row first
+// and then counts his payment records: it either came first and its member
+// is gone here, or it waits until this upload has ended and then finds the
+// records. What the writes changed is checked against what the reads found
+// before the second round trip commits.
+PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay, const QString& account,
+                         const QString& method, const QString& accountNumber)
+{
+    PaymentUpload out;
+    const DbStatement marks = DbMarks(int(toPay.size()));
+    DbStatement members = "select hyh from wlh_hyb where hyh in (" + marks + ") lock in share mode";
+    DbStatement dues = "select hyh,jfnd from wlh_hyjf where hyh in (" + marks + ") for update";
     // One insert of every payment record, so that all take the same moment
-    // (the server's now()), and the dues rows raised by them: one round trip.
+    // (the server's now()).
     DbStatement payments("insert into wlh_hyjfmx (hyh,jfnd,jfrq,jfje,jfyhm,jflb,jfxm,jfbz,user1) "
-                                        "values ");
-    QList<DbStatement> dues;
-    for (const DuesWindowRow& m : rows) {
-        const double amount = m.ToPay();
-        if (amount <= 0.0000001)
-            continue;
+                         "select p.hyh,p.jfnd,now(),p.jfje,?,p.jflb,p.jfxm,?,? from (");
+    payments.text(account).text(method).text(accountNumber);
+    QList<DbStatement> raises;
+    for (const DuesWindowRow* m : toPay) {
         // Nine digits give back every float exactly; the server reads the
         // quoted amount as the same number in both statements.
-        const QString money = QString::number(amount, 'g', 9);
-        payments += dues.isEmpty() ? DbStatement("(?,?,now(),?,?,?,?,?,?)") : DbStatement(",(?,?,now(),?,?,?,?,?,?)");
-        payments.text(m.hyh).text(m.Year).text(money).text(account).text(m.Category).text(m.Events)
-            .text(method).text(accountNumber);
-        dues << DbStatement("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=?")
-                    .text(money).text(m.hyh).text(m.Year);
+        const QString money = QString::number(m->ToPay(), 'g', 9);
+        members.text(m->hyh);
+        dues.text(m->hyh);
+        payments += raises.isEmpty() ? DbStatement("select ? hyh,? jfnd,? jfje,? jflb,? jfxm")
+                                     : DbStatement(" union all select ?,?,?,?,?");
+        payments.text(m->hyh).integer(m->Year.toInt()).text(money).text(m->Category).text(m->Events);
+        raises << DbStatement("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=? and "
+                              "exists (select * from wlh_hyb where hyh=?)")
+                      .text(money).text(m->hyh).integer(m->Year.toInt()).text(m->hyh);
     }
-    if (dues.isEmpty())
-        return PaymentUploadResult::NothingToPay;
-    return DbRunTransaction(db(), QList<DbStatement>{payments} + dues) ? PaymentUploadResult::Uploaded
-                                                                       : PaymentUploadResult::Failed;
+    payments += ") p where exists (select * from wlh_hyb b where b.hyh=p.hyh) and "
+                "exists (select * from wlh_hyjf j where j.hyh=p.hyh and j.jfnd=p.jfnd)";
+
+    DbBatchTransaction tx{conn};
+    DbBatch b = DbRunBatch(conn, QList<DbStatement>{DbStatement("start transaction"), members, dues, payments} + raises);
+    tx.begunBy(b);
+    if (!b.allRan())
+        return out;
+    QSet<QString> standing, duesStanding;
+    while (b.rows(1).next())
+        standing.insert(memberKey(b.rows(1).text(QStringLiteral("hyh"))));
+    while (b.rows(2).next())
+        duesStanding.insert(duesKey(b.rows(2).text(QStringLiteral("hyh")),
+                                    QString::number(b.rows(2).toInt(QStringLiteral("jfnd")))));
+    QList<const DuesWindowRow*> membersGone, duesGone;
+    for (int i = 0; i < toPay.size(); ++i) {
+        const DuesWindowRow* m = toPay[i];
+        const bool paid = standing.contains(memberKey(m->hyh)) && duesStanding.contains(duesKey(m->hyh, m->Year));
+        // Each raise changes its dues row exactly when the member is paid for.
+        if (b.affected(4 + i) != (paid ? 1 : 0))
+            return out;
+        if (paid)
+            ++out.paid;
+        else
+            (standing.contains(memberKey(m->hyh)) ? duesGone : membersGone) << m;
+    }
+    if (b.affected(3) != out.paid)
+        return out;
+    out.membersGone = namedRows(membersGone);
+    out.duesGone = namedRows(duesGone);
+    if (out.paid == 0) {
+        // Nothing written: the transaction is rolled back.
+        out.outcome = PaymentUpload::Outcome::NonePaid;
+        return out;
+    }
+    if (!DbRunBatch(conn, {DbStatement("commit")}).allRan())
+        return out;
+    tx.open = false;
+    out.outcome = PaymentUpload::Outcome::Uploaded;
+    return out;
+}
+
+}
+
+PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,
+                             const QString& method, const QString& accountNumber)
+{
+    QList<const DuesWindowRow*> toPay;
+    for (const DuesWindowRow& m : rows)
+        if (m.ToPay() > 0.0000001)
+            toPay << &m;
+    if (toPay.isEmpty())
+        return PaymentUpload{PaymentUpload::Outcome::NothingToPay};
+    PaymentUpload out;
+    // Run again from its start when the server ended it for a lock conflict
+    // (a deadlock with another write over the same members).
+    DbRetryOnLockConflict(conn, [&] {
+        out = uploadOnce(conn, toPay, account, method, accountNumber);
+        return out.outcome != PaymentUpload::Outcome::Failed;
+    });
+    return out;
+}
+
+QString PaymentUploadMessage(const PaymentUpload& upload)
+{
+    if (upload.outcome != PaymentUpload::Outcome::Uploaded && upload.outcome != PaymentUpload::Outcome::NonePaid)
+        return {};
+    if (upload.membersGone.isEmpty() && upload.duesGone.isEmpty())
+        return QStringLiteral("上传成功！");
+    QString text = QStringLiteral("已缴费%1人").arg(upload.paid);
+    if (!upload.membersGone.isEmpty())
+        text += QStringLiteral("，以下会员已不存在，未缴费：") + upload.membersGone;
+    if (!upload.duesGone.isEmpty())
+        text += (upload.membersGone.isEmpty() ? QStringLiteral("，") : QStringLiteral("；"))
+                + QStringLiteral("以下会员的年度会费记录已不存在，未缴费：") + upload.duesGone;
+    return text;
 }

@@ -61,9 +61,23 @@ struct DuesWindowRead {
 };
 DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& account, bool withSyncCheck);
 
-enum class PaymentUploadResult { Uploaded, NothingToPay, Failed };
+struct PaymentUpload {
+    enum class Outcome {
+        Uploaded,       // committed: every member that still stands is paid for
+        NonePaid,       // no member paid for stands any more: nothing written
+        NothingToPay,   // no row has an amount to pay
+        Failed,         // nothing written (or, with a lost commit answer, unknown)
+    } outcome = Outcome::Failed;
+    int paid = 0;           // members paid for
+    QString membersGone;    // "name（number）、…" of members deleted meanwhile
+    QString duesGone;       // of members whose dues row of the year is gone
+};
 // Records a payment of every row with something to pay (a payment record and
-// the dues row raised by it), all in one transaction: either every such row
-// is recorded or nothing is.
-PaymentUploadResult UploadPayments(const QList<DuesWindowRow>& rows, const QString& account,
-                                   const QString& method, const QString& accountNumber);
+// the dues row raised by it) in one transaction, for the members whose member
+// and dues rows stand when it runs, read under locks that a member delete
+// waits for (and that wait for a delete under way).
+PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,
+                             const QString& method, const QString& accountNumber);
+// What the user is told: "上传成功！" when every member was paid for; else how
+// many were and who was not, and why; "" when nothing was stored.
+QString PaymentUploadMessage(const PaymentUpload& upload);

@@ -193,11 +193,14 @@ void MemberDuesWindow::UploadMemberPayments()
         return;
     if (!Dialogs::Confirm(QStringLiteral("是否上传本次收费信息！")))
         return;
-    if (UploadPayments(m_rows, m_context.Account, ui->组合框1->currentText(), ui->编辑框1->text())
-        != PaymentUploadResult::Uploaded)
-        return;
-    Dialogs::Message(QStringLiteral("上传成功！"));
-    accept();
+    const PaymentUpload upload = UploadPayments(Session::DbConnection, m_rows, m_context.Account,
+                                                ui->组合框1->currentText(), ui->编辑框1->text());
+    const QString message = PaymentUploadMessage(upload);
+    if (!message.isEmpty())
+        Dialogs::Message(message);
+    // Once payments are stored the grid no longer tells what is owed.
+    if (upload.outcome == PaymentUpload::Outcome::Uploaded)
+        accept();
 }
 
 void MemberDuesWindow::PrintMemberDues()

@@ -1,6 +1,7 @@
 #include "registration/team_record.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_guarded_delete.h"
 #include "common/db/db_retry.h"
 #include "common/db/db_rows.h"
 #include "common/db/db_statement.h"
@@ -42,47 +43,6 @@ DbStatement entriesStatement(const DbStatement& head, const QString& account, co
     return st;
 }
 
-// Two round trips: the transaction begins with the guard's locking reads;
-// once they have let the delete pass, the delete's statements and the commit
-// go together. The last guard's rows are read by `passes`, which gives the
-// result when it refuses.
-template <typename Result, typename Passes>
-Result guardedDeleteOnce(DbConn* conn, const QList<DbStatement>& guards, Passes passes, QList<DbStatement> writes,
-                         Result deleted, Result failed, DbBatch* done)
-{
-    DbBatchTransaction tx{conn};
-    DbBatch head = DbRunBatch(conn, QList<DbStatement>{DbStatement("start transaction")} + guards);
-    tx.begunBy(head);
-    if (!head.allRan())
-        return failed;
-    if (const std::optional<Result> refused = passes(head.rows(int(guards.size()))))
-        return *refused;
-    writes << DbStatement("commit");
-    DbBatch tail = DbRunBatch(conn, writes);
-    if (!tail.allRan())
-        return failed;
-    tx.open = false;
-    if (done)
-        *done = std::move(tail);
-    return deleted;
-}
-
-// The delete, run again from its start when the server ended it for a lock
-// conflict (another write held what its guard locks for too long, or the two
-// deadlocked): the guard then reads again what stands now.
-template <typename Result, typename Passes>
-Result guardedDelete(const QList<DbStatement>& guards, Passes passes, const QList<DbStatement>& writes,
-                     Result deleted, Result failed, DbBatch* done = nullptr)
-{
-    DbConn* conn = Session::DbConnection;
-    Result result = failed;
-    DbRetryOnLockConflict(conn, [&] {
-        result = guardedDeleteOnce(conn, guards, passes, writes, deleted, failed, done);
-        return result != failed;
-    });
-    return result;
-}
-
 AthleteDeleteResult deleteEntries(const QString& account, const QString& categoryCode,
                                   const std::optional<QString>& number, int* csrs, int* user6)
 {
@@ -115,8 +75,8 @@ AthleteDeleteResult deleteEntries(const QString& account, const QString& categor
     };
     // The entries and the team's head counts change together or not at all.
     DbBatch done;
-    const AthleteDeleteResult result = guardedDelete(
-        {entries, scores}, passes,
+    const AthleteDeleteResult result = DbGuardedDelete(
+        Session::DbConnection, {entries, scores}, passes,
         {entriesStatement("delete from wlh_xsbm", account, categoryCode, number),
          TeamCountsUpdate(account, categoryCode),
          DbStatement("select csrs,user6 from wlh_bmxxb where yhm=? and mxlb=?").text(account).text(categoryCode)},
@@ -202,9 +162,9 @@ TeamRecordDeleteResult DeleteEmptyTeamRecord(const QString& account, const QStri
             return TeamRecordDeleteResult::HasEntries;
         return std::nullopt;
     };
-    return guardedDelete({lock}, passes,
-                         {DbDeleteRowsStatement("wlh_bmxxb", recordKey(account, categoryCode))},
-                         TeamRecordDeleteResult::Deleted, TeamRecordDeleteResult::Failed);
+    return DbGuardedDelete(Session::DbConnection, {lock}, passes,
+                           {DbDeleteRowsStatement("wlh_bmxxb", recordKey(account, categoryCode))},
+                           TeamRecordDeleteResult::Deleted, TeamRecordDeleteResult::Failed);
 }
 
 AthleteDeleteResult DeleteAthleteEntries(const QString& account, const QString& categoryCode,

@@ -3,6 +3,7 @@
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "membership/fee_queries.h"
 #include "session/web_transfer.h"
 
 QString ProductPriceText(const QString& typed, bool* ok)
@@ -10,7 +11,10 @@ QString ProductPriceText(const QString& typed, bool* ok)
     *ok = false;
     if (typed.trimmed().isEmpty())
         return QString();
-    return DbNumberText(typed, ok);
+    // A price is an amount of money as the fee boxes take one.
+    QString price;
+    *ok = FeeNumber(typed, &price);
+    return *ok ? price : QString();
 }
 
 int CountProductsNumbered(const QString& number)
@@ -36,7 +40,7 @@ bool InsertProduct(const NewProduct& p)
                      .text(p.maker)
                      .text(p.specs)
                      .text(p.text)
-                     .number(p.price)
+                     .amount(p.price)
                      .text(p.online)
                      .date(Session::ServerNow, 12));
 }

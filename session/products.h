@@ -17,8 +17,9 @@ struct NewProduct {
     QString online;           // sxf, "Y" or "N"
 };
 
-// The price as it may be written bare: a number; an empty or non-numeric
-// text gives ok=false.
+// The price as it may be written bare: an amount of money as the fee boxes
+// take one (zero or more, at most 6 significant digits and 2 after the
+// point); an empty text or any other gives ok=false.
 QString ProductPriceText(const QString& typed, bool* ok);
 // How many products carry `number`; -1 when the query fails.
 int CountProductsNumbered(const QString& number);

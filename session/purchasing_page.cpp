@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/typed_boxes.h"
+#include "membership/fee_queries.h"
 #include "session/products.h"
 #include "session/web_transfer.h"
 
@@ -133,8 +134,13 @@ void PurchasingPage::AddProduct()
     bool priceOk = false;
     p.price = ProductPriceText(ui->编辑框105->text(), &priceOk);
     // Nothing to add without a picture, a number, an address and a price.
-    if (m_pictureBytes.isEmpty() || p.number.isEmpty() || p.link.isEmpty() || !priceOk)
+    if (m_pictureBytes.isEmpty() || p.number.isEmpty() || p.link.isEmpty() || ui->编辑框105->text().trimmed().isEmpty())
         return;
+    // A price that is no amount is named before anything goes up or in.
+    if (!priceOk) {
+        Dialogs::Message(FeeNotAnAmountMessage(BoxCaption(ui->透明标签_产品价格)));
+        return;
+    }
     if (!TypedTextsAccepted(ProductTypedTexts(p)))
         return;
     const int existing = CountProductsNumbered(p.number);

@@ -9,3 +9,9 @@ inline constexpr char kOrphanScores[] =
 inline constexpr char kOrphanEntries[] =
     "select count(*) from wlh_xsbm x where not exists (select * from wlh_bmxxb b where b.yhm=x.yhm and "
     "b.mxlb=x.lbdm)";
+// Payment records whose member is gone.
+inline constexpr char kOrphanPayments[] =
+    "select count(*) from wlh_hyjfmx p where not exists (select * from wlh_hyb m where m.hyh=p.hyh)";
+// Dues rows whose member is gone.
+inline constexpr char kOrphanDues[] =
+    "select count(*) from wlh_hyjf d where not exists (select * from wlh_hyb m where m.hyh=d.hyh)";

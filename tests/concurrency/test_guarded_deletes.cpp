@@ -3,9 +3,11 @@
 // on the session's connection in a thread of its own; once the delete waits
 // on the server (or has finished without waiting), the other write commits.
 // Whichever way the server orders them, no row is left without the row it
-// belongs to: a score without its entry, an entry without its team record.
+// belongs to: a score without its entry, an entry without its team record,
+// a payment without its member.
 
 #include "common/db/session.h"
+#include "membership/member_queries.h"
 #include "registration/entry_save.h"
 #include "registration/athlete_import.h"
 #include "registration/team_record.h"
@@ -15,6 +17,7 @@
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
 #include "tests/support/time_bounds.h"
+#include "tests/concurrency/dues_rows.h"
 #include "tests/concurrency/orphans.h"
 
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@ namespace {
 
 // Category C1 with two events; unit u1 has athletes A1 (E1, E2) and A2 (E1),
 // unit u2 a team record and no athletes yet, unit u3 athlete C7 (E1).
+// Members M1 and M2 of u1 have their dues rows of 2026, nothing paid.
 const char* kFixture =
     "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
     " ('C1','航空模型','Y','2026-01-01','2026-12-31',5,'N');"
@@ -34,7 +38,10 @@ const char* kFixture =
     " ('u3','C1','三中',32,1,1);"
     "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
     " ('u1','张三','男','A1',32,'C1','E1',0),('u1','张三','男','A1',32,'C1','E2',0),"
-    " ('u1','李四','女','A2',32,'C1','E1',1),('u3','王五','男','C7',32,'C1','E1',0);";
+    " ('u1','李四','女','A2',32,'C1','E1',1),('u3','王五','男','C7',32,'C1','E1',0);"
+    "INSERT INTO wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,user3) VALUES ('M1','个人会员','M1','张三','男','一中','u1'),"
+    " ('M2','个人会员','M2','李四','女','一中','u1');"
+    "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('M1',2026,100,0,0),('M2',2026,100,0,0);";
 
 QString scoreInsert(const QString& number, const QString& event)
 {
@@ -363,6 +370,79 @@ private slots:
         QCOMPARE(TestDb::Rows("select mxxm from wlh_xsbm where yhm='u1' and sfzh='" + number + "' order by mxxm"),
                  dropE2 ? QStringList{"E1"} : (QStringList{"E1", "E2"}));
         QCOMPARE(TestDb::Scalar(kOrphanScores), QStringLiteral("0"));
+    }
+
+    // A payment (上传会员) of member M1 is not yet committed when 删除会员 of
+    // M1 runs: the delete waits for it, counts its record and is refused;
+    // the member, his dues row and the payment stay. A payment reads the
+    // member in share mode before it writes; a payment record written
+    // without that read is waited for too.
+    void memberDeleteWaitsForAPayment_data()
+    {
+        QTest::addColumn<bool>("memberRead");
+        QTest::newRow("payment") << true;
+        QTest::newRow("a payment record alone") << false;
+    }
+    void memberDeleteWaitsForAPayment()
+    {
+        QFETCH(bool, memberRead);
+        QStringList payment{"insert into wlh_hyjfmx (hyh,jfnd,jfje,jflb) values ('M1',2026,60,'C1')",
+                            "update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+60 where hyh='M1' and jfnd=2026"};
+        if (memberRead)
+            payment.prepend("select hyh from wlh_hyb where hyh='M1' lock in share mode");
+        MemberDeleteResult result = MemberDeleteResult::Failed;
+        const HeldWriteRace race =
+            RaceAgainstHeldWrite(payment, [&] { result = DeleteMemberRows(Session::DbConnection, "M1"); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanPayments), QStringLiteral("0"));
+        QCOMPARE(result, MemberDeleteResult::HasPayments);
+        QVERIFY(race.waited);
+        const QString held = "select concat((select count(*) from wlh_hyb where hyh='M1'),'/',"
+                             "(select count(*) from wlh_hyjfmx where hyh='M1'),'/',"
+                             "ifnull((select jfje from wlh_hyjf where hyh='M1'),'-'))";
+        QCOMPARE(TestDb::Scalar(held), QStringLiteral("1/1/60"));
+
+        // Without a payment the member and his dues go, in two round trips.
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_hyjfmx;")));
+        const auto trips = DbRoundTripCount();
+        QCOMPARE(DeleteMemberRows(Session::DbConnection, "M1"), MemberDeleteResult::Deleted);
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
+        QCOMPARE(TestDb::Scalar(held), QStringLiteral("0/0/-"));
+    }
+
+    // The other order: 删除会员 of M1 has locked and deleted him and his
+    // dues and not committed yet when a payment of M1 and M2 comes. The
+    // payment waits on M1's row, finds him gone, pays M2 alone and names M1.
+    void paymentAfterAMemberDelete()
+    {
+        const QList<DuesWindowRow> rows{DuesRowOwing("M1", QStringLiteral("张三"), "C1", "E1", 60),
+                                        DuesRowOwing("M2", QStringLiteral("李四"), "C1", "E1", 60)};
+        PaymentUpload paid;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {"select hyh from wlh_hyb where hyh='M1' for update",
+             "select count(*) from wlh_hyjfmx where hyh='M1' lock in share mode", "delete from wlh_hyb where hyh='M1'",
+             "delete from wlh_hyjf where hyh='M1'"},
+            [&] { paid = UploadPayments(Session::DbConnection, rows, "u1", QStringLiteral("现金"), QString()); });
+        QVERIFY(race.finished);
+        QCOMPARE(TestDb::Scalar(kOrphanPayments), QStringLiteral("0"));
+        QVERIFY(race.waited);
+        QCOMPARE(paid.outcome, PaymentUpload::Outcome::Uploaded);
+        QCOMPARE(PaymentUploadMessage(paid), QStringLiteral("已缴费1人，以下会员已不存在，未缴费：张三（M1）"));
+        const QString held = "select concat(ifnull((select group_concat(hyh,':',jfje order by hyh) from wlh_hyjfmx),'-'),"
+                             "' ',(select group_concat(hyh,':',jfcs,':',jfje order by hyh) from wlh_hyjf))";
+        QCOMPARE(TestDb::Scalar(held), QStringLiteral("M2:60 M2:1:60"));
+
+        // With both members standing the same payment pays both, in two round
+        // trips (the locking reads travel with the writes).
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_hyjfmx; UPDATE wlh_hyjf SET jfcs=0,jfje=0;"
+            "INSERT INTO wlh_hyb (hyh,xm,user3) VALUES ('M1','张三','u1');"
+            "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('M1',2026,100,0,0);")));
+        const auto trips = DbRoundTripCount();
+        paid = UploadPayments(Session::DbConnection, rows, "u1", QStringLiteral("现金"), QString());
+        QCOMPARE(DbRoundTripCount() - trips, 2u);
+        QCOMPARE(PaymentUploadMessage(paid), QStringLiteral("上传成功！"));
+        QCOMPARE(TestDb::Scalar(held), QStringLiteral("M1:60,M2:60 M1:1:60,M2:1:60"));
     }
 
     // An athlete save of the unit holds the category's lock and has written

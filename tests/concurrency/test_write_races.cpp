@@ -1,14 +1,16 @@
 // Writes that check what they write against, racing the deletes of what
 // they check: a score upload against 删除 and 全部删除 of its athletes, an
-// athlete import against the 删除 of the team's record. Each pair runs on
+// athlete import against the 删除 of the team's record, a dues payment
+// against the 删除会员 of one of the members it pays for. Each pair runs on
 // two connections of its own, released at the same moment, round after
 // round, straight to the server and through a link with a 20 ms round trip
 // (bench/delay_proxy.py). Whichever the server takes first, no score is left
-// without its entry and no entry without its team record, and what each
-// side tells the user is what the server holds.
+// without its entry, no entry without its team record, no payment without
+// its member, and what each side tells the user is what the server holds.
 
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "membership/member_queries.h"
 #include "registration/athlete_import.h"
 #include "registration/team_record.h"
 #include "scoring/score_grid.h"
@@ -18,6 +20,7 @@
 #include "tests/support/held_write.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
+#include "tests/concurrency/dues_rows.h"
 #include "tests/concurrency/orphans.h"
 #include "tests/concurrency/race_connections.h"
 
@@ -28,7 +31,8 @@ namespace {
 
 // Category R1 with event E1 (one score). Per round tag n: unit ua's
 // athletes A<n> and B<n>; unit w<n>'s athletes P<n> and Q<n>, unit ux's
-// athlete X<n>; unit t<n>'s team record without athletes.
+// athlete X<n>; unit t<n>'s team record without athletes; members M<n> and
+// K<n> of unit ua with their dues rows of 2026, nothing paid.
 QString fixture()
 {
     QString sql = QStringLiteral(
@@ -45,7 +49,11 @@ QString fixture()
                                   "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm) VALUES "
                                   "('ua','甲','男','A%1',32,'R1','E1'),('ua','乙','女','B%1',32,'R1','E1'),"
                                   "('w%1','丙','男','P%1',32,'R1','E1'),('w%1','丁','女','Q%1',32,'R1','E1'),"
-                                  "('ux','戊','男','X%1',32,'R1','E1');")
+                                  "('ux','戊','男','X%1',32,'R1','E1');"
+                                  "INSERT INTO wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,user3) VALUES "
+                                  "('M%1','个人会员','M%1','己','男','甲校','ua'),('K%1','个人会员','K%1','庚','女','甲校','ua');"
+                                  "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES "
+                                  "('M%1',2026,100,0,0),('K%1',2026,100,0,0);")
                        .arg(n);
         }
     }
@@ -198,6 +206,47 @@ private slots:
             }
         }
         qInfo("the record's 删除 first in %d of %d rounds, the import first in the others", deletedFirst, RaceRounds);
+    }
+
+    // 删除会员 of member M<n> against a payment (上传会员) of M<n> and K<n>,
+    // each owing 60 of the competition fee: the delete first, the payment
+    // pays K<n> alone and names M<n>; the payment first, the delete is
+    // refused and both are paid.
+    void paymentAgainstMemberDelete_data() { roundTrips_data(); }
+    void paymentAgainstMemberDelete()
+    {
+        QFETCH(int, roundTripMs);
+        RaceConnections c(roundTripMs);
+        QVERIFY(c.ok());
+        int deletedFirst = 0;
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString n = QString::number(roundTag(roundTripMs, round));
+            const QList<DuesWindowRow> rows{DuesRowOwing("M" + n, QStringLiteral("己"), "R1", "E1", 60),
+                                            DuesRowOwing("K" + n, QStringLiteral("庚"), "R1", "E1", 60)};
+            PaymentUpload paid;
+            MemberDeleteResult deleted = MemberDeleteResult::Failed;
+            together([&] { paid = UploadPayments(c.worker, rows, "ua", QStringLiteral("现金"), QString()); },
+                     [&] { deleted = DeleteMemberRows(c.session, "M" + n); });
+            QCOMPARE(TestDb::Scalar(kOrphanPayments), QStringLiteral("0"));
+            QCOMPARE(TestDb::Scalar(kOrphanDues), QStringLiteral("0"));
+            QCOMPARE(paid.outcome, PaymentUpload::Outcome::Uploaded);
+            const QString held = TestDb::Scalar(
+                "select concat((select count(*) from wlh_hyb where hyh='M" + n + "'),' ',"
+                "(select group_concat(hyh,':',jfje order by hyh) from wlh_hyjfmx where hyh in ('M" + n + "','K" + n
+                + "')),' ',(select group_concat(hyh,':',jfcs,':',jfje order by hyh) from wlh_hyjf where hyh in ('M" + n
+                + "','K" + n + "')))");
+            if (deleted == MemberDeleteResult::Deleted) {
+                ++deletedFirst;
+                QCOMPARE(PaymentUploadMessage(paid),
+                         "已缴费1人，以下会员已不存在，未缴费：己（M" + n + "）");
+                QCOMPARE(held, "0 K" + n + ":60 K" + n + ":1:60");
+            } else {
+                QCOMPARE(deleted, MemberDeleteResult::HasPayments);
+                QCOMPARE(PaymentUploadMessage(paid), QStringLiteral("上传成功！"));
+                QCOMPARE(held, "1 K" + n + ":60,M" + n + ":60 K" + n + ":1:60,M" + n + ":1:60");
+            }
+        }
+        qInfo("the member's delete first in %d of %d rounds, the payment first in the others", deletedFirst, Rounds);
     }
 
     // Another session holds what an upload's or an import's first round

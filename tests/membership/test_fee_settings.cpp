@@ -197,7 +197,10 @@ private slots:
         QTest::addColumn<bool>("perCategory");
         QTest::addColumn<bool>("failingInsert");
         QTest::addColumn<QStringList>("messages");
-        const QStringList notAnAmount{"收费金额必须是不小于0的数字，最多6位有效数字、2位小数！"};
+        // The refusal names the box: the event's 会费 cell (E3, 橡筋, after
+        // the unticked E2), or the box of 按竞赛收取.
+        const QStringList notAnAmount{"项目“橡筋”的会费必须是不小于0的数字，最多6位有效数字、2位小数！"};
+        const QStringList categoryNotAnAmount{"按竞赛收取必须是不小于0的数字，最多6位有效数字、2位小数！"};
         QTest::newRow("a fee that is no number") << "12元" << false << false << notAnAmount;
         // Fees the column cannot hold as typed are refused, not stored rounded.
         QTest::newRow("an 18-digit fee") << "110101000000000000" << false << false << notAnAmount;
@@ -207,7 +210,8 @@ private slots:
         // A fee below zero would lower what members owe.
         QTest::newRow("a negative event fee") << "-1" << false << false << notAnAmount;
         QTest::newRow("a negative fen") << "-0.01" << false << false << notAnAmount;
-        QTest::newRow("a negative category fee") << "-1" << true << false << notAnAmount;
+        QTest::newRow("a negative category fee") << "-1" << true << false << categoryNotAnAmount;
+        QTest::newRow("an 18-digit category fee") << "110101201203040011" << true << false << categoryNotAnAmount;
         QTest::newRow("an insert the server refuses") << "15" << false << true << QStringList{};
     }
     void saveRefusalsKeepTheOldFees()

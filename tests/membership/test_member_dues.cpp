@@ -254,6 +254,50 @@ private slots:
         QCOMPARE(rows(again).last(), QStringLiteral("合计 0.00"));
     }
 
+    // Members deleted (or their dues rows of the year) once the window was
+    // filled: the payment pays those that stand and names the others; with
+    // none standing nothing is stored and the window stays open.
+    void uploadPaysOnlyMembersThatStand_data()
+    {
+        QTest::addColumn<QString>("gone");   // run once the window is filled
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("payments");
+        QTest::addColumn<QStringList>("dues");
+        QTest::addColumn<bool>("closed");
+        const QString jia = QStringLiteral("330102201001010011"), wu = QStringLiteral("330102201004040044");
+        const QString memberGone = "DELETE FROM wlh_hyb WHERE hyh='%1';", duesGone = "DELETE FROM wlh_hyjf WHERE hyh='%1';";
+        QTest::newRow("a member deleted")
+            << memberGone.arg(wu) + duesGone.arg(wu) << "已缴费1人，以下会员已不存在，未缴费：戊（" + wu + "）"
+            << QStringList{jia + "|60"} << QStringList{jia + "|1|60", "330102201002020022|1|100"} << true;
+        QTest::newRow("a dues row deleted")
+            << duesGone.arg(wu) << "已缴费1人，以下会员的年度会费记录已不存在，未缴费：戊（" + wu + "）"
+            << QStringList{jia + "|60"} << QStringList{jia + "|1|60", "330102201002020022|1|100"} << true;
+        QTest::newRow("both members deleted")
+            << memberGone.arg(jia) + duesGone.arg(jia) + memberGone.arg(wu) + duesGone.arg(wu)
+            << "已缴费0人，以下会员已不存在，未缴费：甲（" + jia + "）、戊（" + wu + "）" << QStringList{}
+            << QStringList{"330102201002020022|1|100"} << false;
+        // A dues row whose member is gone is not raised either.
+        QTest::newRow("a member and a dues row deleted")
+            << memberGone.arg(jia) + duesGone.arg(wu)
+            << "已缴费0人，以下会员已不存在，未缴费：甲（" + jia + "）；以下会员的年度会费记录已不存在，未缴费：戊（" + wu + "）"
+            << QStringList{} << QStringList{jia + "|0|0", "330102201002020022|1|100"} << false;
+    }
+    void uploadPaysOnlyMembersThatStand()
+    {
+        QFETCH(QString, gone);
+        QFETCH(QString, message);
+        QFETCH(QStringList, payments);
+        QFETCH(QStringList, dues);
+        QFETCH(bool, closed);
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow w(context(2, QStringLiteral("K1")));
+        QVERIFY(TestDb::RunScript(gone));
+        QCOMPARE(upload(w, 0, QString()), QStringList{message});
+        QCOMPARE(w.result() == QDialog::Accepted, closed);
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfje from wlh_hyjfmx order by hyh")), payments);
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfcs,jfje from wlh_hyjf order by hyh")), dues);
+    }
+
     // A member who paid more than the year's standard has a negative amount
     // to pay: no payment below zero is recorded, nor taken off the dues row.
     void overpaidMemberGetsNoNegativePayment()

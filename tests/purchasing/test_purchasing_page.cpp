@@ -265,8 +265,6 @@ private slots:
         QTest::newRow("no number") << true << "" << "http://x" << "5";
         QTest::newRow("no address") << true << "P-003" << "" << "5";
         QTest::newRow("empty price") << true << "P-003" << "http://x" << "";
-        QTest::newRow("price not a number") << true << "P-003" << "http://x" << "5元";
-        QTest::newRow("price with a statement") << true << "P-003" << "http://x" << "1,'Y',now()) -- ";
     }
     void incompleteFormsDoNothing()
     {
@@ -282,6 +280,38 @@ private slots:
         QCOMPARE((*answers)->messages(), QStringList{});
         QCOMPARE(products(), QStringList{});
         QVERIFY(QDir(ftpFolder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A price is an amount as the fee boxes take one; any other is refused
+    // naming the box, before anything goes up or in.
+    void priceRefusals_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::newRow("18 digits") << "110101201203040011";
+        QTest::newRow("seven significant digits") << "1234567";
+        QTest::newRow("three after the point") << "12.345";
+        QTest::newRow("below zero") << "-1";
+        QTest::newRow("powers of ten") << "1e5";
+        QTest::newRow("not a number") << "5元";
+        QTest::newRow("a statement") << "1,'Y',now()) -- ";
+    }
+    void priceRefusals()
+    {
+        QFETCH(QString, price);
+        pick(picture);
+        fillForm(QStringLiteral("P-004"), price);
+        add();
+        QCOMPARE((*answers)->messages(),
+                 QStringList{QStringLiteral("产品价格必须是不小于0的数字，最多6位有效数字、2位小数！")});
+        QCOMPARE(products(), QStringList{});
+        QVERIFY(QDir(ftpFolder()).entryList(QDir::Files).isEmpty());
+
+        // Six significant digits, two of them after the point, are stored as typed.
+        (*answers)->clear();
+        edit("编辑框105")->setText(QStringLiteral("9999.99"));
+        add();
+        QCOMPARE((*answers)->messages(), QStringList{QStringLiteral("添加模型产品成功！")});
+        QCOMPARE(TestDb::Scalar("select concat(nocp,'|',cpdj) from wlh_mxcglb"), QStringLiteral("P-004|9999.99"));
     }
 
     // A box the columns cannot take as typed is named; nothing goes up or in.
