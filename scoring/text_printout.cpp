@@ -16,7 +16,7 @@ void RenderTextLines(QPainter& painter, QPagedPaintDevice& device, const QString
     // resolution; the print fonts stand in for the named one, and without
     // shaping the digits beside Chinese text stay readable in the PDF's text.
     QFont printed(font, &device);
-    printed.setFamilies(PrintOutput::MappedFontFamilies(font.family()));
+    printed.setFamilies(PrintOutput::MappedFontFamilies(font.family(), lines.join(QString())));
     printed.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(printed);
     const QFontMetrics metrics(painter.font(), &device);
@@ -47,13 +47,21 @@ bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& 
     if (pdfPath)
         pdfPath->clear();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(documentName);
+    // A4 with the margins of the other prints: the printer's own page starts
+    // the text where printers cut.
+    PrintSettings page;
+    page.SetSlot(PrintSettings::kPaper, 2);
+    for (int slot : {PrintSettings::kMarginLeft, PrintSettings::kMarginTop, PrintSettings::kMarginRight,
+                     PrintSettings::kMarginBottom})
+        page.SetSlot(slot, PrintSettings::kOwnPageMargin);
     const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         const QString path = PrintOutput::UniquePdfPath(folder, documentName);
+        printer.setDocName(documentName);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
+        PrintOutput::ConfigurePrinter(printer, page);
         QPainter painter;
         if (!painter.begin(&printer)) {
             Dialogs::Message(QStringLiteral("无法写入文件：") + path, Dialogs::Icon::Warning);
@@ -65,6 +73,8 @@ bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& 
             *pdfPath = path;
         return true;
     }
+    printer.setDocName(PrintOutput::JobName(documentName));
+    PrintOutput::ConfigurePrinter(printer, page);
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setWindowTitle(documentName);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

@@ -9,10 +9,13 @@ namespace {
 // Table units per screen pixel of the grid's column widths.
 constexpr int kPerPixel = 10;
 constexpr int kAcross = 50;
-constexpr int kMargin = 100;             // tenths of a millimetre on every side
+constexpr int kMargin = PrintSettings::kOwnPageMargin;   // on every side
 constexpr double kTextPoints = 9;        // the rows' and headings' text, as on screen
 constexpr double kRowPerText = 2;        // a row is twice its text high
 constexpr double kTitleRowPerPoint = 2.5;   // the title row is 2.5 times its font high
+// Room between a cell's lines and its text: the half millimetre the lists
+// keep (their default padding across their some 2200 units).
+constexpr double kPadPoints = 1.5;
 constexpr double kMmPerPoint = 25.4 / 72;
 constexpr double kMmPerPixel = 25.4 / 96;
 // A4 less the margins, in millimetres.
@@ -82,6 +85,7 @@ void BuildGridPrint(PrintTable& t, const QTableWidget& grid, const GridPrintTitl
         total += width;
     }
     const GridPage page = PageFor(total);
+    t.SetCellPadding(Units(kPadPoints, page));
     const int perPage = GridRowsPerPage(total, title.pointSize);
     const int textSize = Units(kTextPoints, page);
     const int rowHeight = Units(kTextPoints * kRowPerText, page);

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 namespace PrintFonts {
@@ -34,6 +36,12 @@ const QList<Substitution>& Substitutions()
         {{QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")}, kKai},
     };
     return table;
+}
+
+// Whether a printed text can hold the code point: the database keeps GBK.
+bool Holdable(char32_t c)
+{
+    return DbFitsGbk(QString(QChar(char16_t(c))));
 }
 
 // The names the copies go by: their own, so that they never stand in for the
@@ -96,10 +104,39 @@ QByteArray Mapped(QFile& file)
     return mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : QByteArray();
 }
 
-// Makes and registers the copy of every face of `installed`; false when no
-// face needs one or a face cannot be read or registered.
-bool MakeCopy(const QString& installed, const QString& copy)
+// Registers, under the family `family`, a copy of each face with its map
+// from `maps`; false when a face cannot be read or registered.
+bool Register(const QList<InstalledFace>& faces, const QList<FontFile::CharMap>& maps, const QString& family)
 {
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        QFile file(faces[i].file);
+        const QByteArray data = FontFile::WithMap(Mapped(file), faces[i].index, maps[i], family, faces[i].style);
+        if (data.isEmpty()
+            || !QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data)).contains(family))
+            return false;
+    }
+    return true;
+}
+
+// The print copies of one installed family.
+struct Copies {
+    QString family;                       // the print copy's, or the installed family when none
+    QList<InstalledFace> faces;
+    QList<FontFile::CharMap> twinMaps;    // per face: its twins
+    QSet<char32_t> twins;                 // of every face
+    bool twinsTried = false;
+    QString twinsFamily;                  // once made
+};
+
+// Makes and registers the print copy of every face of `installed`; the
+// twins copy waits for a text that needs it.
+Copies MakeCopies(const QString& installed)
+{
+    Copies copies;
+    copies.family = installed;
+    const QString copy = CopyName(installed);
+    if (copy.isEmpty())
+        return copies;
     const QList<InstalledFace> faces = Faces(installed);
     QList<FontFile::CharMap> maps;
     bool needed = false;
@@ -107,22 +144,32 @@ bool MakeCopy(const QString& installed, const QString& copy)
         QFile file(face.file);
         maps.append(FontFile::UnicodeMap(Mapped(file), face.index));
         if (maps.last().isEmpty())
-            return false;
+            return copies;
         const QList<char32_t> drop = CodePointsToDrop(maps.last());
         needed = needed || !drop.isEmpty();
+        copies.twinMaps.append(TwinCodePoints(maps.last()));
+        for (auto it = copies.twinMaps.last().cbegin(); it != copies.twinMaps.last().cend(); ++it)
+            copies.twins.insert(it.key());
         for (char32_t c : drop)
             maps.last().remove(c);
     }
-    if (!needed)
-        return false;
-    for (qsizetype i = 0; i < faces.size(); ++i) {
-        QFile file(faces[i].file);
-        const QByteArray data = FontFile::WithMap(Mapped(file), faces[i].index, maps[i], copy, faces[i].style);
-        if (data.isEmpty()
-            || !QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data)).contains(copy))
-            return false;
-    }
-    return true;
+    if (!needed || !Register(faces, maps, copy))
+        return {installed, {}, {}, {}, false, {}};
+    copies.family = copy;
+    copies.faces = faces;
+    return copies;
+}
+
+QMutex g_mutex;
+QHash<QString, Copies> g_copies;
+
+// The copies of `installed`, made on first use; under g_mutex.
+Copies& CopiesOf(const QString& installed)
+{
+    auto found = g_copies.find(installed);
+    if (found == g_copies.end())
+        found = g_copies.insert(installed, MakeCopies(installed));
+    return *found;
 }
 
 }   // namespace
@@ -145,41 +192,83 @@ void InstallSubstitutions()
             QFont::insertSubstitution(name, s.family);
 }
 
-QList<char32_t> CodePointsToDrop(const FontFile::CharMap& map)
+namespace {
+
+// Per glyph that several code points of the basic plane reach (the PDF
+// writer names glyphs by it alone): those code points, ascending, and the
+// index of the one the copy keeps (the lowest but one that a text can hold;
+// -1 when none).
+struct Shared {
+    QList<char32_t> codes;
+    qsizetype keep = -1;
+};
+
+QList<Shared> SharedGlyphs(const FontFile::CharMap& map)
 {
-    // Only the basic plane: the PDF writer names glyphs by it alone.
     QHash<quint32, QList<char32_t>> byGlyph;
     for (auto it = map.cbegin(); it != map.cend() && it.key() < 0x10000; ++it)
         if (it.key() < 0xD800 || it.key() > 0xDFFF)
             byGlyph[it.value()].append(it.key());
-    QList<char32_t> drop;
+    QList<Shared> shared;
     for (const QList<char32_t>& codes : std::as_const(byGlyph)) {
         if (codes.size() < 2)
             continue;
         // `codes` ascend (the map is ordered); codes[0] stays right in the installed font.
-        qsizetype keepFrom = -1;
-        for (qsizetype i = 1; i < codes.size() && keepFrom < 0; ++i)
-            if (DbFitsGbk(QString(QChar(char16_t(codes[i])))))
-                keepFrom = i;
-        for (qsizetype i = 0; i < keepFrom; ++i)
-            drop.append(codes[i]);
+        Shared s{codes, -1};
+        for (qsizetype i = 1; i < codes.size() && s.keep < 0; ++i)
+            if (Holdable(codes[i]))
+                s.keep = i;
+        shared.append(s);
+    }
+    return shared;
+}
+
+}   // namespace
+
+QList<char32_t> CodePointsToDrop(const FontFile::CharMap& map)
+{
+    QList<char32_t> drop;
+    for (const Shared& s : SharedGlyphs(map)) {
+        if (s.keep < 0)
+            continue;
+        for (qsizetype i = 0; i < s.codes.size(); ++i)
+            if (i < s.keep || (i > s.keep && Holdable(s.codes[i])))
+                drop.append(s.codes[i]);
     }
     std::sort(drop.begin(), drop.end());
     return drop;
 }
 
+FontFile::CharMap TwinCodePoints(const FontFile::CharMap& map)
+{
+    FontFile::CharMap twins;
+    for (const Shared& s : SharedGlyphs(map))
+        for (qsizetype i = s.keep + 1; s.keep >= 0 && i < s.codes.size(); ++i)
+            if (Holdable(s.codes[i]))
+                twins.insert(s.codes[i], map.value(s.codes[i]));
+    return twins;
+}
+
 QString PrintFamily(const QString& installed)
 {
-    static QMutex mutex;
-    static QHash<QString, QString> families;
-    const QMutexLocker lock(&mutex);
-    const auto found = families.constFind(installed);
-    if (found != families.cend())
-        return *found;
-    const QString copy = CopyName(installed);
-    const QString family = !copy.isEmpty() && MakeCopy(installed, copy) ? copy : installed;
-    families.insert(installed, family);
-    return family;
+    const QMutexLocker lock(&g_mutex);
+    return CopiesOf(installed).family;
+}
+
+QString TwinsFamily(const QString& installed, const QString& text)
+{
+    const QMutexLocker lock(&g_mutex);
+    Copies& copies = CopiesOf(installed);
+    if (copies.twins.isEmpty()
+        || std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return copies.twins.contains(c.unicode()); }))
+        return {};
+    if (!copies.twinsTried) {
+        copies.twinsTried = true;
+        const QString family = CopyName(installed) + QStringLiteral(" Twins");
+        if (Register(copies.faces, copies.twinMaps, family))
+            copies.twinsFamily = family;
+    }
+    return copies.twinsFamily;
 }
 
 }   // namespace PrintFonts

@@ -32,14 +32,29 @@ void InstallSubstitutions();
 // glyph that several code points reach, the lowest of them reads back right
 // from the installed font (the prints fall back to it); the copy reaches the
 // glyph only from the next code point up that a printed text can hold (the
-// database's GBK) and the ones above it. So an ideograph and its radical both
-// read back as themselves, one from each font.
+// database's GBK) and the ones above it that no text can hold. So an
+// ideograph and its radical both read back as themselves, one from each font.
+// A third code point a text can hold (兀 U+FA0C, whose glyph the serif font
+// shares with 兀 U+5140 and the radical ⺎) is left out too: it is a twin.
 QList<char32_t> CodePointsToDrop(const FontFile::CharMap& map);
+
+// The twins of a font's map (code point -> glyph): the code points a text
+// can hold that reach a glyph which two lower ones reach already. Neither
+// the installed font nor the copy can give them back; the twins copy
+// (TwinsFamily) reaches each glyph from its twin alone.
+FontFile::CharMap TwinCodePoints(const FontFile::CharMap& map);
 
 // The family to print `installed` with: its print copy, every style of it
 // (regular and bold) registered with the application on first use; or
 // `installed` itself when it needs no copy or none can be made (the family
 // is not installed).
 QString PrintFamily(const QString& installed);
+
+// The family that draws the twins of `installed` in `text`: a second copy of
+// the font whose map holds the twins alone, made (every style, as the print
+// copy) the first time a printed text holds one; empty when the text holds
+// none or no such copy can be made. A copy takes the memory of the font's
+// face again (some 20 MB a style), so only the rare text that needs it pays.
+QString TwinsFamily(const QString& installed, const QString& text);
 
 }

@@ -53,7 +53,7 @@ Qt::Alignment QtAlignment(int code)
 QFont CellFont(const PrintTable::Cell& cell, double scale)
 {
     QFont f;
-    f.setFamilies(MappedFontFamilies(cell.fontName));
+    f.setFamilies(MappedFontFamilies(cell.fontName, cell.text));
     const int size = cell.fontSize > 0 ? cell.fontSize : PrintTable::kDefaultFontSize;
     f.setPixelSize(std::max(1, int(std::lround(size * PrintTable::kFontUnit * scale))));
     f.setBold(cell.bold);
@@ -64,22 +64,20 @@ QFont CellFont(const PrintTable::Cell& cell, double scale)
     return f;
 }
 
-// Space between a cell's lines and its text, in table units (less in a
+// Space between a cell's lines and its text in device pixels (less in a
 // very narrow column).
-constexpr double kPadUnits = 6.0;
-
-double Pad(double boxWidth, double scale)
+double Pad(const PrintTable& t, double boxWidth, double scale)
 {
-    return std::min(kPadUnits * scale, boxWidth / 4);
+    return std::min(t.CellPadding() * scale, boxWidth / 4);
 }
 
 // Draws a cell's text inside its box so that it can be read (CellText: one
 // line, else wrapped, at no less than the floor size where the box allows).
-void DrawCellText(QPainter& p, const PrintTable::Cell& cell, const QRectF& box, double scale, int floorPx)
+void DrawCellText(QPainter& p, const PrintTable::Cell& cell, const QRectF& box, double scale, int floorPx,
+                  double pad)
 {
     if (cell.text.trimmed().isEmpty() || box.width() < 1 || box.height() < 1)
         return;
-    const double pad = Pad(box.width(), scale);
     const QRectF inner = box.adjusted(pad, 0, -pad, 0);
     const QFont font = CellFont(cell, scale);
     const CellText::Fit fit = CellText::FitText(cell.text, font, p.device(), inner.width(), inner.height(), floorPx);
@@ -97,17 +95,22 @@ double MergedHeight(const PrintTable& t, const QRect& m)
 
 }   // namespace
 
-QStringList MappedFontFamilies(const QString& name)
+QStringList MappedFontFamilies(const QString& name, const QString& text)
 {
     // Each print copy is followed by its installed font, which draws the code
-    // points the copy leaves out (print_fonts.h).
+    // points the copy leaves out (print_fonts.h), and where the text needs
+    // it, before that, by the copy that draws the twins.
     QStringList families;
     for (const QString& installed : {PrintFonts::InstalledFamily(name), kSans}) {
         if (families.contains(installed))
             continue;
         const QString copy = PrintFonts::PrintFamily(installed);
-        if (copy != installed)
+        if (copy != installed) {
             families << copy;
+            const QString twins = PrintFonts::TwinsFamily(installed, text);
+            if (!twins.isEmpty())
+                families << twins;
+        }
         families << installed;
     }
     return families;
@@ -169,7 +172,7 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
 {
     const int cols = t.ColumnCount();
     const int floorPx = CellText::FloorPixels(device->logicalDpiY());
-    const double pad = kPadUnits * scale;
+    const double pad = t.CellPadding() * scale;
     QList<double> width(cols + 1, 0.0);
     for (int c = 1; c <= cols; ++c)
         width[c] = t.ColumnWidth(c) * scale;
@@ -205,7 +208,7 @@ QList<double> ColumnWidthsOnPage(const PrintTable& t, double scale, QPaintDevice
             // Sizes do not scale widths exactly: a little to spare.
             floorWidest[c] = std::max(floorWidest[c], widest * floor / own * 1.02 + 2 * pad);
 
-            const double inner = width[c] - 2 * Pad(width[c], scale);
+            const double inner = width[c] - 2 * Pad(t, width[c], scale);
             const CellText::Fit fit = CellText::FitText(cell.text, font, device, inner, height, floorPx);
             if (fit.pixelSize >= own)
                 continue;
@@ -288,7 +291,7 @@ QList<double> RowHeightsOnPage(const PrintTable& t, const QList<double>& widths,
             double box = 0;
             for (int k = m.left(); k <= m.right(); ++k)
                 box += widths.value(k);
-            const double inner = box - 2 * Pad(box, scale);
+            const double inner = box - 2 * Pad(t, box, scale);
             if (inner <= 0)
                 continue;
             const QFont font = CellFont(cell, scale);
@@ -363,12 +366,14 @@ void Render(const PrintTable& t, QPrinter* printer)
                     continue;
                 const int bottom = std::min(m.bottom(), last);
                 const QRectF box(QPointF(x[m.left()], rowTop(r)), QPointF(x[m.right() + 1], rowTop(bottom + 1)));
-                DrawCellText(p, t.CellAt(m.top(), m.left()), box, s, floorPx);
+                DrawCellText(p, t.CellAt(m.top(), m.left()), box, s, floorPx, Pad(t, box.width(), s));
             }
         }
 
-        // Lines: a side is drawn when either neighbouring cell asks for it,
-        // except inside a merged block.
+        // Lines: a side is drawn when either neighbouring cell on the page
+        // asks for it, except inside a merged block. A row on another page
+        // draws nothing here: the bottom of the last pass of one page is no
+        // line over an empty place at the top of the next.
         p.setPen(pen);
         const auto sameMerge = [&](int r1, int c1, int r2, int c2) {
             const QRect m = t.MergeAt(r1, c1);
@@ -376,8 +381,8 @@ void Render(const PrintTable& t, QPrinter* printer)
         };
         for (int r = first; r <= last + 1; ++r) {           // line above row r
             for (int c = 1; c <= cols; ++c) {
-                const bool above = r - 1 >= 1 && t.CellAt(r - 1, c).sides.bottom;
-                const bool below = r <= t.RowCount() && t.CellAt(r, c).sides.top;
+                const bool above = r - 1 >= first && t.CellAt(r - 1, c).sides.bottom;
+                const bool below = r <= last && t.CellAt(r, c).sides.top;
                 if (!(above || below) || (r - 1 >= 1 && r <= t.RowCount() && sameMerge(r - 1, c, r, c)))
                     continue;
                 if (x[c + 1] - x[c] <= 0)
@@ -426,6 +431,12 @@ QString UniquePdfPath(const QString& folder, const QString& documentName)
     return path;
 }
 
+QString JobName(const QString& documentName)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\.\\S"));
+    return documentName.contains(suffix) ? documentName + QStringLiteral(".pdf") : documentName;
+}
+
 }   // namespace PrintOutput
 
 bool PrintTable::Print(const QString& documentName, QString* pdfPath) const
@@ -450,7 +461,7 @@ bool PrintTable::Print(const QString& documentName, QString* pdfPath) const
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(documentName);
+    printer.setDocName(PrintOutput::JobName(documentName));
     PrintOutput::ConfigurePrinter(printer, ReadPrintSettings());
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setWindowTitle(documentName);

@@ -59,11 +59,19 @@ bool WritePdf(const PrintTable& table, const QString& path, const QString& docum
 // not yet used by any file there.
 QString UniquePdfPath(const QString& folder, const QString& documentName);
 
+// The name a printer's job goes by. The print dialog offers it as the name
+// of the file to print to, taking what follows its last dot for a file
+// suffix and putting ".pdf" in its place, so a list named after an event
+// ("HK01.遥控直升机") would lose the event's name: a name with such a dot
+// ends in ".pdf" here already, for the dialog to replace.
+QString JobName(const QString& documentName);
+
 // The font families a print draws a font name of the prints with: the
 // installed family that stands for it (PrintFonts::InstalledFamily; an empty
 // name is the default font, 宋体), each preceded by its print copy, the list
-// ending in "Noto Sans CJK SC" so Chinese always has glyphs.
-QStringList MappedFontFamilies(const QString& name);
+// ending in "Noto Sans CJK SC" so Chinese always has glyphs. When `text`
+// holds a twin (print_fonts.h) the copy is followed by the twins copy.
+QStringList MappedFontFamilies(const QString& name, const QString& text = {});
 
 // Why a table cannot be printed ("" when it can).
 QString Unprintable(const PrintTable& table);

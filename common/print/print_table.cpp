@@ -57,6 +57,7 @@ void PrintTable::Reset()
     m_heights.clear();
     m_widths.clear();
     m_merges.clear();
+    m_cellPadding = kDefaultCellPadding;
 }
 
 void PrintTable::SetRowCount(int rows)

@@ -43,6 +43,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 struct PrintSettings {
@@ -63,6 +64,10 @@ struct PrintSettings {
         kPaper = 1, kOrientation = 2, kMarginLeft = 3, kMarginTop = 4,
         kMarginRight = 5, kMarginBottom = 6, kRowsPerPage = 18,
     };
+
+    // The margin, in tenths of a millimetre, of the prints that lay out their
+    // own page (the grids, the score printout): clear of where printers cut.
+    static constexpr int kOwnPageMargin = 100;
 };
 
 // Alignment codes (keypad layout, see above).
@@ -84,6 +89,10 @@ public:
     static constexpr int kDefaultColumnWidth = 200;
     static constexpr int kDefaultFontSize = 40;
     static constexpr double kFontUnit = 1.0;
+    // Room between a cell's side lines and its text, in length units (less
+    // in a very narrow column). The lists, some 2200 units across the page,
+    // keep about half a millimetre with it.
+    static constexpr int kDefaultCellPadding = 6;
 
     // The lines of one cell's four sides.
     struct Sides {
@@ -119,6 +128,10 @@ public:
     int RowHeight(int row) const;        // 0 outside the table
     int ColumnWidth(int column) const;   // 0 outside the table
     qint64 TotalWidth() const;
+    // A table of other widths keeps the lists' room with a padding of its
+    // own; Reset restores the default.
+    void SetCellPadding(int units) { m_cellPadding = std::max(0, units); }
+    int CellPadding() const { return m_cellPadding; }
 
     // --- merges ---
     // One merged block, clipped to the table; merges it overlaps are removed.
@@ -161,5 +174,6 @@ private:
     QList<int> m_heights;
     QList<int> m_widths;
     QList<QRect> m_merges;         // x = column, y = row, 1-based
+    int m_cellPadding = kDefaultCellPadding;
     PrintSettings m_settings;
 };

@@ -28,6 +28,28 @@ QTableWidget* MakeGrid(int rows)
     return grid;
 }
 
+// The room in points between the page's left margin and the left of "0:0",
+// and between the right of "0:2" and the right margin (10 mm each), in the
+// table's PDF: the table fills the page between its margins, so its outer
+// lines lie on them.
+QList<double> Gaps(const PrintTable& t)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("gaps.pdf"));
+    if (!PrintOutput::WritePdf(t, pdf, QStringLiteral("gaps")))
+        return {};
+    const double margin = 10 / 25.4 * 72;
+    const double pageWidth = PdfText::PageSize(pdf).section(QLatin1Char(' '), 0, 0).toDouble();
+    QList<double> gaps;
+    for (const PdfText::Word& w : PdfText::Words(pdf, 1)) {
+        if (w.text == QStringLiteral("0:0"))
+            gaps.prepend(w.box.left() - margin);
+        else if (w.text == QStringLiteral("0:2"))
+            gaps.append(pageWidth - margin - w.box.right());
+    }
+    return gaps;
+}
+
 }   // namespace
 
 class TestGridPrint : public QObject {
@@ -109,6 +131,50 @@ private slots:
         }
         for (const QString& text : {QStringLiteral("会员号"), QStringLiteral("本期需缴"), QStringLiteral("0:0")})
             QVERIFY2(texts.contains(text), qPrintable(texts.join(QLatin1Char(' '))));
+    }
+
+    // Cell texts keep the room from the lines beside them that the lists
+    // keep (some half a millimetre), however wide the grid (its widths in
+    // table units grow with it).
+    void textsKeepClearOfTheLines_data()
+    {
+        QTest::addColumn<int>("width");       // of the grid's first column, in pixels
+        QTest::newRow("narrow") << 100;
+        QTest::newRow("as wide as a portrait page") << 600;
+        QTest::newRow("across a landscape page") << 1000;
+    }
+    void textsKeepClearOfTheLines()
+    {
+        QFETCH(int, width);
+        // A list as the result lists lay it out: some 2200 units across.
+        PrintTable list;
+        PrintSettings s = list.ReadPrintSettings();
+        for (int slot : {PrintSettings::kMarginLeft, PrintSettings::kMarginRight})
+            s.SetSlot(slot, PrintSettings::kOwnPageMargin);
+        list.WritePrintSettings(s);
+        list.SetRowCount(1);
+        list.SetColumnCount(3);
+        list.SetColumnWidth(1, 1, 400);
+        list.SetColumnWidth(2, 1, 1400);
+        list.SetColumnWidth(3, 1, 410);
+        list.SetFontSize(1, 1, 1, 50, 41);
+        list.SetCellText(1, 1, QStringLiteral("0:0"));
+        list.SetCellText(1, 3, QStringLiteral("0:2"));
+        list.SetAlignment(1, 3, 1, 1, kAlignRight);
+        list.SetBorders(1, 1, 1, 50, kBorderAll);
+        const QList<double> lists = Gaps(list);
+
+        std::unique_ptr<QTableWidget> grid(MakeGrid(3));
+        grid->setColumnWidth(0, width);
+        grid->item(0, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PrintTable t;
+        BuildGridPrint(t, *grid, {QStringLiteral("参赛统计")});
+        const QList<double> grids = Gaps(t);
+        QCOMPARE(grids.size(), 2);
+        QCOMPARE(lists.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(lists[i] > 0.8 && qAbs(grids[i] - lists[i]) < 0.3,
+                     qPrintable(QStringLiteral("grid %1 pt, list %2 pt").arg(grids[i]).arg(lists[i])));
     }
 
     void headingOnlyGridStillPrintsItsHead()

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -432,6 +435,44 @@ private slots:
         QVERIFY(fit.whole);   // smaller, but whole
         if (QTest::currentDataTag() == QByteArray("fits"))
             QCOMPARE(fit.pixelSize, 200);
+    }
+
+    // The print dialog offers the job's name as the file to print to, taking
+    // what follows its last dot (and a character other than a blank) for a
+    // file suffix that ".pdf" replaces; the name the dialog offers keeps the
+    // whole document name.
+    void jobNameKeepsTheWholeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an event label") << QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机");
+        QTest::newRow("dots in the event and in its name") << QStringLiteral("检录单_1.2级_E1.竞速 (决赛)");
+        QTest::newRow("no dot") << QStringLiteral("参赛统计_航空模型");
+        QTest::newRow("a dot before a blank") << QStringLiteral("成绩单 No. 3");
+        QTest::newRow("a dot at the end") << QStringLiteral("领队教练裁判证_航模.");
+    }
+    void jobNameKeepsTheWholeName()
+    {
+        QFETCH(QString, name);
+        const QString job = PrintOutput::JobName(name);
+        const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(job);
+        const QString offered = (suffix.hasMatch() ? suffix.captured(1) : job) + QStringLiteral(".pdf");
+        QCOMPARE(offered, name + QStringLiteral(".pdf"));
+    }
+
+    // The preview's printer carries that name into the dialog.
+    void previewPrinterCarriesTheJobName()
+    {
+        qunsetenv("ORVANTA_PRINT_PDF");
+        QString job;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
+                    job = preview->printer()->docName();
+                    preview->reject();
+                }
+        });
+        QVERIFY(TwoBlockTable().Print(QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机")));
+        QCOMPARE(job, QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机.pdf"));
     }
 
     // Nothing to print is refused with a message, and no file is written.

@@ -26,6 +26,11 @@ const QString kSans = QStringLiteral("Noto Sans CJK SC");
 // mark, so that they used to read back from a PDF as that radical or mark.
 const QString kIdeographs = QStringLiteral("一人女手日目门页飞马黄力老");
 const QString kMarks = QStringLiteral("〈书〉1～3／4–5");
+// Ideographs and marks a text can hold that share their glyph with another
+// one: each pair, the lower code point first. The serif font's 兀 U+FA0C
+// shares its glyph with 兀 U+5140 and the radical ⺎ U+2E8E.
+const QString kTwins = QString::fromUtf16(u"\u5140\uFA0C\u51C9\uF979\u55C0\uFA0D\u79CA\uF995\u88CF\uF9E7"
+                                          u"\u90DE\uF92C\u96A3\uF9F1\u58AB\u58FF\u2035\uFF40");
 // What they used to read back as: Kangxi radicals and the supplement's, and
 // the marks' look-alikes.
 bool Wrong(QChar c)
@@ -36,7 +41,7 @@ bool Wrong(QChar c)
 
 QImage Drawn(const QStringList& families, bool bold)
 {
-    QImage image(1400, 90, QImage::Format_RGB32);
+    QImage image(2400, 90, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     QFont font;
@@ -45,7 +50,7 @@ QImage Drawn(const QStringList& families, bool bold)
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferNoShaping);
     p.setFont(font);
-    p.drawText(10, 60, kIdeographs + QStringLiteral(" 项目 人数 ") + kMarks + QStringLiteral(" AZ 09 ⼀⻢"));
+    p.drawText(10, 60, kIdeographs + QStringLiteral(" 项目 人数 ") + kMarks + QStringLiteral(" AZ 09 ⼀⻢ ") + kTwins);
     return image;
 }
 
@@ -95,7 +100,9 @@ private slots:
         QTest::newRow("radical and ideograph") << FontFile::CharMap{{0x2F00, 5}, {0x4E00, 5}, {0x4E8C, 6}}
                                                << CodePoints{0x2F00};
         QTest::newRow("radical, ideograph, compatibility form")
-            << FontFile::CharMap{{0x2E8E, 7}, {0x5140, 7}, {0xFA0C, 7}} << CodePoints{0x2E8E};
+            << FontFile::CharMap{{0x2E8E, 7}, {0x5140, 7}, {0xFA0C, 7}} << CodePoints{0x2E8E, 0xFA0C};
+        QTest::newRow("above the kept one, one no text holds")
+            << FontFile::CharMap{{0x2E8E, 7}, {0x5140, 7}, {0xFB01, 7}} << CodePoints{0x2E8E};
         QTest::newRow("em space and ideographic space") << FontFile::CharMap{{0x2003, 9}, {0x3000, 9}}
                                                         << CodePoints{0x2003};
         QTest::newRow("two marks a text can hold") << FontFile::CharMap{{0x2215, 8}, {0xFF0F, 8}}
@@ -113,6 +120,53 @@ private slots:
         QFETCH(FontFile::CharMap, map);
         QFETCH(CodePoints, drop);
         QCOMPARE(PrintFonts::CodePointsToDrop(map), drop);
+    }
+
+    // A code point a text can hold whose glyph two lower ones reach already
+    // is a twin: neither the installed font nor the copy gives it back.
+    void twinCodePoints_data()
+    {
+        QTest::addColumn<FontFile::CharMap>("map");
+        QTest::addColumn<FontFile::CharMap>("twins");
+        QTest::newRow("radical, ideograph, compatibility form")
+            << FontFile::CharMap{{0x2E8E, 7}, {0x5140, 7}, {0xFA0C, 7}, {0x4E00, 8}}
+            << FontFile::CharMap{{0xFA0C, 7}};
+        QTest::newRow("ideograph and compatibility form") << FontFile::CharMap{{0x5140, 7}, {0xFA0C, 7}}
+                                                          << FontFile::CharMap{};
+        QTest::newRow("above the kept one, one no text holds")
+            << FontFile::CharMap{{0x2E8E, 7}, {0x5140, 7}, {0xFB01, 7}} << FontFile::CharMap{};
+        QTest::newRow("the lowest no text holds, then three that one can")
+            << FontFile::CharMap{{0x2F00, 3}, {0x4E00, 3}, {0x5140, 3}, {0xFA0C, 3}}
+            << FontFile::CharMap{{0x5140, 3}, {0xFA0C, 3}};
+        QTest::newRow("none a text can hold") << FontFile::CharMap{{0x2F00, 3}, {0x2F01, 3}, {0x2F02, 3}}
+                                              << FontFile::CharMap{};
+    }
+    void twinCodePoints()
+    {
+        QFETCH(FontFile::CharMap, map);
+        QFETCH(FontFile::CharMap, twins);
+        QCOMPARE(PrintFonts::TwinCodePoints(map), twins);
+    }
+
+    // The twins copy joins the families only for a text that holds a twin,
+    // and only for the font that has twins.
+    void twinsCopyOnlyWhereATextNeedsIt()
+    {
+        const QString twin = QString(QChar(0xFA0C));
+        const QStringList plain = PrintOutput::MappedFontFamilies(QString(), QStringLiteral("兀"));
+        QCOMPARE(plain, PrintOutput::MappedFontFamilies(QString()));
+        const QStringList serif = PrintOutput::MappedFontFamilies(QString(), QStringLiteral("张") + twin);
+        QCOMPARE(serif.size(), plain.size() + 1);
+        QCOMPARE(serif.value(1), PrintFonts::TwinsFamily(kSerif, twin));
+        QCOMPARE(serif.value(1), QStringLiteral("Orvanta Print Serif SC Twins"));
+        QCOMPARE(serif.mid(2), plain.mid(1));
+        QVERIFY(PrintFonts::TwinsFamily(kSans, twin).isEmpty());
+        QCOMPARE(PrintOutput::MappedFontFamilies(QStringLiteral("黑体"), twin).size(), 2);
+        // The twin's glyph in the twins copy is the installed font's.
+        QFont font;
+        font.setFamilies({serif.value(1)});
+        QCOMPARE(QRawFont::fromFont(font).glyphIndexesForString(twin),
+                 QRawFont::fromFont(QFont(kSerif)).glyphIndexesForString(twin));
     }
 
     // A copy written with a new map reads back with that map and its new
@@ -172,6 +226,10 @@ private slots:
         QCOMPARE(raw.glyphIndexesForString(QStringLiteral("⼀⻢")), (QList<quint32>{0, 0}));
         const QImage installed = Drawn({family}, bold);
         QCOMPARE(Drawn({copy, family}, bold), installed);
+        const QString twins = PrintFonts::TwinsFamily(family, kTwins);
+        QCOMPARE(twins.isEmpty(), family == kSans);
+        if (!twins.isEmpty())
+            QCOMPARE(Drawn({copy, twins, family}, bold), installed);
         QVERIFY(Drawn({kSans == family ? kSerif : kSans}, bold) != installed);   // the comparison sees fonts
     }
 
@@ -196,19 +254,21 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QStringList, embedded);
         PrintTable t;
-        t.SetRowCount(3);
+        t.SetRowCount(4);
         t.SetColumnCount(2);
         t.SetColumnWidth(1, 2, 1000);
-        t.SetRowHeight(1, 3, 120);
+        t.SetRowHeight(1, 4, 120);
         t.Merge(1, 1, 1, 50);
         t.SetCellText(1, 1, kIdeographs);
         t.SetCellText(2, 1, QStringLiteral("项目"));
         t.SetCellText(2, 2, QStringLiteral("人数"));
         t.Merge(3, 1, 1, 50);
         t.SetCellText(3, 1, kMarks);
-        t.SetFontName(1, 1, 3, 50, fontName);
-        t.SetFontSize(1, 1, 3, 50, 60);
-        t.SetBold(1, 1, 3, 50, bold ? 1 : 0);
+        t.Merge(4, 1, 1, 50);
+        t.SetCellText(4, 1, kTwins);
+        t.SetFontName(1, 1, 4, 50, fontName);
+        t.SetFontSize(1, 1, 4, 50, 60);
+        t.SetBold(1, 1, 4, 50, bold ? 1 : 0);
         // As the program prints with ORVANTA_PRINT_PDF set.
         QTemporaryDir dir;
         qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
@@ -221,7 +281,8 @@ private slots:
         const QString text = PdfText::PageText(pdf);
         for (const QChar c : kIdeographs + kMarks)
             QVERIFY2(text.contains(c), qPrintable(QString(c) + QStringLiteral(" not in: ") + text));
-        for (const QString& word : {kIdeographs, QStringLiteral("项目"), QStringLiteral("人数")})
+        // Each twin in its place: one read back as its partner would still be found alone.
+        for (const QString& word : {kIdeographs, QStringLiteral("项目"), QStringLiteral("人数"), kTwins})
             QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" not in: ") + text));
         for (const QChar c : text)
             QVERIFY2(!Wrong(c), qPrintable(QStringLiteral("U+%1 in: ").arg(c.unicode(), 4, 16) + text));

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -400,6 +401,52 @@ private slots:
         QCOMPARE(t.CellAt(6, 1).sides, (PrintTable::Sides{true, false, true, true}));
         QCOMPARE(t.CellAt(13, 2).sides, PrintTable::Sides{});
         QCOMPARE(t.ReadPrintSettings().Slot(18), 12);
+    }
+
+    // The last block of passes with an odd count leaves its right half
+    // blank: no line of the pass above it on the page before, nothing else.
+    void staffPassesLeaveTheEmptyHalfBlank_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("blank");   // the right half of the last page
+        QTest::newRow("one pass") << 1 << true;
+        QTest::newRow("five: the fifth alone on page 2") << 5 << true;
+        QTest::newRow("nine: the ninth alone on page 3") << 9 << true;
+        QTest::newRow("six: the sixth on the right") << 6 << false;
+    }
+    void staffPassesLeaveTheEmptyHalfBlank()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, blank);
+        QList<StaffPerson> persons;
+        for (int i = 1; i <= count; ++i)
+            persons.append({Name(i), QStringLiteral("\r\n裁\r\n\r\n判"), QString()});
+        PrintTable t;
+        BuildStaffPasses(t, persons, QStringLiteral("航空模型"), QStringLiteral("一号定点"), QStringLiteral("2027-04-18"));
+        QString pdf;
+        QVERIFY(t.Print(QStringLiteral("报表"), &pdf));
+        const int pages = PdfText::PageCount(pdf);
+        QCOMPARE(pages, (count + 3) / 4);
+        // The two equal columns fill the width between the margins: the
+        // line between the passes lies halfway; the right half begins a
+        // millimetre and a half past it (the line is 0.2 mm wide).
+        const int dpi = 100;
+        const QImage page = PdfText::PageImage(pdf, pages, dpi);
+        QVERIFY(!page.isNull());
+        const double left = t.ReadPrintSettings().Slot(PrintSettings::kMarginLeft) / 10.0;
+        const double right = t.ReadPrintSettings().Slot(PrintSettings::kMarginRight) / 10.0;
+        const double middleMm = left + (210 - left - right) / 2;
+        const int from = int(std::ceil((middleMm + 1.5) / 25.4 * dpi));
+        QVERIFY(from > page.width() / 2 && from < page.width() * 2 / 3);
+        int dark = 0;
+        QPoint firstDark;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = from; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 200 && dark++ == 0)
+                    firstDark = QPoint(x, y);
+        QVERIFY2((dark == 0) == blank, qPrintable(QStringLiteral("%1 dark pixels, the first at %2,%3 of %4 x %5")
+                                                       .arg(dark).arg(firstDark.x()).arg(firstDark.y())
+                                                       .arg(page.width()).arg(page.height())));
     }
 
     // In the PDFs every sheet block is one page, and the passes are never cut

@@ -1,11 +1,13 @@
 #pragma once
 // Reading printed PDFs back in tests with poppler's command-line tools.
 
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,18 @@ inline QStringList FontNames(const QString& pdf)
         if (!lines[i].trimmed().isEmpty())
             names << lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     return names;
+}
+
+// One page (1-based) drawn at `dpi` pixels per inch (pdftoppm); a null
+// image when it cannot be drawn.
+inline QImage PageImage(const QString& pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                                     QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                                     QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // Page size in points as "w x h" (pdfinfo), e.g. "595.276 x 841.89".
