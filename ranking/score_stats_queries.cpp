@@ -64,12 +64,6 @@ QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode)
     return out;
 }
 
-EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode)
-{
-    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);
-    return {d.rankingOrder, d.rankingScope, d.rankingPartition};
-}
-
 ResultsEventRead ReadResultsEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                   const ResultsSelection& selection)
 {

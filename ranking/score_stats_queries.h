@@ -17,15 +17,6 @@ QList<DbCodeName> ResultsCategories(DbConn* conn);
 // The events of a category in code order.
 QList<DbCodeName> ResultsEvents(DbConn* conn, const QString& categoryCode);
 
-// How an event is ranked: its ORDER BY text, scope and partition.
-struct EventRankingOrder {
-    QString orderBy;     // pmfs
-    int scope = 0;       // pmfs1
-    int partition = 0;   // pmfs2
-};
-// Empty text and zeros when the query fails.
-EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode);
-
 // What a click on an event reads, in one round trip: the group codes of the
 // athlete entries of the event code (in any category, as the server returns
 // them), the designated units and the schools of the teams whose entries are
