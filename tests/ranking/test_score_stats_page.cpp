@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -474,6 +475,7 @@ private slots:
         choose("A1", "X1");
         QVERIFY(TestDb::RunScript("INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,sfyx) VALUES "
                                   "('u1','A1','X1','003','王五','男',1,10,'N');"));
+        const auto removeRow = qScopeGuard([] { TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"); });
         ScopedResponder answers;
         for (int run = 1; run <= 2; ++run) {
             button("统计综合成绩_超级按钮5")->click();
@@ -485,7 +487,6 @@ private slots:
                                     "请补全各轮成绩后重新点击“统计综合成绩”，再点击“成绩排名”。"));
         }
         QCOMPARE(TestDb::Scalar("select concat(pm,':',jjh) from wlh_cjb where sfzh='003'"), QStringLiteral("0:0"));
-        QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
     }
 
     // 统计综合成绩 and 成绩排名 as a user presses them, the grid's refill
@@ -513,6 +514,8 @@ private slots:
         QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=NULL,pm=0,jjh=0,jjm='' WHERE mxxm='X1';"));
         choose("A1", "X1");
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + order + "' WHERE mxxm='X1';"));
+        const auto restore =
+            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"); });
         ScopedResponder answers;
         auto trips = DbRoundTripCount();
         button("统计综合成绩_超级按钮5")->click();
@@ -521,7 +524,6 @@ private slots:
         trips = DbRoundTripCount();
         button("成绩排名_超级按钮6")->click();
         const auto rankingTook = DbRoundTripCount() - trips;
-        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"));
 
         QCOMPARE(answers->messages(), (QStringList{"综合成绩统计成功！", "4"}));
         QVERIFY2(compositeTrips <= 2, qPrintable(QString::number(compositeTrips)));
