@@ -188,8 +188,8 @@ RankingRows rankingRows(const QString& cat, const QString& event, const RankingO
     if (ties.isEmpty() || !partitionShape(order.scope, order.partition, cat, event, &keys, &source, &prefix))
         return {};
 
-    // A FLOAT comes back as six digits; plus a double it comes back as the
-    // exact value it holds, so ties compare what the server compares.
+    // A FLOAT column is sent as six digits; with a double added it is sent
+    // as the exact value it holds, so ties compare what the server orders.
     QList<DbStatement> tieValues;
     for (int t = 0; t < ties.size(); ++t)
         tieValues << prefix + DbStatement(DbIdentifier(ties[t])) + "+0e0 as "
