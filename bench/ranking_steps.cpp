@@ -19,10 +19,10 @@ QList<Step> RankingSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     // In the order an administrator runs them; the whole-event ranking comes
     // last so that the printed list shows its places. Each is the routine a
     // button of 成绩统计 runs, held to a user action's targets. The buttons
-    // add to it: 排名 reads the event's ranking order first (one round trip),
-    // and it and 综合成绩统计 then refill the results grid (one round trip,
-    // the step "results grid event E0101 clicked"); team statistics reads the
-    // team definition first, as this step does.
+    // take the same round trips: 排名 sends the ranking order the page read
+    // with the event along with its first read, and it and 综合成绩统计 send
+    // the refill of the results grid behind their commit; team statistics
+    // reads the team definition first, as this step does.
     steps << ActionStep("composite scores, 2,000 entries", nullptr,
                         [=] { return ComputeEventCompositeScores(cat, ev); },
                         [=] { return rowsWith("cj11 is not null") == all; });

@@ -22,7 +22,8 @@ DbStatement CompositeAssignmentList(const QString& cjgs)
     return set.statement();
 }
 
-bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error)
+bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error,
+                                 FollowingReads* after)
 {
     DbConn* c = Session::DbConnection;
     const DbStatement assignments =
@@ -40,15 +41,21 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
             *error = update.error();
         return false;
     }
-    // The transaction in one round trip: begin, update, commit.
+    // The transaction in one round trip: begin, update, commit, and the
+    // reads that follow it.
     QString failure;
+    const QList<DbStatement> statements =
+        WithFollowingReads({DbStatement("start transaction"), update, DbStatement("commit")}, after);
     const bool done = DbRetryOnLockConflict(c, [&] {
+        if (after)
+            after->rows.clear();
         DbBatchTransaction tx{c};
-        const DbBatch b = RunScoreBatch(c, {DbStatement("start transaction"), update, DbStatement("commit")}, &failure);
+        DbBatch b = RunScoreBatch(c, statements, &failure);
         tx.begunBy(b);
-        if (!b.allRan())
+        if (!b.hasRun(2))
             return false;
         tx.open = false;
+        TakeFollowingReads(b, after);
         return true;
     });
     if (!done && error)

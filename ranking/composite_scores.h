@@ -3,6 +3,7 @@
 // the server for every score row of the event in one update.
 
 #include "common/db/db_statement.h"
+#include "ranking/ranking_writes.h"
 
 #include <QString>
 
@@ -14,5 +15,6 @@ DbStatement CompositeAssignmentList(const QString& cjgs);
 // Reads the event's formulas and writes cj11.. of all its score rows in one
 // transaction. False (with the server's error in *error) when the server
 // rejects the update or there is no valid assignment list; nothing changes then.
+// `after` (when given) goes out with the commit and receives its rows.
 bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode,
-                                 QString* error = nullptr);
+                                 QString* error = nullptr, FollowingReads* after = nullptr);

@@ -9,7 +9,9 @@
 #include "ranking/ranking_writes.h"
 
 #include <QList>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,9 +21,11 @@ constexpr double Tolerance = 0.0000001;
 bool within(int place, double bound) { return double(place) - bound <= Tolerance; }
 
 // One partition's rows in ranking order: key and tie values (null = no value).
+// A tie value is the column's value as the server holds it, read at full
+// precision: 9.950001 and 9.95 differ although both show as "9.95".
 struct RankedRow {
     QString yhm, sfzh;
-    QList<float> ties;
+    QList<double> ties;
     QList<bool> present;
     int place = 0;
 };
@@ -156,37 +160,130 @@ QString AwardName(int number)
 
 namespace {
 
-// One run of the ranking's transaction in two round trips: the event's
-// definition (its award shares) and, in the transaction, its rows in ranking
-// order; then their places and awards written with the commit. ok false
-// (with the server's error) when a step failed, then nothing is written.
-EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& cat, const QString& event, int k,
-                            int scope, int partition)
+// What a ranking runs by: the event's ORDER BY text, scope and partition.
+struct RankingOrder {
+    QString orderBy;
+    int scope = 0;
+    int partition = 0;
+    bool operator==(const RankingOrder&) const = default;
+};
+
+RankingOrder orderOf(const EventDefinition& d) { return {d.rankingOrder, d.rankingScope, d.rankingPartition}; }
+
+// The statement that reads every row the order ranks, all partitions in one
+// statement; k = the number of tie columns, 0 when the order ranks nothing
+// (the statement is then empty). Columns: yhm, sfzh, the k tie values at
+// full precision, the partition's number, and for a row without a composite
+// score which raw scores cj1..cj10 it lacks ("0010000000") and its name.
+struct RankingRows {
+    DbStatement sql;
+    int k = 0;
+};
+
+RankingRows rankingRows(const QString& cat, const QString& event, const RankingOrder& order)
+{
+    const QStringList ties = RankingTieColumns(order.orderBy);
+    DbStatement keys, prefix;
+    DbStatement source;
+    if (ties.isEmpty() || !partitionShape(order.scope, order.partition, cat, event, &keys, &source, &prefix))
+        return {};
+
+    // A FLOAT column is sent as six digits; with a double added it is sent
+    // as the exact value it holds, so ties compare what the server orders.
+    QList<DbStatement> tieValues;
+    for (int t = 0; t < ties.size(); ++t)
+        tieValues << prefix + DbStatement(DbIdentifier(ties[t])) + "+0e0 as "
+                         + DbStatement(DbIdentifier(QStringLiteral("tie_%1").arg(t + 1)));
+    QList<DbStatement> rawMissing;
+    for (int i = 1; i <= 10; ++i)
+        rawMissing << prefix + DbStatement(DbIdentifier(QStringLiteral("cj%1").arg(i))) + " is null";
+
+    // All partitions in one statement: the server numbers the partitions (so
+    // they compare the way its own conditions would) and orders each by the
+    // event's ORDER BY text, which is the administrator's and runs as written.
+    const DbStatement sql = "select " + prefix + "yhm," + prefix + "sfzh," + DbJoin(tieValues, ",")
+                            + ",dense_rank() over (order by " + keys + ") as ranking_partition"
+                            + ",case when " + prefix + "cj11 is null then concat(" + DbJoin(rawMissing, ",")
+                            + ") end as raw_missing,case when " + prefix + "cj11 is null then " + prefix
+                            + "xsxm end as unplaced_name" + source
+                            + " order by ranking_partition," + DbStatement(DbAdminSql(order.orderBy));
+    return {sql, int(ties.size())};
+}
+
+// True when one of the first `rawCount` raw scores is missing by the flags
+// of raw_missing.
+bool lacksRawScore(const QString& flags, int rawCount)
+{
+    return flags.left(qBound(0, rawCount, 10)).contains(QLatin1Char('1'));
+}
+
+// One run of the ranking's transaction: the event's definition, the start
+// of the transaction and the rows in ranking order in one round trip; then
+// their places and awards written with the commit, and the reads of `after`
+// behind it. `fixed` is the order to rank by; without it the ranking runs by
+// the definition's order, guessed as `guess` (read again when it was wrong:
+// one more round trip). ok false (with the server's error) when a step
+// failed, then nothing is written.
+EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
+                            const std::optional<RankingOrder>& fixed, const RankingOrder& guess,
+                            FollowingReads* after)
 {
     EventRankingResult result;
+    RankingOrder order = fixed ? *fixed : guess;
+    RankingRows rows = rankingRows(cat, event, order);
+    QList<DbStatement> headStatements{EventDefinitionQuery(cat, event), DbStatement("start transaction")};
+    if (rows.k > 0)
+        headStatements << rows.sql;
     DbBatchTransaction tx{c};
-    DbBatch head = RunScoreBatch(
-        c, {EventDefinitionQuery(cat, event), DbStatement("start transaction"), sql}, &result.error);
+    DbBatch head = RunScoreBatch(c, headStatements, &result.error);
     tx.begunBy(head, 1);
-    if (!head.allRan()) {
+    // Only the rows by a guessed order may fail and leave the ranking to go
+    // on: when the definition holds another order now, the guess was stale.
+    const bool guessFailed = !fixed && rows.k > 0 && head.hasRun(1) && !head.hasRun(2) && !head.lost()
+                             && !DbFailedOnLockConflict(c);
+    if (!head.allRan() && !guessFailed) {
         result.ok = false;
         return result;
     }
     const EventDefinition definition = EventDefinitionFrom(head.rows(0));
+    if (guessFailed && orderOf(definition) == order) {
+        result.ok = false;
+        return result;
+    }
+    result.error.clear();
     const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
                 jjbl3 = definition.thirdAwardShare;
-    DbRows& r = head.rows(2);
+
+    DbRows reread;
+    DbRows* r = rows.k > 0 && !guessFailed ? &head.rows(2) : nullptr;
+    if (!fixed && orderOf(definition) != order) {
+        // The event was redefined since the page read it.
+        order = orderOf(definition);
+        rows = rankingRows(cat, event, order);
+        r = nullptr;
+        if (rows.k > 0) {
+            reread = DbSelect(c, rows.sql);
+            if (!reread) {
+                result.error = DbLastError(c);
+                result.ok = false;
+                return result;
+            }
+            r = &reread;
+        }
+    }
+    const int k = rows.k;
 
     ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
                       QStringLiteral("jjh"), QStringLiteral("jjm")};
     QList<RankedRow> part;
     QString partNo;
+    QList<std::pair<QString, QString>> incomplete;   // number, name
     auto flush = [&]() {
         const int n = int(part.size());
         if (n == 0)
             return;
-        const AwardScheme scheme = ChooseAwardScheme(n, jjbl3, cat, scope, partition);
+        const AwardScheme scheme = ChooseAwardScheme(n, jjbl3, cat, order.scope, order.partition);
         for (int i = 0; i < n; ++i) {
             RankedRow& row = part[i];
             row.place = (i > 0 && sameTies(row, part[i - 1])) ? part[i - 1].place : i + 1;
@@ -195,81 +292,110 @@ EventRankingResult RankOnce(DbConn* c, const DbStatement& sql, const QString& ca
         }
         part.clear();
     };
-    while (r.next()) {
-        const QString no = r.textAt(2 + k);
+    while (r && r->next()) {
+        const QString no = r->textAt(2 + k);
         if (no != partNo) {
             flush();
             partNo = no;
         }
         RankedRow row;
-        row.yhm = r.textAt(0);
-        row.sfzh = r.textAt(1);
-        // cj11 is the first tie column; the composite step fills it for every
-        // row it sees, so a row without it arrived after that step ran.
-        if (r.textAt(2).isEmpty()) {
+        row.yhm = r->textAt(0);
+        row.sfzh = r->textAt(1);
+        // cj11 is the first tie column. The composite step fills it for
+        // every row it sees whose formula has its raw scores; a row without
+        // it lacks a raw score or arrived after that step ran.
+        if (r->textAt(2).isEmpty()) {
             ++result.withoutComposite;
+            if (lacksRawScore(r->textAt(3 + k), definition.rawScoreCount)) {
+                ++result.withoutRawScores;
+                incomplete << std::pair{row.sfzh, r->textAt(4 + k)};
+            }
             writes.rows << QVariantList{row.yhm, row.sfzh, 0, 0, QString()};
             continue;
         }
         for (int t = 0; t < k; ++t) {
-            const QString v = r.textAt(2 + t);
+            const QString v = r->textAt(2 + t);
             row.present << !v.isEmpty();
-            row.ties << (v.isEmpty() ? 0.0f : v.toFloat());
+            row.ties << (v.isEmpty() ? 0.0 : v.toDouble());
         }
         part << row;
     }
     flush();
+    // Named in number order: the rows without a value come in no set order.
+    std::sort(incomplete.begin(), incomplete.end());
+    for (const auto& [number, name] : incomplete)
+        result.withoutRawScoresNames << name + QStringLiteral("（") + number + QStringLiteral("）");
 
     QList<DbStatement> tail =
         ScoreRowUpdates(writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
                         "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh",
                         eventCondition(cat, event, "wlh_cjb."));
     tail << DbStatement("commit");
-    if (!RunScoreBatch(c, tail, &result.error).allRan()) {
+    const int commitAt = int(tail.size()) - 1;
+    DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error);
+    if (!written.hasRun(commitAt)) {
         result.ok = false;
         return result;
     }
     tx.open = false;
+    TakeFollowingReads(written, after);
     result.updated = int(writes.rows.size()) - result.withoutComposite;
+    return result;
+}
+
+// Runs the ranking again from its start when it conflicts with another
+// transaction over the score rows (two rankings of the event at once).
+EventRankingResult rank(const QString& cat, const QString& event, const std::optional<RankingOrder>& fixed,
+                        const RankingOrder& guess, FollowingReads* after)
+{
+    EventRankingResult result;
+    DbConn* c = Session::DbConnection;
+    DbRetryOnLockConflict(c, [&] {
+        if (after)
+            after->rows.clear();
+        result = RankOnce(c, cat, event, fixed, guess, after);
+        return result.ok;
+    });
     return result;
 }
 
 }
 
 EventRankingResult RankEventEntries(const QString& cat, const QString& event, const QString& orderBy,
-                                    int scope, int partition)
+                                    int scope, int partition, FollowingReads* after)
 {
-    EventRankingResult result;
-    DbConn* c = Session::DbConnection;
+    const RankingOrder order{orderBy, scope, partition};
+    // An order that ranks nothing sends nothing.
+    if (rankingRows(cat, event, order).k == 0)
+        return EventRankingResult();
+    return rank(cat, event, order, order, after);
+}
 
-    const QStringList ties = RankingTieColumns(orderBy);
-    DbStatement keys, prefix;
-    DbStatement source;
-    if (ties.isEmpty() || !partitionShape(scope, partition, cat, event, &keys, &source, &prefix))
-        return result;
-
-    // All partitions in one statement: the server numbers the partitions (so
-    // they compare the way its own conditions would) and orders each by the
-    // event's ORDER BY text, which is the administrator's and runs as written.
-    const DbStatement sql = "select " + prefix + "yhm," + prefix + "sfzh," + DbNameList(ties)
-                            + ",dense_rank() over (order by " + keys + ") as ranking_partition" + source
-                            + " order by ranking_partition," + DbStatement(DbAdminSql(orderBy));
-
-    // Run again from its start when it conflicts with another transaction
-    // over the score rows (two rankings of the event at once).
-    DbRetryOnLockConflict(c, [&] {
-        result = RankOnce(c, sql, cat, event, int(ties.size()), scope, partition);
-        return result.ok;
-    });
-    return result;
+EventRankingResult RankEventAsDefined(const QString& cat, const QString& event, const EventDefinition& held,
+                                      FollowingReads* after)
+{
+    const bool same = held.found && held.categoryCode == cat && held.eventCode == event;
+    return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after);
 }
 
 QString EventRankingMessage(const EventRankingResult& result)
 {
     QString text = QString::number(result.updated);
-    if (result.withoutComposite > 0)
+    const int late = result.withoutComposite - result.withoutRawScores;
+    if (result.withoutRawScores > 0) {
+        // A few names say whose scores to complete; a long list is cut.
+        constexpr int shown = 5;
+        QString names = result.withoutRawScoresNames.mid(0, shown).join(QStringLiteral("、"));
+        if (result.withoutRawScoresNames.size() > shown)
+            names += QStringLiteral("等");
+        text += QStringLiteral("\n另有%1条成绩的原始成绩不全（%2），没有综合成绩，未排名、未评奖。"
+                               "请补全各轮成绩后重新点击“统计综合成绩”，再点击“成绩排名”。")
+                    .arg(result.withoutRawScores)
+                    .arg(names);
+    }
+    if (late > 0)
         text += QStringLiteral("\n另有%1条成绩还没有综合成绩（在统计综合成绩之后上传），未排名、未评奖。"
                                "请重新点击“统计综合成绩”，再点击“成绩排名”。")
-                    .arg(result.withoutComposite);
+                    .arg(late);
     return text;
 }

@@ -6,6 +6,9 @@
 // 3 sex). Within a partition rows take places 1, 2, ...; a row whose tie
 // columns all equal the row before it takes that row's place.
 
+#include "common/competition/event_definition.h"
+#include "ranking/ranking_writes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,19 +36,37 @@ QString AwardName(int number);
 struct EventRankingResult {
     bool ok = true;      // false: nothing was written (the previous results stand)
     int updated = 0;     // score rows given a place
-    int withoutComposite = 0;   // rows left unplaced: no composite score (cj11) yet
+    int withoutComposite = 0;   // rows left unplaced: no composite score (cj11)
+    // Of those, the rows that lack one of the event's raw scores (a round
+    // not yet entered): their composite score stays empty until the scores
+    // are complete. The others were stored after the composite scores were
+    // computed. Names are "name（number）" in number order.
+    int withoutRawScores = 0;
+    QStringList withoutRawScoresNames;
     QString error;
 };
 
 // Ranks every score row of the event (whatever sfyx) in its partition and
 // writes pm, jjh and jjm, all in one transaction. Scope or partition outside
 // 1..3, or an ORDER BY text without 1..6 items, ranks nothing (ok, 0 rows).
-// A row without a composite score (stored after the composite scores were
-// computed) takes no part: it gets place 0 and no award, does not count in
-// its partition's size, and is counted in `withoutComposite`.
+// A row without a composite score takes no part: it gets place 0 and no
+// award, does not count in its partition's size, and is counted in
+// `withoutComposite`. Two rows tie when their tie columns hold the same
+// values on the server (not merely the same shown digits). `after` (when
+// given) goes out with the commit and receives its rows.
 EventRankingResult RankEventEntries(const QString& categoryCode, const QString& eventCode,
-                                    const QString& orderBy, int scope, int partition);
+                                    const QString& orderBy, int scope, int partition,
+                                    FollowingReads* after = nullptr);
+
+// The ranking as its button runs it: by the ORDER BY text, scope and
+// partition the event's definition holds when the ranking reads it. `held`
+// is the definition the page read with the event: its order goes out with
+// that read, so the rows come back in the same round trip; when the
+// definition on the server says otherwise (or `held` is another event's),
+// the rows are read again by the server's order.
+EventRankingResult RankEventAsDefined(const QString& categoryCode, const QString& eventCode,
+                                      const EventDefinition& held, FollowingReads* after = nullptr);
 
 // The message after a ranking: the number of rows placed, followed, when
-// rows had no composite score, by how many and what to do about them.
+// rows had no composite score, by how many, why and what to do about them.
 QString EventRankingMessage(const EventRankingResult& result);

@@ -34,6 +34,25 @@ QList<DbStatement> ScoreRowUpdates(const ScoreValueRows& rows, const DbStatement
     return updates;
 }
 
+QList<DbStatement> WithFollowingReads(QList<DbStatement> tail, const FollowingReads* after)
+{
+    if (after)
+        tail += after->statements;
+    return tail;
+}
+
+void TakeFollowingReads(DbBatch& batch, FollowingReads* after)
+{
+    if (!after)
+        return;
+    after->rows.clear();
+    if (!batch.allRan())
+        return;
+    const int first = batch.size() - int(after->statements.size());
+    for (int i = first; i < batch.size(); ++i)
+        after->rows.push_back(std::move(batch.rows(i)));
+}
+
 DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error)
 {
     DbBatch b = DbRunBatch(conn, statements);

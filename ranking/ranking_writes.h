@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 // Rows for the derived table: each row holds one value per column, a text
 // (QString) or a whole number; the values are bound, never written into the
@@ -24,6 +25,22 @@ struct ScoreValueRows {
 // rest of the transaction. `assignments` and `join` name the derived table as t.
 QList<DbStatement> ScoreRowUpdates(const ScoreValueRows& rows, const DbStatement& assignments, const DbStatement& join,
                                    const DbStatement& condition, int batch = 500);
+
+// Reads that travel behind a computation's commit, in the round trip the
+// commit takes anyway (the refill of the grid that shows the result). `rows`
+// holds one DbRows per statement once the commit and they ran, else nothing.
+struct FollowingReads {
+    QList<DbStatement> statements;
+    std::vector<DbRows> rows;
+    bool received() const { return !statements.isEmpty() && rows.size() == size_t(statements.size()); }
+};
+
+// `tail` with the reads appended (none when `after` is null).
+QList<DbStatement> WithFollowingReads(QList<DbStatement> tail, const FollowingReads* after);
+// After the batch of WithFollowingReads: moves the rows of its last
+// statements (the reads) into `after` when all of them ran. A read that
+// failed after the commit leaves `after` without rows (the commit stands).
+void TakeFollowingReads(DbBatch& batch, FollowingReads* after);
 
 // Runs the statements together (DbRunBatch). When not all ran, *error
 // receives why: the reason a statement was refused unsent, or the server's

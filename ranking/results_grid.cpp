@@ -83,12 +83,28 @@ DbStatement ResultsAllRowsSql(const ResultsSelection& s)
     return ResultsRowsSql(ResultsScoreColumnList(10, 6), s);
 }
 
+QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& eventCode, const ResultsSelection& s)
+{
+    return {EventDefinitionQuery(categoryCode, eventCode), ResultsAllRowsSql(s)};
+}
+
+EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r, ResultsSelection& s)
+{
+    if (r.size() != 2) {
+        DbRows none;
+        ShowResultsGrid(grid, EventDefinition(), none, s);
+        return EventDefinition();
+    }
+    const EventDefinition event = EventDefinitionFrom(r[0]);
+    ShowResultsGrid(grid, event, r[1], s);
+    return event;
+}
+
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& s)
 {
-    std::vector<DbRows> r =
-        DbSelectBatch(Session::DbConnection, {EventDefinitionQuery(categoryCode, eventCode), ResultsAllRowsSql(s)});
-    ShowResultsGrid(grid, EventDefinitionFrom(r[0]), r[1], s);
+    std::vector<DbRows> r = DbSelectBatch(Session::DbConnection, ResultsGridReads(categoryCode, eventCode, s));
+    ShowResultsGridReads(grid, r, s);
 }
 
 void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r, ResultsSelection& s)

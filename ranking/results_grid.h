@@ -7,6 +7,7 @@
 #include "ranking/results_selection.h"
 
 #include <QStringList>
+#include <vector>
 
 class QTableWidget;
 
@@ -45,6 +46,14 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
 // definition and the rows are read in one round trip.
 void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const QString& eventCode,
                         ResultsSelection& selection);
+
+// RefreshResultsGrid in two halves, for an action that sends the reads in a
+// round trip it takes anyway (behind its commit): the event's definition and
+// the rows, and the grid rebuilt from their rows (in that order; rows not
+// received: the headings only). Returns the definition read.
+QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& eventCode,
+                                    const ResultsSelection& selection);
+EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& rows, ResultsSelection& selection);
 
 // Empties a grid down to its header (the page's "row count 1").
 void ClearResultsGrid(QTableWidget* grid);

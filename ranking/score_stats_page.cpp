@@ -201,13 +201,35 @@ QString ScoreStatsPage::CurrentEventCode() const
 
 void ScoreStatsPage::RefreshResultsGrid()
 {
+    std::vector<DbRows> rows = DbSelectBatch(
+        Session::DbConnection, ResultsGridReads(CurrentCategoryCode(), CurrentEventCode(), m_selection));
+    ShowResultsGridRows(rows);
+}
+
+void ScoreStatsPage::ShowResultsGridRows(std::vector<DbRows>& rows)
+{
     QTableWidget* grid = ui->成绩统计__高级表格1;
     {
         // The chosen row number stays as it was while the grid is refilled.
         const QSignalBlocker block(grid);
-        ::RefreshResultsGrid(grid, CurrentCategoryCode(), CurrentEventCode(), m_selection);
+        const EventDefinition shown = ShowResultsGridReads(grid, rows, m_selection);
+        if (shown.found)
+            m_event = shown;
     }
     SetGridEventSettings(grid, {m_selection.ResultsRawScoreCount, m_selection.ResultsMaskEntryNumber});
+}
+
+FollowingReads ScoreStatsPage::GridRefillReads() const
+{
+    return {ResultsGridReads(CurrentCategoryCode(), CurrentEventCode(), m_selection), {}};
+}
+
+void ScoreStatsPage::ShowGridRefill(FollowingReads& refill)
+{
+    if (refill.received())
+        ShowResultsGridRows(refill.rows);
+    else
+        RefreshResultsGrid();
 }
 
 void ScoreStatsPage::FillTeamResultsGrid()
@@ -277,6 +299,7 @@ void ScoreStatsPage::ResultsEventSelected()
     ui->学校_成绩统计_组合框1->setCurrentIndex(0);
 
     ui->成绩统计_单选框6->setChecked(true);
+    m_event = read.event;
     QTableWidget* grid = ui->成绩统计__高级表格1;
     {
         const QSignalBlocker block(grid);
@@ -408,12 +431,14 @@ void ScoreStatsPage::ComputeCompositeScores()
         return;
     QString error;
     const DbWriteFate fate;
-    if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
+    FollowingReads refill = GridRefillReads();
+    if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error,
+                                     &refill)) {
         logFailure("composite scores not computed:", error);
         FateKnownMessage(fate, QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
         return;
     }
-    RefreshResultsGrid();
+    ShowGridRefill(refill);
     Dialogs::Message(QStringLiteral("综合成绩统计成功！"));
 }
 
@@ -421,18 +446,29 @@ void ScoreStatsPage::StartEventRanking()
 {
     if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
-    const EventRankingOrder order = ReadEventRankingOrder(Session::DbConnection, m_selection.Printed.categoryCode, m_selection.Printed.eventCode);
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
     ui->透明标签80->repaint();
-    RankEventEntries(order.orderBy, order.scope, order.partition);
+    const DbWriteFate fate;
+    FollowingReads refill = GridRefillReads();
+    const EventRankingResult result =
+        RankEventAsDefined(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, m_event, &refill);
+    FinishRanking(fate, result, refill);
 }
 
 void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int partition)
 {
     const DbWriteFate fate;
-    const EventRankingResult result =
-        ::RankEventEntries(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, orderBy, scope, partition);
-    RefreshResultsGrid();
+    FollowingReads refill = GridRefillReads();
+    const EventRankingResult result = ::RankEventEntries(m_selection.Printed.categoryCode,
+                                                         m_selection.Printed.eventCode, orderBy, scope, partition,
+                                                         &refill);
+    FinishRanking(fate, result, refill);
+}
+
+void ScoreStatsPage::FinishRanking(const DbWriteFate& fate, const EventRankingResult& result,
+                                   FollowingReads& refill)
+{
+    ShowGridRefill(refill);
     ui->透明标签80->clear();
     if (!result.ok) {
         logFailure("event not ranked:", result.error);

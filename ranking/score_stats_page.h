@@ -4,12 +4,17 @@
 // computes composite scores, places and awards, and team results, corrects
 // single results by hand, resets computed results and deletes score rows.
 
+#include "common/competition/event_definition.h"
 #include "common/print/print_table.h"
 #include "common/ui/page.h"
 #include "ranking/results_selection.h"
 
+#include <vector>
+
 namespace Ui { class ScoreStatsPage; }
 class QTableWidget;
+struct EventRankingResult;
+struct FollowingReads;
 struct ScoreCorrection;
 struct TeamCorrection;
 
@@ -53,9 +58,12 @@ public:
     void OpenScoreEditDialog();
     void OpenTeamScoreEditDialog();
 
-    // Computations.
+    // Computations. Each refills the results grid from reads sent behind its
+    // commit, in the round trip the commit takes.
     void ComputeCompositeScores();
+    // Ranks by the order the event's definition holds on the server.
     void StartEventRanking();
+    // Ranks by the order given.
     void RankEventEntries(const QString& orderBy, int scope, int partition);
     void StartTeamTotals();
     void RankTeams();
@@ -92,6 +100,14 @@ private:
     QString CurrentCategoryCode() const;
     QString CurrentEventCode() const;
     void ShowIndividualResults();
+    // The individual grid rebuilt from the rows of ResultsGridReads.
+    void ShowResultsGridRows(std::vector<DbRows>& rows);
+    // The reads that refill the individual grid, to go behind a commit.
+    FollowingReads GridRefillReads() const;
+    // The grid from those reads when they came back, else read anew.
+    void ShowGridRefill(FollowingReads& refill);
+    // The grid, the progress label and the message after a ranking.
+    void FinishRanking(const DbWriteFate& fate, const EventRankingResult& result, FollowingReads& refill);
     // The sex condition: "男", "女", or "" for both.
     void ChooseSex(const QString& sex);
     void ApplyScoreCorrection(int gridRow, const ScoreCorrection& saved);
@@ -99,6 +115,10 @@ private:
 
     Ui::ScoreStatsPage* ui;
     ResultsSelection m_selection;
+    // The chosen event's definition as the page last read it (with the event
+    // or a refill of the grid): the ranking sends its order with its first
+    // read and checks it against the server's.
+    EventDefinition m_event;
     // The page's printed table (打印数据源7), kept between prints.
     PrintTable m_printTable;
 };

@@ -50,10 +50,6 @@ QList<int> eventGroupsFrom(DbRows& r)
 
 }
 
-EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode)
-{
-    const EventDefinition d = ReadEventDefinition(conn, categoryCode, eventCode);
-    return {d.rankingOrder, d.rankingScope, d.rankingPartition};
 }
 
 ResultsEventRead ReadResultsEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode,

@@ -12,14 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-// How an event is ranked: its ORDER BY text, scope and partition.
-struct EventRankingOrder {
-    QString orderBy;     // pmfs
-    int scope = 0;       // pmfs1
-    int partition = 0;   // pmfs2
-};
-// Empty text and zeros when the query fails.
-EventRankingOrder ReadEventRankingOrder(DbConn* conn, const QString& categoryCode, const QString& eventCode);
 
 // What a click on an event reads, in one round trip: the group codes of the
 // chosen category's athlete entries of the event (as the server returns

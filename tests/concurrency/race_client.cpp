@@ -10,8 +10,10 @@
 //       athletes per unit and category; OLD-NUMBER: the athlete's number as
 //       loaded, modify modes) and answers "ready"
 //   rank CATEGORY EVENT ORDER SCOPE PARTITION
-//       prepares a ranking of the event (ORDER: its ORDER BY text) and
-//       answers "ready"
+//       prepares a ranking of the event (ORDER: its ORDER BY text; "*": the
+//       order of the event's definition, as the page's button ranks, which
+//       reads the definition now as the page does when the event is chosen)
+//       and answers "ready"
 //   go  runs what was prepared and answers "done", 1 when it went through
 //       (the dialog would close, the event is ranked) or 0, and the messages
 //       the user saw joined by "|" (for a failed ranking the page's message
@@ -49,6 +51,7 @@ struct PreparedSave {
 struct PreparedRank {
     QString category, event, order;
     int scope = 0, partition = 0;
+    std::optional<EventDefinition> held;   // ranks as defined
 };
 
 PreparedSave prepare(const QStringList& f)
@@ -117,11 +120,14 @@ int main(int argc, char** argv)
             rank.reset();
             answer(QStringLiteral("ready"));
         } else if (f.first() == QLatin1String("rank")) {
-            rank = PreparedRank{f.value(1), f.value(2), f.value(3), f.value(4).toInt(), f.value(5).toInt()};
+            rank = PreparedRank{f.value(1), f.value(2), f.value(3), f.value(4).toInt(), f.value(5).toInt(), {}};
+            if (rank->order == QLatin1String("*"))
+                rank->held = ReadEventDefinition(Session::DbConnection, rank->category, rank->event);
             answer(QStringLiteral("ready"));
         } else if (f.first() == QLatin1String("go") && rank) {
-            const EventRankingResult r = RankEventEntries(rank->category, rank->event, rank->order, rank->scope,
-                                                          rank->partition);
+            const EventRankingResult r =
+                rank->held ? RankEventAsDefined(rank->category, rank->event, *rank->held)
+                           : RankEventEntries(rank->category, rank->event, rank->order, rank->scope, rank->partition);
             QString said = r.ok ? EventRankingMessage(r) : QStringLiteral("成绩排名失败，原有名次和奖级未改变！|") + r.error;
             said.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
             answer(QStringLiteral("done\t") + (r.ok ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t') + said);

@@ -67,14 +67,14 @@ class TestRankingRaces : public QObject {
     QStringList m_alone;
 
     // `rounds` rounds of both rankings at once on the clients' link.
-    void race(int rounds)
+    void race(int rounds, const QStringList& rankings = kRankings)
     {
         RaceClients clients;
         QVERIFY2(clients.Start(2), qPrintable(clients.Error()));
         const int deadlocksBefore = deadlocks();
         for (int round = 1; round <= rounds; ++round) {
             QVERIFY(TestDb::RunScript(QString::fromLatin1(kUnranked)));
-            const QList<RaceOutcome> outcomes = clients.RoundOf(QStringLiteral("rank"), kRankings);
+            const QList<RaceOutcome> outcomes = clients.RoundOf(QStringLiteral("rank"), rankings);
             QCOMPARE(outcomes.size(), 2);
             for (const RaceOutcome& o : outcomes) {
                 QVERIFY2(o.closed,
@@ -106,6 +106,13 @@ private slots:
     void cleanupTestCase() { TestDb::Close(); }
 
     void onTheServersMachine() { race(20); }
+
+    // The button's ranking, by the order of the event's definition (the
+    // whole event, as the first ranking), against the ranking per school.
+    void theButtonsRankingAgainstAnother()
+    {
+        race(20, {QStringLiteral("K\tE1\t*"), kRankings[1]});
+    }
 
     void throughATwentyMillisecondLink()
     {

@@ -21,6 +21,8 @@ INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,
  ('K','EA','大场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
  ('K','EB','中场','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
  ('K','EN','空值','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
+ ('K','EP','精度','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60),
+ ('K','EC','两轮','2','一,二|和','cj1+cj2','cj11 desc',1,2,10,30,60),
  ('R','R1','四驱','1','成绩|总分','cj1','cj11 asc',1,2,10,30,60);
 INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES
  ('u1','K','一中','甲',1),('u2','K','二中','甲',1),('u3','K','三中','乙',1);
@@ -304,6 +306,101 @@ private slots:
         QCOMPARE(EventRankingMessage(r), QStringLiteral("7"));
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm) from wlh_cjb where mxxm='EU' order by sfzh"),
                  (QStringList{"e1:3", "e2:4", "e3:5", "e4:2", "late1:1", "late2:2", "late3:1"}));
+    }
+
+    // Ties are decided by the values the server holds and orders by, not by
+    // their shown digits: 9.950001 and 9.95 both show as "9.95" but differ.
+    void tiesCompareTheStoredValues_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("rows");       // "cj11/cj12" per row, p1, p2, ... in that order
+        QTest::addColumn<QString>("expected");   // "place/award" per row, in sfzh order
+        // Five rows, scheme C: R(4/6) = 1, R(2) = 2, 4.
+        QTest::newRow("9.950001 above 9.95") << "cj11 desc" << "10 10 9.950001 9.95 9.95"
+                                             << "1/1 1/1 3/3 4/3 4/3";
+        // Six rows: R(5/6) = 1, R(2.5) = 3, 5; p3 and p4 sit astride the
+        // second award's bound, so sharing place 3 would give p4 its award.
+        QTest::newRow("10000.25 above 10000.24") << "cj11 desc" << "10003 10002 10000.25 10000.24 9999 1"
+                                                 << "1/1 2/2 3/2 4/3 5/3 6/0";
+        QTest::newRow("ascending") << "cj11 asc" << "9.95 9.950001 9.95 10"
+                                   << "1/1 3/3 1/1 4/0";
+        // Equal stored values still tie, however they were typed.
+        QTest::newRow("true ties") << "cj11 desc" << "9.95 9.9500000001 0.1 0.10 0.3"
+                                   << "1/1 1/1 4/3 4/3 3/3";
+        QTest::newRow("second column at full precision")
+            << "cj11 desc,cj12 desc" << "8/9.950001 8/9.95 8/9.95 7/1" << "1/1 2/2 2/2 4/0";
+    }
+    void tiesCompareTheStoredValues()
+    {
+        QFETCH(QString, orderBy);
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        QStringList values;
+        const QStringList scores = rows.split(QLatin1Char(' '));
+        for (int i = 0; i < scores.size(); ++i) {
+            const QStringList v = scores[i].split(QLatin1Char('/'));
+            values << QStringLiteral("('u1','K','EP','p%1','男',1,%2,%3,'Y')")
+                          .arg(i + 1)
+                          .arg(v[0], v.value(1, QStringLiteral("NULL")));
+        }
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE mxxm='EP';"
+                                  "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx) VALUES "
+                                  + values.join(QLatin1Char(',')) + ";"));
+        const EventRankingResult r = RankEventEntries("K", "EP", orderBy, 1, 2);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, int(scores.size()));
+        QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjh) order by sfzh separator ' ') "
+                                "from wlh_cjb where mxxm='EP'"),
+                 expected);
+    }
+
+    // Rows the ranking cannot place are told apart by why their composite
+    // score is empty: a raw score not yet entered (computing again does not
+    // help until it is), or scores stored after the composite step.
+    void unplacedRowsByCause_data()
+    {
+        QTest::addColumn<QString>("afterComposite");   // run between the composite step and the ranking
+        QTest::addColumn<int>("placed");
+        QTest::addColumn<QString>("message");
+        const QString incomplete = "另有%1条成绩的原始成绩不全（%2），没有综合成绩，未排名、未评奖。"
+                                   "请补全各轮成绩后重新点击“统计综合成绩”，再点击“成绩排名”。";
+        const QString late = "另有%1条成绩还没有综合成绩（在统计综合成绩之后上传），未排名、未评奖。"
+                             "请重新点击“统计综合成绩”，再点击“成绩排名”。";
+        // g2 and g3 have their first round only; names come in number order.
+        QTest::newRow("a round missing") << "" << 1 << "1\n" + incomplete.arg(2).arg("乙二（g2）、乙三（g3）");
+        QTest::newRow("stored afterwards")
+            << "UPDATE wlh_cjb SET cj2=1 WHERE mxxm='EC';"
+               "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+               " ('u2','K','EC','g4','乙四','男',1,5,5,'Y');"
+            << 1 << "1\n" + late.arg(3);
+        QTest::newRow("both causes")
+            << "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+               " ('u2','K','EC','g4','乙四','男',1,5,5,'Y'),('u2','K','EC','g5','乙五','男',1,5,NULL,'N');"
+            << 1 << "1\n" + incomplete.arg(3).arg("乙二（g2）、乙三（g3）、乙五（g5）") + "\n" + late.arg(1);
+        // A long list names five and says there are more.
+        QTest::newRow("many rounds missing")
+            << "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,sfyx) VALUES "
+               " ('u2','K','EC','h1','丙一','男',1,1,'N'),('u2','K','EC','h2','丙二','男',1,1,'N'),"
+               " ('u2','K','EC','h3','丙三','男',1,1,'N'),('u2','K','EC','h4','丙四','男',1,1,'N');"
+            << 1 << "1\n" + incomplete.arg(6).arg("乙二（g2）、乙三（g3）、丙一（h1）、丙二（h2）、丙三（h3）等");
+    }
+    void unplacedRowsByCause()
+    {
+        QFETCH(QString, afterComposite);
+        QFETCH(int, placed);
+        QFETCH(QString, message);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='EC';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+            " ('u1','K','EC','g1','乙一','男',1,8,9,'Y'),('u1','K','EC','g2','乙二','男',1,7,NULL,'N'),"
+            " ('u1','K','EC','g3','乙三','男',1,6,NULL,'N');"));
+        QVERIFY(ComputeEventCompositeScores("K", "EC"));
+        if (!afterComposite.isEmpty())
+            QVERIFY(TestDb::RunScript(afterComposite));
+        const EventRankingResult r = RankEventEntries("K", "EC", "cj11 desc", 1, 2);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, placed);
+        QCOMPARE(EventRankingMessage(r), message);
     }
 
     void failureLeavesPreviousResults()

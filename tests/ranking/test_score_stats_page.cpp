@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -464,6 +465,76 @@ private slots:
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='X1' order by sfzh"),
                  (QStringList{"001:1:2", "002:2:0", "003:0:0", "101:1:2", "102:2:0"}));
         QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"));
+    }
+
+    // A console athlete with his first round only has no composite score
+    // however often it is computed: the box says his scores are incomplete
+    // and names him, every time, instead of calling his row late.
+    void rankingNamesRowsWithScoresMissing()
+    {
+        choose("A1", "X1");
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,sfyx) VALUES "
+                                  "('u1','A1','X1','003','王五','男',1,10,'N');"));
+        const auto removeRow = qScopeGuard([] { TestDb::RunScript("DELETE FROM wlh_cjb WHERE sfzh='003';"); });
+        ScopedResponder answers;
+        for (int run = 1; run <= 2; ++run) {
+            button("统计综合成绩_超级按钮5")->click();
+            QCOMPARE(answers->lastMessage(), QStringLiteral("综合成绩统计成功！"));
+            button("成绩排名_超级按钮6")->click();
+            QCOMPARE(answers->calls.last().icon, Dialogs::Icon::Warning);
+            QCOMPARE(answers->lastMessage(),
+                     QStringLiteral("4\n另有1条成绩的原始成绩不全（王五（003）），没有综合成绩，未排名、未评奖。"
+                                    "请补全各轮成绩后重新点击“统计综合成绩”，再点击“成绩排名”。"));
+        }
+        QCOMPARE(TestDb::Scalar("select concat(pm,':',jjh) from wlh_cjb where sfzh='003'"), QStringLiteral("0:0"));
+    }
+
+    // 统计综合成绩 and 成绩排名 as a user presses them, the grid's refill
+    // included, in few round trips; the ranking follows the event's order as
+    // the server holds it, also when it changed after the event was chosen.
+    void buttonsInFewRoundTrips_data()
+    {
+        QTest::addColumn<QString>("order");   // pmfs set after the event was chosen
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<uint>("rankingTrips");   // at most
+        // Per group: 001 17, 002 14.5; 101 18, 102 -2 (not shown). A changed
+        // order costs one more read of the rows.
+        QTest::newRow("order as read with the event") << "cj11 desc" << QStringList{"001", "101", "002"}
+                                                      << QStringList{"1", "1", "2"} << 2u;
+        QTest::newRow("order changed since") << "cj11 asc" << QStringList{"002", "001", "101"}
+                                             << QStringList{"1", "2", "2"} << 3u;
+    }
+    void buttonsInFewRoundTrips()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, places);
+        QFETCH(uint, rankingTrips);
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=NULL,pm=0,jjh=0,jjm='' WHERE mxxm='X1';"));
+        choose("A1", "X1");
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + order + "' WHERE mxxm='X1';"));
+        const auto restore =
+            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"); });
+        ScopedResponder answers;
+        auto trips = DbRoundTripCount();
+        button("统计综合成绩_超级按钮5")->click();
+        const auto compositeTrips = DbRoundTripCount() - trips;
+        const QStringList composites = Column(page->ResultsGrid(), 8);
+        trips = DbRoundTripCount();
+        button("成绩排名_超级按钮6")->click();
+        const auto rankingTook = DbRoundTripCount() - trips;
+
+        QCOMPARE(answers->messages(), (QStringList{"综合成绩统计成功！", "4"}));
+        QVERIFY2(compositeTrips <= 2, qPrintable(QString::number(compositeTrips)));
+        QVERIFY2(rankingTook <= rankingTrips, qPrintable(QString::number(rankingTook)));
+        // The grids show what the server holds after each commit.
+        QCOMPARE(composites, (QStringList{"17", "14.5", "18"}));
+        QTableWidget* g = page->ResultsGrid();
+        QCOMPARE(Column(g, 1), shown);
+        QCOMPARE(Column(g, 9), places);
+        QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm) from wlh_cjb where mxxm='X1' and sfyx='Y' order by pm,sfzh"),
+                 (QStringList{shown[0] + ":" + places[0], shown[1] + ":" + places[1], shown[2] + ":" + places[2]}));
     }
 
     // The link breaks once the server has run an action's write (the commit
