@@ -50,8 +50,6 @@ QList<int> eventGroupsFrom(DbRows& r)
 
 }
 
-}
-
 ResultsEventRead ReadResultsEvent(DbConn* conn, const QString& categoryCode, const QString& eventCode,
                                   const ResultsSelection& selection)
 {

@@ -212,15 +212,15 @@ private slots:
     // each owing 60 of the competition fee: the delete first, the payment
     // pays K<n> alone and names M<n>; the payment first, the delete is
     // refused and both are paid.
-    void paymentAgainstMemberDelete_data() { roundTrips_data(); }
+    void paymentAgainstMemberDelete_data() { RaceRoundTrips_data(); }
     void paymentAgainstMemberDelete()
     {
         QFETCH(int, roundTripMs);
         RaceConnections c(roundTripMs);
         QVERIFY(c.ok());
         int deletedFirst = 0;
-        for (int round = 1; round <= Rounds; ++round) {
-            const QString n = QString::number(roundTag(roundTripMs, round));
+        for (int round = 1; round <= RaceRounds; ++round) {
+            const QString n = QString::number(RaceRoundTag(roundTripMs, round));
             const QList<DuesWindowRow> rows{DuesRowOwing("M" + n, QStringLiteral("己"), "R1", "E1", 60),
                                             DuesRowOwing("K" + n, QStringLiteral("庚"), "R1", "E1", 60)};
             PaymentUpload paid;
@@ -246,7 +246,7 @@ private slots:
                 QCOMPARE(held, "1 K" + n + ":60,M" + n + ":60 K" + n + ":1:60,M" + n + ":1:60");
             }
         }
-        qInfo("the member's delete first in %d of %d rounds, the payment first in the others", deletedFirst, Rounds);
+        qInfo("the member's delete first in %d of %d rounds, the payment first in the others", deletedFirst, RaceRounds);
     }
 
     // Another session holds what an upload's or an import's first round
