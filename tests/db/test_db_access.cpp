@@ -426,7 +426,9 @@ private slots:
     }
 
     // Only the `?` outside quotes and comments are placeholders: an
-    // administrator's statement may hold one in a text or a comment.
+    // administrator's statement may hold one in a text. One in a comment
+    // refuses the statement (empty `shown`): a value bound there could end
+    // the comment.
     void placeholdersOutsideQuotesAndComments_data()
     {
         QTest::addColumn<QString>("sql");
@@ -434,9 +436,10 @@ private slots:
         QTest::newRow("quoted text") << "select '?', ?" << "select '?', 'v'";
         QTest::newRow("escaped quote in text") << "select 'a\\'?', ?" << "select 'a\\'?', 'v'";
         QTest::newRow("quoted name") << "select 1 as `?`, ?" << "select 1 as `?`, 'v'";
-        QTest::newRow("line comment") << "select ? -- why?\n" << "select 'v' -- why?\n";
-        QTest::newRow("hash comment") << "select ? # why?" << "select 'v' # why?";
-        QTest::newRow("block comment") << "select /* ? */ ?" << "select /* ? */ 'v'";
+        QTest::newRow("line comment") << "select ? -- why?\n" << "";
+        QTest::newRow("hash comment") << "select ? # why?" << "";
+        QTest::newRow("block comment") << "select /* ? */ ?" << "";
+        QTest::newRow("comments without ?") << "select ? -- why\n # not\n /* so */" << "select 'v' -- why\n # not\n /* so */";
         QTest::newRow("two dashes without a blank") << "select 1--?" << "select 1--'v'";
     }
     void placeholdersOutsideQuotesAndComments()
@@ -444,7 +447,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, shown);
         const DbStatement st = DbStatement(DbAdminSql(sql)).text("v");
-        QVERIFY2(st.ok(), qPrintable(st.error()));
+        QCOMPARE(st.ok(), !shown.isEmpty());
         QCOMPARE(st.shown(), shown);
     }
 };
