@@ -38,6 +38,6 @@ struct ConsoleScore {
 // (row updated) or "上传成功" (row created); false with *message
 // ConsoleEntryGoneMessage() when the entry has been deleted (nothing stored),
 // false with *message untouched on any other failure. Writes that the server
-// ends for a lock conflict are run again from their start.
+// ends for a deadlock are run again from their start.
 bool ConsoleStoreRound(DbConn* conn, const ConsoleAthlete& athlete, const QList<ConsoleScore>& scores,
                        const QString& userName, QString* message);

@@ -9,9 +9,9 @@
 // once they have let the delete pass, the delete's statements and the commit
 // go together. The last guard's rows are read by `passes`, which gives the
 // result when it refuses (std::optional<Result>, empty to go on). The whole
-// delete runs again from its start when the server ended it for a lock
-// conflict (another write held what its guard locks for too long, or the two
-// deadlocked): the guard then reads again what stands now.
+// delete runs again from its start when the server ended it for a deadlock:
+// the guard then reads again what stands now. One that waited out the
+// server's lock wait for another write's rows gives up (DbRetryOnLockConflict).
 //
 //     const Result r = DbGuardedDelete(conn, {lock, count}, passes, {deleteA, deleteB},
 //                                      Result::Deleted, Result::Failed);
