@@ -249,17 +249,6 @@ QList<RetriedAction> retriedActions()
     };
 }
 
-int deadlocksSoFar()
-{
-    DbConn* admin = TestDb::AdminConnect();
-    const int n = TestDb::RowsOn(admin, QStringLiteral("show global status like 'Innodb_deadlocks'"))
-                      .value(0)
-                      .section(QLatin1Char('|'), 1)
-                      .toInt();
-    DbDisconnect(admin);
-    return n;
-}
-
 struct DeadlockRace {
     bool waited = false;        // the action waited for the other's lock
     bool otherWentOn = false;   // the other's second lock was granted: the action lost the deadlock
@@ -319,11 +308,11 @@ private slots:
         const RetriedAction a = retriedActions().at(index);
         // A deadlock is ended at once; a lock wait would have to outlast this.
         QVERIFY(TestDb::ExecuteText(Session::DbConnection, QStringLiteral("set session innodb_lock_wait_timeout=30")));
-        const int deadlocksBefore = deadlocksSoFar();
+        const int deadlocksBefore = ServerDeadlocks();
         const DeadlockRace race = RaceIntoDeadlock(a.held, a.then, a.run);
         QVERIFY2(race.waited, "the action never waited for the other connection's lock");
         QVERIFY2(race.otherWentOn, "the other connection, not the action, lost the deadlock");
-        QVERIFY(deadlocksSoFar() > deadlocksBefore);
+        QVERIFY(ServerDeadlocks() > deadlocksBefore);
         QVERIFY2(race.done, "the action gave up after the deadlock");
         QCOMPARE(TestDb::Scalar(a.check), a.expected);
         QVERIFY(!DbInTransaction(Session::DbConnection));
