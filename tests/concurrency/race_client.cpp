@@ -18,6 +18,10 @@
 //       (the dialog would close, the event is ranked) or 0, and the messages
 //       the user saw joined by "|" (for a failed ranking the page's message
 //       and the server's error)
+//   fault HOW
+//       ends the client badly, for the race tests' own check that such a
+//       client fails its test: HOW "status" exits with status 3, "crash"
+//       aborts, "report" writes a sanitizer's report and goes on
 //   quit
 //
 // The database and account come from the settings (ORVANTA_DB_* variables).
@@ -31,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <iostream>
 #include <string>
@@ -136,6 +141,14 @@ int main(int argc, char** argv)
             const bool closed = SaveAthleteEntry(save.context, save.state, QDate::currentDate().year());
             answer(QStringLiteral("done\t") + (closed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t')
                    + answers.messages().join(QLatin1Char('|')));
+        } else if (f.first() == QLatin1String("fault")) {
+            std::fputs("planted fault\n", stderr);
+            if (f.value(1) == QLatin1String("status"))
+                return 3;
+            if (f.value(1) == QLatin1String("crash"))
+                std::abort();
+            std::fputs("==1==ERROR: AddressSanitizer: planted report\n", stderr);
+            std::fflush(stderr);
         } else if (f.first() == QLatin1String("quit")) {
             break;
         }

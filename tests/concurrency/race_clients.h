@@ -2,10 +2,15 @@
 // Several race clients (race_client.cpp), each a process with its own
 // connection to the test database. A round hands each client its save,
 // waits until every one has prepared it, then releases them all at once.
+// A client that ends badly (a crash, a status other than 0, a report of the
+// sanitizers on its standard error) fails the test that ran it, with what
+// the client wrote there: a fault inside a client must not hide behind the
+// answers it gave before.
 
 #include "common/db/settings.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,7 +26,18 @@ struct RaceOutcome {
 
 class RaceClients {
 public:
-    ~RaceClients() { Stop(); }
+    ~RaceClients()
+    {
+        const QString trouble = Stop();
+        if (trouble.isEmpty())
+            return;
+        // After an earlier failure of the test the clients' trouble is its
+        // likely cause: shown, not counted twice.
+        if (QTest::currentTestFailed())
+            qWarning("%s", qPrintable(trouble));
+        else
+            QTest::qFail(qPrintable(trouble), __FILE__, __LINE__);
+    }
 
     // Starts n clients on the test database; false when one cannot connect.
     bool Start(int n)
@@ -39,7 +55,7 @@ public:
         for (auto& p : m_clients) {
             const QString first = line(*p);
             if (first != QLatin1String("connected")) {
-                m_error = first + QString::fromUtf8(p->readAllStandardError());
+                m_error = first + QLatin1Char('\n') + QString::fromUtf8(p->readAllStandardError());
                 return false;
             }
         }
@@ -90,19 +106,57 @@ public:
     // Wall time of the last round, from the gate to the last answer.
     double LastRoundMs() const { return m_lastRoundMs; }
 
-    void Stop()
+    // Sends client `i` one command line that has no answer ("fault").
+    void Tell(int i, const QString& command) { send(*m_clients[i], command); }
+
+    // Ends every client; "" when each ended well, else what went wrong with
+    // each client that did not, with its standard error.
+    QString Stop()
     {
-        for (auto& p : m_clients) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            send(*p, QStringLiteral("quit"));
-            p->closeWriteChannel();
-            if (!p->waitForFinished(10000)) {
-                p->kill();
-                p->waitForFinished(5000);
+        QStringList trouble;
+        for (int i = 0; i < Count(); ++i) {
+            QProcess& p = *m_clients[i];
+            bool ended = true;
+            if (p.state() != QProcess::NotRunning) {
+                send(p, QStringLiteral("quit"));
+                p.closeWriteChannel();
+                // A sanitized client checks for leaks at its exit, which
+                // takes a while.
+                if (!p.waitForFinished(60000)) {
+                    ended = false;
+                    p.kill();
+                    p.waitForFinished(5000);
+                }
             }
+            const QString said = ClientTrouble(ended, p.exitStatus(), p.exitCode(),
+                                               QString::fromUtf8(p.readAllStandardError()));
+            if (!said.isEmpty())
+                trouble << QStringLiteral("race client %1 of %2: ").arg(i + 1).arg(Count()) + said;
         }
         m_clients.clear();
+        return trouble.join(QLatin1Char('\n'));
+    }
+
+    // What is wrong with a client that ended so ("" when nothing is): one
+    // that had to be killed, crashed, exited with a status other than 0, or
+    // whose standard error holds a sanitizer's report (a report whose
+    // sanitizer was told to go on leaves the status 0). The report follows.
+    static QString ClientTrouble(bool ended, QProcess::ExitStatus status, int code, const QString& stderrText)
+    {
+        QString what;
+        if (!ended)
+            what = QStringLiteral("did not end when told to quit");
+        else if (status != QProcess::NormalExit)
+            what = QStringLiteral("crashed");
+        else if (code != 0)
+            what = QStringLiteral("exited with status %1").arg(code);
+        else if (stderrText.contains(QLatin1String("Sanitizer"))
+                 || stderrText.contains(QLatin1String("runtime error:")))
+            what = QStringLiteral("wrote a sanitizer's report");
+        if (what.isEmpty())
+            return QString();
+        return what + QStringLiteral("; its standard error:\n")
+               + (stderrText.isEmpty() ? QStringLiteral("(nothing)") : stderrText);
     }
 
 private:

@@ -237,6 +237,35 @@ private slots:
         }
     }
 
+    // A client that ends badly is reported with its standard error, whatever
+    // it answered before; one that ends well is not reported.
+    void aClientThatEndsBadlyIsReported_data()
+    {
+        QTest::addColumn<QString>("fault");   // empty: none
+        QTest::addColumn<QString>("said");
+        QTest::newRow("ends well") << "" << "";
+        QTest::newRow("status") << "status" << "race client 2 of 2: exited with status 3";
+        QTest::newRow("crash") << "crash" << "race client 2 of 2: crashed";
+        QTest::newRow("sanitizer's report") << "report" << "race client 2 of 2: wrote a sanitizer's report";
+    }
+    void aClientThatEndsBadlyIsReported()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        RaceClients clients;
+        QVERIFY2(clients.Start(2), qPrintable(clients.Error()));
+        if (!fault.isEmpty())
+            clients.Tell(1, QStringLiteral("fault\t") + fault);
+        const QString trouble = clients.Stop();
+        if (said.isEmpty()) {
+            QCOMPARE(trouble, QString());
+        } else {
+            QVERIFY2(trouble.startsWith(said + QStringLiteral("; its standard error:\n")), qPrintable(trouble));
+            QVERIFY2(trouble.contains(QLatin1String("planted fault")), qPrintable(trouble));
+            QVERIFY2(!trouble.contains(QLatin1String("race client 1 ")), qPrintable(trouble));
+        }
+    }
+
     // A unit one athlete below the limit of three adds from three sessions at
     // once, two on the registration page and one at check-in: exactly one is
     // stored, the others are told the limit.

@@ -6,6 +6,7 @@
 
 #include "ranking/event_ranking.h"
 #include "tests/concurrency/race_clients.h"
+#include "tests/support/held_write.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/testdb.h"
 
@@ -47,18 +48,6 @@ const char* kUnranked = "UPDATE wlh_cjb SET pm=0,jjh=0,jjm='' WHERE mxxm='E1';";
 // school of the units' team registrations.
 const QStringList kRankings{QStringLiteral("K\tE1\tcj11 desc\t1\t1"), QStringLiteral("K\tE1\tcj11 desc\t3\t1")};
 
-// Deadlocks the server has met since it started.
-int deadlocks()
-{
-    DbConn* admin = TestDb::AdminConnect();
-    const int n = TestDb::RowsOn(admin, QStringLiteral("show global status like 'Innodb_deadlocks'"))
-                      .value(0)
-                      .section(QLatin1Char('|'), 1)
-                      .toInt();
-    DbDisconnect(admin);
-    return n;
-}
-
 }
 
 class TestRankingRaces : public QObject {
@@ -71,7 +60,7 @@ class TestRankingRaces : public QObject {
     {
         RaceClients clients;
         QVERIFY2(clients.Start(2), qPrintable(clients.Error()));
-        const int deadlocksBefore = deadlocks();
+        const int deadlocksBefore = ServerDeadlocks();
         for (int round = 1; round <= rounds; ++round) {
             QVERIFY(TestDb::RunScript(QString::fromLatin1(kUnranked)));
             const QList<RaceOutcome> outcomes = clients.RoundOf(QStringLiteral("rank"), rankings);
@@ -86,7 +75,7 @@ class TestRankingRaces : public QObject {
                      qPrintable(QStringLiteral("round %1: the places of neither ranking").arg(round)));
         }
         qInfo("%d rounds of two rankings at once: no failure; the server met %d deadlocks meanwhile", rounds,
-              deadlocks() - deadlocksBefore);
+              ServerDeadlocks() - deadlocksBefore);
     }
 
 private slots:

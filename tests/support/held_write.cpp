@@ -70,3 +70,14 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
     DbDisconnect(watcher);
     return race;
 }
+
+int ServerDeadlocks()
+{
+    DbConn* admin = TestDb::AdminConnect();
+    const int n = TestDb::RowsOn(admin, QStringLiteral("show global status like 'Innodb_deadlocks'"))
+                      .value(0)
+                      .section(QLatin1Char('|'), 1)
+                      .toInt();
+    DbDisconnect(admin);
+    return n;
+}

@@ -50,3 +50,7 @@ bool AwaitLockWaits(DbConn* watcher, int count, int waiterId = 0, const std::fun
 
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
                                    int waiterId = 0);
+
+// Deadlocks the server has met since it started, in all its databases: a
+// test that provokes one sees the count grow (other tests' may add to it).
+int ServerDeadlocks();
