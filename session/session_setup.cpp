@@ -40,7 +40,11 @@ bool LoginStampDue() { return !g_stamp.userName.isEmpty(); }
 namespace {
 // Runs statements that do not depend on each other in one round trip. The
 // server stops a batch at the statement that fails: the ones after it are
-// sent again, together. Rows of a statement that did not run are not ok().
+// sent again, together. A link that breaks leaves the statement it was
+// running and the ones after it unanswered: they are sent once more, on a
+// fresh link, since each gives the same result sent twice (the login's time
+// is a fixed value, the recount counts again, the rest read). Rows of a
+// statement that did not run are not ok().
 std::vector<DbRows> runIndependently(DbConn* conn, QList<DbStatement> statements)
 {
     std::vector<DbRows> rows(size_t(statements.size()));
@@ -50,6 +54,7 @@ std::vector<DbRows> runIndependently(DbConn* conn, QList<DbStatement> statements
         if (statements[i].ok())
             sent << i;
     int from = 0;
+    bool resent = false;
     while (from < sent.size()) {
         QList<DbStatement> part;
         for (int i = from; i < sent.size(); ++i)
@@ -57,9 +62,15 @@ std::vector<DbRows> runIndependently(DbConn* conn, QList<DbStatement> statements
         DbBatch b = DbRunBatch(conn, part);
         for (int i = 0; i < b.ran(); ++i)
             rows[size_t(sent[from + i])] = std::move(b.rows(i));
-        // A broken link: what is left is not sent after it.
-        if (b.allRan() || b.lost())
+        if (b.allRan())
             break;
+        if (b.lost()) {
+            if (resent)
+                break;
+            resent = true;
+            from += b.ran();
+            continue;
+        }
         from += b.ran() + 1;
     }
     return rows;

@@ -4,18 +4,22 @@
 // of the session.
 
 #include "common/db/session.h"
+#include "common/db/settings.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
 #include "session/notice_page.h"
 #include "session/session_setup.h"
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+
+#include <thread>
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -270,6 +274,45 @@ private slots:
         QVERIFY(after.contains(QStringLiteral("HK|7|7|7")));
         // The statements after the failed recount still ran: the designated
         // unit and the notices; the login's time, before it, too.
+        QCOMPARE(Session::CurrentDesignatedUnit, QStringLiteral("管理员基地"));
+        QCOMPARE(noticesListed, 3);
+        QCOMPARE(stamp, DbDateText(Session::ServerNow, 12));
+    }
+
+    // The link breaks while the set-up's batch waits on its first statement
+    // (the login's time, for a row another session holds): the set-up sends
+    // what was left unanswered once more on a fresh link, so the designated
+    // unit and the notices are there, and the pages shown are the right ones.
+    void linkBrokenDuringTheSetUp()
+    {
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_dddw (dwmc, user2) VALUES ('管理员基地', 'Velmora模型运动协会|admin');")));
+        login(QStringLiteral("admin"), QStringLiteral("admin888"), 2);
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(DbBegin(other));
+        QVERIFY(DbExecute(other, "select yhm from wlh_yhb where yhm='admin' for update"));
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
+                                                         QStringLiteral("update wlh_yhb"), LinkCutter::IdOf(other)));
+        cutter.start();
+        // The holder lets go once the cut is made, so that the statement sent
+        // again goes through.
+        std::thread release([&] {
+            cutter.wait();
+            DbRollback(other);
+        });
+        int noticesListed = 0;
+        {
+            MainWindow w;
+            w.EnterMainWindow();
+            noticesListed = Widgets::Child<QListWidget>(w.PageOf<NoticePage>(), "通知_列表框1")->count();
+        }
+        release.join();
+        const QString stamp = TestDb::Scalar("select dlrq from wlh_yhb where yhm='admin'");
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_dddw WHERE dwmc='管理员基地';")));
+        DbDisconnect(other);
+        DbDisconnect(watcher);
+        QVERIFY(cutter.ok());
         QCOMPARE(Session::CurrentDesignatedUnit, QStringLiteral("管理员基地"));
         QCOMPARE(noticesListed, 3);
         QCOMPARE(stamp, DbDateText(Session::ServerNow, 12));
