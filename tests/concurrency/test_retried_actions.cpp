@@ -13,9 +13,11 @@
 #include "ranking/team_ranking.h"
 #include "registration/athlete_import.h"
 #include "registration/entry_save.h"
+#include "registration/member_dues.h"
 #include "registration/team_record.h"
 #include "scoring/console_queries.h"
 #include "scoring/score_upload.h"
+#include "tests/concurrency/dues_rows.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
@@ -32,7 +34,9 @@ namespace {
 // a team record and no athletes, unit u3 with athlete C7 (E1) and his score.
 // Category R1, event E1: one scored athlete in each of the units r1 to r5,
 // with composite scores, places and team sums; r1's team record names
-// designated unit N. Member 110101200801010022 stands. `ballast` is the second connection's own weight.
+// designated unit N. Member 110101200801010022 stands; members ...044 and
+// ...055 stand with unpaid dues of 2026. `ballast` is the second
+// connection's own weight.
 const char* kFixture =
     "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
     " ('C1','航空模型','Y','2026-01-01','2026-12-31',5,'N'),('R1','车辆模型','Y','2026-01-01','2026-12-31',5,'N');"
@@ -50,7 +54,10 @@ const char* kFixture =
     " ('r1','甲','男','S1',32,'R1','E1',50,100,3,3,'Y'),('r2','乙','男','S2',32,'R1','E1',40,80,4,4,'Y'),"
     " ('r3','丙','男','S3',32,'R1','E1',60,120,2,2,'Y'),('r4','丁','男','S4',32,'R1','E1',30,60,5,5,'Y'),"
     " ('r5','戊','男','S5',32,'R1','E1',70,140,1,1,'Y');"
-    "INSERT INTO wlh_hyb (hyh,hyxz,xm,xb) VALUES ('110101200801010022','1','老会员','男');"
+    "INSERT INTO wlh_hyb (hyh,hyxz,xm,xb) VALUES ('110101200801010022','1','老会员','男'),"
+    " ('110101200801010044','1','退会员','女'),('110101200801010055','1','缴费员','男');"
+    "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('110101200801010044',2026,100,0,0),"
+    " ('110101200801010055',2026,100,0,0);"
     "CREATE TABLE ballast (id int primary key, v int not null default 0) ENGINE=InnoDB;"
     "INSERT INTO ballast (id) WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59) "
     "SELECT a.i * 60 + b.i FROM n a, n b;";
@@ -155,6 +162,14 @@ bool importMembers()
     return c.Imported == 2 && c.Present == 0 && !c.LinkBroken && !c.FateUnknown;
 }
 
+bool payDues()
+{
+    const PaymentUpload paid = UploadPayments(
+        Session::DbConnection, {DuesRowOwing("110101200801010055", QStringLiteral("缴费员"), "C1", "E1", 60)}, "u1",
+        QStringLiteral("现金"), QString());
+    return paid.outcome == PaymentUpload::Outcome::Uploaded && PaymentUploadMessage(paid) == QStringLiteral("上传成功！");
+}
+
 struct RetriedAction {
     QString name;
     // What the second connection locks first: something the action needs
@@ -188,7 +203,7 @@ QList<RetriedAction> retriedActions()
          "select concat(group_concat(sfzh order by sfzh),' ',(" + kCountsU1
              + ")) from (select distinct sfzh from wlh_xsbm where yhm='u1') a",
          "A1,A2,N1 3/4"},
-        {"athlete save, modify", kTeamU1, kEntriesU1, renameAthlete,
+        {"athlete save, modify", kTeamU1, kCategories, renameAthlete,
          "select group_concat(xsxm order by mxxm) from wlh_xsbm where sfzh='A1'", "张三丰,张三丰"},
         {"team record insert", kUnitGap,
          "select yhm from wlh_bmxxb where yhm='u9' and mxlb='C1' lock in share mode",
@@ -244,8 +259,22 @@ QList<RetriedAction> retriedActions()
         // goes in, the second waits on the gap behind the standing one.
         {"member import", "select hyh from wlh_hyb where hyh>'110101200801010022' for update",
          "select hyh from wlh_hyb where hyh='110101200801010011' lock in share mode", importMembers,
-         "select group_concat(concat(hyh,xm) order by hyh) from wlh_hyb",
+         "select group_concat(concat(hyh,xm) order by hyh) from wlh_hyb where hyh<'110101200801010040'",
          "110101200801010011新甲,110101200801010022老会员,110101200801010033新乙"},
+        // The delete locks the member, then waits on his dues row.
+        {"member delete", "select hyh from wlh_hyjf where hyh='110101200801010044' for update",
+         "select hyh from wlh_hyb where hyh='110101200801010044' for update",
+         [] { return DeleteMemberRows(Session::DbConnection, "110101200801010044") == MemberDeleteResult::Deleted; },
+         "select concat((select count(*) from wlh_hyb where hyh='110101200801010044'),' ',"
+         "(select count(*) from wlh_hyjf where hyh='110101200801010044'))",
+         "0 0"},
+        // The payment locks the dues row, then its record waits on the gap
+        // where the member's payment records go.
+        {"dues payment", "select hyh from wlh_hyjfmx where hyh='110101200801010055' for update",
+         "select hyh from wlh_hyjf where hyh='110101200801010055' for update", payDues,
+         "select concat((select group_concat(concat(jfje,' ',jflb,' ',jfxm)) from wlh_hyjfmx),' ',"
+         "(select concat(jfcs,':',jfje) from wlh_hyjf where hyh='110101200801010055'))",
+         "60 C1 E1 1:60"},
     };
 }
 
