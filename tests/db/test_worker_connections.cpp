@@ -292,7 +292,13 @@ private slots:
         QVERIFY(slot.Start([first](JobContext& ctx) { *first = connectionId(ctx.Db()); }));
         slot.Wait();
         QVERIFY(!first->isEmpty());
-        QTest::qWait(1500);   // quiet past the idle check, idle in the pool
+        // Idle in the pool, its reset done, and quiet past the idle check: the
+        // server has heard nothing on it for two whole seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            TestDb::Scalar("select count(*) from information_schema.processlist where id=" + *first
+                           + " and command='Sleep' and time>=2")
+                == QLatin1String("1"),
+            10000);
         QVERIFY(proxy.Signal(SIGUSR1, "silenced"));
 
         auto ran = std::make_shared<bool>(false);
