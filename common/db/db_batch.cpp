@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements) { return DbRunBatch(conn, statements, {}); }
+
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const std::function<void()>& meanwhile)
 {
     DbBatch b;
     QList<DbRes*> results(statements.size(), nullptr);
@@ -15,7 +17,7 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements)
         QStringList texts;
         for (const DbStatement& st : statements)
             texts << st.sql(conn);
-        b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected);
+        b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected, meanwhile);
         const DbTrouble trouble = DbLastTrouble(conn);
         b.m_lost = trouble == DbTrouble::Lost || trouble == DbTrouble::Unreachable;
     }

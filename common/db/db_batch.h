@@ -16,6 +16,7 @@
 #include "common/db/db_statement.h"
 
 #include <QList>
+#include <functional>
 #include <vector>
 
 class DbBatch {
@@ -34,7 +35,8 @@ public:
     qint64 affected(int i) const { return i >= 0 && i < m_affected.size() ? m_affected[i] : -1; }
 
 private:
-    friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
+    friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements,
+                              const std::function<void()>& meanwhile);
     std::vector<DbRows> m_rows;
     QList<qint64> m_affected;
     int m_ran = 0;
@@ -55,6 +57,10 @@ struct DbBatchTransaction {
 // Runs the statements together (DbExecuteBatch). A statement that refuses its
 // values (ok() false) keeps the whole batch unsent: none ran.
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
+// The same, with `meanwhile` run once the statements are sent and before
+// their answers are read (DbExecuteBatch): work the program can do while the
+// server runs them, such as filling a grid. It sends nothing on `conn`.
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const std::function<void()>& meanwhile);
 
 // The statements as one transaction in one round trip: "start transaction",
 // the statements, "commit". True when all ran and the commit did; else what

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRecursiveMutex>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -42,6 +43,7 @@ struct DbConn {
     qint64 heardAtMs = 0;           // when the link last answered
     QString troubleText;            // error text when the layer itself refused
     qint64 retryAfterMs = 0;        // no new connect attempt before this time
+    bool answersOwed = false;       // a batch is sent and the program works before reading its answers
 };
 
 struct DbRes {
@@ -81,7 +83,8 @@ void noteFailure(DbConn* c);
 using Kind = DbSqlKind;
 bool openAfter(const QList<Kind>& kinds, qsizetype count, bool open);
 bool mayHaveStored(const QList<Kind>& kinds, qsizetype answered, bool open);
-int sendText(DbConn* c, const QByteArray& bytes, unsigned* setupErr);
+int sendText(DbConn* c, const QByteArray& bytes, unsigned* setupErr, const std::function<void()>* meanwhile = nullptr);
+bool refusedWhileAnswersOwed(DbConn* c);
 bool setupRefused(DbConn* c, unsigned err);
 void startStatement(DbConn* c);
 void serverRefused(DbConn* c, unsigned err);

@@ -46,6 +46,8 @@ unsigned sendOnce(DbConn* c, const QByteArray& bytes)
 bool execute(DbConn* conn, const QString& sql)
 {
     startStatement(conn);
+    if (refusedWhileAnswersOwed(conn))
+        return false;
     const DbSqlScan scan = DbScanSql(sql);
     if (scan.more) {
         conn->troubleText = kSeveralStatements;
@@ -154,17 +156,34 @@ bool mayHaveStored(const QList<Kind>& kinds, qsizetype answered, bool open)
     return false;
 }
 
+// mysql_real_query in its two halves when the caller has work to do while
+// the server runs the text: the text is sent, `meanwhile` runs, and then the
+// first answer is read. Nothing may be sent on the link in between.
+namespace {
+int realQuery(DbConn* c, const QByteArray& text, const std::function<void()>* meanwhile)
+{
+    if (!meanwhile || !*meanwhile)
+        return mysql_real_query(c->my, text.constData(), (unsigned long)text.size());
+    if (mysql_send_query(c->my, text.constData(), (unsigned long)text.size()) != 0)
+        return 1;
+    c->answersOwed = true;
+    (*meanwhile)();
+    c->answersOwed = false;
+    return mysql_read_query_result(c->my) ? 1 : 0;
+}
+}
+
 // Sends the text, behind the session setup when the link has not had it yet
 // (the server runs both in order, in one round trip). Then the result of the
 // text's first statement is the current one: mysql_real_query's status for it
 // (0 sent and run, non-zero failed), or kSetupRefused in *setupErr.
-int sendText(DbConn* c, const QByteArray& bytes, unsigned* setupErr)
+int sendText(DbConn* c, const QByteArray& bytes, unsigned* setupErr, const std::function<void()>* meanwhile)
 {
     *setupErr = 0;
     if (!c->setupPending)
-        return mysql_real_query(c->my, bytes.constData(), (unsigned long)bytes.size());
+        return realQuery(c, bytes, meanwhile);
     const QByteArray text = QByteArray(kSessionSetup) + ';' + bytes;
-    if (mysql_real_query(c->my, text.constData(), (unsigned long)text.size()) != 0) {
+    if (realQuery(c, text, meanwhile) != 0) {
         const unsigned err = mysql_errno(c->my);
         *setupErr = isLinkError(err) || err == 0 ? (err ? err : unsigned(CR_SERVER_LOST)) : kSetupRefused;
         return 1;
@@ -182,6 +201,16 @@ bool setupRefused(DbConn* c, unsigned err)
     closeLink(c);
     c->trouble = DbTrouble::Unreachable;
     report(c->trouble);
+    return true;
+}
+
+// A statement asked for from the work done while a batch's answers are
+// still out: refused unsent, since the link would hand it their answers.
+bool refusedWhileAnswersOwed(DbConn* c)
+{
+    if (!c->answersOwed)
+        return false;
+    c->troubleText = QStringLiteral("the link still owes a batch its answers: not sent");
     return true;
 }
 

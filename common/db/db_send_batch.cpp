@@ -13,12 +13,13 @@ namespace {
 // When `affected` is given, it receives each statement's affected rows and
 // `ran` how many statements the server ran.
 unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
-                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr)
+                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr,
+                   const std::function<void()>* meanwhile = nullptr)
 {
     g_statements += results->size();
     ++g_roundTrips;
     unsigned setupErr;
-    int status = sendText(c, bytes, &setupErr);
+    int status = sendText(c, bytes, &setupErr, meanwhile);
     c->heardAtMs = nowMs();
     if (setupErr)
         return setupErr;
@@ -81,6 +82,8 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
 {
     QList<DbRes*> results(queries.size(), nullptr);
     startStatement(conn);
+    if (refusedWhileAnswersOwed(conn))
+        return results;
     // Queries only, one per text: the batch may then be sent again on a new
     // link, and the server's answers line up with the texts.
     QByteArray bytes;
@@ -128,9 +131,12 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
     return results;
 }
 
-int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results, QList<qint64>* affected)
+int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results, QList<qint64>* affected,
+                 const std::function<void()>* meanwhile)
 {
     startStatement(conn);
+    if (refusedWhileAnswersOwed(conn))
+        return 0;
     QByteArray bytes;
     QList<Kind> kinds;
     if (!joinBatch(conn, statements, false, &bytes, &kinds))
@@ -148,7 +154,7 @@ int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* res
 
     const bool wasInTransaction = conn->inTransaction;
     qsizetype ran = 0;
-    const unsigned err = sendBatch(conn, bytes, results, affected, &ran);
+    const unsigned err = sendBatch(conn, bytes, results, affected, &ran, meanwhile);
     if (setupRefused(conn, err))
         return 0;
     // The transaction statements that ran move the state as they would alone.
@@ -190,14 +196,14 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
 }
 
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
-                   QList<qint64>* affected)
+                   QList<qint64>* affected, const std::function<void()>& meanwhile)
 {
     results->fill(nullptr, statements.size());
     affected->fill(-1, statements.size());
     if (!conn || statements.isEmpty())
         return 0;
     QMutexLocker lock(&conn->lock);
-    const int ran = executeBatch(conn, statements, results, affected);
+    const int ran = executeBatch(conn, statements, results, affected, &meanwhile);
     if (ran < statements.size())
         noteFailure(conn);
     return ran;

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 // Runs one statement; true when the server accepted it. A null connection fails.
@@ -59,6 +60,9 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
 // outside a transaction, the fate is unknown (Lost); otherwise nothing of
 // them is stored (Unreachable). A transaction open at the break, or begun
 // after it, is lost: every further statement fails until its rollback.
+// `meanwhile` (when given) runs once the batch is sent, before its answers
+// are read: the program works while the server does. It must send nothing
+// on this connection (a statement from it is refused unsent).
 // Values go in through DbStatement (DbRunBatch); free each result.
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
-                   QList<qint64>* affected);
+                   QList<qint64>* affected, const std::function<void()>& meanwhile = {});

@@ -8,7 +8,9 @@
 #include "common/db/typed_text.h"
 #include "tests/support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 Q_DECLARE_METATYPE(DbStatement)
 
@@ -535,6 +537,45 @@ private slots:
         DbRollback(c);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_qyb"), QStringLiteral("2"));
         QCOMPARE(DbSelect(c, DbStatement("select count(*) as n from wlh_qyb where qymc=?").text(tricky)).toInt("n"), 1);
+        QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
+    }
+
+    // Work given to a batch runs while the server runs the batch, not after
+    // it: a batch that keeps the server busy 0.4 s and work of 0.3 s end
+    // together in about 0.4 s. A statement sent from that work is refused
+    // unsent and the batch's own answers arrive intact.
+    void workDoneWhileTheServerRunsABatch()
+    {
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
+        const auto trips = DbRoundTripCount();
+        QElapsedTimer clock;
+        qint64 workStartedMs = -1;
+        bool nestedRan = true;
+        QString nestedError;
+        clock.start();
+        DbBatch b = DbRunBatch(c,
+                               {DbStatement("start transaction"), DbStatement("do sleep(0.4)"),
+                                DbStatement("insert into wlh_qyb (qymc) values (?)").text("同时"),
+                                DbStatement("select qymc from wlh_qyb"), DbStatement("commit")},
+                               [&] {
+                                   workStartedMs = clock.elapsed();
+                                   DbRows nested = DbSelect(c, DbStatement("select 1 as one"));
+                                   nestedRan = nested.ok();
+                                   nestedError = DbLastError(c);
+                                   QThread::msleep(300);
+                               });
+        const qint64 totalMs = clock.elapsed();
+        QVERIFY(b.allRan());
+        QCOMPARE(b.rows(3).text("qymc"), QStringLiteral("同时"));
+        QVERIFY2(workStartedMs >= 0 && workStartedMs < 200, qPrintable(QString::number(workStartedMs)));
+        QVERIFY2(totalMs >= 400 && totalMs < 650, qPrintable(QString::number(totalMs)));
+        QVERIFY(!nestedRan);
+        QVERIFY2(nestedError.contains(QStringLiteral("owes")), qPrintable(nestedError));
+        QCOMPARE(DbRoundTripCount() - trips, 1u);
+        QCOMPARE(TestDb::Scalar("select qymc from wlh_qyb"), QStringLiteral("同时"));
+        // The link serves the next statement as before.
+        QCOMPARE(DbSelect(c, DbStatement("select 2 as two")).toInt("two"), 2);
         QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
     }
 
