@@ -226,7 +226,7 @@ bool lacksRawScore(const QString& flags, int rawCount)
 // failed, then nothing is written.
 EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
                             const std::optional<RankingOrder>& fixed, const RankingOrder& guess,
-                            FollowingReads* after)
+                            FollowingReads* after, RankingWork* work)
 {
     EventRankingResult result;
     RankingOrder order = fixed ? *fixed : guess;
@@ -234,8 +234,13 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     QList<DbStatement> headStatements{EventDefinitionQuery(cat, event), DbStatement("start transaction")};
     if (rows.k > 0)
         headStatements << rows.sql;
+    const int workReadsAt = int(headStatements.size());
+    if (work) {
+        work->wroteAhead = false;
+        headStatements << work->reads;
+    }
     DbBatchTransaction tx{c};
-    DbBatch head = RunScoreBatch(c, headStatements, &result.error);
+    DbBatch head = RunScoreBatch(c, headStatements, &result.error, work ? work->whileReading : nullptr);
     tx.begunBy(head, 1);
     // Only the rows by a guessed order may fail and leave the ranking to go
     // on: when the definition holds another order now, the guess was stale.
@@ -272,6 +277,16 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
         }
     }
     const int k = rows.k;
+
+    // The caller's reads ran in this transaction: its work with them goes on
+    // while the places are written, and it reads nothing behind the commit.
+    std::vector<DbRows> workRows;
+    if (work && work->whileWriting && !work->reads.isEmpty() && head.allRan())
+        for (int i = workReadsAt; i < head.size(); ++i)
+            workRows.push_back(std::move(head.rows(i)));
+    const bool workAhead = !workRows.empty();
+    if (workAhead)
+        after = nullptr;
 
     ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
@@ -332,12 +347,23 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
                         eventCondition(cat, event, "wlh_cjb."));
     tail << DbStatement("commit");
     const int commitAt = int(tail.size()) - 1;
-    DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error);
+    std::function<void()> whileWriting;
+    if (workAhead)
+        whileWriting = [&] {
+            EntryPlaces places;
+            places.reserve(writes.rows.size());
+            for (const QVariantList& w : writes.rows)
+                places.insert({w[0].toString(), w[1].toString()}, {w[2].toInt(), w[4].toString()});
+            work->whileWriting(workRows, places);
+        };
+    DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error, whileWriting);
     if (!written.hasRun(commitAt)) {
         result.ok = false;
         return result;
     }
     tx.open = false;
+    if (work)
+        work->wroteAhead = workAhead;
     TakeFollowingReads(written, after);
     result.updated = int(writes.rows.size()) - result.withoutComposite;
     return result;
@@ -346,14 +372,14 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
 // Runs the ranking again from its start when it conflicts with another
 // transaction over the score rows (two rankings of the event at once).
 EventRankingResult rank(const QString& cat, const QString& event, const std::optional<RankingOrder>& fixed,
-                        const RankingOrder& guess, FollowingReads* after)
+                        const RankingOrder& guess, FollowingReads* after, RankingWork* work)
 {
     EventRankingResult result;
     DbConn* c = Session::DbConnection;
     DbRetryOnLockConflict(c, [&] {
         if (after)
             after->rows.clear();
-        result = RankOnce(c, cat, event, fixed, guess, after);
+        result = RankOnce(c, cat, event, fixed, guess, after, work);
         return result.ok;
     });
     return result;
@@ -362,20 +388,20 @@ EventRankingResult rank(const QString& cat, const QString& event, const std::opt
 }
 
 EventRankingResult RankEventEntries(const QString& cat, const QString& event, const QString& orderBy,
-                                    int scope, int partition, FollowingReads* after)
+                                    int scope, int partition, FollowingReads* after, RankingWork* work)
 {
     const RankingOrder order{orderBy, scope, partition};
     // An order that ranks nothing sends nothing.
     if (rankingRows(cat, event, order).k == 0)
         return EventRankingResult();
-    return rank(cat, event, order, order, after);
+    return rank(cat, event, order, order, after, work);
 }
 
 EventRankingResult RankEventAsDefined(const QString& cat, const QString& event, const EventDefinition& held,
-                                      FollowingReads* after)
+                                      FollowingReads* after, RankingWork* work)
 {
     const bool same = held.found && held.categoryCode == cat && held.eventCode == event;
-    return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after);
+    return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after, work);
 }
 
 QString EventRankingMessage(const EventRankingResult& result)

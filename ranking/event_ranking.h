@@ -9,8 +9,12 @@
 #include "common/competition/event_definition.h"
 #include "ranking/ranking_writes.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // x rounded to a whole number, halves upwards.
 long long RoundHalfUp(double x);
@@ -46,6 +50,29 @@ struct EventRankingResult {
     QString error;
 };
 
+// The place and award a ranking gives a score row of its event, by the row's
+// account and entry number (wlh_cjb.yhm, wlh_cjb.sfzh).
+struct EntryPlace {
+    int place = 0;
+    QString award;
+};
+using EntryPlaces = QHash<std::pair<QString, QString>, EntryPlace>;
+
+// What the caller of a ranking does during its round trips, so that the
+// user waits for the server and the program at once, not one after the
+// other. `whileReading` runs while the ranking's first read is out. `reads`
+// travel with that read, inside the ranking's transaction: they see the
+// rows the ranking ranks. When they all ran, `whileWriting` runs while the
+// places are being written and committed, given their rows and every place
+// and award being written; `wroteAhead` then tells whether it ran in the
+// run that committed (a ranking run again after a deadlock runs it again).
+struct RankingWork {
+    std::function<void()> whileReading;
+    QList<DbStatement> reads;
+    std::function<void(std::vector<DbRows>& rows, const EntryPlaces& places)> whileWriting;
+    bool wroteAhead = false;
+};
+
 // Ranks every score row of the event (whatever sfyx) in its partition and
 // writes pm, jjh and jjm, all in one transaction. Scope or partition outside
 // 1..3, or an ORDER BY text without 1..6 items, ranks nothing (ok, 0 rows).
@@ -53,10 +80,11 @@ struct EventRankingResult {
 // award, does not count in its partition's size, and is counted in
 // `withoutComposite`. Two rows tie when their tie columns hold the same
 // values on the server (not merely the same shown digits). `after` (when
-// given) goes out with the commit and receives its rows.
+// given) goes out with the commit and receives its rows, unless the reads
+// of `work` ran (then it receives none).
 EventRankingResult RankEventEntries(const QString& categoryCode, const QString& eventCode,
                                     const QString& orderBy, int scope, int partition,
-                                    FollowingReads* after = nullptr);
+                                    FollowingReads* after = nullptr, RankingWork* work = nullptr);
 
 // The ranking as its button runs it: by the ORDER BY text, scope and
 // partition the event's definition holds when the ranking reads it. `held`
@@ -65,7 +93,8 @@ EventRankingResult RankEventEntries(const QString& categoryCode, const QString& 
 // definition on the server says otherwise (or `held` is another event's),
 // the rows are read again by the server's order.
 EventRankingResult RankEventAsDefined(const QString& categoryCode, const QString& eventCode,
-                                      const EventDefinition& held, FollowingReads* after = nullptr);
+                                      const EventDefinition& held, FollowingReads* after = nullptr,
+                                      RankingWork* work = nullptr);
 
 // The message after a ranking: the number of rows placed, followed, when
 // rows had no composite score, by how many, why and what to do about them.

@@ -53,9 +53,10 @@ void TakeFollowingReads(DbBatch& batch, FollowingReads* after)
         after->rows.push_back(std::move(batch.rows(i)));
 }
 
-DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error)
+DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error,
+                      const std::function<void()>& meanwhile)
 {
-    DbBatch b = DbRunBatch(conn, statements);
+    DbBatch b = DbRunBatch(conn, statements, meanwhile);
     if (b.allRan())
         return b;
     for (const DbStatement& st : statements)

@@ -14,6 +14,10 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace {
 
 QTableWidgetItem* textCell(const QString& text) { return new QTableWidgetItem(text); }
@@ -59,21 +63,34 @@ DbStatement ResultsScoreColumnList(int rawCount, int compositeCount)
     return DbNameList(cols);
 }
 
-DbStatement ResultsRowsSql(const DbStatement& scoreColumns, const ResultsSelection& s)
+namespace {
+// The grid's rows: `extra` columns after the usual ones, and `order` the
+// ORDER BY's columns after the place.
+DbStatement resultsRows(const DbStatement& scoreColumns, const ResultsSelection& s, const DbStatement& extra,
+                        bool placeFirst)
 {
     return DbStatement(
                "select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,"
                "wlh_xsbm.zb zb,wlh_xsbm.mxxm mxxm,wlh_mxxm.xmmc xmmc,")
            + scoreColumns
-           + ",pm,jjm,sfyx,wlh_xsbm.yhm yhm from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join wlh_cjb "
+           + ",pm,jjm,sfyx,wlh_xsbm.yhm yhm" + extra + " from wlh_mxxm,wlh_bmxxb,wlh_xsbm left join wlh_cjb "
                "on wlh_xsbm.yhm=wlh_cjb.yhm and wlh_xsbm.sfzh=wlh_cjb.sfzh and "
                "wlh_xsbm.lbdm=wlh_cjb.lbdm and wlh_xsbm.mxxm=wlh_cjb.mxxm where "
                "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
                "wlh_cjb.sfyx='Y' and "
-           + s.Chosen.Where()
-           + " order by pm,wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,"
-               "wlh_xsbm.sfzh";
+           + s.Chosen.Where() + (placeFirst ? DbStatement(" order by pm,") : DbStatement(" order by "))
+           + "wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh";
+}
+
+// The score row's key in the rows read before a ranking.
+constexpr const char* kEntryAccount = "entry_account";
+constexpr const char* kEntryNumber = "entry_number";
+}
+
+DbStatement ResultsRowsSql(const DbStatement& scoreColumns, const ResultsSelection& s)
+{
+    return resultsRows(scoreColumns, s, DbStatement(), true);
 }
 
 void ClearResultsGrid(QTableWidget* grid) { ClearGridRows(grid); }
@@ -88,7 +105,20 @@ QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& 
     return {EventDefinitionQuery(categoryCode, eventCode), ResultsAllRowsSql(s)};
 }
 
-EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r, ResultsSelection& s)
+QList<DbStatement> ResultsGridReadsBeforeRanking(const QString& categoryCode, const QString& eventCode,
+                                                 const ResultsSelection& s)
+{
+    // The score row's own key (the ranking writes by it), whatever case or
+    // trailing spaces the entry's copy of it has.
+    const DbStatement key = DbStatement(",wlh_cjb.yhm ") + DbStatement(DbIdentifier(kEntryAccount))
+                            + ",wlh_cjb.sfzh " + DbStatement(DbIdentifier(kEntryNumber));
+    return {EventDefinitionQuery(categoryCode, eventCode),
+            resultsRows(ResultsScoreColumnList(10, 6), s, key, false)};
+}
+
+
+EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r, ResultsSelection& s,
+                                     const EntryPlaces* places)
 {
     if (r.size() != 2) {
         DbRows none;
@@ -96,7 +126,7 @@ EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r,
         return EventDefinition();
     }
     const EventDefinition event = EventDefinitionFrom(r[0]);
-    ShowResultsGrid(grid, event, r[1], s);
+    ShowResultsGrid(grid, event, r[1], s, places);
     return event;
 }
 
@@ -107,7 +137,8 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
     ShowResultsGridReads(grid, r, s);
 }
 
-void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r, ResultsSelection& s)
+void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r, ResultsSelection& s,
+                     const EntryPlaces* places)
 {
     ClearResultsGrid(grid);
     const int rawCount = event.rawScoreCount;
@@ -147,9 +178,40 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
     for (int k = 1; k <= C && C <= 6; ++k)
         compositeColumns << r.indexOf(QStringLiteral("cj%1").arg(10 + k));
     const QBrush compositeBrush(QColor(CompositeCellRed, CompositeCellGreen, CompositeCellBlue));
-    grid->setRowCount(int(r.count()));
+    const int n = int(r.count());
+    grid->setRowCount(n);
     const int placeCol = T + 6;
-    for (int i = 0; r.next(); ++i) {
+
+    // Each row's place and award as shown, and the order of the rows.
+    std::vector<int> order(size_t(n), 0);
+    std::vector<QString> placeTexts(static_cast<size_t>(n)), awards(static_cast<size_t>(n));
+    {
+        const int account = at(kEntryAccount), number = at(kEntryNumber);
+        std::vector<qint64> sortKeys(size_t(n), 0);
+        for (int i = 0; r.next(); ++i) {
+            order[size_t(i)] = i;
+            const auto given = places ? places->constFind({r.textAt(account), r.textAt(number)})
+                                      : EntryPlaces::const_iterator();
+            if (places && given != places->constEnd()) {
+                placeTexts[size_t(i)] = QString::number(given->place);
+                awards[size_t(i)] = given->award;
+                sortKeys[size_t(i)] = given->place;
+            } else {
+                placeTexts[size_t(i)] = QString::number(r.toIntAt(pm));
+                awards[size_t(i)] = r.textAt(jjm);
+                // The server orders a missing place before every place.
+                sortKeys[size_t(i)] = r.textAt(pm).isEmpty() ? std::numeric_limits<qint64>::min() : r.toIntAt(pm);
+            }
+        }
+        // The rows came in the grid's order after the place: a stable sort
+        // by place gives the order the server would read.
+        if (places)
+            std::stable_sort(order.begin(), order.end(),
+                             [&sortKeys](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
+    }
+    for (int i = 0; i < n; ++i) {
+        const int source = order[size_t(i)];
+        r.seek(source);
         grid->setItem(i, 0, textCell(QString::number(i + 1)));
         grid->setItem(i, 1, textCell(r.textAt(sfzh)));
         grid->setItem(i, 2, textCell(r.textAt(xsxm)));
@@ -183,8 +245,8 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
                 cell->setBackground(compositeBrush);
                 grid->setItem(i, 5 + rawCount + k, cell);
             }
-        grid->setItem(i, placeCol, textCell(QString::number(r.toIntAt(pm))));
-        grid->setItem(i, placeCol + 1, textCell(r.textAt(jjm)));
+        grid->setItem(i, placeCol, textCell(placeTexts[size_t(source)]));
+        grid->setItem(i, placeCol + 1, textCell(awards[size_t(source)]));
         grid->setItem(i, placeCol + 2, ReadOnlyItem(r.textAt(yhm)));
     }
 }

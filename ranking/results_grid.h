@@ -4,6 +4,7 @@
 
 #include "common/competition/event_definition.h"
 #include "common/db/db_rows.h"
+#include "ranking/event_ranking.h"
 #include "ranking/results_selection.h"
 
 #include <QStringList>
@@ -37,7 +38,9 @@ DbStatement ResultsAllRowsSql(const ResultsSelection& selection);
 // Rebuilds the individual results grid from the event's definition and the
 // rows of ResultsAllRowsSql (rows not ok(): the headings only); writes
 // ResultsRawScoreCount, ResultsCompositeCount and ResultsMaskEntryNumber.
-void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& rows, ResultsSelection& selection);
+// `places`: see ShowResultsGridReads.
+void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& rows, ResultsSelection& selection,
+                     const EntryPlaces* places = nullptr);
 
 // Rebuilds the individual results grid for the category and event whose codes
 // are given (the current items of the page's lists) under the selection's
@@ -53,7 +56,19 @@ void RefreshResultsGrid(QTableWidget* grid, const QString& categoryCode, const Q
 // received: the headings only). Returns the definition read.
 QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& eventCode,
                                     const ResultsSelection& selection);
-EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& rows, ResultsSelection& selection);
+//
+// With `places`, the grid as it stands once a ranking's places are stored,
+// built while they are being written: the rows of
+// ResultsGridReadsBeforeRanking (read with the ranking's first read) shown
+// with the places and awards given (a row not named keeps its own) and in
+// place order, as ResultsAllRowsSql would read them after the commit. Only
+// for a selection of the ranked category and event.
+EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& rows, ResultsSelection& selection,
+                                     const EntryPlaces* places = nullptr);
+// The reads for that: the rows carry their score row's key and come in the
+// grid's order after the place.
+QList<DbStatement> ResultsGridReadsBeforeRanking(const QString& categoryCode, const QString& eventCode,
+                                                 const ResultsSelection& selection);
 
 // Empties a grid down to its header (the page's "row count 1").
 void ClearResultsGrid(QTableWidget* grid);

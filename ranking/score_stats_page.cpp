@@ -206,13 +206,13 @@ void ScoreStatsPage::RefreshResultsGrid()
     ShowResultsGridRows(rows);
 }
 
-void ScoreStatsPage::ShowResultsGridRows(std::vector<DbRows>& rows)
+void ScoreStatsPage::ShowResultsGridRows(std::vector<DbRows>& rows, const EntryPlaces* places)
 {
     QTableWidget* grid = ui->成绩统计__高级表格1;
     {
         // The chosen row number stays as it was while the grid is refilled.
         const QSignalBlocker block(grid);
-        const EventDefinition shown = ShowResultsGridReads(grid, rows, m_selection);
+        const EventDefinition shown = ShowResultsGridReads(grid, rows, m_selection, places);
         if (shown.found)
             m_event = shown;
     }
@@ -447,28 +447,47 @@ void ScoreStatsPage::StartEventRanking()
     if (!ConfirmForCurrentEvent(QStringLiteral("是否要对当前项目："), QStringLiteral("，进行排名吗？")))
         return;
     ui->透明标签80->setText(QStringLiteral("* 正在排名请稍候……"));
-    ui->透明标签80->repaint();
     const DbWriteFate fate;
     FollowingReads refill = GridRefillReads();
-    const EventRankingResult result =
-        RankEventAsDefined(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, m_event, &refill);
-    FinishRanking(fate, result, refill);
+    RankingWork work = RankingPageWork();
+    const EventRankingResult result = RankEventAsDefined(m_selection.Printed.categoryCode,
+                                                         m_selection.Printed.eventCode, m_event, &refill, &work);
+    FinishRanking(fate, result, refill, work);
 }
 
 void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int partition)
 {
     const DbWriteFate fate;
     FollowingReads refill = GridRefillReads();
+    RankingWork work = RankingPageWork();
     const EventRankingResult result = ::RankEventEntries(m_selection.Printed.categoryCode,
                                                          m_selection.Printed.eventCode, orderBy, scope, partition,
-                                                         &refill);
-    FinishRanking(fate, result, refill);
+                                                         &refill, &work);
+    FinishRanking(fate, result, refill, work);
+}
+
+RankingWork ScoreStatsPage::RankingPageWork()
+{
+    RankingWork work;
+    work.whileReading = [this] { ui->透明标签80->repaint(); };
+    const QString cat = m_selection.Printed.categoryCode, event = m_selection.Printed.eventCode;
+    // Places are known for the ranked event's rows only.
+    if (m_selection.Chosen.categoryCode != cat || m_selection.Chosen.eventCode != event || CurrentCategoryCode() != cat
+        || CurrentEventCode() != event)
+        return work;
+    work.reads = ResultsGridReadsBeforeRanking(cat, event, m_selection);
+    work.whileWriting = [this](std::vector<DbRows>& rows, const EntryPlaces& places) {
+        ShowResultsGridRows(rows, &places);
+    };
+    return work;
 }
 
 void ScoreStatsPage::FinishRanking(const DbWriteFate& fate, const EventRankingResult& result,
-                                   FollowingReads& refill)
+                                   FollowingReads& refill, const RankingWork& work)
 {
-    ShowGridRefill(refill);
+    // A grid built ahead stands only when its places were committed.
+    if (!(result.ok && work.wroteAhead))
+        ShowGridRefill(refill);
     ui->透明标签80->clear();
     if (!result.ok) {
         logFailure("event not ranked:", result.error);

@@ -7,13 +7,13 @@
 #include "common/competition/event_definition.h"
 #include "common/print/print_table.h"
 #include "common/ui/page.h"
+#include "ranking/event_ranking.h"
 #include "ranking/results_selection.h"
 
 #include <vector>
 
 namespace Ui { class ScoreStatsPage; }
 class QTableWidget;
-struct EventRankingResult;
 struct FollowingReads;
 struct ScoreCorrection;
 struct TeamCorrection;
@@ -101,13 +101,18 @@ private:
     QString CurrentEventCode() const;
     void ShowIndividualResults();
     // The individual grid rebuilt from the rows of ResultsGridReads.
-    void ShowResultsGridRows(std::vector<DbRows>& rows);
+    void ShowResultsGridRows(std::vector<DbRows>& rows, const EntryPlaces* places = nullptr);
     // The reads that refill the individual grid, to go behind a commit.
     FollowingReads GridRefillReads() const;
     // The grid from those reads when they came back, else read anew.
     void ShowGridRefill(FollowingReads& refill);
+    // What the page does during a ranking's round trips: the progress label
+    // drawn while the first read is out, and, when the grid shows the ranked
+    // event, the grid as it will stand built while the places are written.
+    RankingWork RankingPageWork();
     // The grid, the progress label and the message after a ranking.
-    void FinishRanking(const DbWriteFate& fate, const EventRankingResult& result, FollowingReads& refill);
+    void FinishRanking(const DbWriteFate& fate, const EventRankingResult& result, FollowingReads& refill,
+                       const RankingWork& work);
     // The sex condition: "男", "女", or "" for both.
     void ChooseSex(const QString& sex);
     void ApplyScoreCorrection(int gridRow, const ScoreCorrection& saved);

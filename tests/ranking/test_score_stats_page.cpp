@@ -537,6 +537,77 @@ private slots:
                  (QStringList{shown[0] + ":" + places[0], shown[1] + ":" + places[1], shown[2] + ":" + places[2]}));
     }
 
+    // The grid after 成绩排名 is built while the places are written, from the
+    // rows read with the ranking: it must show what the server reads back
+    // after the commit, cell for cell and in the same order. The fixture has
+    // schools whose GBK order differs from their code points' (安 before 北
+    // before 东), ties, a row without a composite score, a row the ranking
+    // leaves alone (no school: per-school ranking skips it, its old place
+    // stands) and an entry whose number differs in case from its score row's.
+    // When the write then fails, the grid shows the server's rows again.
+    void rankedGridAsTheServerReadsIt()
+    {
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,scrq) VALUES ('D1','建筑模型','Y','2026-01-04');"
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,jjbl3) VALUES "
+            " ('D1','Z1','桥梁',1,'成绩|总分','cj1','cj11 desc',3,2,20,40,60);"
+            "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,dddw,zb) VALUES ('d1','D1','北京一中','甲',1),"
+            " ('d2','D1','安徽二中','甲',1),('d3','D1','东城三中','甲',1),('d4','D1',NULL,'甲',1);"
+            "INSERT INTO wlh_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb) VALUES "
+            " ('d1','D1','Z1','B01','甲一','男',1),('d1','D1','Z1','b02','甲二','女',1),"
+            " ('d1','D1','Z1','B03','甲三','男',1),('d2','D1','Z1','A01','乙一','男',1),"
+            " ('d2','D1','Z1','A02','乙二','女',1),('d3','D1','Z1','C01','丙一','男',1),"
+            " ('d4','D1','Z1','N01','丁一','男',1);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj11,sfyx,pm,jjm) VALUES "
+            " ('d1','D1','Z1','B01','甲一','男',1,9,9,'Y',0,''),('d1','D1','Z1','B02','甲二','女',1,9,9,'Y',0,''),"
+            " ('d1','D1','Z1','B03','甲三','男',1,5,NULL,'Y',3,'三等奖'),"
+            " ('d2','D1','Z1','A01','乙一','男',1,7,7,'Y',0,''),('d2','D1','Z1','A02','乙二','女',1,8,8,'Y',0,''),"
+            " ('d3','D1','Z1','C01','丙一','男',1,6,6,'Y',0,''),('d4','D1','Z1','N01','丁一','男',1,4,4,'Y',2,'二等奖');"));
+        const auto cleanUp = qScopeGuard([] {
+            TestDb::RunScript("DROP TRIGGER IF EXISTS ranked_grid_refusal;"
+                              "DELETE FROM wlh_cjb WHERE lbdm='D1'; DELETE FROM wlh_xsbm WHERE lbdm='D1';"
+                              "DELETE FROM wlh_bmxxb WHERE mxlb='D1'; DELETE FROM wlh_mxxm WHERE lbdm='D1';"
+                              "DELETE FROM wlh_mxlb WHERE lbdm='D1';");
+        });
+        const auto cells = [](QTableWidget* g) {
+            QStringList all;
+            for (int r = 0; r < g->rowCount(); ++r)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    all << (g->item(r, c) ? g->item(r, c)->text() : QStringLiteral("<none>"));
+            return all;
+        };
+        choose("D1", "Z1");
+        ScopedResponder answers;
+        button("成绩排名_超级按钮6")->click();
+        QCOMPARE(answers->lastMessage().section(QLatin1Char('\n'), 0, 0), QStringLiteral("5"));
+        QTableWidget* g = page->ResultsGrid();
+        const QStringList ranked = cells(g);
+        // Per school: B01 and b02 tie at 9 (B03 has no composite score), A02
+        // before A01, C01 alone; N01 keeps its place 2. Within a place the
+        // schools go in pinyin order, no school first, then 男 before 女.
+        QCOMPARE(Column(g, 1), (QStringList{"B03", "A02", "B01", "b02", "C01", "N01", "A01"}));
+        QCOMPARE(Column(g, 8), (QStringList{"0", "1", "1", "1", "1", "2", "2"}));
+        QCOMPARE(Column(g, 9).at(5), QStringLiteral("二等奖"));
+        QCOMPARE(Column(g, 9).at(0), QString());
+        // The same event chosen again reads the grid from the server.
+        choose("D1", "Z1");
+        QCOMPARE(cells(g), ranked);
+
+        // A write the server refuses after the grid was built ahead: the
+        // grid shows the stored places again.
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET pm=0,jjh=0,jjm='' WHERE lbdm='D1' AND sfzh<>'N01';"
+                                  "CREATE TRIGGER ranked_grid_refusal BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
+                                  "IF NEW.lbdm='D1' AND NEW.pm=1 THEN "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF;"));
+        choose("D1", "Z1");
+        const QStringList before = cells(g);
+        button("成绩排名_超级按钮6")->click();
+        QCOMPARE(answers->lastMessage(), QStringLiteral("成绩排名失败，原有名次和奖级未改变！"));
+        QCOMPARE(cells(g), before);
+        QCOMPARE(Column(g, 8), (QStringList{"0", "0", "0", "0", "0", "0", "2"}));
+        QCOMPARE(TestDb::Scalar("select sum(pm) from wlh_cjb where lbdm='D1'"), QStringLiteral("2"));
+    }
+
     // The link breaks once the server has run an action's write (the commit
     // of a computation, the change of a reset or delete), before its answer
     // comes back: the change is stored, and the one box says it cannot be
