@@ -209,6 +209,9 @@ void ShowResultsGrid(QTableWidget* grid, const EventDefinition& event, DbRows& r
             std::stable_sort(order.begin(), order.end(),
                              [&sortKeys](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
     }
+    // Thousands of cells: the views hear of them once, at the end, not one
+    // cell at a time.
+    QuietGridFill quiet(grid);
     for (int i = 0; i < n; ++i) {
         const int source = order[size_t(i)];
         r.seek(source);

@@ -469,7 +469,13 @@ void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int par
 RankingWork ScoreStatsPage::RankingPageWork()
 {
     RankingWork work;
-    work.whileReading = [this] { ui->透明标签80->repaint(); };
+    // The old rows go while the server reads: the grid is filled again
+    // after the ranking whatever its outcome, and nothing is drawn between.
+    work.whileReading = [this] {
+        ui->透明标签80->repaint();
+        const QSignalBlocker block(ui->成绩统计__高级表格1);
+        ClearResultsGrid(ui->成绩统计__高级表格1);
+    };
     const QString cat = m_selection.Printed.categoryCode, event = m_selection.Printed.eventCode;
     // Places are known for the ranked event's rows only.
     if (m_selection.Chosen.categoryCode != cat || m_selection.Chosen.eventCode != event || CurrentCategoryCode() != cat

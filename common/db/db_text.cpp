@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -236,7 +238,19 @@ QString DbNumberText(const QString& typed, bool* ok, bool integerOnly)
 QString DbShowReal(double value)
 {
     // Reals are single precision: show what a float holds, without noise and
-    // without trailing zeros (85, 85.5).
+    // without trailing zeros (85, 85.5). The standard library writes the
+    // same text as Qt's 'g' format several times faster (a grid shows
+    // thousands), except for an exponent, a zero's sign and a value halfway
+    // between two texts of seven digits, which it rounds to the even one:
+    // those, and a value whose eighth digit is a 5, are left to Qt. The
+    // tests compare the two over every kind of float.
+    const double v = double(float(value));
+    char quick[32], eight[32];
+    const auto [end, ec] = std::to_chars(quick, quick + sizeof quick, v, std::chars_format::general, 7);
+    const auto [end8, ec8] = std::to_chars(eight, eight + sizeof eight, v, std::chars_format::general, 8);
+    if (v != 0 && ec == std::errc() && ec8 == std::errc() && std::find(quick, end, 'e') == end
+        && std::find(eight, end8, 'e') == end8 && end8[-1] != '5')
+        return QString::fromLatin1(quick, end - quick);
     QString s = QString::number(double(float(value)), 'g', 7);
     if (s.contains(QLatin1Char('e'))) {
         s = QString::number(double(float(value)), 'f', 6);

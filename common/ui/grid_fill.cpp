@@ -56,6 +56,16 @@ void ResetGrid(QTableWidget* grid)
     grid->setColumnCount(0);
 }
 
+QuietGridFill::QuietGridFill(QTableWidget* grid) : m_grid(grid), m_wasBlocked(grid->model()->blockSignals(true)) {}
+
+QuietGridFill::~QuietGridFill()
+{
+    m_grid->model()->blockSignals(m_wasBlocked);
+    m_grid->viewport()->update();
+    for (QAbstractItemView* view : m_grid->findChildren<QAbstractItemView*>())
+        view->viewport()->update();
+}
+
 void ClearGridRows(QTableWidget* grid)
 {
     grid->clearContents();

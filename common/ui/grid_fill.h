@@ -27,3 +27,19 @@ void SetGridHeadings(QTableWidget* grid, const QStringList& headings, const QLis
 void ResetGrid(QTableWidget* grid);
 // No rows; the columns and headings stay.
 void ClearGridRows(QTableWidget* grid);
+
+// While it lives, the cells put into the grid's rows (setItem) are not
+// announced one by one; at its end every view of the grid (the grid and
+// the overlay of its fixed columns) is drawn again once. For the fill of
+// rows just made: a changed cell gets no signal (itemChanged) of its own.
+class QuietGridFill {
+public:
+    explicit QuietGridFill(QTableWidget* grid);
+    ~QuietGridFill();
+    QuietGridFill(const QuietGridFill&) = delete;
+    QuietGridFill& operator=(const QuietGridFill&) = delete;
+
+private:
+    QTableWidget* m_grid;
+    bool m_wasBlocked;
+};

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <cmath>
+#include <cstring>
 
 Q_DECLARE_METATYPE(DbStatement)
 
@@ -311,6 +313,46 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(DbShowReal(85.0f), QStringLiteral("85"));
         QCOMPARE(DbShowReal(12345678.0), QStringLiteral("12345678"));
+    }
+
+    // Reals are shown as Qt's 'g' format with seven digits writes them (then
+    // without an exponent): scores of two decimals, halves at the eighth
+    // digit, the edges of the exponent form, and random bit patterns.
+    void realsShownAsQtWritesThem()
+    {
+        const auto qtText = [](float f) {
+            QString s = QString::number(double(f), 'g', 7);
+            if (s.contains(QLatin1Char('e'))) {
+                s = QString::number(double(f), 'f', 6);
+                if (s.contains(QLatin1Char('.'))) {
+                    while (s.endsWith(QLatin1Char('0')))
+                        s.chop(1);
+                    if (s.endsWith(QLatin1Char('.')))
+                        s.chop(1);
+                }
+            }
+            return s;
+        };
+        QList<float> values{0.0f, -0.0f, 1e-4f, 9.99999e-5f, 1e-5f, 0.00012345f, 999999.9f, 9999999.0f,
+                            1e7f, 12345678.0f, 1e8f, 3.4e38f, -3.4e38f, 1e-38f, 1e-45f, 85.0f, 85.5f, 9.95f,
+                            9.950001f};
+        for (int k = -300000; k <= 300000; ++k)
+            values << float(k) / 100.0f;
+        for (int k = 1000000; k < 1100000; ++k)
+            values << float(k) + 0.5f;
+        quint32 state = 12345;
+        for (int k = 0; k < 300000; ++k) {
+            state = state * 1664525u + 1013904223u;
+            float f;
+            std::memcpy(&f, &state, sizeof f);
+            if (std::isfinite(f))
+                values << f;
+        }
+        int differ = 0;
+        for (float f : values)
+            if (DbShowReal(f) != qtText(f) && ++differ <= 5)
+                qWarning() << f << DbShowReal(f) << qtText(f);
+        QCOMPARE(differ, 0);
     }
 
     void amountsAsTyped_data()

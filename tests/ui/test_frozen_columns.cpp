@@ -1,7 +1,9 @@
 // Fixed first columns of a grid: they stay in view while the grid scrolls
 // sideways, follow the grid's columns and rows, and what is done on them
-// arrives as the grid's own signals.
+// arrives as the grid's own signals. A quiet fill of the grid is drawn by
+// the grid and by the overlay.
 #include "common/ui/frozen_columns.h"
+#include "common/ui/grid_fill.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -37,6 +39,18 @@ QTableView* ShowFixed(QTableWidget& g, int columns, bool rowNumbers = false)
         return nullptr;
     return fixed;
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 // The overlay's columns in view.
 QList<int> Shown(const QTableView* v)
@@ -138,6 +152,35 @@ private slots:
         QVERIFY(!g.findChild<QLineEdit*>());
         g.editItem(g.item(3, 4));
         QVERIFY(g.findChild<QLineEdit*>());
+    }
+
+    // Cells put in while the fill is quiet send no signal each, and both
+    // views are drawn again once it ends, showing the new cells.
+    void quietFillDrawsEveryView()
+    {
+        QTableWidget g;
+        QTableView* fixed = ShowFixed(g, 6);
+        QVERIFY(fixed);
+        QTest::qWait(50);
+        PaintCounter onGrid, onFixed;
+        g.viewport()->installEventFilter(&onGrid);
+        fixed->viewport()->installEventFilter(&onFixed);
+        QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
+        {
+            QuietGridFill quiet(&g);
+            for (int r = 0; r < 30; ++r)
+                for (int c = 0; c < 6; ++c)
+                    g.setItem(r, c, new QTableWidgetItem(QStringLiteral("新%1").arg(r)));
+            QCoreApplication::processEvents();
+            QCOMPARE(onGrid.paints + onFixed.paints, 0);
+        }
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!g.model()->signalsBlocked());
+        QTRY_VERIFY(onGrid.paints > 0 && onFixed.paints > 0);
+        QCOMPARE(fixed->model()->index(2, 0).data().toString(), QStringLiteral("新2"));
+        // Later changes are announced again.
+        g.item(0, 0)->setText(QStringLiteral("改"));
+        QCOMPARE(changed.size(), 1);
     }
 };
 
