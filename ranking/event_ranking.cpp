@@ -217,77 +217,24 @@ bool lacksRawScore(const QString& flags, int rawCount)
     return flags.left(qBound(0, rawCount, 10)).contains(QLatin1Char('1'));
 }
 
-// One run of the ranking's transaction: the event's definition, the start
-// of the transaction and the rows in ranking order in one round trip; then
-// their places and awards written with the commit, and the reads of `after`
-// behind it. `fixed` is the order to rank by; without it the ranking runs by
-// the definition's order, guessed as `guess` (read again when it was wrong:
-// one more round trip). ok false (with the server's error) when a step
-// failed, then nothing is written.
-EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
-                            const std::optional<RankingOrder>& fixed, const RankingOrder& guess,
-                            FollowingReads* after, RankingWork* work)
+// The places and awards of the rows a ranking read (`k` tie columns; none
+// when `r` is null), the statements that write them and, when `withPlaces`,
+// each row's place and award by its key.
+struct PlacedRows {
+    int written = 0;
+    int withoutComposite = 0;
+    int withoutRawScores = 0;
+    QStringList withoutRawScoresNames;
+    QList<DbStatement> updates;
+    EntryPlaces places;
+};
+
+PlacedRows placeRows(DbRows* r, int k, const EventDefinition& definition, const QString& cat, const QString& event,
+                     const RankingOrder& order, bool withPlaces)
 {
-    EventRankingResult result;
-    RankingOrder order = fixed ? *fixed : guess;
-    RankingRows rows = rankingRows(cat, event, order);
-    QList<DbStatement> headStatements{EventDefinitionQuery(cat, event), DbStatement("start transaction")};
-    if (rows.k > 0)
-        headStatements << rows.sql;
-    const int workReadsAt = int(headStatements.size());
-    if (work) {
-        work->wroteAhead = false;
-        headStatements << work->reads;
-    }
-    DbBatchTransaction tx{c};
-    DbBatch head = RunScoreBatch(c, headStatements, &result.error, work ? work->whileReading : nullptr);
-    tx.begunBy(head, 1);
-    // Only the rows by a guessed order may fail and leave the ranking to go
-    // on: when the definition holds another order now, the guess was stale.
-    const bool guessFailed = !fixed && rows.k > 0 && head.hasRun(1) && !head.hasRun(2) && !head.lost()
-                             && !DbFailedOnLockConflict(c);
-    if (!head.allRan() && !guessFailed) {
-        result.ok = false;
-        return result;
-    }
-    const EventDefinition definition = EventDefinitionFrom(head.rows(0));
-    if (guessFailed && orderOf(definition) == order) {
-        result.ok = false;
-        return result;
-    }
-    result.error.clear();
+    PlacedRows result;
     const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
                 jjbl3 = definition.thirdAwardShare;
-
-    DbRows reread;
-    DbRows* r = rows.k > 0 && !guessFailed ? &head.rows(2) : nullptr;
-    if (!fixed && orderOf(definition) != order) {
-        // The event was redefined since the page read it.
-        order = orderOf(definition);
-        rows = rankingRows(cat, event, order);
-        r = nullptr;
-        if (rows.k > 0) {
-            reread = DbSelect(c, rows.sql);
-            if (!reread) {
-                result.error = DbLastError(c);
-                result.ok = false;
-                return result;
-            }
-            r = &reread;
-        }
-    }
-    const int k = rows.k;
-
-    // The caller's reads ran in this transaction: its work with them goes on
-    // while the places are written, and it reads nothing behind the commit.
-    std::vector<DbRows> workRows;
-    if (work && work->whileWriting && !work->reads.isEmpty() && head.allRan())
-        for (int i = workReadsAt; i < head.size(); ++i)
-            workRows.push_back(std::move(head.rows(i)));
-    const bool workAhead = !workRows.empty();
-    if (workAhead)
-        after = nullptr;
-
     ScoreValueRows writes;
     writes.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("pm"),
                       QStringLiteral("jjh"), QStringLiteral("jjm")};
@@ -341,21 +288,120 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     for (const auto& [number, name] : incomplete)
         result.withoutRawScoresNames << name + QStringLiteral("（") + number + QStringLiteral("）");
 
-    QList<DbStatement> tail =
-        ScoreRowUpdates(writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
-                        "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh",
-                        eventCondition(cat, event, "wlh_cjb."));
+    result.updates = ScoreRowUpdates(writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
+                                     "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh",
+                                     eventCondition(cat, event, "wlh_cjb."));
+    result.written = int(writes.rows.size());
+    if (withPlaces) {
+        result.places.reserve(writes.rows.size());
+        for (const QVariantList& w : writes.rows)
+            result.places.insert({w[0].toString(), w[1].toString()}, {w[2].toInt(), w[4].toString()});
+    }
+    return result;
+}
+
+// One run of the ranking's transaction: the event's definition, the start
+// of the transaction and the rows in ranking order in one round trip; then
+// their places and awards written with the commit, and the reads of `after`
+// behind it. `fixed` is the order to rank by; without it the ranking runs by
+// the definition's order, guessed as `guess` (read again when it was wrong:
+// one more round trip). ok false (with the server's error) when a step
+// failed, then nothing is written.
+EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
+                            const std::optional<RankingOrder>& fixed, const RankingOrder& guess,
+                            FollowingReads* after, RankingWork* work)
+{
+    EventRankingResult result;
+    RankingOrder order = fixed ? *fixed : guess;
+    RankingRows rows = rankingRows(cat, event, order);
+    QList<DbStatement> headStatements{EventDefinitionQuery(cat, event), DbStatement("start transaction")};
+    if (rows.k > 0)
+        headStatements << rows.sql;
+    const int workReadsAt = int(headStatements.size());
+    if (work) {
+        work->wroteAhead = false;
+        headStatements << work->reads;
+    }
+    // The places are worked out as soon as the rows arrive, while the
+    // caller's reads still run on the server; when the definition read first
+    // holds another order, they are worked out again below.
+    const bool workReads = work && work->whileWriting && !work->reads.isEmpty();
+    EventDefinition earlyDefinition;
+    std::optional<PlacedRows> early;
+    DbBatchWork headWork;
+    if (work)
+        headWork.sent = work->whileReading;
+    if (rows.k > 0)
+        headWork.answered = [&](int i, DbRows& answer) {
+            if (i == 0)
+                earlyDefinition = EventDefinitionFrom(answer);
+            else if (i == 2 && (fixed || orderOf(earlyDefinition) == order))
+                early = placeRows(&answer, rows.k, earlyDefinition, cat, event, order, workReads);
+        };
+    DbBatchTransaction tx{c};
+    DbBatch head = RunScoreBatch(c, headStatements, &result.error, headWork);
+    tx.begunBy(head, 1);
+    // Only the rows by a guessed order may fail and leave the ranking to go
+    // on: when the definition holds another order now, the guess was stale.
+    const bool guessFailed = !fixed && rows.k > 0 && head.hasRun(1) && !head.hasRun(2) && !head.lost()
+                             && !DbFailedOnLockConflict(c);
+    // The caller's reads failing leaves the ranking as it is: the grid is
+    // then read again after the commit.
+    const bool rankingRead = head.ran() >= workReadsAt && !head.lost();
+    if (!rankingRead && !guessFailed) {
+        result.ok = false;
+        return result;
+    }
+    const EventDefinition definition = EventDefinitionFrom(head.rows(0));
+    if (guessFailed && orderOf(definition) == order) {
+        result.ok = false;
+        return result;
+    }
+    result.error.clear();
+
+    DbRows reread;
+    DbRows* r = rows.k > 0 && !guessFailed ? &head.rows(2) : nullptr;
+    DbRows* const headRows = r;
+    if (!fixed && orderOf(definition) != order) {
+        // The event was redefined since the page read it.
+        order = orderOf(definition);
+        rows = rankingRows(cat, event, order);
+        r = nullptr;
+        if (rows.k > 0) {
+            reread = DbSelect(c, rows.sql);
+            if (!reread) {
+                result.error = DbLastError(c);
+                result.ok = false;
+                return result;
+            }
+            r = &reread;
+        }
+    }
+    const int k = rows.k;
+
+    // The caller's reads ran in this transaction: its work with them goes on
+    // while the places are written, and it reads nothing behind the commit.
+    std::vector<DbRows> workRows;
+    if (workReads && head.allRan())
+        for (int i = workReadsAt; i < head.size(); ++i)
+            workRows.push_back(std::move(head.rows(i)));
+    const bool writeAhead = !workRows.empty();
+    if (writeAhead)
+        after = nullptr;
+
+    // Worked out while the caller's reads ran, unless the rows were read again.
+    PlacedRows placed = early && r == headRows && r ? std::move(*early)
+                                            : placeRows(r, k, definition, cat, event, order, writeAhead);
+    result.withoutComposite = placed.withoutComposite;
+    result.withoutRawScores = placed.withoutRawScores;
+    result.withoutRawScoresNames = placed.withoutRawScoresNames;
+
+    QList<DbStatement> tail = placed.updates;
     tail << DbStatement("commit");
     const int commitAt = int(tail.size()) - 1;
-    std::function<void()> whileWriting;
-    if (workAhead)
-        whileWriting = [&] {
-            EntryPlaces places;
-            places.reserve(writes.rows.size());
-            for (const QVariantList& w : writes.rows)
-                places.insert({w[0].toString(), w[1].toString()}, {w[2].toInt(), w[4].toString()});
-            work->whileWriting(workRows, places);
-        };
+    DbBatchWork whileWriting;
+    if (writeAhead)
+        whileWriting.sent = [&] { work->whileWriting(workRows, placed.places); };
     DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error, whileWriting);
     if (!written.hasRun(commitAt)) {
         result.ok = false;
@@ -363,9 +409,9 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     }
     tx.open = false;
     if (work)
-        work->wroteAhead = workAhead;
+        work->wroteAhead = writeAhead;
     TakeFollowingReads(written, after);
-    result.updated = int(writes.rows.size()) - result.withoutComposite;
+    result.updated = placed.written - result.withoutComposite;
     return result;
 }
 

@@ -54,9 +54,9 @@ void TakeFollowingReads(DbBatch& batch, FollowingReads* after)
 }
 
 DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error,
-                      const std::function<void()>& meanwhile)
+                      const DbBatchWork& work)
 {
-    DbBatch b = DbRunBatch(conn, statements, meanwhile);
+    DbBatch b = DbRunBatch(conn, statements, work);
     if (b.allRan())
         return b;
     for (const DbStatement& st : statements)

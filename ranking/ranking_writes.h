@@ -46,9 +46,9 @@ void TakeFollowingReads(DbBatch& batch, FollowingReads* after);
 // receives why: the reason a statement was refused unsent, or the server's
 // text of the one that failed, read before anything else is sent (a
 // rollback would clear it).
-// `meanwhile` runs while the server runs them (DbRunBatch).
+// `work` is done while the server runs them (DbRunBatch).
 DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error,
-                      const std::function<void()>& meanwhile = {});
+                      const DbBatchWork& work = {});
 
 // Runs one statement on the session connection; false with the server's
 // text in *error (when given) when it is refused. A statement refused before

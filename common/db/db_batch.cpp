@@ -6,7 +6,7 @@
 
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements) { return DbRunBatch(conn, statements, {}); }
 
-DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const std::function<void()>& meanwhile)
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const DbBatchWork& work)
 {
     DbBatch b;
     QList<DbRes*> results(statements.size(), nullptr);
@@ -17,7 +17,15 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const std
         QStringList texts;
         for (const DbStatement& st : statements)
             texts << st.sql(conn);
-        b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected, meanwhile);
+        DbBatchHooks hooks{work.sent, nullptr};
+        if (work.answered)
+            hooks.answered = [&work](int i, DbRes* res) {
+                // A view of the batch's result: it stays the batch's own.
+                DbRows view(res);
+                work.answered(i, view);
+                view.release();
+            };
+        b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected, hooks);
         const DbTrouble trouble = DbLastTrouble(conn);
         b.m_lost = trouble == DbTrouble::Lost || trouble == DbTrouble::Unreachable;
     }

@@ -19,6 +19,14 @@
 #include <functional>
 #include <vector>
 
+// Work done during a batch's round trip: `sent` once the statements are
+// sent, before any answer is read; `answered` with the rows of each query
+// as they arrive (the batch's rows(i) shows them again from the first).
+struct DbBatchWork {
+    std::function<void()> sent;
+    std::function<void(int statement, DbRows& rows)> answered;
+};
+
 class DbBatch {
 public:
     // How many statements the server ran, from the first on.
@@ -35,8 +43,7 @@ public:
     qint64 affected(int i) const { return i >= 0 && i < m_affected.size() ? m_affected[i] : -1; }
 
 private:
-    friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements,
-                              const std::function<void()>& meanwhile);
+    friend DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const DbBatchWork& work);
     std::vector<DbRows> m_rows;
     QList<qint64> m_affected;
     int m_ran = 0;
@@ -57,10 +64,10 @@ struct DbBatchTransaction {
 // Runs the statements together (DbExecuteBatch). A statement that refuses its
 // values (ok() false) keeps the whole batch unsent: none ran.
 DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements);
-// The same, with `meanwhile` run once the statements are sent and before
-// their answers are read (DbExecuteBatch): work the program can do while the
-// server runs them, such as filling a grid. It sends nothing on `conn`.
-DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const std::function<void()>& meanwhile);
+// The same, with work the program does while the server runs the statements
+// (filling a grid, working on the rows of a first query while the next
+// runs). It sends nothing on `conn`: a statement from it is refused unsent.
+DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const DbBatchWork& work);
 
 // The statements as one transaction in one round trip: "start transaction",
 // the statements, "commit". True when all ran and the commit did; else what

@@ -13,9 +13,9 @@ namespace {
 // When `affected` is given, it receives each statement's affected rows and
 // `ran` how many statements the server ran.
 unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
-                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr,
-                   const std::function<void()>* meanwhile = nullptr)
+                   QList<qint64>* affected = nullptr, qsizetype* ran = nullptr, const DbBatchHooks* hooks = nullptr)
 {
+    const std::function<void()>* meanwhile = hooks ? &hooks->sent : nullptr;
     g_statements += results->size();
     ++g_roundTrips;
     unsigned setupErr;
@@ -36,6 +36,12 @@ unsigned sendBatch(DbConn* c, const QByteArray& bytes, QList<DbRes*>* results,
                 (*results)[i] = makeResult(res);
             else
                 mysql_free_result(res);
+            // The later statements still run on the server meanwhile.
+            if (hooks && hooks->answered && i < results->size()) {
+                c->answersOwed = true;
+                hooks->answered(int(i), (*results)[i]);
+                c->answersOwed = false;
+            }
         }
         if (affected && i < affected->size())
             (*affected)[i] = qint64(mysql_affected_rows(c->my));
@@ -132,7 +138,7 @@ QList<DbRes*> queryBatch(DbConn* conn, const QStringList& queries)
 }
 
 int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results, QList<qint64>* affected,
-                 const std::function<void()>* meanwhile)
+                 const DbBatchHooks* hooks)
 {
     startStatement(conn);
     if (refusedWhileAnswersOwed(conn))
@@ -154,7 +160,7 @@ int executeBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* res
 
     const bool wasInTransaction = conn->inTransaction;
     qsizetype ran = 0;
-    const unsigned err = sendBatch(conn, bytes, results, affected, &ran, meanwhile);
+    const unsigned err = sendBatch(conn, bytes, results, affected, &ran, hooks);
     if (setupRefused(conn, err))
         return 0;
     // The transaction statements that ran move the state as they would alone.
@@ -196,14 +202,14 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries)
 }
 
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
-                   QList<qint64>* affected, const std::function<void()>& meanwhile)
+                   QList<qint64>* affected, const DbBatchHooks& hooks)
 {
     results->fill(nullptr, statements.size());
     affected->fill(-1, statements.size());
     if (!conn || statements.isEmpty())
         return 0;
     QMutexLocker lock(&conn->lock);
-    const int ran = executeBatch(conn, statements, results, affected, &meanwhile);
+    const int ran = executeBatch(conn, statements, results, affected, &hooks);
     if (ran < statements.size())
         noteFailure(conn);
     return ran;

@@ -60,9 +60,14 @@ QList<DbRes*> DbQueryBatch(DbConn* conn, const QStringList& queries);
 // outside a transaction, the fate is unknown (Lost); otherwise nothing of
 // them is stored (Unreachable). A transaction open at the break, or begun
 // after it, is lost: every further statement fails until its rollback.
-// `meanwhile` (when given) runs once the batch is sent, before its answers
-// are read: the program works while the server does. It must send nothing
-// on this connection (a statement from it is refused unsent).
+// `hooks` let the program work while the server does (see DbBatchHooks).
 // Values go in through DbStatement (DbRunBatch); free each result.
+struct DbBatchHooks {
+    // Runs once the batch is sent, before any answer is read.
+    std::function<void()> sent;
+    // Runs with each query's result as it arrives (still owned by the
+    // batch), while the statements after it run on the server.
+    std::function<void(int statement, DbRes* result)> answered;
+};
 int DbExecuteBatch(DbConn* conn, const QStringList& statements, QList<DbRes*>* results,
-                   QList<qint64>* affected, const std::function<void()>& meanwhile = {});
+                   QList<qint64>* affected, const DbBatchHooks& hooks = {});

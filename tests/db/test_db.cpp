@@ -600,13 +600,13 @@ private slots:
                                {DbStatement("start transaction"), DbStatement("do sleep(0.4)"),
                                 DbStatement("insert into wlh_qyb (qymc) values (?)").text("同时"),
                                 DbStatement("select qymc from wlh_qyb"), DbStatement("commit")},
-                               [&] {
+                               {.sent = [&] {
                                    workStartedMs = clock.elapsed();
                                    DbRows nested = DbSelect(c, DbStatement("select 1 as one"));
                                    nestedRan = nested.ok();
                                    nestedError = DbLastError(c);
                                    QThread::msleep(300);
-                               });
+                               }});
         const qint64 totalMs = clock.elapsed();
         QVERIFY(b.allRan());
         QCOMPARE(b.rows(3).text("qymc"), QStringLiteral("同时"));
@@ -619,6 +619,37 @@ private slots:
         // The link serves the next statement as before.
         QCOMPARE(DbSelect(c, DbStatement("select 2 as two")).toInt("two"), 2);
         QVERIFY(DbExecuteSql(c, "delete from wlh_qyb"));
+    }
+
+    // A query's rows are handed over as they arrive, while the statements
+    // after it still run; the batch shows them again from the first row.
+    void rowsHandedOverWhileTheRestRuns()
+    {
+        DbConn* c = Session::DbConnection;
+        QElapsedTimer clock;
+        QList<std::pair<int, qint64>> answers;
+        QString firstSeen;
+        clock.start();
+        DbBatch b = DbRunBatch(c,
+                               {DbStatement("select '甲' as v union all select '乙'"), DbStatement("do sleep(0.3)"),
+                                DbStatement("select 2 as two")},
+                               {.answered = [&](int i, DbRows& rows) {
+                                   answers << std::pair{i, clock.elapsed()};
+                                   if (i == 0 && rows.next())
+                                       firstSeen = rows.text(QStringLiteral("v"));
+                                   if (i == 0)
+                                       rows.next();   // walked on: the batch starts again
+                               }});
+        QVERIFY(b.allRan());
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers[0].first, 0);
+        QCOMPARE(answers[1].first, 2);
+        QVERIFY2(answers[0].second < 200 && answers[1].second >= 300,
+                 qPrintable(QStringLiteral("%1 %2").arg(answers[0].second).arg(answers[1].second)));
+        QCOMPARE(firstSeen, QStringLiteral("甲"));
+        QVERIFY(b.rows(0).next());
+        QCOMPARE(b.rows(0).text(QStringLiteral("v")), QStringLiteral("甲"));
+        QCOMPARE(b.rows(2).toInt(QStringLiteral("two")), 2);
     }
 
     // The server stops at the first statement that fails: the ones before it

@@ -428,6 +428,55 @@ private slots:
         QCOMPARE(r.updated, 0);
         QCOMPARE(e1Places(), before);
     }
+
+    // The caller's work during a ranking: its reads see the rows before the
+    // ranking, and the places handed over while they are written are the
+    // ones stored (each row by its key). Reads that
+    // fail leave the ranking alone: the refill then goes behind the commit.
+    void workDoneDuringTheRanking()
+    {
+        QVERIFY(TestDb::RunScript(ResetE1));
+        int reading = 0, writing = 0;
+        QString seenBefore;
+        EntryPlaces handed;
+        RankingWork work;
+        work.whileReading = [&] { ++reading; };
+        work.reads = {DbStatement("select group_concat(pm order by sfzh) as p from wlh_cjb where mxxm='E1'")};
+        work.whileWriting = [&](std::vector<DbRows>& rows, const EntryPlaces& places) {
+            ++writing;
+            seenBefore = rows.at(0).text(QStringLiteral("p"));
+            handed = places;
+        };
+        FollowingReads refill{{DbStatement("select count(*) as n from wlh_cjb")}, {}};
+        EventRankingResult r = RankEventEntries("K", "E1", "cj11 desc", 1, 2, &refill, &work);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 11);
+        QCOMPARE(reading, 1);
+        QCOMPARE(writing, 1);
+        QVERIFY(work.wroteAhead);
+        QVERIFY(!refill.received());
+        QCOMPARE(seenBefore, QStringLiteral("0,0,0,0,0,0,0,0,0,77,77"));
+        QCOMPARE(handed.size(), 11);
+        const QStringList stored = TestDb::Rows(
+            "select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
+        QStringList given;
+        for (auto it = handed.cbegin(); it != handed.cend(); ++it)
+            given << it.key().first + "/" + it.key().second + ":" + QString::number(it->place) + ":" + it->award;
+        given.sort();
+        QCOMPARE(given, stored);
+
+        QVERIFY(TestDb::RunScript(ResetE1));
+        work.reads = {DbStatement("select nosuchcolumn from wlh_cjb")};
+        writing = 0;
+        r = RankEventEntries("K", "E1", "cj11 desc", 1, 2, &refill, &work);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 11);
+        QCOMPARE(writing, 0);
+        QVERIFY(!work.wroteAhead);
+        QVERIFY(refill.received());
+        QCOMPARE(refill.rows.at(0).toInt(QStringLiteral("n")), TestDb::Scalar("select count(*) from wlh_cjb").toInt());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='E1' and pm>0"), QStringLiteral("11"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEventRanking)
