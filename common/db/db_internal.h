@@ -55,6 +55,7 @@ struct DbRes {
     qint64 current = -1;
     MYSQL_ROW row = nullptr;
     unsigned long* lengths = nullptr;
+    QVector<MYSQL_ROW_OFFSET> offsets;   // where each row stands, once a row is sought out of turn
 };
 
 namespace DbInternal {

@@ -140,9 +140,22 @@ bool DbSeekRow(DbRes* res, qint64 row)
     }
     // The client library finds a row by walking from the first one; walking
     // a result row after row would cost the square of its length. After a
-    // row has been fetched the library stands on the next one already.
-    if (!(res->row && row == res->current + 1))
-        mysql_data_seek(res->res, my_ulonglong(row));
+    // row has been fetched the library stands on the next one already; for
+    // rows read out of turn (a grid in another order) every row's place is
+    // noted once, in one walk.
+    if (row == 0)
+        mysql_data_seek(res->res, 0);
+    else if (!(res->row && row == res->current + 1)) {
+        if (res->offsets.isEmpty()) {
+            res->offsets.reserve(res->rows);
+            mysql_data_seek(res->res, 0);
+            for (qint64 i = 0; i < res->rows; ++i) {
+                res->offsets << mysql_row_tell(res->res);
+                mysql_fetch_row(res->res);
+            }
+        }
+        mysql_row_seek(res->res, res->offsets[row]);
+    }
     res->row = mysql_fetch_row(res->res);
     res->lengths = mysql_fetch_lengths(res->res);
     res->current = row;
