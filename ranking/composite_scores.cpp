@@ -22,42 +22,82 @@ DbStatement CompositeAssignmentList(const QString& cjgs)
     return set.statement();
 }
 
-bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error,
-                                 FollowingReads* after)
+namespace {
+
+// One run of the computation by `formulas` in one round trip: begin, the
+// event's definition read under a shared lock, the update, the commit and
+// the reads that follow it. With `guard` the update changes nothing unless
+// the event still holds these formulas; `held` then receives the formulas
+// the event holds (when the definition was read). `sent` runs while the
+// server works.
+bool runFormulas(DbConn* c, const QString& cat, const QString& event, const QString& formulas, bool guard,
+                 QString* held, QString* failure, FollowingReads* after, const std::function<void()>& sent)
 {
-    DbConn* c = Session::DbConnection;
-    const DbStatement assignments =
-        CompositeAssignmentList(ReadEventDefinition(c, categoryCode, eventCode).compositeFormulas);
+    const DbStatement assignments = CompositeAssignmentList(formulas);
     if (assignments.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("more than six formulas");
+        *failure = QStringLiteral("more than six formulas");
         return false;
     }
     // The formulas are the administrator's SQL and run as written.
-    const DbStatement update = "update wlh_cjb set " + assignments
-                               + DbStatement(" where lbdm=? and mxxm=?").text(categoryCode).text(eventCode);
+    DbStatement update = "update wlh_cjb set " + assignments + DbStatement(" where lbdm=? and mxxm=?").text(cat).text(event);
+    if (guard)
+        update += DbStatement(" and exists (select 1 from wlh_mxxm where lbdm=? and mxxm=? and cjgs=?)")
+                      .text(cat)
+                      .text(event)
+                      .text(formulas);
     if (!update.ok()) {
-        if (error)
-            *error = update.error();
+        *failure = update.error();
         return false;
     }
-    // The transaction in one round trip: begin, update, commit, and the
-    // reads that follow it.
-    QString failure;
-    const QList<DbStatement> statements =
-        WithFollowingReads({DbStatement("start transaction"), update, DbStatement("commit")}, after);
-    const bool done = DbRetryOnLockConflict(c, [&] {
+    const QList<DbStatement> statements = WithFollowingReads(
+        {DbStatement("start transaction"), EventDefinitionQuery(cat, event) + " lock in share mode", update,
+         DbStatement("commit")},
+        after);
+    return DbRetryOnLockConflict(c, [&] {
         if (after)
             after->rows.clear();
         DbBatchTransaction tx{c};
-        DbBatch b = RunScoreBatch(c, statements, &failure);
+        DbBatch b = RunScoreBatch(c, statements, failure, {.sent = sent});
         tx.begunBy(b);
-        if (!b.hasRun(2))
+        if (held && b.hasRun(1))
+            *held = EventDefinitionFrom(b.rows(1)).compositeFormulas;
+        if (!b.hasRun(3))
             return false;
         tx.open = false;
         TakeFollowingReads(b, after);
         return true;
     });
+}
+
+}
+
+bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eventCode, QString* error,
+                                 FollowingReads* after, const EventDefinition* held, const std::function<void()>& sent)
+{
+    DbConn* c = Session::DbConnection;
+    QString failure;
+    // The formulas the page read with the event go with the update; the
+    // update changes nothing when the event holds others now, which are then
+    // read in the same round trip and run in one more.
+    if (held && held->found && held->categoryCode == categoryCode && held->eventCode == eventCode) {
+        QString current = held->compositeFormulas;
+        const bool done =
+            runFormulas(c, categoryCode, eventCode, held->compositeFormulas, true, &current, &failure, after, sent);
+        if (current == held->compositeFormulas) {
+            if (!done && error)
+                *error = failure;
+            return done;
+        }
+        if (after)
+            after->rows.clear();
+        const bool again = runFormulas(c, categoryCode, eventCode, current, false, nullptr, &failure, after, {});
+        if (!again && error)
+            *error = failure;
+        return again;
+    }
+    const EventDefinition definition = ReadEventDefinition(c, categoryCode, eventCode);
+    const bool done =
+        runFormulas(c, categoryCode, eventCode, definition.compositeFormulas, false, nullptr, &failure, after, sent);
     if (!done && error)
         *error = failure;
     return done;

@@ -432,8 +432,15 @@ void ScoreStatsPage::ComputeCompositeScores()
     QString error;
     const DbWriteFate fate;
     FollowingReads refill = GridRefillReads();
+    // The old rows go while the server computes: the grid is filled again
+    // whatever the outcome, and nothing is drawn between.
+    const auto clearGrid = [this] {
+        const QSignalBlocker block(ui->成绩统计__高级表格1);
+        ClearResultsGrid(ui->成绩统计__高级表格1);
+    };
     if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error,
-                                     &refill)) {
+                                     &refill, &m_event, clearGrid)) {
+        ShowGridRefill(refill);
         logFailure("composite scores not computed:", error);
         FateKnownMessage(fate, QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
         return;

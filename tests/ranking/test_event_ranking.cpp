@@ -6,6 +6,7 @@
 #include "ranking/event_ranking.h"
 #include "tests/support/testdb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -102,6 +103,49 @@ private slots:
         QVERIFY(error.contains("nosuchcolumn"));
         QCOMPARE(TestDb::Scalar("select sum(cj11) from wlh_cjb where mxxm='E1'"), QStringLiteral("912"));
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1' WHERE mxxm='E1';"));
+    }
+
+    // The formulas the caller read with the event go with the update: one
+    // round trip while they still hold; the event's present formulas in one
+    // more when they changed (also when the held ones were faulty), and a
+    // faulty formula the event still holds changes nothing.
+    void heldFormulas_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<uint>("trips");
+        QTest::addColumn<QString>("sums");   // cj11 of k1..k4
+        QTest::newRow("still held") << "cj1+cj2" << "cj1+cj2" << true << 1u << "90,90,90,30";
+        QTest::newRow("changed since") << "cj1+cj2" << "cj1-cj2" << true << 2u << "10,30,0,10";
+        QTest::newRow("a case apart") << "CJ1+cj2" << "cj1+CJ2" << true << 2u << "90,90,90,30";
+        // A refused update leaves its transaction to roll back: one round trip more.
+        QTest::newRow("faulty, mended since") << "nosuchcolumn" << "cj2" << true << 3u << "40,30,45,10";
+        QTest::newRow("faulty, still held") << "nosuchcolumn" << "nosuchcolumn" << false << 2u << "0,0,0,0";
+        // The held formulas must not run once the event holds others: the
+        // failure of the new ones leaves the scores as they were.
+        QTest::newRow("made faulty since") << "cj1+cj2" << "nosuchcolumn" << false << 3u << "0,0,0,0";
+    }
+    void heldFormulas()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, stored);
+        QFETCH(bool, done);
+        QFETCH(uint, trips);
+        QFETCH(QString, sums);
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=0 WHERE mxxm='E2';"
+                                  "UPDATE wlh_mxxm SET cjgs='" + held + "' WHERE mxxm='E2';"));
+        const auto restore =
+            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='cj1+cj2|cj11-cj2*2' WHERE mxxm='E2';"); });
+        const EventDefinition read = ReadEventDefinition(Session::DbConnection, "K", "E2");
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='" + stored + "' WHERE mxxm='E2';"));
+        const auto before = DbRoundTripCount();
+        QString error;
+        QCOMPARE(ComputeEventCompositeScores("K", "E2", &error, nullptr, &read), done);
+        QCOMPARE(DbRoundTripCount() - before, trips);
+        QCOMPARE(TestDb::Scalar("select group_concat(cj11 order by sfzh) from wlh_cjb where mxxm='E2'"), sums);
+        if (!done)
+            QVERIFY(error.contains("nosuchcolumn"));
     }
 
     void scopesAndPartitions_data()

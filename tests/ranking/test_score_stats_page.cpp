@@ -494,19 +494,29 @@ private slots:
     // the server holds it, also when it changed after the event was chosen.
     void buttonsInFewRoundTrips_data()
     {
+        QTest::addColumn<QString>("formulas");   // cjgs set after the event was chosen ("": kept)
+        QTest::addColumn<QStringList>("composites");
+        QTest::addColumn<uint>("compositeTrips");
         QTest::addColumn<QString>("order");   // pmfs set after the event was chosen
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("places");
         QTest::addColumn<uint>("rankingTrips");   // at most
         // Per group: 001 17, 002 14.5; 101 18, 102 -2 (not shown). A changed
-        // order costs one more read of the rows.
-        QTest::newRow("order as read with the event") << "cj11 desc" << QStringList{"001", "101", "002"}
-                                                      << QStringList{"1", "1", "2"} << 2u;
-        QTest::newRow("order changed since") << "cj11 asc" << QStringList{"002", "001", "101"}
+        // order costs one more read of the rows, changed formulas one more
+        // run of the computation.
+        const QStringList sums{"17", "14.5", "18"};
+        QTest::newRow("as read with the event") << "" << sums << 1u << "cj11 desc" << QStringList{"001", "101", "002"}
+                                                << QStringList{"1", "1", "2"} << 2u;
+        QTest::newRow("order changed since") << "" << sums << 1u << "cj11 asc" << QStringList{"002", "001", "101"}
                                              << QStringList{"1", "2", "2"} << 3u;
+        QTest::newRow("formulas changed since") << "cj1" << QStringList{"8", "7", "9"} << 2u << "cj11 desc"
+                                                << QStringList{"001", "101", "002"} << QStringList{"1", "1", "2"} << 2u;
     }
     void buttonsInFewRoundTrips()
     {
+        QFETCH(QString, formulas);
+        QFETCH(QStringList, composites);
+        QFETCH(uint, compositeTrips);
         QFETCH(QString, order);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, places);
@@ -514,22 +524,25 @@ private slots:
         QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=NULL,pm=0,jjh=0,jjm='' WHERE mxxm='X1';"));
         choose("A1", "X1");
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + order + "' WHERE mxxm='X1';"));
-        const auto restore =
-            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='X1';"); });
+        if (!formulas.isEmpty())
+            QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='" + formulas + "' WHERE mxxm='X1';"));
+        const auto restore = qScopeGuard(
+            [] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',cjgs='cj1+cj2' WHERE mxxm='X1';"); });
         ScopedResponder answers;
         auto trips = DbRoundTripCount();
         button("统计综合成绩_超级按钮5")->click();
-        const auto compositeTrips = DbRoundTripCount() - trips;
-        const QStringList composites = Column(page->ResultsGrid(), 8);
+        const auto compositeTook = DbRoundTripCount() - trips;
+        const QStringList shownComposites = Column(page->ResultsGrid(), 8);
         trips = DbRoundTripCount();
         button("成绩排名_超级按钮6")->click();
         const auto rankingTook = DbRoundTripCount() - trips;
 
         QCOMPARE(answers->messages(), (QStringList{"综合成绩统计成功！", "4"}));
-        QVERIFY2(compositeTrips <= 2, qPrintable(QString::number(compositeTrips)));
+        QCOMPARE(compositeTook, compositeTrips);
         QVERIFY2(rankingTook <= rankingTrips, qPrintable(QString::number(rankingTook)));
         // The grids show what the server holds after each commit.
-        QCOMPARE(composites, (QStringList{"17", "14.5", "18"}));
+        QCOMPARE(shownComposites, composites);
+        QCOMPARE(TestDb::Rows("select cj11 from wlh_cjb where mxxm='X1' and sfyx='Y' order by sfzh"), composites);
         QTableWidget* g = page->ResultsGrid();
         QCOMPARE(Column(g, 1), shown);
         QCOMPARE(Column(g, 9), places);
