@@ -301,12 +301,13 @@ PlacedRows placeRows(DbRows* r, int k, const EventDefinition& definition, const 
 }
 
 // One run of the ranking's transaction: the event's definition, the start
-// of the transaction and the rows in ranking order in one round trip; then
-// their places and awards written with the commit, and the reads of `after`
-// behind it. `fixed` is the order to rank by; without it the ranking runs by
-// the definition's order, guessed as `guess` (read again when it was wrong:
-// one more round trip). ok false (with the server's error) when a step
-// failed, then nothing is written.
+// of the transaction, the rows in ranking order and the reads of `work` in
+// one round trip; then their places and awards written with the commit,
+// with `work`'s grid built meanwhile (or, when its reads did not come back,
+// the reads of `after` behind the commit). `fixed` is the order to rank by;
+// without it the ranking runs by the definition's order, guessed as `guess`
+// (read again when it was wrong: one more round trip). ok false (with the
+// server's error) when a step failed, then nothing is written.
 EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
                             const std::optional<RankingOrder>& fixed, const RankingOrder& guess,
                             FollowingReads* after, RankingWork* work)

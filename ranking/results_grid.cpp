@@ -64,8 +64,8 @@ DbStatement ResultsScoreColumnList(int rawCount, int compositeCount)
 }
 
 namespace {
-// The grid's rows: `extra` columns after the usual ones, and `order` the
-// ORDER BY's columns after the place.
+// The grid's rows: `extra` columns after the usual ones; ordered by the
+// place first when `placeFirst`, else by the columns that follow it.
 DbStatement resultsRows(const DbStatement& scoreColumns, const ResultsSelection& s, const DbStatement& extra,
                         bool placeFirst)
 {
@@ -115,7 +115,6 @@ QList<DbStatement> ResultsGridReadsBeforeRanking(const QString& categoryCode, co
     return {EventDefinitionQuery(categoryCode, eventCode),
             resultsRows(ResultsScoreColumnList(10, 6), s, key, false)};
 }
-
 
 EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r, ResultsSelection& s,
                                      const EntryPlaces* places)

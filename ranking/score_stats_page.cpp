@@ -432,14 +432,8 @@ void ScoreStatsPage::ComputeCompositeScores()
     QString error;
     const DbWriteFate fate;
     FollowingReads refill = GridRefillReads();
-    // The old rows go while the server computes: the grid is filled again
-    // whatever the outcome, and nothing is drawn between.
-    const auto clearGrid = [this] {
-        const QSignalBlocker block(ui->成绩统计__高级表格1);
-        ClearResultsGrid(ui->成绩统计__高级表格1);
-    };
     if (!ComputeEventCompositeScores(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error,
-                                     &refill, &m_event, clearGrid)) {
+                                     &refill, &m_event, [this] { ClearResultsGridWhileWaiting(); })) {
         ShowGridRefill(refill);
         logFailure("composite scores not computed:", error);
         FateKnownMessage(fate, QStringLiteral("综合成绩统计失败，原有综合成绩未改变！"), Dialogs::Icon::Warning);
@@ -473,15 +467,18 @@ void ScoreStatsPage::RankEventEntries(const QString& orderBy, int scope, int par
     FinishRanking(fate, result, refill, work);
 }
 
+void ScoreStatsPage::ClearResultsGridWhileWaiting()
+{
+    const QSignalBlocker block(ui->成绩统计__高级表格1);
+    ClearResultsGrid(ui->成绩统计__高级表格1);
+}
+
 RankingWork ScoreStatsPage::RankingPageWork()
 {
     RankingWork work;
-    // The old rows go while the server reads: the grid is filled again
-    // after the ranking whatever its outcome, and nothing is drawn between.
     work.whileReading = [this] {
         ui->透明标签80->repaint();
-        const QSignalBlocker block(ui->成绩统计__高级表格1);
-        ClearResultsGrid(ui->成绩统计__高级表格1);
+        ClearResultsGridWhileWaiting();
     };
     const QString cat = m_selection.Printed.categoryCode, event = m_selection.Printed.eventCode;
     // Places are known for the ranked event's rows only.

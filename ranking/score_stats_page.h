@@ -106,6 +106,10 @@ private:
     FollowingReads GridRefillReads() const;
     // The grid from those reads when they came back, else read anew.
     void ShowGridRefill(FollowingReads& refill);
+    // The individual grid emptied while a computation's round trip is out:
+    // the old rows go while the server works. The grid is filled again after
+    // the computation whatever its outcome, and nothing is drawn between.
+    void ClearResultsGridWhileWaiting();
     // What the page does during a ranking's round trips: the progress label
     // drawn while the first read is out, and, when the grid shows the ranked
     // event, the grid as it will stand built while the places are written.
