@@ -27,11 +27,11 @@ namespace {
 // One run of the computation by `formulas` in one round trip: begin, the
 // event's definition read under a shared lock, the update, the commit and
 // the reads that follow it. With `guard` the update changes nothing unless
-// the event still holds these formulas; `held` then receives the formulas
+// the event still holds these formulas; `stored` then receives the formulas
 // the event holds (when the definition was read). `sent` runs while the
 // server works.
 bool runFormulas(DbConn* c, const QString& cat, const QString& event, const QString& formulas, bool guard,
-                 QString* held, QString* failure, FollowingReads* after, const std::function<void()>& sent)
+                 QString* stored, QString* failure, FollowingReads* after, const std::function<void()>& sent)
 {
     const DbStatement assignments = CompositeAssignmentList(formulas);
     if (assignments.isEmpty()) {
@@ -59,8 +59,8 @@ bool runFormulas(DbConn* c, const QString& cat, const QString& event, const QStr
         DbBatchTransaction tx{c};
         DbBatch b = RunScoreBatch(c, statements, failure, {.sent = sent});
         tx.begunBy(b);
-        if (held && b.hasRun(1))
-            *held = EventDefinitionFrom(b.rows(1)).compositeFormulas;
+        if (stored && b.hasRun(1))
+            *stored = EventDefinitionFrom(b.rows(1)).compositeFormulas;
         if (!b.hasRun(3))
             return false;
         tx.open = false;
@@ -76,28 +76,20 @@ bool ComputeEventCompositeScores(const QString& categoryCode, const QString& eve
 {
     DbConn* c = Session::DbConnection;
     QString failure;
+    bool done = false;
     // The formulas the page read with the event go with the update; the
     // update changes nothing when the event holds others now, which are then
     // read in the same round trip and run in one more.
     if (held && held->found && held->categoryCode == categoryCode && held->eventCode == eventCode) {
-        QString current = held->compositeFormulas;
-        const bool done =
-            runFormulas(c, categoryCode, eventCode, held->compositeFormulas, true, &current, &failure, after, sent);
-        if (current == held->compositeFormulas) {
-            if (!done && error)
-                *error = failure;
-            return done;
-        }
-        if (after)
-            after->rows.clear();
-        const bool again = runFormulas(c, categoryCode, eventCode, current, false, nullptr, &failure, after, {});
-        if (!again && error)
-            *error = failure;
-        return again;
+        QString stored = held->compositeFormulas;
+        done = runFormulas(c, categoryCode, eventCode, held->compositeFormulas, true, &stored, &failure, after, sent);
+        if (stored != held->compositeFormulas)
+            done = runFormulas(c, categoryCode, eventCode, stored, false, nullptr, &failure, after, {});
+    } else {
+        const EventDefinition definition = ReadEventDefinition(c, categoryCode, eventCode);
+        done = runFormulas(c, categoryCode, eventCode, definition.compositeFormulas, false, nullptr, &failure, after,
+                           sent);
     }
-    const EventDefinition definition = ReadEventDefinition(c, categoryCode, eventCode);
-    const bool done =
-        runFormulas(c, categoryCode, eventCode, definition.compositeFormulas, false, nullptr, &failure, after, sent);
     if (!done && error)
         *error = failure;
     return done;

@@ -362,7 +362,6 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
 
     DbRows reread;
     DbRows* r = rows.k > 0 && !guessFailed ? &head.rows(2) : nullptr;
-    DbRows* const headRows = r;
     if (!fixed && orderOf(definition) != order) {
         // The event was redefined since the page read it.
         order = orderOf(definition);
@@ -390,9 +389,9 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     if (writeAhead)
         after = nullptr;
 
-    // Worked out while the caller's reads ran, unless the rows were read again.
-    PlacedRows placed = early && r == headRows && r ? std::move(*early)
-                                            : placeRows(r, k, definition, cat, event, order, writeAhead);
+    // Worked out while the caller's reads ran (never for rows read again:
+    // those came by another order than the one the early work checked).
+    PlacedRows placed = early ? std::move(*early) : placeRows(r, k, definition, cat, event, order, writeAhead);
     result.withoutComposite = placed.withoutComposite;
     result.withoutRawScores = placed.withoutRawScores;
     result.withoutRawScoresNames = placed.withoutRawScoresNames;

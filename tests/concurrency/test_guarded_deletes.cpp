@@ -13,6 +13,7 @@
 #include "registration/team_record.h"
 #include "scoring/console_queries.h"
 #include "scoring/score_upload.h"
+#include "tests/concurrency/new_athlete.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
@@ -519,25 +520,8 @@ private slots:
     // nothing.
     void athleteSaveAfterTheRecordIsDeleted()
     {
-        EntryDialogContext cx;
-        cx.EntryDialogMode = 1;
-        cx.EntryAccount = QStringLiteral("u2");
-        cx.SelectedCategoryCode = cx.SelectedCategoryName = QStringLiteral("C1");
-        cx.TeamGroupCode = 32;
-        cx.CurrentUnitName = QStringLiteral("二中");
-        cx.CategoryMembersOnly = QStringLiteral("N");
-        cx.CategoryMaxEvents = 5;
-        Session::MaxEntriesPerCategory = 100;
-        EntryDialogState st;
-        st.NumberBox = QStringLiteral("B1");
-        st.NameBox = QStringLiteral("王五");
-        st.SchoolBox = QStringLiteral("二中");
-        st.GroupBox = QStringLiteral("青少年");
-        st.ChosenSex = QStringLiteral("男");
-        EntryEventRow row;
-        row.Code = row.Name = QStringLiteral("E1");
-        row.Ticked = true;
-        st.Rows << row;
+        const EntryDialogContext cx = C1EntryDialog(1, QStringLiteral("u2"), QStringLiteral("二中"));
+        EntryDialogState st = NewAthleteInE1(QStringLiteral("B1"), QStringLiteral("二中"));
 
         bool saved = true;
         QString refusal;

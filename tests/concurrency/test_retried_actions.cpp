@@ -18,6 +18,7 @@
 #include "scoring/console_queries.h"
 #include "scoring/score_upload.h"
 #include "tests/concurrency/dues_rows.h"
+#include "tests/concurrency/new_athlete.h"
 #include "tests/export/xls_tools.h"
 #include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
@@ -64,38 +65,15 @@ const char* kFixture =
 
 // The entry dialog as it saves: an add of athlete N1 in E1 for u1, or a
 // modify that renames A1 and keeps his events.
-EntryDialogContext entryContext(int mode)
-{
-    EntryDialogContext cx;
-    cx.EntryDialogMode = mode;
-    cx.EntryAccount = cx.CurrentUnitName = QStringLiteral("u1");
-    cx.SelectedCategoryCode = cx.SelectedCategoryName = QStringLiteral("C1");
-    cx.TeamGroupCode = 32;
-    cx.CategoryMembersOnly = QStringLiteral("N");
-    cx.CategoryMaxEvents = 5;
-    Session::MaxEntriesPerCategory = 100;
-    return cx;
-}
-
 bool saveNewAthlete()
 {
-    const EntryDialogContext cx = entryContext(1);
-    EntryDialogState st;
-    st.NumberBox = QStringLiteral("N1");
-    st.NameBox = QStringLiteral("王五");
-    st.SchoolBox = QStringLiteral("一中");
-    st.GroupBox = QStringLiteral("青少年");
-    st.ChosenSex = QStringLiteral("男");
-    EntryEventRow row;
-    row.Code = row.Name = QStringLiteral("E1");
-    row.Ticked = true;
-    st.Rows << row;
-    return WriteAthleteEntry(cx, st, nullptr, nullptr);
+    EntryDialogState st = NewAthleteInE1(QStringLiteral("N1"), QStringLiteral("一中"));
+    return WriteAthleteEntry(C1EntryDialog(1, QStringLiteral("u1"), QStringLiteral("u1")), st, nullptr, nullptr);
 }
 
 bool renameAthlete()
 {
-    const EntryDialogContext cx = entryContext(2);
+    const EntryDialogContext cx = C1EntryDialog(2, QStringLiteral("u1"), QStringLiteral("u1"));
     EntryDialogState st;
     st.AthleteKey = st.LoadedNumber = st.CurrentNumber = st.NumberBox = QStringLiteral("A1");
     st.CurrentName = st.NameBox = QStringLiteral("张三丰");

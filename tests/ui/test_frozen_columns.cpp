@@ -161,7 +161,8 @@ private slots:
         QTableWidget g;
         QTableView* fixed = ShowFixed(g, 6);
         QVERIFY(fixed);
-        QTest::qWait(50);
+        // The paints the showing asked for are done before counting.
+        QCoreApplication::processEvents();
         PaintCounter onGrid, onFixed;
         g.viewport()->installEventFilter(&onGrid);
         fixed->viewport()->installEventFilter(&onFixed);
