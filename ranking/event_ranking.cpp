@@ -175,12 +175,15 @@ RankingOrder orderOf(const EventDefinition& d) { return {d.rankingOrder, d.ranki
 // (the statement is then empty). Columns: yhm, sfzh, the k tie values at
 // full precision, the partition's number, and for a row without a composite
 // score which raw scores cj1..cj10 it lacks ("0010000000") and its name.
+// Rows the order puts level come by account and number, so that every
+// reading of the same rows sees them in one order. `locking` keeps the rows
+// as read until the transaction ends.
 struct RankingRows {
     DbStatement sql;
     int k = 0;
 };
 
-RankingRows rankingRows(const QString& cat, const QString& event, const RankingOrder& order)
+RankingRows rankingRows(const QString& cat, const QString& event, const RankingOrder& order, bool locking = false)
 {
     const QStringList ties = RankingTieColumns(order.orderBy);
     DbStatement keys, prefix;
@@ -206,7 +209,8 @@ RankingRows rankingRows(const QString& cat, const QString& event, const RankingO
                             + ",case when " + prefix + "cj11 is null then concat(" + DbJoin(rawMissing, ",")
                             + ") end as raw_missing,case when " + prefix + "cj11 is null then " + prefix
                             + "xsxm end as unplaced_name" + source
-                            + " order by ranking_partition," + DbStatement(DbAdminSql(order.orderBy));
+                            + " order by ranking_partition," + DbStatement(DbAdminSql(order.orderBy)) + ","
+                            + prefix + "yhm," + prefix + "sfzh" + (locking ? DbStatement(" lock in share mode") : DbStatement());
     return {sql, int(ties.size())};
 }
 
@@ -230,7 +234,7 @@ struct PlacedRows {
 };
 
 PlacedRows placeRows(DbRows* r, int k, const EventDefinition& definition, const QString& cat, const QString& event,
-                     const RankingOrder& order, bool withPlaces)
+                     const RankingOrder& order, bool withPlaces, bool withWrites = true)
 {
     PlacedRows result;
     const float jjbl1 = definition.firstAwardShare, jjbl2 = definition.secondAwardShare,
@@ -288,9 +292,10 @@ PlacedRows placeRows(DbRows* r, int k, const EventDefinition& definition, const 
     for (const auto& [number, name] : incomplete)
         result.withoutRawScoresNames << name + QStringLiteral("（") + number + QStringLiteral("）");
 
-    result.updates = ScoreRowUpdates(writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
-                                     "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh",
-                                     eventCondition(cat, event, "wlh_cjb."));
+    if (withWrites)
+        result.updates = ScoreRowUpdates(writes, "wlh_cjb.pm=t.pm,wlh_cjb.jjh=t.jjh,wlh_cjb.jjm=t.jjm",
+                                         "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh",
+                                         eventCondition(cat, event, "wlh_cjb."));
     result.written = int(writes.rows.size());
     if (withPlaces) {
         result.places.reserve(writes.rows.size());
@@ -298,6 +303,97 @@ PlacedRows placeRows(DbRows* r, int k, const EventDefinition& definition, const 
             result.places.insert({w[0].toString(), w[1].toString()}, {w[2].toInt(), w[4].toString()});
     }
     return result;
+}
+
+// A share of the definition as the double the program computes with, which
+// is the FLOAT the server holds when they agree. Written with all its
+// digits, as text the server reads as a double: a real value goes into a
+// statement with a float's seven digits, which reads back as another double.
+DbStatement share(float value)
+{
+    return DbStatement("(?+0e0)").text(QString::number(double(value), 'g', 17));
+}
+
+// True for the event's definition row while it holds `held`'s ranking order
+// and award shares: what places worked out by the server from `held` rest on.
+DbStatement heldDefinitionCondition(const QString& cat, const QString& event, const EventDefinition& held)
+{
+    return DbStatement("lbdm=? and mxxm=? and pmfs<=>? and pmfs1<=>? and pmfs2<=>? and jjbl1<=>")
+               .text(cat)
+               .text(event)
+               .text(held.rankingOrder)
+               .integer(held.rankingScope)
+               .integer(held.rankingPartition)
+           + share(held.firstAwardShare) + " and jjbl2<=>" + share(held.secondAwardShare) + " and jjbl3<=>"
+           + share(held.thirdAwardShare);
+}
+
+// The statement that gives every row rankingRows reads by `held`'s order its
+// place and award, worked out by the server in the same transaction from the
+// same rows (which that read, locking, keeps as they were read), so that the
+// places go out with the read in one round trip. It writes nothing once the
+// event's definition holds another order or other shares than `held`. The
+// same rules as placeRows: a row takes its position among the rows of its
+// partition with a composite score, or the place of the row before it when
+// its tie values equal that row's; a row without a composite score takes
+// place 0 and no award; the awards go by the partition's size, with its
+// scheme and bounds as ChooseAwardScheme and AwardNumber set them.
+DbStatement heldPlacesUpdate(const QString& cat, const QString& event, const EventDefinition& held)
+{
+    const RankingOrder order = orderOf(held);
+    const QStringList ties = RankingTieColumns(order.orderBy);
+    DbStatement keys, source, prefix;
+    partitionShape(order.scope, order.partition, cat, event, &keys, &source, &prefix);
+
+    // Each row's position among the rows of its partition with (or without)
+    // a composite score, their number, and whether its tie values differ
+    // from the row's before it: where a run of tied rows starts.
+    QList<DbStatement> sameAsBefore;
+    for (const QString& tie : ties) {
+        const DbStatement value = prefix + DbStatement(DbIdentifier(tie)) + "+0e0";
+        sameAsBefore << "(lag(" + value + ") over w)<=>" + value;
+    }
+    const DbStatement withComposite = prefix + "cj11 is not null";
+    const DbStatement ordered =
+        "select " + prefix + "yhm as yhm," + prefix + "sfzh as sfzh,dense_rank() over (order by " + keys
+        + ") as part," + withComposite + " as ranked,row_number() over w as rn,count(*) over (partition by " + keys
+        + "," + withComposite + ") as n,case when " + DbJoin(sameAsBefore, " and ") + " then 0 else 1 end as starts"
+        + source + " and exists (select 1 from wlh_mxxm where " + heldDefinitionCondition(cat, event, held)
+        + ") window w as (partition by " + keys + "," + withComposite + " order by "
+        + DbStatement(DbAdminSql(order.orderBy)) + "," + prefix + "yhm," + prefix + "sfzh)";
+    // The runs numbered in order; a row's place is the position where its
+    // run starts. (A running maximum of the starts would take one step less,
+    // but the server works it out over the whole frame for every row.)
+    const DbStatement runs = "select yhm,sfzh,part,ranked,rn,n,sum(starts) over (partition by part,ranked order by "
+                             "rn rows unbounded preceding) as run from (" + ordered + ") o";
+    const DbStatement places = "select yhm,sfzh,n,case when ranked then min(rn) over (partition by part,ranked,run) "
+                               "else 0 end as place from (" + runs + ") r";
+
+    // The award bounds of a partition of n rows, in doubles as the program
+    // works them out: a share of n rounded half up; the percentages when the
+    // third bound comes to 8 or more (or the category always takes them),
+    // else 1, 4 and 8 above 8 rows, else a sixth, a half and all but one.
+    auto ofN = [](float value) {
+        return "floor(n*" + share(value) + "/100e0+0.5)";
+    };
+    const DbStatement percentages = "(" + ofN(held.thirdAwardShare) + "-8e0>=-1e-7 or "
+                                    + DbStatement("?").integer(AlwaysByPercentages(cat, order.scope, order.partition))
+                                    + ")";
+    const DbStatement bounds = "select yhm,sfzh,place,case when " + percentages + " then " + ofN(held.firstAwardShare)
+                               + " when n>8 then 1 else floor((n-1)/6e0+0.5) end as b1,case when " + percentages
+                               + " then " + ofN(held.secondAwardShare)
+                               + " when n>8 then 4 else floor((n-1)/2e0+0.5) end as b2,case when " + percentages
+                               + " then " + ofN(held.thirdAwardShare) + " when n>8 then 8 else n-1 end as b3 from ("
+                               + places + ") p";
+    const DbStatement award = "case when t.place=0 then 0 when t.place-t.b1<=1e-7 then 1 when t.place-t.b2<=1e-7 "
+                              "then 2 when t.place-t.b3<=1e-7 then 3 else 0 end";
+    DbStatement awardName = "case " + award;
+    for (int number = 1; number <= 3; ++number)
+        awardName += DbStatement(" when ? then ?").integer(number).text(AwardName(number));
+    awardName += DbStatement(" else ? end").text(AwardName(0));
+    return "update wlh_cjb,(" + bounds + ") t set wlh_cjb.pm=t.place,wlh_cjb.jjh=" + award + ",wlh_cjb.jjm="
+           + awardName + " where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
+           + eventCondition(cat, event, "wlh_cjb.");
 }
 
 // One run of the ranking's transaction: the event's definition, the start
@@ -415,6 +511,119 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     return result;
 }
 
+// The ranking by the definition the page read (`held`, of this event, its
+// order ranking something) in one round trip: the definition and the rows
+// read, locking, and the reads of `work`, then the places written by the
+// server from the same rows (heldPlacesUpdate) and the commit. The places
+// are worked out here too as the rows arrive, for `work`'s grid (built while
+// the server writes) and for the message. Nothing is written, and *stale is
+// set, when the server's definition no longer holds `held`'s order and
+// shares, or when the rows by that order could not be read: the caller then
+// ranks by the definition the server holds.
+EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& event, const EventDefinition& held,
+                                FollowingReads* after, RankingWork* work, bool* stale, RankingOrder* onServer)
+{
+    *stale = false;
+    EventRankingResult result;
+    const RankingOrder order = orderOf(held);
+    const RankingRows rows = rankingRows(cat, event, order, true);
+    QList<DbStatement> statements{
+        DbStatement("start transaction"), EventDefinitionQuery(cat, event) + " lock in share mode",
+        "select count(*) from wlh_mxxm where " + heldDefinitionCondition(cat, event, held), rows.sql};
+    constexpr int definitionAt = 1, heldAt = 2, rowsAt = 3;
+    const int workReadsAt = int(statements.size());
+    const bool workReads = work && work->whileWriting && !work->reads.isEmpty();
+    if (work) {
+        work->wroteAhead = false;
+        statements << work->reads;
+    }
+    const int lastWorkRead = int(statements.size()) - 1;
+    QList<DbStatement> tail{heldPlacesUpdate(cat, event, held), DbStatement("commit")};
+    const int commitAt = int(statements.size()) + 1;
+    // Without a grid built ahead, the caller's reads go behind the commit.
+    statements << WithFollowingReads(tail, workReads ? nullptr : after);
+
+    // The places as the rows arrive (while the caller's reads run), and the
+    // grid with them once those have come (while the places are written).
+    std::optional<PlacedRows> placed;
+    bool builtAhead = false;
+    DbBatchWork batchWork;
+    if (work)
+        batchWork.sent = work->whileReading;
+    batchWork.answeredSoFar = [&](int i, std::vector<DbRows>& soFar) {
+        // Worked out only when the server ranks by `held` too.
+        if (i == rowsAt && soFar[heldAt].next() && soFar[heldAt].toInt64(QStringLiteral("count(*)")) == 1)
+            placed = placeRows(&soFar[rowsAt], rows.k, EventDefinitionFrom(soFar[definitionAt]), cat, event, order,
+                               workReads, false);
+        if (i == lastWorkRead && workReads && placed) {
+            std::vector<DbRows> reads;
+            for (int j = workReadsAt; j <= lastWorkRead; ++j)
+                reads.push_back(std::move(soFar[size_t(j)]));
+            work->whileWriting(reads, placed->places);
+            for (int j = workReadsAt; j <= lastWorkRead; ++j)
+                soFar[size_t(j)] = std::move(reads[size_t(j - workReadsAt)]);
+            builtAhead = true;
+        }
+    };
+    DbBatchTransaction tx{c};
+    DbBatch batch = RunScoreBatch(c, statements, &result.error, batchWork);
+    tx.begunBy(batch);
+    if (batch.hasRun(commitAt))
+        tx.open = false;
+    const bool heldStands = batch.hasRun(heldAt) && [&] {
+        DbRows& count = batch.rows(heldAt);
+        return count.next() && count.toInt64(QStringLiteral("count(*)")) == 1;
+    }();
+    // The order no longer the event's, or its rows unreadable by it (an
+    // order gone wrong since the page read it): ranked afresh.
+    if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt))
+        && !DbFailedOnLockConflict(c)) {
+        *stale = true;
+        *onServer = orderOf(EventDefinitionFrom(batch.rows(definitionAt)));
+        result.ok = false;
+        return result;
+    }
+    if (!batch.hasRun(rowsAt)) {
+        result.ok = false;
+        return result;
+    }
+    if (!placed)
+        placed = placeRows(&batch.rows(rowsAt), rows.k, EventDefinitionFrom(batch.rows(definitionAt)), cat, event,
+                           order, false, false);
+    if (!batch.hasRun(commitAt)) {
+        // The caller's reads failed: the places go out on their own, the
+        // grid is read again behind the commit.
+        const bool readsFailed = !batch.lost() && batch.ran() >= workReadsAt && batch.ran() <= lastWorkRead
+                                 && !DbFailedOnLockConflict(c);
+        if (!readsFailed) {
+            result.ok = false;
+            return result;
+        }
+        result.error.clear();
+        builtAhead = false;
+        DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error);
+        if (!written.hasRun(1)) {
+            result.ok = false;
+            return result;
+        }
+        tx.open = false;
+        TakeFollowingReads(written, after);
+    } else if (!workReads) {
+        TakeFollowingReads(batch, after);
+    } else if (!builtAhead && after) {
+        // Committed, but the grid was not built with it: read it again.
+        DbBatch refill = DbRunBatch(c, after->statements);
+        TakeFollowingReads(refill, after);
+    }
+    if (work)
+        work->wroteAhead = builtAhead;
+    result.withoutComposite = placed->withoutComposite;
+    result.withoutRawScores = placed->withoutRawScores;
+    result.withoutRawScoresNames = placed->withoutRawScoresNames;
+    result.updated = placed->written - result.withoutComposite;
+    return result;
+}
+
 // Runs the ranking again from its start when it conflicts with another
 // transaction over the score rows (two rankings of the event at once).
 EventRankingResult rank(const QString& cat, const QString& event, const std::optional<RankingOrder>& fixed,
@@ -447,7 +656,19 @@ EventRankingResult RankEventAsDefined(const QString& cat, const QString& event, 
                                       FollowingReads* after, RankingWork* work)
 {
     const bool same = held.found && held.categoryCode == cat && held.eventCode == event;
-    return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after, work);
+    if (!same || rankingRows(cat, event, orderOf(held)).k == 0)
+        return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after, work);
+    EventRankingResult result;
+    bool stale = false;
+    RankingOrder onServer;
+    DbConn* c = Session::DbConnection;
+    DbRetryOnLockConflict(c, [&] {
+        if (after)
+            after->rows.clear();
+        result = RankWithHeld(c, cat, event, held, after, work, &stale, &onServer);
+        return result.ok || stale;
+    });
+    return stale ? rank(cat, event, std::nullopt, onServer, after, work) : result;
 }
 
 QString EventRankingMessage(const EventRankingResult& result)

@@ -88,10 +88,13 @@ EventRankingResult RankEventEntries(const QString& categoryCode, const QString& 
 
 // The ranking as its button runs it: by the ORDER BY text, scope and
 // partition the event's definition holds when the ranking reads it. `held`
-// is the definition the page read with the event: its order goes out with
-// that read, so the rows come back in the same round trip; when the
+// is the definition the page read with the event: by its order and award
+// shares the server works out and writes the places in the round trip that
+// reads the rows, guarded by the definition still holding them, while the
+// places are worked out here too (for `work` and the message). When the
 // definition on the server says otherwise (or `held` is another event's),
-// the rows are read again by the server's order.
+// the ranking runs by the server's definition: its rows read, then the
+// places written by the program, two round trips more.
 EventRankingResult RankEventAsDefined(const QString& categoryCode, const QString& eventCode,
                                       const EventDefinition& held, FollowingReads* after = nullptr,
                                       RankingWork* work = nullptr);

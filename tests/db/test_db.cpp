@@ -650,6 +650,28 @@ private slots:
         QVERIFY(b.rows(0).next());
         QCOMPARE(b.rows(0).text(QStringLiteral("v")), QStringLiteral("甲"));
         QCOMPARE(b.rows(2).toInt(QStringLiteral("two")), 2);
+
+        // With the rows of every query answered so far, each from its first
+        // row however far an earlier call walked it; none for a statement
+        // without rows.
+        QStringList seen;
+        const qint64 open = DbOpenResultCount();
+        DbBatch all = DbRunBatch(
+            c, {DbStatement("select '甲' as v union all select '乙'"), DbStatement("do 0"), DbStatement("select 2 as two")},
+            {.answeredSoFar = [&](int i, std::vector<DbRows>& soFar) {
+                QString line = QString::number(i) + ":" + QString::number(soFar.size());
+                if (soFar[0].next())
+                    line += soFar[0].text(QStringLiteral("v"));
+                soFar[0].next();
+                if (i == 2)
+                    line += QString::number(!soFar[1].next()) + (soFar[2].next() ? soFar[2].text(QStringLiteral("two")) : QString());
+                seen << line;
+            }});
+        QVERIFY(all.allRan());
+        QCOMPARE(seen, (QStringList{QStringLiteral("0:1甲"), QStringLiteral("2:3甲12")}));
+        QVERIFY(all.rows(0).next());
+        QCOMPARE(all.rows(0).text(QStringLiteral("v")), QStringLiteral("甲"));
+        QCOMPARE(DbOpenResultCount(), open + 2);   // the batch's own, freed with it
     }
 
     // The server stops at the first statement that fails: the ones before it

@@ -1,6 +1,7 @@
 // Composite scores and event ranking on a small fixture whose places and
 // awards were worked out by hand (scheme C bounds for n rows: R((n-1)/6),
 // R((n-1)/2), n-1; B: 1, 4, 8; A: the percentages).
+#include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
@@ -71,6 +72,39 @@ QString expect(const QStringList& cells)
 
 class TestEventRanking : public QObject {
     Q_OBJECT
+public:
+    // The rankings of these tests run by the order they name (RankEventEntries),
+    // or with `asDefined` by the event's definition holding that order, read
+    // as the page reads it (RankEventAsDefined): the server then works out
+    // the places itself, in the round trip that reads the rows.
+    explicit TestEventRanking(bool asDefined) : m_asDefined(asDefined) {}
+
+private:
+    EventRankingResult rankBy(const char* cat, const char* event, const QString& orderBy, int scope, int partition,
+                              FollowingReads* after = nullptr, RankingWork* work = nullptr)
+    {
+        if (!m_asDefined)
+            return RankEventEntries(cat, event, orderBy, scope, partition, after, work);
+        DbConn* c = Session::DbConnection;
+        if (!DbRun(c, DbStatement("update wlh_mxxm set pmfs=?,pmfs1=?,pmfs2=? where lbdm=? and mxxm=?")
+                          .text(orderBy)
+                          .integer(scope)
+                          .integer(partition)
+                          .text(cat)
+                          .text(event)))
+            QTest::qFail("the definition was not stored", __FILE__, __LINE__);
+        const EventDefinition held = ReadEventDefinition(c, cat, event);
+        const std::uint64_t trips = DbRoundTripCount();
+        const EventRankingResult r = RankEventAsDefined(cat, event, held, after, work);
+        // Ranked in one round trip, the grid (when there is one) built with it.
+        if (r.ok && r.updated > 0 && (!work || work->wroteAhead) && DbRoundTripCount() - trips != 1)
+            QTest::qFail(qPrintable(QStringLiteral("%1 round trips").arg(DbRoundTripCount() - trips)), __FILE__,
+                         __LINE__);
+        return r;
+    }
+
+    const bool m_asDefined;
+
 private slots:
     void initTestCase() { QVERIFY(TestDb::Create(QStringLiteral("event_ranking"), {QString::fromUtf8(Fixture)})); }
     void cleanupTestCase() { TestDb::Close(); }
@@ -208,7 +242,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QStringList, expected);
         QVERIFY(TestDb::RunScript(ResetE1));
-        const EventRankingResult r = RankEventEntries("K", "E1", "cj11 desc", scope, partition);
+        const EventRankingResult r = rankBy("K", "E1", "cj11 desc", scope, partition);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, count);
         QCOMPARE(e1Places(), expect(expected));
@@ -220,13 +254,13 @@ private slots:
                                   "UPDATE wlh_cjb SET cj11=90,cj12=30 WHERE sfzh='k2';"
                                   "UPDATE wlh_cjb SET cj11=30,cj12=10 WHERE sfzh='k4';"));
         // k2 90/30, then k1 and k3 equal in both (90/10), then k4 30/10.
-        EventRankingResult r = RankEventEntries("K", "E2", "cj11 desc,cj12 desc", 1, 2);
+        EventRankingResult r = rankBy("K", "E2", "cj11 desc,cj12 desc", 1, 2);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 4);
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='E2' order by sfzh"),
                  (QStringList{"k1:2:2", "k2:1:1", "k3:2:2", "k4:4:0"}));
         // With one sort item only cj11 decides ties: k1, k2, k3 share place 1.
-        r = RankEventEntries("K", "E2", "cj11 desc", 1, 2);
+        r = rankBy("K", "E2", "cj11 desc", 1, 2);
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='E2' order by sfzh"),
                  (QStringList{"k1:1:1", "k2:1:1", "k3:1:1", "k4:4:0"}));
     }
@@ -241,7 +275,7 @@ private slots:
         for (int i = 0; i < 20; ++i)
             sql += QStringLiteral("%1('u1','K','EA','A%2','男',1,%3,'Y')").arg(i ? "," : "").arg(i + 1, 2, 10, QChar('0')).arg(scores[i]);
         QVERIFY(TestDb::RunScript(sql + ";"));
-        const EventRankingResult r = RankEventEntries("K", "EA", "cj11 desc", 1, 2);
+        const EventRankingResult r = rankBy("K", "EA", "cj11 desc", 1, 2);
         QCOMPARE(r.updated, 20);
         QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjh) order by sfzh separator ' ') from wlh_cjb where mxxm='EA'"),
                  QStringLiteral("1/1 2/1 2/1 4/2 5/2 6/2 7/3 8/3 9/3 10/3 11/3 12/3 12/3 14/0 15/0 16/0 17/0 18/0 19/0 20/0"));
@@ -254,7 +288,7 @@ private slots:
         for (int i = 0; i < 9; ++i)
             sql += QStringLiteral("%1('u2','K','EB','B%2','女',4,%3,'Y')").arg(i ? "," : "").arg(i + 1).arg(50 - i);
         QVERIFY(TestDb::RunScript(sql + ";"));
-        QVERIFY(RankEventEntries("K", "EB", "cj11 desc", 1, 2).ok);
+        QVERIFY(rankBy("K", "EB", "cj11 desc", 1, 2).ok);
         QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjm) order by pm separator ' ') from wlh_cjb where mxxm='EB'"),
                  QStringLiteral("1/一等奖 2/二等奖 3/二等奖 4/二等奖 5/三等奖 6/三等奖 7/三等奖 8/三等奖 9/"));
     }
@@ -263,7 +297,7 @@ private slots:
     {
         // Category R, four rows, best = smallest: R(0.4) = 0, R(1.2) = 1,
         // R(2.4) = 2, although R(4 x 60%) is below 8.
-        const EventRankingResult r = RankEventEntries("R", "R1", "cj11 asc", 1, 2);
+        const EventRankingResult r = rankBy("R", "R1", "cj11 asc", 1, 2);
         QCOMPARE(r.updated, 4);
         QCOMPARE(TestDb::Rows("select concat(sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='R1' order by sfzh"),
                  (QStringList{"r1:1:二等奖", "r2:2:三等奖", "r3:3:", "r4:4:"}));
@@ -294,7 +328,7 @@ private slots:
             " ('u1','K','EN','n1','男',1,90,5,'Y',0,0,''),('u1','K','EN','n2','男',1,NULL,NULL,'Y',1,1,'一等奖'),"
             " ('u2','K','EN','n3','男',1,NULL,NULL,'Y',0,0,''),('u2','K','EN','n4','男',1,80,NULL,'Y',0,0,''),"
             " ('u3','K','EN','n5','男',1,90,NULL,'Y',0,0,'');"));
-        const EventRankingResult r = RankEventEntries("K", "EN", orderBy, 1, 2);
+        const EventRankingResult r = rankBy("K", "EN", orderBy, 1, 2);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 3);
         QCOMPARE(r.withoutComposite, 2);
@@ -318,7 +352,7 @@ private slots:
         QVERIFY(ComputeEventCompositeScores("K", "EU"));
         const QString placed = "select concat(sfzh,':',pm,':',jjh) from wlh_cjb where mxxm='EU' and sfzh like 'e%' "
                                "order by sfzh";
-        EventRankingResult r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        EventRankingResult r = rankBy("K", "EU", "cj11 desc", 1, 3);
         QCOMPARE(r.updated, 4);
         QCOMPARE(EventRankingMessage(r), QStringLiteral("4"));
         const QStringList before = TestDb::Rows(placed);
@@ -329,7 +363,7 @@ private slots:
             "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj1,sfyx,pm,jjh,jjm) VALUES "
             " ('u2','K','EU','late1','男',1,99,'Y',0,0,''),('u3','K','EU','late2','男',1,98,'Y',0,0,''),"
             " ('u2','K','EU','late3','女',1,97,'Y',1,1,'一等奖');"));
-        r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        r = rankBy("K", "EU", "cj11 desc", 1, 3);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 4);
         QCOMPARE(r.withoutComposite, 3);
@@ -344,7 +378,7 @@ private slots:
 
         // After the composite step again every row is placed.
         QVERIFY(ComputeEventCompositeScores("K", "EU"));
-        r = RankEventEntries("K", "EU", "cj11 desc", 1, 3);
+        r = rankBy("K", "EU", "cj11 desc", 1, 3);
         QCOMPARE(r.updated, 7);
         QCOMPARE(r.withoutComposite, 0);
         QCOMPARE(EventRankingMessage(r), QStringLiteral("7"));
@@ -373,6 +407,8 @@ private slots:
                                    << "1/1 1/1 4/3 4/3 3/3";
         QTest::newRow("second column at full precision")
             << "cj11 desc,cj12 desc" << "8/9.950001 8/9.95 8/9.95 7/1" << "1/1 2/2 2/2 4/0";
+        // Two empty values tie; an empty one and a value do not.
+        QTest::newRow("empty second columns") << "cj11 desc,cj12 desc" << "8 8 8/1 7" << "2/2 2/2 1/1 4/0";
     }
     void tiesCompareTheStoredValues()
     {
@@ -390,12 +426,73 @@ private slots:
         QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE mxxm='EP';"
                                   "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx) VALUES "
                                   + values.join(QLatin1Char(',')) + ";"));
-        const EventRankingResult r = RankEventEntries("K", "EP", orderBy, 1, 2);
+        const EventRankingResult r = rankBy("K", "EP", orderBy, 1, 2);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, int(scores.size()));
         QCOMPARE(TestDb::Scalar("select group_concat(concat(pm,'/',jjh) order by sfzh separator ' ') "
                                 "from wlh_cjb where mxxm='EP'"),
                  expected);
+    }
+
+    // The awards the server works out for a ranking as defined are those the
+    // program works out for the same order chosen, for every field size from
+    // 1 to 40 (group g holds g rows, pairs tied, every fifth group one row
+    // without a composite score), across the share sets and the schemes.
+    // Shares the server holds with more digits than it shows cannot be
+    // matched by the one-round-trip ranking: it falls back to ranking by
+    // the definition read (three round trips), with the same result.
+    void serverAwardsAsTheProgramWorksThemOut_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("shares");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("10/30/60") << "K" << "10,30,60" << 1;
+        QTest::newRow("halves at multiples of 4") << "K" << "12.5,37.5,62.5" << 1;
+        QTest::newRow("thirds") << "K" << "33.3,50,66.7" << 1;
+        QTest::newRow("none") << "K" << "0,0,0" << 1;
+        QTest::newRow("all") << "K" << "100,100,100" << 1;
+        QTest::newRow("category always by percentages") << "R" << "10,30,60" << 1;
+        QTest::newRow("more digits than shown") << "K" << "33.33333,50,80" << 3;
+    }
+    void serverAwardsAsTheProgramWorksThemOut()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, shares);
+        QFETCH(int, trips);
+        const QStringList share = shares.split(QLatin1Char(','));
+        QStringList rows;
+        for (int g = 1; g <= 40; ++g)
+            for (int j = 1; j <= g; ++j)
+                rows << QStringLiteral("('u1','%1','EZ','z%2_%3','男',%2,%4,'Y')")
+                            .arg(category)
+                            .arg(g)
+                            .arg(j)
+                            .arg(g % 5 == 0 && j == g ? QStringLiteral("NULL") : QString::number(j / 2));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_cjb WHERE mxxm='EZ';DELETE FROM wlh_mxxm WHERE mxxm='EZ';"
+                                                 "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,"
+                                                 "jjbl1,jjbl2,jjbl3) VALUES ('%1','EZ','各组','1','成绩|总分','cj1',"
+                                                 "'cj11 asc',1,2,%2,%3,%4);")
+                                      .arg(category, share[0], share[1], share[2])
+                                  + "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,sfyx) VALUES "
+                                  + rows.join(QLatin1Char(',')) + ";"));
+        const QString cat = category;
+        auto stored = [] {
+            return TestDb::Scalar("select group_concat(concat(sfzh,':',pm,':',jjh,':',jjm) order by sfzh) "
+                                  "from wlh_cjb where mxxm='EZ'");
+        };
+        const EventRankingResult chosen = RankEventEntries(cat, "EZ", "cj11 asc", 1, 2);
+        QVERIFY(chosen.ok);
+        const QString byProgram = stored();
+        QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET pm=0,jjh=0,jjm='' WHERE mxxm='EZ';"));
+
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, cat, "EZ");
+        const std::uint64_t before = DbRoundTripCount();
+        const EventRankingResult defined = RankEventAsDefined(cat, "EZ", held);
+        QCOMPARE(int(DbRoundTripCount() - before), trips);
+        QVERIFY(defined.ok);
+        QCOMPARE(defined.updated, chosen.updated);
+        QCOMPARE(defined.withoutComposite, 8);
+        QCOMPARE(stored(), byProgram);
     }
 
     // Rows the ranking cannot place are told apart by why their composite
@@ -441,7 +538,7 @@ private slots:
         QVERIFY(ComputeEventCompositeScores("K", "EC"));
         if (!afterComposite.isEmpty())
             QVERIFY(TestDb::RunScript(afterComposite));
-        const EventRankingResult r = RankEventEntries("K", "EC", "cj11 desc", 1, 2);
+        const EventRankingResult r = rankBy("K", "EC", "cj11 desc", 1, 2);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, placed);
         QCOMPARE(EventRankingMessage(r), message);
@@ -450,10 +547,10 @@ private slots:
     void failureLeavesPreviousResults()
     {
         QVERIFY(TestDb::RunScript(ResetE1));
-        QVERIFY(RankEventEntries("K", "E1", "cj11 desc", 1, 2).ok);
+        QVERIFY(rankBy("K", "E1", "cj11 desc", 1, 2).ok);
         const QString before = e1Places();
         // A faulty ORDER BY text.
-        EventRankingResult r = RankEventEntries("K", "E1", "nosuchcolumn desc", 1, 1);
+        EventRankingResult r = rankBy("K", "E1", "nosuchcolumn desc", 1, 1);
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains("nosuchcolumn"));
         QCOMPARE(e1Places(), before);
@@ -461,13 +558,13 @@ private slots:
         QVERIFY(TestDb::RunScript(
             "CREATE TRIGGER refuse_place BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
             "IF NEW.sfzh='c3' AND NEW.pm<>OLD.pm THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF;"));
-        r = RankEventEntries("K", "E1", "cj11 desc", 1, 3);
+        r = rankBy("K", "E1", "cj11 desc", 1, 3);
         QVERIFY(!r.ok);
         QCOMPARE(r.updated, 0);
         QCOMPARE(e1Places(), before);
         QVERIFY(TestDb::RunScript("DROP TRIGGER refuse_place;"));
         // An empty ORDER BY text has no tie columns: nothing is ranked.
-        r = RankEventEntries("K", "E1", "", 1, 1);
+        r = rankBy("K", "E1", "", 1, 1);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 0);
         QCOMPARE(e1Places(), before);
@@ -492,7 +589,7 @@ private slots:
             handed = places;
         };
         FollowingReads refill{{DbStatement("select count(*) as n from wlh_cjb")}, {}};
-        EventRankingResult r = RankEventEntries("K", "E1", "cj11 desc", 1, 2, &refill, &work);
+        EventRankingResult r = rankBy("K", "E1", "cj11 desc", 1, 2, &refill, &work);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 11);
         QCOMPARE(reading, 1);
@@ -512,7 +609,7 @@ private slots:
         QVERIFY(TestDb::RunScript(ResetE1));
         work.reads = {DbStatement("select nosuchcolumn from wlh_cjb")};
         writing = 0;
-        r = RankEventEntries("K", "E1", "cj11 desc", 1, 2, &refill, &work);
+        r = rankBy("K", "E1", "cj11 desc", 1, 2, &refill, &work);
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 11);
         QCOMPARE(writing, 0);
@@ -523,5 +620,10 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventRanking)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestEventRanking byChosenOrder(false), asDefined(true);
+    return QTest::qExec(&byChosenOrder, argc, argv) | QTest::qExec(&asDefined, argc, argv);
+}
 #include "test_event_ranking.moc"

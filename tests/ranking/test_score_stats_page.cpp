@@ -497,20 +497,20 @@ private slots:
         QTest::addColumn<QString>("formulas");   // cjgs set after the event was chosen ("": kept)
         QTest::addColumn<QStringList>("composites");
         QTest::addColumn<uint>("compositeTrips");
-        QTest::addColumn<QString>("order");   // pmfs set after the event was chosen
+        QTest::addColumn<QString>("order");   // pmfs set after the composite scores
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("places");
-        QTest::addColumn<uint>("rankingTrips");   // at most
+        QTest::addColumn<uint>("rankingTrips");
         // Per group: 001 17, 002 14.5; 101 18, 102 -2 (not shown). A changed
-        // order costs one more read of the rows, changed formulas one more
-        // run of the computation.
+        // order costs a ranking by the order read (two more round trips),
+        // changed formulas one more run of the computation.
         const QStringList sums{"17", "14.5", "18"};
         QTest::newRow("as read with the event") << "" << sums << 1u << "cj11 desc" << QStringList{"001", "101", "002"}
-                                                << QStringList{"1", "1", "2"} << 2u;
+                                                << QStringList{"1", "1", "2"} << 1u;
         QTest::newRow("order changed since") << "" << sums << 1u << "cj11 asc" << QStringList{"002", "001", "101"}
                                              << QStringList{"1", "2", "2"} << 3u;
         QTest::newRow("formulas changed since") << "cj1" << QStringList{"8", "7", "9"} << 2u << "cj11 desc"
-                                                << QStringList{"001", "101", "002"} << QStringList{"1", "1", "2"} << 2u;
+                                                << QStringList{"001", "101", "002"} << QStringList{"1", "1", "2"} << 1u;
     }
     void buttonsInFewRoundTrips()
     {
@@ -523,7 +523,6 @@ private slots:
         QFETCH(uint, rankingTrips);
         QVERIFY(TestDb::RunScript("UPDATE wlh_cjb SET cj11=NULL,pm=0,jjh=0,jjm='' WHERE mxxm='X1';"));
         choose("A1", "X1");
-        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + order + "' WHERE mxxm='X1';"));
         if (!formulas.isEmpty())
             QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET cjgs='" + formulas + "' WHERE mxxm='X1';"));
         const auto restore = qScopeGuard(
@@ -533,13 +532,14 @@ private slots:
         button("统计综合成绩_超级按钮5")->click();
         const auto compositeTook = DbRoundTripCount() - trips;
         const QStringList shownComposites = Column(page->ResultsGrid(), 8);
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + order + "' WHERE mxxm='X1';"));
         trips = DbRoundTripCount();
         button("成绩排名_超级按钮6")->click();
         const auto rankingTook = DbRoundTripCount() - trips;
 
         QCOMPARE(answers->messages(), (QStringList{"综合成绩统计成功！", "4"}));
         QCOMPARE(compositeTook, compositeTrips);
-        QVERIFY2(rankingTook <= rankingTrips, qPrintable(QString::number(rankingTook)));
+        QCOMPARE(rankingTook, rankingTrips);
         // The grids show what the server holds after each commit.
         QCOMPARE(shownComposites, composites);
         QCOMPARE(TestDb::Rows("select cj11 from wlh_cjb where mxxm='X1' and sfyx='Y' order by sfzh"), composites);
