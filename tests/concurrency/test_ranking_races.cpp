@@ -111,6 +111,7 @@ private slots:
         Settings::SetOverride(QStringLiteral("db/port"), QString::number(proxy.Port()));
         const auto restore = qScopeGuard([&] { Settings::SetOverride(QStringLiteral("db/port"), serverPort); });
         race(40);
+        race(20, {QStringLiteral("K\tE1\t*"), kRankings[1]});
     }
 };
 
