@@ -529,8 +529,10 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     const RankingRows rows = rankingRows(cat, event, order, true);
     QList<DbStatement> statements{
         DbStatement("start transaction"), EventDefinitionQuery(cat, event) + " lock in share mode",
-        "select count(*) from wlh_mxxm where " + heldDefinitionCondition(cat, event, held), rows.sql};
+        "select count(*) as holds from wlh_mxxm where " + heldDefinitionCondition(cat, event, held), rows.sql};
     constexpr int definitionAt = 1, heldAt = 2, rowsAt = 3;
+    // Whether the server ranks by `held`: its definition still holds it.
+    auto holds = [](DbRows& count) { return count.next() && count.toInt64(QStringLiteral("holds")) == 1; };
     const int workReadsAt = int(statements.size());
     const bool workReads = work && work->whileWriting && !work->reads.isEmpty();
     if (work) {
@@ -551,8 +553,8 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     if (work)
         batchWork.sent = work->whileReading;
     batchWork.answeredSoFar = [&](int i, std::vector<DbRows>& soFar) {
-        // Worked out only when the server ranks by `held` too.
-        if (i == rowsAt && soFar[heldAt].next() && soFar[heldAt].toInt64(QStringLiteral("count(*)")) == 1)
+        // Worked out only when the server ranks by the same order.
+        if (i == rowsAt && holds(soFar[heldAt]))
             placed = placeRows(&soFar[rowsAt], rows.k, EventDefinitionFrom(soFar[definitionAt]), cat, event, order,
                                workReads, false);
         if (i == lastWorkRead && workReads && placed) {
@@ -570,10 +572,7 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     tx.begunBy(batch);
     if (batch.hasRun(commitAt))
         tx.open = false;
-    const bool heldStands = batch.hasRun(heldAt) && [&] {
-        DbRows& count = batch.rows(heldAt);
-        return count.next() && count.toInt64(QStringLiteral("count(*)")) == 1;
-    }();
+    const bool heldStands = batch.hasRun(heldAt) && holds(batch.rows(heldAt));
     // The order no longer the event's, or its rows unreadable by it (an
     // order gone wrong since the page read it): ranked afresh.
     if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt))
