@@ -574,8 +574,11 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
         tx.open = false;
     const bool heldStands = batch.hasRun(heldAt) && holds(batch.rows(heldAt));
     // The order no longer the event's, or its rows unreadable by it (an
-    // order gone wrong since the page read it): ranked afresh.
-    if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt))
+    // order gone wrong since the page read it), or the server's computation
+    // refused (a server that lacks part of it): ranked afresh, by the
+    // definition read, with the places written by the program.
+    const bool updateRefused = batch.ran() == lastWorkRead + 1;
+    if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt) || updateRefused)
         && !DbFailedOnLockConflict(c)) {
         *stale = true;
         *onServer = orderOf(EventDefinitionFrom(batch.rows(definitionAt)));

@@ -495,6 +495,35 @@ private slots:
         QCOMPARE(stored(), byProgram);
     }
 
+    // A server that refuses the computation of the places (here a trigger
+    // refusing the first row written in the session) still gets the ranking:
+    // by the definition read, the places written by the program.
+    void computationRefusedRanksByTheProgram()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read computes on the server");
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"
+                                  "CREATE TRIGGER refuse_first_write BEFORE UPDATE ON wlh_cjb FOR EACH ROW "
+                                  "SET NEW.pm=IF((@refusals:=@refusals-1)>=0,(SELECT 1 UNION ALL SELECT 2),NEW.pm);"));
+        DbConn* c = Session::DbConnection;
+        const auto drop = qScopeGuard([c] {
+            TestDb::RunScript("DROP TRIGGER refuse_first_write;");
+            DbRun(c, DbStatement("set @refusals=null"));
+        });
+        QVERIFY(DbRun(c, DbStatement("set @refusals=1")));
+        const EventDefinition held = ReadEventDefinition(c, "K", "E1");
+        const std::uint64_t before = DbRoundTripCount();
+        const EventRankingResult r = RankEventAsDefined("K", "E1", held);
+        // The refused batch, its rollback, the ranking by the program.
+        QCOMPARE(int(DbRoundTripCount() - before), 4);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 11);
+        QCOMPARE(TestDb::Scalar("select @refusals"), QString());   // the test's own link knows none
+        QCOMPARE(e1Places(), expect({"a1:3:2", "a2:5:3", "a3:2:3", "b1:2:2", "b2:3:2", "b3:7:3", "c1:8:0", "c2:1:2",
+                                     "c3:2:3", "d1:1:1", "d2:6:3"}));
+    }
+
     // Rows the ranking cannot place are told apart by why their composite
     // score is empty: a raw score not yet entered (computing again does not
     // help until it is), or scores stored after the composite step.
