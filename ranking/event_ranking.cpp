@@ -429,11 +429,11 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     if (work)
         headWork.sent = work->whileReading;
     if (rows.k > 0)
-        headWork.answered = [&](int i, DbRows& answer) {
+        headWork.answered = [&](int i, std::vector<DbRows>& soFar) {
             if (i == 0)
-                earlyDefinition = EventDefinitionFrom(answer);
+                earlyDefinition = EventDefinitionFrom(soFar[0]);
             else if (i == 2 && (fixed || orderOf(earlyDefinition) == order))
-                early = placeRows(&answer, rows.k, earlyDefinition, cat, event, order, workReads);
+                early = placeRows(&soFar[2], rows.k, earlyDefinition, cat, event, order, workReads);
         };
     DbBatchTransaction tx{c};
     DbBatch head = RunScoreBatch(c, headStatements, &result.error, headWork);
@@ -516,14 +516,15 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
 // read, locking, and the reads of `work`, then the places written by the
 // server from the same rows (heldPlacesUpdate) and the commit. The places
 // are worked out here too as the rows arrive, for `work`'s grid (built while
-// the server writes) and for the message. Nothing is written, and *stale is
-// set, when the server's definition no longer holds `held`'s order and
-// shares, or when the rows by that order could not be read: the caller then
-// ranks by the definition the server holds.
+// the server writes) and for the message. Nothing is written when the
+// server's definition no longer holds `held`'s order and shares, when the
+// rows by that order could not be read or when the server refused its
+// computation: `*rankAgainBy` then gets the order of the definition the
+// server holds, by which the caller ranks again.
 EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& event, const EventDefinition& held,
-                                FollowingReads* after, RankingWork* work, bool* stale, RankingOrder* onServer)
+                                FollowingReads* after, RankingWork* work, std::optional<RankingOrder>* rankAgainBy)
 {
-    *stale = false;
+    rankAgainBy->reset();
     EventRankingResult result;
     const RankingOrder order = orderOf(held);
     const RankingRows rows = rankingRows(cat, event, order, true);
@@ -552,7 +553,7 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     DbBatchWork batchWork;
     if (work)
         batchWork.sent = work->whileReading;
-    batchWork.answeredSoFar = [&](int i, std::vector<DbRows>& soFar) {
+    batchWork.answered = [&](int i, std::vector<DbRows>& soFar) {
         // Worked out only when the server ranks by the same order.
         if (i == rowsAt && holds(soFar[heldAt]))
             placed = placeRows(&soFar[rowsAt], rows.k, EventDefinitionFrom(soFar[definitionAt]), cat, event, order,
@@ -580,8 +581,7 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     const bool updateRefused = batch.ran() == lastWorkRead + 1;
     if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt) || updateRefused)
         && !DbFailedOnLockConflict(c)) {
-        *stale = true;
-        *onServer = orderOf(EventDefinitionFrom(batch.rows(definitionAt)));
+        *rankAgainBy = orderOf(EventDefinitionFrom(batch.rows(definitionAt)));
         result.ok = false;
         return result;
     }
@@ -589,9 +589,8 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
         result.ok = false;
         return result;
     }
-    if (!placed)
-        placed = placeRows(&batch.rows(rowsAt), rows.k, EventDefinitionFrom(batch.rows(definitionAt)), cat, event,
-                           order, false, false);
+    // Wherever the ranking goes on below, the definition holds `held` and
+    // its rows came: the places were worked out as they arrived.
     if (!batch.hasRun(commitAt)) {
         // The caller's reads failed: the places go out on their own, the
         // grid is read again behind the commit.
@@ -602,7 +601,6 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
             return result;
         }
         result.error.clear();
-        builtAhead = false;
         DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error);
         if (!written.hasRun(1)) {
             result.ok = false;
@@ -612,10 +610,6 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
         TakeFollowingReads(written, after);
     } else if (!workReads) {
         TakeFollowingReads(batch, after);
-    } else if (!builtAhead && after) {
-        // Committed, but the grid was not built with it: read it again.
-        DbBatch refill = DbRunBatch(c, after->statements);
-        TakeFollowingReads(refill, after);
     }
     if (work)
         work->wroteAhead = builtAhead;
@@ -661,16 +655,15 @@ EventRankingResult RankEventAsDefined(const QString& cat, const QString& event, 
     if (!same || rankingRows(cat, event, orderOf(held)).k == 0)
         return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after, work);
     EventRankingResult result;
-    bool stale = false;
-    RankingOrder onServer;
+    std::optional<RankingOrder> rankAgainBy;
     DbConn* c = Session::DbConnection;
     DbRetryOnLockConflict(c, [&] {
         if (after)
             after->rows.clear();
-        result = RankWithHeld(c, cat, event, held, after, work, &stale, &onServer);
-        return result.ok || stale;
+        result = RankWithHeld(c, cat, event, held, after, work, &rankAgainBy);
+        return result.ok || rankAgainBy.has_value();
     });
-    return stale ? rank(cat, event, std::nullopt, onServer, after, work) : result;
+    return rankAgainBy ? rank(cat, event, std::nullopt, *rankAgainBy, after, work) : result;
 }
 
 QString EventRankingMessage(const EventRankingResult& result)

@@ -18,22 +18,15 @@ DbBatch DbRunBatch(DbConn* conn, const QList<DbStatement>& statements, const DbB
         for (const DbStatement& st : statements)
             texts << st.sql(conn);
         DbBatchHooks hooks{work.sent, nullptr};
-        if (work.answered || work.answeredSoFar)
-            hooks.answered = [&work, &results](int i, DbRes* res) {
+        if (work.answered)
+            hooks.answered = [&work, &results](int i, DbRes*) {
                 // Views of the batch's results: they stay the batch's own.
-                if (work.answered) {
-                    DbRows view(res);
-                    work.answered(i, view);
+                std::vector<DbRows> views;
+                for (int j = 0; j <= i; ++j)
+                    views.emplace_back(results[j]);
+                work.answered(i, views);
+                for (DbRows& view : views)
                     view.release();
-                }
-                if (work.answeredSoFar) {
-                    std::vector<DbRows> views;
-                    for (int j = 0; j <= i; ++j)
-                        views.emplace_back(results[j]);
-                    work.answeredSoFar(i, views);
-                    for (DbRows& view : views)
-                        view.release();
-                }
             };
         b.m_ran = DbExecuteBatch(conn, texts, &results, &b.m_affected, hooks);
         const DbTrouble trouble = DbLastTrouble(conn);

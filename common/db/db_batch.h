@@ -20,14 +20,13 @@
 #include <vector>
 
 // Work done during a batch's round trip: `sent` once the statements are
-// sent, before any answer is read; `answered` with the rows of each query
-// as they arrive (the batch's rows(i) shows them again from the first);
-// `answeredSoFar` likewise, given the rows of every query answered up to
-// then by statement (empty for the others), each from its first row.
+// sent, before any answer is read; `answered` as the rows of each query
+// arrive, while the statements after it still run, given the rows of every
+// query answered up to then by statement (empty for the others), each from
+// its first row (the batch's rows(i) shows them again from the first).
 struct DbBatchWork {
     std::function<void()> sent;
-    std::function<void(int statement, DbRows& rows)> answered;
-    std::function<void(int statement, std::vector<DbRows>& soFar)> answeredSoFar;
+    std::function<void(int statement, std::vector<DbRows>& soFar)> answered;
 };
 
 class DbBatch {

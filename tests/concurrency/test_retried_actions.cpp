@@ -219,6 +219,14 @@ QList<RetriedAction> retriedActions()
              return r.ok && r.updated == 5;
          },
          "select group_concat(concat(pm,':',jjh) order by yhm) from wlh_cjb where lbdm='R1'", "3:3,4:3,2:2,5:0,1:1"},
+        // The button's ranking: by the definition read, in one round trip.
+        {"event ranking as defined", kR3, kEventR1,
+         [] {
+             const EventDefinition held = ReadEventDefinition(Session::DbConnection, "R1", "E1");
+             const EventRankingResult r = RankEventAsDefined("R1", "E1", held);
+             return r.ok && r.updated == 5;
+         },
+         "select group_concat(concat(pm,':',jjh) order by yhm) from wlh_cjb where lbdm='R1'", "3:3,4:3,2:2,5:0,1:1"},
         {"team statistics", kR3, kEventR1,
          [] {
              const TeamTotalsResult r = ComputeTeamTotals("R1", "E1", 1, 0, 0, "cj11 desc");

@@ -633,12 +633,12 @@ private slots:
         DbBatch b = DbRunBatch(c,
                                {DbStatement("select '甲' as v union all select '乙'"), DbStatement("do sleep(0.3)"),
                                 DbStatement("select 2 as two")},
-                               {.answered = [&](int i, DbRows& rows) {
+                               {.answered = [&](int i, std::vector<DbRows>& soFar) {
                                    answers << std::pair{i, clock.elapsed()};
-                                   if (i == 0 && rows.next())
-                                       firstSeen = rows.text(QStringLiteral("v"));
+                                   if (i == 0 && soFar[0].next())
+                                       firstSeen = soFar[0].text(QStringLiteral("v"));
                                    if (i == 0)
-                                       rows.next();   // walked on: the batch starts again
+                                       soFar[0].next();   // walked on: the batch starts again
                                }});
         QVERIFY(b.allRan());
         QCOMPARE(answers.size(), 2);
@@ -658,7 +658,7 @@ private slots:
         const qint64 open = DbOpenResultCount();
         DbBatch all = DbRunBatch(
             c, {DbStatement("select '甲' as v union all select '乙'"), DbStatement("do 0"), DbStatement("select 2 as two")},
-            {.answeredSoFar = [&](int i, std::vector<DbRows>& soFar) {
+            {.answered = [&](int i, std::vector<DbRows>& soFar) {
                 QString line = QString::number(i) + ":" + QString::number(soFar.size());
                 if (soFar[0].next())
                     line += soFar[0].text(QStringLiteral("v"));

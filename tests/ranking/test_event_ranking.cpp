@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
+#include "tests/support/held_write.h"
 #include "tests/support/testdb.h"
 
 #include <QScopeGuard>
@@ -54,6 +55,22 @@ QString e1Places()
 {
     return TestDb::Rows("select concat(sfzh,':',pm,':',jjh,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh")
         .join(QLatin1Char(' '));
+}
+
+// The places handed to a ranking's work, and those stored, as
+// "account/number:place:award" in number order.
+QStringList handedOut(const EntryPlaces& handed)
+{
+    QStringList given;
+    for (auto it = handed.cbegin(); it != handed.cend(); ++it)
+        given << it.key().first + "/" + it.key().second + ":" + QString::number(it->place) + ":" + it->award;
+    given.sort();
+    return given;
+}
+
+QStringList storedE1()
+{
+    return TestDb::Rows("select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
 }
 
 // "sfzh:place:award" for the eleven E1 rows in sfzh order.
@@ -495,6 +512,50 @@ private slots:
         QCOMPARE(stored(), byProgram);
     }
 
+    // The page read an order the event no longer holds, and the one it holds
+    // now fails: nothing is written, not even by the order the page read.
+    void definitionChangedSinceWritesNothing()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read only");
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"));
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='nosuchcolumn desc' WHERE mxxm='E1';"));
+        const QString before = e1Places();
+        QVERIFY(!RankEventAsDefined("K", "E1", held).ok);
+        QCOMPARE(e1Places(), before);
+    }
+
+    // A score another session is changing while the ranking reads: the
+    // rows are read locking, so the ranking waits for the change and the
+    // server places by the rows the program places by (the grid built ahead
+    // shows what is stored).
+    void scoreChangedMeanwhilePlacedAsShown()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read only");
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"));
+        const auto restore = qScopeGuard([] { TestDb::RunScript("UPDATE wlh_cjb SET cj11=90 WHERE sfzh='a1';"); });
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        EntryPlaces handed;
+        RankingWork work;
+        work.reads = {DbStatement("select 1 as one")};
+        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        EventRankingResult r;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {QStringLiteral("update wlh_cjb set cj11=100 where mxxm='E1' and sfzh='a1'")},
+            [&] { r = RankEventAsDefined("K", "E1", held, nullptr, &work); });
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QVERIFY(r.ok);
+        QVERIFY(work.wroteAhead);
+        QCOMPARE(handedOut(handed), storedE1());
+        // a1 at 100 heads group 1 ahead of d1's 99.
+        QCOMPARE(TestDb::Scalar("select pm from wlh_cjb where sfzh='a1'"), QStringLiteral("1"));
+    }
+
     // A server that refuses the computation of the places (here a trigger
     // refusing the first row written in the session) still gets the ranking:
     // by the definition read, the places written by the program.
@@ -599,6 +660,18 @@ private slots:
         QCOMPARE(e1Places(), before);
     }
 
+    // Reads given to go behind the commit, without work of the caller's, see
+    // the places written.
+    void readsBehindTheCommit()
+    {
+        QVERIFY(TestDb::RunScript(ResetE1));
+        FollowingReads refill{{DbStatement("select count(*) as n from wlh_cjb where mxxm='E1' and pm>0")}, {}};
+        const EventRankingResult r = rankBy("K", "E1", "cj11 desc", 1, 2, &refill);
+        QVERIFY(r.ok);
+        QVERIFY(refill.received());
+        QCOMPARE(refill.rows.at(0).toInt(QStringLiteral("n")), 11);
+    }
+
     // The caller's work during a ranking: its reads see the rows before the
     // ranking, and the places handed over while they are written are the
     // ones stored (each row by its key). Reads that
@@ -627,13 +700,7 @@ private slots:
         QVERIFY(!refill.received());
         QCOMPARE(seenBefore, QStringLiteral("0,0,0,0,0,0,0,0,0,77,77"));
         QCOMPARE(handed.size(), 11);
-        const QStringList stored = TestDb::Rows(
-            "select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
-        QStringList given;
-        for (auto it = handed.cbegin(); it != handed.cend(); ++it)
-            given << it.key().first + "/" + it.key().second + ":" + QString::number(it->place) + ":" + it->award;
-        given.sort();
-        QCOMPARE(given, stored);
+        QCOMPARE(handedOut(handed), storedE1());
 
         QVERIFY(TestDb::RunScript(ResetE1));
         work.reads = {DbStatement("select nosuchcolumn from wlh_cjb")};
