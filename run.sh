@@ -8,21 +8,25 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
 
+export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
+dbdir="$root/.local/db"
+port="$(awk -F= '/^port=/{print $2; exit}' "$ORVANTA_CONFIG")"
+port="${ORVANTA_DB_PORT:-${port:-3306}}"
+# A port another program holds (a database server of the system) is told at
+# once, not after the install and the build.
+bash scripts/dbserver.sh check "$dbdir" "$port" ORVANTA_DB_PORT
+
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the program: the tests and the benchmark are built by ./test.sh.
 # ORVANTA_BUILD_JOBS limits the compile jobs (default: all processors).
 cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta
 
-export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
-dbdir="$root/.local/db"
-port="$(awk -F= '/^port=/{print $2; exit}' "$ORVANTA_CONFIG")"
-port="${ORVANTA_DB_PORT:-${port:-3306}}"
 started_here=1
 if mariadb-admin --no-defaults --socket="$dbdir/mysqld.sock" -uroot ping >/dev/null 2>&1; then
   started_here=0   # someone else's run is using it: leave it running
 fi
-bash scripts/dbserver.sh start "$dbdir" "$port"
+ORVANTA_DBSERVER_PORT_SETTING=ORVANTA_DB_PORT bash scripts/dbserver.sh start "$dbdir" "$port"
 cleanup() {
   if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
   if [ "$started_here" = 1 ]; then

@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
 
+# A port another program holds is told at once, not after the install and
+# the build.
+dbdir="$root/.local/test-db"
+port="${ORVANTA_TEST_DB_PORT:-23306}"
+bash scripts/dbserver.sh check "$dbdir" "$port" ORVANTA_TEST_DB_PORT
+
 bash scripts/install-deps.sh
 
 # The build takes some 4 GB and the test servers some more; with the disk
@@ -36,11 +42,9 @@ cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
 # date before the form's header is made again; the second pass rebuilds it.
 cmake --build "$build" -j "${ORVANTA_BUILD_JOBS:-$(nproc)}"
 
-dbdir="$root/.local/test-db"
-port="${ORVANTA_TEST_DB_PORT:-23306}"
 bash scripts/dbserver.sh stop "$dbdir" || true
 rm -rf "$dbdir"
-bash scripts/dbserver.sh start "$dbdir" "$port"
+ORVANTA_DBSERVER_PORT_SETTING=ORVANTA_TEST_DB_PORT bash scripts/dbserver.sh start "$dbdir" "$port"
 trap 'bash "$root/scripts/dbserver.sh" stop "$dbdir" || true' EXIT
 bash scripts/dbserver.sh setup "$dbdir" kvn404
 

@@ -27,7 +27,8 @@ port="${ORVANTA_BENCH_DB_PORT:-23307}"
 # database would: at ORVANTA_BENCH_SCALE=10 the tables take about 150 MB, more
 # than MariaDB's default buffer pool of 128 MB, and the steps would time the
 # pages read back from disk after each large scan instead of their statements.
-bash scripts/dbserver.sh start "$dbdir" "$port" --innodb-buffer-pool-size=512M
+ORVANTA_DBSERVER_PORT_SETTING=ORVANTA_BENCH_DB_PORT \
+  bash scripts/dbserver.sh start "$dbdir" "$port" --innodb-buffer-pool-size=512M
 proxy_pid=""
 cleanup() {
   if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; fi

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # A private MariaDB server for this checkout, never the system service.
+#   dbserver.sh check DIR PORT SETTING   fails, with one line naming PORT and SETTING
+#                                (the variable that chooses another port), when a program
+#                                other than the server of DIR listens on PORT
 #   dbserver.sh start DIR PORT [OPTION...]   start (installing the data folder on
-#                                first use); OPTIONs go to the server (--ssl-cert=...)
+#                                first use); OPTIONs go to the server (--ssl-cert=...).
+#                                When it fails, ORVANTA_DBSERVER_PORT_SETTING names the
+#                                variable that chooses another port
 #   dbserver.sh stop DIR         stop the server of DIR; fails unless its process has
 #                                ended (within ORVANTA_DBSERVER_STOP_WAIT seconds, default 60)
 #   dbserver.sh setup DIR DB     create database DB (GBK) and the program's account,
@@ -9,6 +14,7 @@
 #   dbserver.sh grant DIR DB     give the program's account its rights on one more
 #                                database (the tests make one per test executable)
 #   dbserver.sh load DIR DB FILE...   run SQL files (UTF-8) into DB
+# check runs before anything is installed: it needs bash and coreutils alone.
 # The account and its password come from the settings (config/orvanta.ini or
 # ORVANTA_DB_USER / ORVANTA_DB_PASSWORD).
 #
@@ -88,7 +94,48 @@ runs_here() {
   tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$dir/data"
 }
 
+# True when a program accepts connections on 127.0.0.1:$1, where the server
+# listens (bash's own /dev/tcp: nothing needs to be installed for it).
+port_answers() { timeout 3 bash -c ": <>/dev/tcp/127.0.0.1/$1" 2>/dev/null; }
+
+# True when the server of this folder runs and listens on port $1.
+serves_here() {
+  local pid
+  pid="$(cat "$dir/mysqld.pid" 2>/dev/null || true)"
+  runs_here "$pid" && tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--port=$1"
+}
+
+# How to choose another port than $1 with setting $2 (a variable), naming
+# the first port after it that nothing listens on.
+way_out() {
+  local next=$(($1 + 1))
+  while [ "$next" -lt $(($1 + 50)) ] && [ "$next" -lt 65535 ] && port_answers "$next"; do next=$((next + 1)); done
+  if [ -n "$2" ]; then
+    echo "choose a free one with $2 (for example $2=$next)"
+  else
+    echo "choose a free one (for example $next)"
+  fi
+}
+
+# Says so and fails when another program than this folder's server listens
+# on port $1 ($2: the variable that chooses another).
+refuse_taken_port() {
+  if port_answers "$1" && ! serves_here "$1"; then
+    echo "Port $1 is taken by another program (a database server of the system?): $(way_out "$1" "$2")." >&2
+    return 1
+  fi
+}
+
 case "$cmd" in
+check)
+  port="${3:?port}"
+  setting="${4:-}"
+  if ! [[ "$port" =~ ^[1-9][0-9]{0,4}$ ]] || [ "$port" -gt 65535 ]; then
+    echo "${setting:-The port} must be a port number from 1 to 65535, not \"$port\"." >&2
+    exit 2
+  fi
+  refuse_taken_port "$port" "$setting"
+  ;;
 start)
   port="${3:?port}"
   shift 3
@@ -116,8 +163,14 @@ start)
     kill -0 "$server" 2>/dev/null || break
     sleep 0.2
   done
-  echo "The database server did not start; see $dir/mysqld.err" >&2
+  # One still starting after all that is not left behind, holding the port.
+  kill "$server" 2>/dev/null || true
+  echo "The database server did not start on port $port; see $dir/mysqld.err, which ends:" >&2
   tail -n 3 "$dir/mysqld.err" >&2 2>/dev/null || true
+  setting="${ORVANTA_DBSERVER_PORT_SETTING:-}"
+  if refuse_taken_port "$port" "$setting"; then
+    echo "If the port is in use, $(way_out "$port" "$setting")." >&2
+  fi
   exit 1
   ;;
 stop)
