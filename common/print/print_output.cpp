@@ -417,10 +417,16 @@ bool WritePdf(const PrintTable& table, const QString& path, const QString& docum
     return QFileInfo(path).size() > 0;
 }
 
+QString FileName(const QString& documentName)
+{
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x{0}-\\x{1f}\\x{7f}]+"));
+    QString name = documentName;
+    return name.replace(unfit, QStringLiteral("_"));
+}
+
 QString UniquePdfPath(const QString& folder, const QString& documentName)
 {
-    QString base = documentName;
-    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    QString base = FileName(documentName);
     if (base.isEmpty())
         base = QStringLiteral("打印");
     base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -434,7 +440,8 @@ QString UniquePdfPath(const QString& folder, const QString& documentName)
 QString JobName(const QString& documentName)
 {
     static const QRegularExpression suffix(QStringLiteral("\\.\\S"));
-    return documentName.contains(suffix) ? documentName + QStringLiteral(".pdf") : documentName;
+    const QString name = FileName(documentName);
+    return name.contains(suffix) ? name + QStringLiteral(".pdf") : name;
 }
 
 }   // namespace PrintOutput

@@ -55,15 +55,22 @@ void Render(const PrintTable& table, QPrinter* printer);
 // Writes the table as a PDF file; false when the file cannot be written.
 bool WritePdf(const PrintTable& table, const QString& path, const QString& documentName);
 
-// A new file name in `folder` made from the document name and the time,
-// not yet used by any file there.
+// The document name as the name of a file: each run of characters that a
+// file name cannot hold, here or on a system the file may be copied to ("/",
+// "\", ":", "*", "?", '"', "<", ">", "|" and control characters), becomes
+// "_"; everything else, blanks and dots included, is kept. An event named
+// "F1A/F1B 橡筋" would otherwise name a folder that does not exist.
+QString FileName(const QString& documentName);
+
+// A new file name in `folder` made from the document name (FileName) and
+// the time, not yet used by any file there.
 QString UniquePdfPath(const QString& folder, const QString& documentName);
 
-// The name a printer's job goes by. The print dialog offers it as the name
-// of the file to print to, taking what follows its last dot for a file
-// suffix and putting ".pdf" in its place, so a list named after an event
-// ("HK01.遥控直升机") would lose the event's name: a name with such a dot
-// ends in ".pdf" here already, for the dialog to replace.
+// The name a printer's job goes by: the document's FileName. The print
+// dialog offers it as the name of the file to print to, taking what follows
+// its last dot for a file suffix and putting ".pdf" in its place, so a list
+// named after an event ("HK01.遥控直升机") would lose the event's name: a
+// name with such a dot ends in ".pdf" here already, for the dialog to replace.
 QString JobName(const QString& documentName);
 
 // The font families a print draws a font name of the prints with: the

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -437,26 +438,78 @@ private slots:
             QCOMPARE(fit.pixelSize, 200);
     }
 
+    // The default file name of a print is the document name with each run of
+    // characters a file name cannot hold made "_"; the rest stays.
+    void fileNameKeepsWhatAFileNameCanHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("an event with a slash") << QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋")
+                                               << QStringLiteral("竞赛成绩单_航空模型_HK02.F1A_F1B 橡筋");
+        QTest::newRow("each character another system refuses")
+            << QStringLiteral("检录单_a\\b:c*d?e\"f<g>h|i") << QStringLiteral("检录单_a_b_c_d_e_f_g_h_i");
+        QTest::newRow("a run of them is one") << QStringLiteral("成绩单_A//B: C") << QStringLiteral("成绩单_A_B_ C");
+        QTest::newRow("control characters") << QStringLiteral("参赛证_第一\t中学\n") << QStringLiteral("参赛证_第一_中学_");
+        QTest::newRow("blanks, dots, brackets and wide forms kept")
+            << QStringLiteral("领队教练裁判证_航模 (决赛) 1.2级，Ａ／Ｂ：")
+            << QStringLiteral("领队教练裁判证_航模 (决赛) 1.2级，Ａ／Ｂ：");
+    }
+    void fileNameKeepsWhatAFileNameCanHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(PrintOutput::FileName(name), file);
+    }
+
     // The print dialog offers the job's name as the file to print to, taking
     // what follows its last dot (and a character other than a blank) for a
-    // file suffix that ".pdf" replaces; the name the dialog offers keeps the
-    // whole document name.
+    // file suffix that ".pdf" replaces, in the folder it starts in: the name
+    // it offers is the whole document's file name, and a PDF can be written
+    // there under it.
     void jobNameKeepsTheWholeName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("an event label") << QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机");
-        QTest::newRow("dots in the event and in its name") << QStringLiteral("检录单_1.2级_E1.竞速 (决赛)");
-        QTest::newRow("no dot") << QStringLiteral("参赛统计_航空模型");
-        QTest::newRow("a dot before a blank") << QStringLiteral("成绩单 No. 3");
-        QTest::newRow("a dot at the end") << QStringLiteral("领队教练裁判证_航模.");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("an event label") << QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机")
+                                        << QStringLiteral("竞赛成绩单_航空模型_HK01.遥控直升机.pdf");
+        QTest::newRow("dots in the event and in its name") << QStringLiteral("检录单_1.2级_E1.竞速 (决赛)")
+                                                           << QStringLiteral("检录单_1.2级_E1.竞速 (决赛).pdf");
+        QTest::newRow("no dot") << QStringLiteral("参赛统计_航空模型") << QStringLiteral("参赛统计_航空模型.pdf");
+        QTest::newRow("a dot before a blank") << QStringLiteral("成绩单 No. 3") << QStringLiteral("成绩单 No. 3.pdf");
+        QTest::newRow("a dot at the end") << QStringLiteral("领队教练裁判证_航模.")
+                                          << QStringLiteral("领队教练裁判证_航模..pdf");
+        QTest::newRow("an event with a slash") << QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋")
+                                               << QStringLiteral("竞赛成绩单_航空模型_HK02.F1A_F1B 橡筋.pdf");
+        QTest::newRow("a slash after the last dot") << QStringLiteral("获奖成绩_HK.03/04")
+                                                    << QStringLiteral("获奖成绩_HK.03_04.pdf");
     }
     void jobNameKeepsTheWholeName()
     {
         QFETCH(QString, name);
+        QFETCH(QString, offered);
         const QString job = PrintOutput::JobName(name);
         const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(job);
-        const QString offered = (suffix.hasMatch() ? suffix.captured(1) : job) + QStringLiteral(".pdf");
-        QCOMPARE(offered, name + QStringLiteral(".pdf"));
+        QCOMPARE((suffix.hasMatch() ? suffix.captured(1) : job) + QStringLiteral(".pdf"), offered);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(offered);
+        QVERIFY(PrintOutput::WritePdf(TwoBlockTable(), path, name));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{offered});
+    }
+
+    // Printed to a folder (ORVANTA_PRINT_PDF), the file lies in that folder
+    // under the same name and the time.
+    void printToAFolderKeepsTheName()
+    {
+        QTemporaryDir dir;
+        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
+        QString pdf;
+        const bool printed = TwoBlockTable().Print(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋"), &pdf);
+        qunsetenv("ORVANTA_PRINT_PDF");
+        QVERIFY(printed);
+        QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(dir.path()).absolutePath());
+        QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A_F1B 橡筋_")),
+                 qPrintable(pdf));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
     }
 
     // The preview's printer carries that name into the dialog.
