@@ -1,5 +1,6 @@
 #include "ranking/ranking_writes.h"
 
+#include "common/db/db_retry.h"
 #include "common/db/session.h"
 
 QList<DbStatement> ScoreRowUpdates(const ScoreValueRows& rows, const DbStatement& assignments, const DbStatement& join,
@@ -76,9 +77,13 @@ bool RunScoreStatement(const DbStatement& statement, QString* error)
         return false;
     }
     DbConn* c = Session::DbConnection;
-    if (DbRun(c, statement))
-        return true;
-    if (error)
-        *error = DbLastError(c);
-    return false;
+    // A statement that commits by itself is its whole transaction: the server
+    // rolls all of it back for a deadlock, and it runs again as it stands.
+    return DbRetryOnLockConflict(c, [&] {
+        if (DbRun(c, statement))
+            return true;
+        if (error)
+            *error = DbLastError(c);
+        return false;
+    });
 }

@@ -50,7 +50,9 @@ void TakeFollowingReads(DbBatch& batch, FollowingReads* after);
 DbBatch RunScoreBatch(DbConn* conn, const QList<DbStatement>& statements, QString* error,
                       const DbBatchWork& work = {});
 
-// Runs one statement on the session connection; false with the server's
-// text in *error (when given) when it is refused. A statement refused before
-// it is sent (a value that is no number) gives its reason in *error.
+// Runs one statement on the session connection, outside a transaction (it
+// commits by itself); false with the server's text in *error (when given)
+// when it is refused. A statement refused before it is sent (a value that is
+// no number) gives its reason in *error. A statement ended by a deadlock is
+// run again (DbRetryOnLockConflict); one that waited out the lock wait is not.
 bool RunScoreStatement(const DbStatement& statement, QString* error);

@@ -1,7 +1,8 @@
 #pragma once
 // Undoing the computed results of an event and removing its score rows.
-// Each runs one statement; false when the server refused it (nothing
-// changed then), the server's text in *error for the log.
+// Each runs one statement (RunScoreStatement: run again after a deadlock);
+// false when the server refused it (nothing changed then), the server's text
+// in *error for the log.
 
 #include "ranking/results_selection.h"
 

@@ -180,8 +180,10 @@ void ScoreStatsPage::ResetCurrentEvent(const EventReset& action)
     if (!ConfirmForCurrentEvent(QString::fromUtf8(action.before), QString::fromUtf8(action.after)))
         return;
     QString error;
+    const DbWriteFate fate;
     if (!action.reset(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, &error)) {
         logFailure(action.failure, error);
+        FateKnownMessage(fate, QString::fromUtf8(action.failed), Dialogs::Icon::Warning);
         return;
     }
     if (action.refreshGrid)
@@ -548,19 +550,19 @@ void ScoreStatsPage::RankTeams()
 void ScoreStatsPage::ClearCompositeScores()
 {
     ResetCurrentEvent({"是否要删除当前项目：", "，的综合成绩吗？", ClearEventCompositeScores, "composite scores not cleared:",
-                       "删除综合成绩成功！", true});
+                       "删除综合成绩成功！", true, "删除综合成绩失败，原有综合成绩未改变！"});
 }
 
 void ScoreStatsPage::ClearRanking()
 {
     ResetCurrentEvent({"确实要删除当前项目：", "，的排名吗？", ClearEventRanking, "places not cleared:",
-                       "删除排名成功！！！", true});
+                       "删除排名成功！！！", true, "删除排名失败，原有名次和奖级未改变！"});
 }
 
 void ScoreStatsPage::ClearTeamResults()
 {
     ResetCurrentEvent({"是否要对当前项目：", "，删除团体排名吗？", ClearEventTeamResults, "team results not cleared:",
-                       "删除团体成绩成功！", false});
+                       "删除团体成绩成功！", false, "删除团体成绩失败，原有团体成绩未改变！"});
 }
 
 void ScoreStatsPage::DeleteSelectedScore()
@@ -579,9 +581,12 @@ void ScoreStatsPage::DeleteSelectedScore()
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前") + entryNumber + QStringLiteral(",的成绩吗?!!!")))
         return;
     QString error;
+    const DbWriteFate fate;
     if (!DeleteAthleteScoreRow(m_selection.Printed.categoryCode, m_selection.Printed.eventCode,
                                CellText(grid, row - 1, grid->columnCount() - 1), entryNumber, &error)) {
         logFailure("score row not deleted:", error);
+        FateKnownMessage(fate, QStringLiteral("删除失败，") + entryNumber + QStringLiteral("的成绩未删除！"),
+                         Dialogs::Icon::Warning);
         return;
     }
     {
@@ -601,8 +606,10 @@ void ScoreStatsPage::DeleteFilteredScores()
     if (!Dialogs::Confirm(QStringLiteral("是否真的要删除当前表格中的所有成绩吗?")))
         return;
     QString error;
+    const DbWriteFate fate;
     if (!DeleteFilteredScoreRows(m_selection.Printed.categoryCode, m_selection.Printed.eventCode, m_selection, &error)) {
         logFailure("score rows not deleted:", error);
+        FateKnownMessage(fate, QStringLiteral("删除失败，成绩未删除！"), Dialogs::Icon::Warning);
         return;
     }
     {

@@ -68,7 +68,9 @@ public:
     void StartTeamTotals();
     void RankTeams();
 
-    // Resets and deletions, each after its OK/Cancel question.
+    // Resets and deletions, each after its OK/Cancel question. One that
+    // fails (a lock another user holds, a broken link) changes nothing and
+    // says so in a box; the grid stays as it was.
     void ClearCompositeScores();
     void ClearRanking();
     void ClearTeamResults();
@@ -86,8 +88,8 @@ private:
     bool ConfirmForCurrentEvent(const QString& before, const QString& after) const;
     // One reset of the chosen event: its question (before + code + "、" +
     // name + after), the reset, what is logged when it fails, the message
-    // after it and whether the individual grid is read again. Nothing
-    // happens on Cancel; a failure is logged and shows no message.
+    // after it and whether the individual grid is read again, and the box
+    // that tells its failure. Nothing happens on Cancel.
     struct EventReset {
         const char* before;
         const char* after;
@@ -95,6 +97,7 @@ private:
         const char* failure;
         const char* done;
         bool refreshGrid;
+        const char* failed;
     };
     void ResetCurrentEvent(const EventReset& action);
     QString CurrentCategoryCode() const;

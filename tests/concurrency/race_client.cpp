@@ -14,6 +14,13 @@
 //       order of the event's definition, as the page's button ranks, which
 //       reads the definition now as the page does when the event is chosen)
 //       and answers "ready"
+//   rankloop CATEGORY EVENT ORDER SCOPE PARTITION
+//       ranks the event (fields as for "rank") again and again, one ranking
+//       after the other, and answers "ready" as the first begins
+//   stop
+//       ends the rankings of "rankloop" once the one under way is done and
+//       answers "done", the number of rankings that went through, and the
+//       messages of those that failed joined by "|"
 //   go  runs what was prepared and answers "done", 1 when it went through
 //       (the dialog would close, the event is ranked) or 0, and the messages
 //       the user saw joined by "|" (for a failed ranking the page's message
@@ -34,11 +41,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -57,6 +66,61 @@ struct PreparedRank {
     QString category, event, order;
     int scope = 0, partition = 0;
     std::optional<EventDefinition> held;   // ranks as defined
+};
+
+// One ranking as prepared: whether it went through, and what the user saw
+// (for a failed ranking the page's message and the server's error).
+bool runRanking(const PreparedRank& rank, QString* said)
+{
+    const EventRankingResult r =
+        rank.held ? RankEventAsDefined(rank.category, rank.event, *rank.held)
+                  : RankEventEntries(rank.category, rank.event, rank.order, rank.scope, rank.partition);
+    *said = r.ok ? EventRankingMessage(r) : QStringLiteral("成绩排名失败，原有名次和奖级未改变！|") + r.error;
+    said->replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return r.ok;
+}
+
+PreparedRank prepareRank(const QStringList& f)
+{
+    PreparedRank rank{f.value(1), f.value(2), f.value(3), f.value(4).toInt(), f.value(5).toInt(), {}};
+    if (rank.order == QLatin1String("*"))
+        rank.held = ReadEventDefinition(Session::DbConnection, rank.category, rank.event);
+    return rank;
+}
+
+// Rankings one after the other on a thread of their own (the only user of
+// the connection meanwhile), until told to stop.
+class RankingLoop {
+public:
+    void Start(const PreparedRank& rank)
+    {
+        m_stop = false;
+        m_ranked = 0;
+        m_failures.clear();
+        m_thread = std::thread([this, rank] {
+            while (!m_stop) {
+                QString said;
+                if (runRanking(rank, &said))
+                    ++m_ranked;
+                else
+                    m_failures << said;
+            }
+        });
+    }
+    bool Running() const { return m_thread.joinable(); }
+    // Stops it; "done", the count and the failures' messages.
+    QString Stop()
+    {
+        m_stop = true;
+        m_thread.join();
+        return QStringLiteral("done\t%1\t").arg(m_ranked) + m_failures.join(QLatin1Char('|'));
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    int m_ranked = 0;
+    QStringList m_failures;
 };
 
 PreparedSave prepare(const QStringList& f)
@@ -118,6 +182,7 @@ int main(int argc, char** argv)
 
     PreparedSave save;
     std::optional<PreparedRank> rank;
+    RankingLoop loop;
     for (std::string raw; std::getline(std::cin, raw);) {
         const QStringList f = QString::fromUtf8(raw.c_str()).split(QLatin1Char('\t'));
         if (f.first() == QLatin1String("save")) {
@@ -125,17 +190,17 @@ int main(int argc, char** argv)
             rank.reset();
             answer(QStringLiteral("ready"));
         } else if (f.first() == QLatin1String("rank")) {
-            rank = PreparedRank{f.value(1), f.value(2), f.value(3), f.value(4).toInt(), f.value(5).toInt(), {}};
-            if (rank->order == QLatin1String("*"))
-                rank->held = ReadEventDefinition(Session::DbConnection, rank->category, rank->event);
+            rank = prepareRank(f);
             answer(QStringLiteral("ready"));
+        } else if (f.first() == QLatin1String("rankloop") && !loop.Running()) {
+            loop.Start(prepareRank(f));
+            answer(QStringLiteral("ready"));
+        } else if (f.first() == QLatin1String("stop") && loop.Running()) {
+            answer(loop.Stop());
         } else if (f.first() == QLatin1String("go") && rank) {
-            const EventRankingResult r =
-                rank->held ? RankEventAsDefined(rank->category, rank->event, *rank->held)
-                           : RankEventEntries(rank->category, rank->event, rank->order, rank->scope, rank->partition);
-            QString said = r.ok ? EventRankingMessage(r) : QStringLiteral("成绩排名失败，原有名次和奖级未改变！|") + r.error;
-            said.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-            answer(QStringLiteral("done\t") + (r.ok ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t') + said);
+            QString said;
+            const bool ok = runRanking(*rank, &said);
+            answer(QStringLiteral("done\t") + (ok ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t') + said);
         } else if (f.first() == QLatin1String("go")) {
             answers.clear();
             const bool closed = SaveAthleteEntry(save.context, save.state, QDate::currentDate().year());
@@ -153,6 +218,8 @@ int main(int argc, char** argv)
             break;
         }
     }
+    if (loop.Running())
+        loop.Stop();
     Dialogs::SetResponder(nullptr);
     DbDisconnect(Session::DbConnection);
     return 0;

@@ -108,6 +108,13 @@ public:
 
     // Sends client `i` one command line that has no answer ("fault").
     void Tell(int i, const QString& command) { send(*m_clients[i], command); }
+    // Sends client `i` one command line that it answers at once, without
+    // the gate ("rankloop", "stop"), and returns the answer's line.
+    QString Ask(int i, const QString& command)
+    {
+        send(*m_clients[i], command);
+        return line(*m_clients[i]);
+    }
 
     // Ends every client; "" when each ended well, else what went wrong with
     // each client that did not, with its standard error.

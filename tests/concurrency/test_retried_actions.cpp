@@ -10,6 +10,8 @@
 #include "membership/member_queries.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
+#include "ranking/score_corrections.h"
+#include "ranking/score_resets.h"
 #include "ranking/team_ranking.h"
 #include "registration/athlete_import.h"
 #include "registration/entry_save.h"
@@ -172,6 +174,9 @@ const QString kUnitGap =
     QStringLiteral("select yhm from wlh_bmxxb force index (bmxxb_mxlb) where mxlb='R1' and dddw='N' for update");
 const QString kR3 = QStringLiteral("select yhm from wlh_cjb where yhm='r3' for update");
 const QString kEventR1 = QStringLiteral("select yhm from wlh_cjb where lbdm='R1' and mxxm='E1' for update");
+// r3's score row read under a shared lock: a write of that row alone then
+// waits, and the other connection's own write of it meets the waiting one.
+const QString kR3Shared = QStringLiteral("select yhm from wlh_cjb where yhm='r3' lock in share mode");
 const QString kCountsU1 = QStringLiteral("select concat(csrs,'/',user6) from wlh_bmxxb where yhm='u1'");
 
 QList<RetriedAction> retriedActions()
@@ -241,6 +246,28 @@ QList<RetriedAction> retriedActions()
          },
          "select group_concat(concat(ttmc,':',ttjjh) order by yhm) from wlh_cjb where lbdm='R1'",
          "3:2,4:3,2:2,5:3,1:1"},
+        // The writes of the score statistics page and its correction windows,
+        // each one statement: the resets and 删除全部成绩 lock the event's
+        // rows in turn and wait at r3's; a write of r3's row alone waits for
+        // the shared lock on it.
+        {"composite scores cleared", kR3, kEventR1, [] { return ClearEventCompositeScores("R1", "E1"); },
+         "select group_concat(cj11 order by yhm) from wlh_cjb where lbdm='R1'", "0,0,0,0,0"},
+        {"places cleared", kR3, kEventR1, [] { return ClearEventRanking("R1", "E1"); },
+         "select group_concat(concat(pm,':',jjh,':',jjm) order by yhm) from wlh_cjb where lbdm='R1'",
+         "0:0:,0:0:,0:0:,0:0:,0:0:"},
+        {"team results cleared", kR3, kEventR1, [] { return ClearEventTeamResults("R1", "E1"); },
+         "select group_concat(ttmch order by yhm) from wlh_cjb where lbdm='R1'", "0,0,0,0,0"},
+        {"selected score delete", kR3Shared, kR3, [] { return DeleteAthleteScoreRow("R1", "E1", "r3", "S3"); },
+         "select group_concat(yhm order by yhm) from wlh_cjb where lbdm='R1'", "r1,r2,r4,r5"},
+        // Of the units with a team record, only r1 has a score in R1.
+        {"filtered scores delete", kR3, kEventR1, [] { return DeleteFilteredScoreRows("R1", "E1", ResultsSelection{}); },
+         "select group_concat(yhm order by yhm) from wlh_cjb where lbdm='R1'", "r2,r3,r4,r5"},
+        {"score correction", kR3Shared, kR3,
+         [] { return SaveScoreCorrection({"R1", "E1", "r3", "S3"}, {{"65"}, "7", "", "0"}, nullptr); },
+         "select concat(cj1,':',pm) from wlh_cjb where yhm='r3'", "65:7"},
+        {"team correction", kR3Shared, kR3,
+         [] { return SaveTeamCorrection({"R1", "E1", "r3"}, {"9", "2", "二等奖"}, nullptr); },
+         "select concat(ttmch,':',ttmc,':',ttjj) from wlh_cjb where yhm='r3'", "9:2:二等奖"},
         // The member that stands lies between the two new ones: the first
         // goes in, the second waits on the gap behind the standing one.
         {"member import", "select hyh from wlh_hyb where hyh>'110101200801010022' for update",

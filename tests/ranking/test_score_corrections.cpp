@@ -10,11 +10,14 @@
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
+#include "tests/support/time_bounds.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -631,6 +634,49 @@ private slots:
         QCOMPARE(TestDb::Rows("select sfzh,pm from wlh_cjb where mxxm<>'X1' order by mxxm,sfzh"), otherEvents);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where mxxm='X1'"), QStringLiteral("5"));
         QCOMPARE(page->ResultsGrid()->rowCount(), 0);
+    }
+
+    // Another user's uncommitted change holds the event's score rows: each
+    // reset and delete waits the server's lock wait once (1 s here), not once
+    // more for each run a deadlock would get, then says in a box that it
+    // failed. Nothing is changed, and the grid keeps its rows.
+    void writeAgainstAHeldLock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("删除综合成绩") << "删除综合成绩_超级按钮8" << "删除综合成绩失败，原有综合成绩未改变！";
+        QTest::newRow("删除排名") << "删除排名_超级按钮7" << "删除排名失败，原有名次和奖级未改变！";
+        QTest::newRow("删除团体成绩") << "超级按钮16" << "删除团体成绩失败，原有团体成绩未改变！";
+        QTest::newRow("删除选定成绩") << "删除选定成绩_按钮7" << "删除失败，004的成绩未删除！";
+        QTest::newRow("删除全部成绩") << "删除全部成绩_按钮17" << "删除失败，成绩未删除！";
+    }
+    void writeAgainstAHeldLock()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, failed);
+        choose("A1", "X1");
+        chooseRow("004");
+        const QStringList before = TestDb::Rows(Snapshot);
+        const QStringList shown = Column(page->ResultsGrid(), 1);
+        DbConn* other = TestDb::Connect();
+        QVERIFY(other);
+        const auto release = qScopeGuard([&] {
+            TestDb::ExecuteText(other, QStringLiteral("rollback"));
+            DbDisconnect(other);
+            TestDb::ExecuteText(Session::DbConnection, QStringLiteral("set session innodb_lock_wait_timeout=default"));
+        });
+        QVERIFY(TestDb::ExecuteText(other, QStringLiteral("start transaction")));
+        QVERIFY(TestDb::ExecuteText(other, QStringLiteral("select sfzh from wlh_cjb where mxxm='X1' for update")));
+        QVERIFY(TestDb::ExecuteText(Session::DbConnection, QStringLiteral("set session innodb_lock_wait_timeout=1")));
+        ScopedResponder answers;
+        QElapsedTimer took;
+        took.start();
+        this->button(button.toUtf8().constData())->click();
+        const qint64 ms = took.elapsed();
+        QCOMPARE(answers->messages(), QStringList{failed});
+        QVERIFY2(ms >= 900 && ms < 1900 * kTimeBoundScale, qPrintable(QString::number(ms)));
+        QCOMPARE(TestDb::Rows(Snapshot), before);
+        QCOMPARE(Column(page->ResultsGrid(), 1), shown);
     }
 
     // The team list printed after choosing another category still masks the
