@@ -649,8 +649,9 @@ private slots:
 
     // The writes of an add travel together and the member sync rides with
     // the commit: at most 4 round trips, and the sync still does its work
-    // when the unit has no team record (nothing to read the counts from) or
-    // when the server refuses the member row (the dues row goes alone).
+    // when the unit has no team record (nothing to read the counts from); when
+    // the server refuses the member row, the dues statement goes alone and
+    // makes no dues row without its member.
     void memberSyncAfterAnAdd_data()
     {
         QTest::addColumn<QString>("setup");
@@ -671,7 +672,7 @@ private slots:
         QTest::newRow("member row refused")
             << "CREATE TRIGGER refuse_member BEFORE INSERT ON wlh_hyb FOR EACH ROW "
                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'"
-            << QStringList{} << dues << saved << 2;
+            << QStringList{} << QStringList{} << saved << 2;
     }
     void memberSyncAfterAnAdd()
     {
