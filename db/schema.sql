@@ -203,7 +203,8 @@ CREATE TABLE wlh_xsbm (
   user2  varchar(100) DEFAULT '',
   PRIMARY KEY (yhm, lbdm, sfzh, mxxm),
   KEY xsbm_category (lbdm, sfzh),
-  KEY xsbm_event (lbdm, mxxm)
+  KEY xsbm_event (lbdm, mxxm),
+  KEY xsbm_member (lbdm, hyh)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 CREATE TABLE wlh_cjb (

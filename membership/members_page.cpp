@@ -3,6 +3,7 @@
 #include "ui_members_page.h"
 
 #include "common/db/session.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_cells.h"
 #include "membership/add_member_dialog.h"
@@ -259,11 +260,15 @@ void MembersPage::DeleteMember()
     const QString hyh = CellText(grid, row, 1);
     if (!Dialogs::Confirm(QStringLiteral("是否删除会员号为：") + hyh + QStringLiteral("？")))
         return;
+    const DbWriteFate fate;
     switch (DeleteMemberRows(Session::DbConnection, hyh)) {
     case MemberDeleteResult::HasPayments:
         Dialogs::Message(QStringLiteral("此会员有缴费信息存在，不得删除！"));
         return;
     case MemberDeleteResult::Failed:
+        // Nothing is deleted (unless the commit's answer was lost: the
+        // connection notice says so); the grids stay as they are.
+        FateKnownMessage(fate, QStringLiteral("删除失败，会员信息未改动！"), Dialogs::Icon::Warning);
         return;
     case MemberDeleteResult::Deleted:
         break;

@@ -188,12 +188,40 @@ DbStatement InsertEntryRow(const EntryDialogContext& cx, const QString& name, co
         .text(number);
 }
 
+// The athlete whose member number the save writes, as it writes him: the
+// number, name and sex, and the participant number of his own rows (the
+// key they are found by in a modify; an add's new number, which no row holds).
+struct MemberOfSave {
+    QString member, name, sex;
+    QString ownNumber;
+};
+
+// A member number stands for one person: the refusal of a save whose member
+// number another athlete of the category holds under another name or sex,
+// naming that athlete.
+QString MemberNumberHeldMessage(const QString& number, const QString& name, const QString& sex)
+{
+    return QStringLiteral("该会员编号（身份证号）已被参赛证号为%1的运动员%2（%3）使用，同一会员编号只能是同一人，请查看！")
+        .arg(number, name, sex);
+}
+
 // What refuses an add under the category's lock.
 struct AddGuard {
     bool read = false;
     bool numberTaken = false;
     int athletes = 0;       // distinct participant numbers of the account in the category
     bool teamRecord = true; // the account's record for the category
+    // Another athlete of the category who holds the save's member number
+    // under another name or sex (his participant number empty when none).
+    QString memberHolderNumber, memberHolderName, memberHolderSex;
+
+    // The refusal of a member number held by another person; "" when none is.
+    QString memberRefusal() const
+    {
+        return memberHolderNumber.isEmpty()
+                   ? QString()
+                   : MemberNumberHeldMessage(memberHolderNumber, memberHolderName, memberHolderSex);
+    }
 
     // The refusal of a save whose team record is gone; "" while it stands.
     QString recordRefusal() const
@@ -212,17 +240,32 @@ struct AddGuard {
             return AthleteLimitMessage();
         if (numberTaken)
             return QStringLiteral("该参赛者编号已存在！");
-        return QString();
+        return memberRefusal();
     }
 };
+
+// The athlete of another participant number (or another unit) who holds
+// the save's member number under another name or sex, read like the counts:
+// `column` of the first such row.
+DbStatement MemberHolder(const DbIdentifier& column, const EntryDialogContext& cx, const MemberOfSave& m)
+{
+    DbStatement st = DbStatement("(select ") + column
+                     + " from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and hyh=? and hyh<>'' and (xsxm<>? or xb<>?)"
+                       " and not (yhm=? and sfzh=?) order by sfzh,yhm limit 1 lock in share mode) as member_"
+                     + column;
+    st.text(m.member).text(m.name).text(m.sex).text(cx.EntryAccount).text(m.ownNumber);
+    return st;
+}
 
 // The category's lock for an add (and for a modify, which reads the team's
 // record and, when it renumbers, whether `number` is free, under it), with
 // what may refuse it read in the same statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
 // transaction's snapshot holds. The team's record is read the same way: its
-// delete takes this lock too.
-DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& number)
+// delete takes this lock too. So is the athlete who holds the save's member
+// number under another name or sex: every save of the category takes the
+// lock, so two saves of one number cannot both find it free.
+DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& number, const MemberOfSave& member)
 {
     DbStatement st("select lbdm,"
                    "(select count(*) from wlh_xsbm where sfzh=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm "
@@ -230,9 +273,11 @@ DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& numb
                    "(select count(distinct sfzh) from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and yhm=? "
                    "lock in share mode) as athletes,"
                    "(select count(*) from wlh_bmxxb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and yhm=? "
-                   "lock in share mode) as team "
-                   "from wlh_mxlb where lbdm=? for update");
-    st.text(number).text(cx.EntryAccount).text(cx.EntryAccount).text(cx.SelectedCategoryCode);
+                   "lock in share mode) as team,");
+    st.text(number).text(cx.EntryAccount).text(cx.EntryAccount);
+    st += MemberHolder("sfzh", cx, member) + "," + MemberHolder("xsxm", cx, member) + ","
+          + MemberHolder("xb", cx, member);
+    st += DbStatement(" from wlh_mxlb where lbdm=? for update").text(cx.SelectedCategoryCode);
     return st;
 }
 
@@ -247,6 +292,9 @@ AddGuard AddGuardOf(const DbRows& rows)
     g.numberTaken = rows.toInt(QStringLiteral("taken")) > 0;
     g.athletes = rows.toInt(QStringLiteral("athletes"));
     g.teamRecord = rows.toInt(QStringLiteral("team")) > 0;
+    g.memberHolderNumber = rows.text(QStringLiteral("member_sfzh"));
+    g.memberHolderName = rows.text(QStringLiteral("member_xsxm"));
+    g.memberHolderSex = rows.text(QStringLiteral("member_xb"));
     return g;
 }
 
@@ -358,7 +406,8 @@ bool WriteAdd(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlete* 
     if (!rules.isEmpty())
         writes << AllRestrictionsStatement(PendingEntries(cx, st), rules);
     const int begin = int(writes.size());
-    writes << DbStatement("start transaction") << LockCategoryForAdd(cx, number);
+    writes << DbStatement("start transaction")
+           << LockCategoryForAdd(cx, number, MemberOfSave{member, name, st.ChosenSex, number});
     const int insertAt = events.isEmpty() ? -1 : int(writes.size());
     if (!events.isEmpty())
         writes << GuardedInsert(cx, name, st.ChosenSex, number, member, coach, events);
@@ -514,7 +563,8 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
     const int begin = int(batch.size());
     batch << DbStatement("start transaction");
     const int lockAt = int(batch.size());
-    batch << LockCategoryForAdd(cx, st.CurrentNumber);
+    batch << LockCategoryForAdd(cx, st.CurrentNumber,
+                                MemberOfSave{st.CurrentMember, st.CurrentName, st.ChosenSex, st.AthleteKey});
     const int entriesAt = int(batch.size());
     batch << LockAthleteEntries(cx.EntryAccount, category, st.AthleteKey);
     const int scoresAt = int(batch.size());
@@ -548,6 +598,9 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         *refusal = QStringLiteral("该参赛者编号已存在！");
         return false;
     }
+    *refusal = guard.memberRefusal();
+    if (!refusal->isEmpty())
+        return false;
     if (scores && ScoresFound(b.rows(scoresAt))) {
         *refusal = kScoresExist;
         return false;

@@ -165,22 +165,29 @@ PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay,
     while (b.rows(2).next())
         duesStanding.insert(duesKey(b.rows(2).text(QStringLiteral("hyh")),
                                     QString::number(b.rows(2).toInt(QStringLiteral("jfnd")))));
-    QList<const DuesWindowRow*> membersGone, duesGone;
+    QList<const DuesWindowRow*> membersGone, duesGone, unrecorded;
     for (int i = 0; i < toPay.size(); ++i) {
         const DuesWindowRow* m = toPay[i];
         const bool paid = standing.contains(memberKey(m->hyh)) && duesStanding.contains(duesKey(m->hyh, m->Year));
         // Each raise changes its dues row exactly when the member is paid for.
         if (b.affected(4 + i) != (paid ? 1 : 0))
             return out;
+        // A member delete takes the dues rows with the member: a dues row
+        // that stands alone belongs to a member whose row was never made.
         if (paid)
             ++out.paid;
+        else if (standing.contains(memberKey(m->hyh)))
+            duesGone << m;
+        else if (duesStanding.contains(duesKey(m->hyh, m->Year)))
+            unrecorded << m;
         else
-            (standing.contains(memberKey(m->hyh)) ? duesGone : membersGone) << m;
+            membersGone << m;
     }
     if (b.affected(3) != out.paid)
         return out;
     out.membersGone = namedRows(membersGone);
     out.duesGone = namedRows(duesGone);
+    out.unrecorded = namedRows(unrecorded);
     if (out.paid == 0) {
         // Nothing written: the transaction is rolled back.
         out.outcome = PaymentUpload::Outcome::NonePaid;
@@ -216,15 +223,23 @@ PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, con
 
 QString PaymentUploadMessage(const PaymentUpload& upload)
 {
-    if (upload.outcome != PaymentUpload::Outcome::Uploaded && upload.outcome != PaymentUpload::Outcome::NonePaid)
+    switch (upload.outcome) {
+    case PaymentUpload::Outcome::NothingToPay:
         return {};
-    if (upload.membersGone.isEmpty() && upload.duesGone.isEmpty())
-        return QStringLiteral("上传成功！");
-    QString text = QStringLiteral("已缴费%1人").arg(upload.paid);
+    case PaymentUpload::Outcome::Failed:
+        return QStringLiteral("上传失败，本次收费信息未保存！");
+    case PaymentUpload::Outcome::Uploaded:
+    case PaymentUpload::Outcome::NonePaid:
+        break;
+    }
+    QStringList unpaid;
     if (!upload.membersGone.isEmpty())
-        text += QStringLiteral("，以下会员已不存在，未缴费：") + upload.membersGone;
+        unpaid << QStringLiteral("以下会员已不存在，未缴费：") + upload.membersGone;
+    if (!upload.unrecorded.isEmpty())
+        unpaid << QStringLiteral("以下人员没有会员记录，未缴费：") + upload.unrecorded;
     if (!upload.duesGone.isEmpty())
-        text += (upload.membersGone.isEmpty() ? QStringLiteral("，") : QStringLiteral("；"))
-                + QStringLiteral("以下会员的年度会费记录已不存在，未缴费：") + upload.duesGone;
-    return text;
+        unpaid << QStringLiteral("以下会员的年度会费记录已不存在，未缴费：") + upload.duesGone;
+    if (unpaid.isEmpty())
+        return QStringLiteral("上传成功！");
+    return QStringLiteral("已缴费%1人，").arg(upload.paid) + unpaid.join(QStringLiteral("；"));
 }

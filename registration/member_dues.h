@@ -71,6 +71,7 @@ struct PaymentUpload {
     int paid = 0;           // members paid for
     QString membersGone;    // "name（number）、…" of members deleted meanwhile
     QString duesGone;       // of members whose dues row of the year is gone
+    QString unrecorded;     // of numbers whose dues row stands without a member row
 };
 // Records a payment of every row with something to pay (a payment record and
 // the dues row raised by it) in one transaction, for the members whose member
@@ -79,5 +80,7 @@ struct PaymentUpload {
 PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,
                              const QString& method, const QString& accountNumber);
 // What the user is told: "上传成功！" when every member was paid for; else how
-// many were and who was not, and why; "" when nothing was stored.
+// many were and who was not, and why; for a failed upload (a lock another
+// user held past the server's wait, a broken link, a refusal of the server)
+// that nothing was stored; "" when there was nothing to pay.
 QString PaymentUploadMessage(const PaymentUpload& upload);

@@ -5,6 +5,7 @@
 #include "common/db/session.h"
 #include "common/print/grid_print.h"
 #include "common/print/print_table.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/typed_boxes.h"
 #include "registration/member_sync.h"
@@ -193,10 +194,16 @@ void MemberDuesWindow::UploadMemberPayments()
         return;
     if (!Dialogs::Confirm(QStringLiteral("是否上传本次收费信息！")))
         return;
+    const DbWriteFate fate;
     const PaymentUpload upload = UploadPayments(Session::DbConnection, m_rows, m_context.Account,
                                                 ui->组合框1->currentText(), ui->编辑框1->text());
     const QString message = PaymentUploadMessage(upload);
-    if (!message.isEmpty())
+    // A failed upload stored nothing (unless its commit's answer was lost:
+    // then the connection notice is the one message) and leaves the window
+    // as it is, to be sent again.
+    if (upload.outcome == PaymentUpload::Outcome::Failed)
+        FateKnownMessage(fate, message, Dialogs::Icon::Warning);
+    else if (!message.isEmpty())
         Dialogs::Message(message);
     // Once payments are stored the grid no longer tells what is owed.
     if (upload.outcome == PaymentUpload::Outcome::Uploaded)

@@ -24,14 +24,18 @@ DbStatement EntryRowsCondition(const QString& categoryCode, const QString& accou
         .text(account);
 }
 
-// The distinct member facts of the entries, as `aa`: the category's year
-// (jsrq), the member number, its age that year and, for new member rows, the
-// athlete's name, sex and unit.
+// The member facts of the entries, as `aa`: one row per member number (the
+// key of wlh_hyb), with the category's year (jsrq) and, for a new member row,
+// the athlete's name, sex and unit. A number entered for two athletes under
+// two names is one member: the athlete entered first (the lowest sequence
+// number, then participant number) gives the row, so that the other numbers
+// of the unit are not kept from their rows by it.
 DbStatement MemberRows(const QString& categoryCode, const QString& account)
 {
-    return "(select distinct year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx," + AgeExpression()
-           + " as nl from wlh_mxlb,wlh_xsbm,wlh_bmxxb where " + EntryRowsCondition(categoryCode, account)
-           + ") aa";
+    return "(select jsrq,hyh,xsxm,xb,xx from (select year(jsrq) as jsrq,wlh_xsbm.hyh,xsxm,wlh_xsbm.xb,xx,"
+           "row_number() over (partition by wlh_xsbm.hyh order by wlh_xsbm.user3,wlh_xsbm.sfzh,wlh_xsbm.mxxm) as nth "
+           "from wlh_mxlb,wlh_xsbm,wlh_bmxxb where "
+           + EntryRowsCondition(categoryCode, account) + ") numbered where nth=1) aa";
 }
 // The same per member and year, for the dues rows.
 DbStatement DuesRows(const QString& categoryCode, const QString& account)
@@ -47,8 +51,11 @@ const char kMemberMissing[] = "not exists (select * from wlh_hyb where wlh_hyb.h
 // whole statement fail.
 #define ORVANTA_DUES_STANDARD "bztj like concat('%/',aa.nl,'/%')"
 const char kStandard[] = ORVANTA_DUES_STANDARD;
+// Dues are owed by a member: never a dues row without its member row, also
+// when the member's row could not be made (its statement failed).
 const char kDuesMissing[] = "exists (select * from wlh_hysfbz where " ORVANTA_DUES_STANDARD
-                            ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)";
+                            ") and not exists (select * from wlh_hyjf where wlh_hyjf.hyh=aa.hyh and jfnd=aa.jsrq)"
+                            " and exists (select * from wlh_hyb where wlh_hyb.hyh=aa.hyh)";
 
 }
 
@@ -66,8 +73,8 @@ QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QStri
 
 void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>& statements)
 {
-    // The dues rows do not wait for a member row that failed (another
-    // session made it meanwhile): they go alone, as they always did.
+    // The member rows' statement failed (another session made one of them
+    // meanwhile): the dues rows go alone, for the members that stand.
     if (!batch.hasRun(first + 1) && !batch.lost() && statements.size() > 1)
         DbRun(Session::DbConnection, statements[1]);
 }

@@ -12,9 +12,12 @@ struct EntryDialogContext;
 // Creates, for the account's entries in the category, the member rows
 // (wlh_hyb) and the dues rows (wlh_hyjf) of the category's year that are still
 // missing. Existing rows are never changed. Entries without a member number
-// make no rows. An age listed by two fee standards takes the fee of the first
-// standard in (hyxz, hylx) order. `joinDate` is the joining day (an empty
-// date-time: the joining date stays unknown). Failures are silent.
+// make no rows. A number entered for two athletes under two names makes one
+// member row, of the athlete entered first. A dues row is made only for a
+// member whose row stands once the member rows are made. An age listed by two
+// fee standards takes the fee of the first standard in (hyxz, hylx) order.
+// `joinDate` is the joining day (an empty date-time: the joining date stays
+// unknown). Failures are silent.
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QDateTime& joinDate);
 

@@ -79,8 +79,6 @@ std::vector<DbRows> runIndependently(DbConn* conn, QList<DbStatement> statements
 
 SessionSetUp RunSessionSetUp(bool recount)
 {
-    // The set-up shows no message: a failure leaves its part empty.
-    DbQuietTroubles quiet;
     QList<DbStatement> statements;
     if (LoginStampDue())
         statements << LoginStampStatement(g_stamp.userName, g_stamp.when);
@@ -93,10 +91,30 @@ SessionSetUp RunSessionSetUp(bool recount)
     const int noticesAt = int(statements.size());
     statements << NoticeListStatement();
 
-    std::vector<DbRows> rows = runIndependently(Session::DbConnection, statements);
+    std::vector<DbRows> rows;
+    {
+        // A link that breaks once is made up for by sending again; the
+        // login's time and the recount are no concern of the user's.
+        const DbQuietTroubles quiet;
+        rows = runIndependently(Session::DbConnection, statements);
+    }
     SessionSetUp out;
-    out.designatedUnit = rows[size_t(unitAt)].text(QStringLiteral("dwmc"));
-    out.notices = NoticeListTextsFrom(rows[size_t(noticesAt)]);
+    DbRows& unit = rows[size_t(unitAt)];
+    DbRows& notices = rows[size_t(noticesAt)];
+    out.designatedUnit = unit.text(QStringLiteral("dwmc"));
+    out.notices = NoticeListTextsFrom(notices);
+    // The designated unit decides the pages a unit user sees, and the
+    // notices fill the first page: when the link kept either from being
+    // read, the user is told as any read's trouble is told (the main window
+    // still opens what it has). A read the server refused for a reason of
+    // its own stays quiet, as other reads do. A link that broke with the
+    // login's time unanswered leaves that time's fate unknown, but what the
+    // user misses is the reads: the server could not be reached.
+    if (!unit.ok() || !notices.ok()) {
+        const DbTrouble trouble = DbLastTrouble(Session::DbConnection);
+        if (trouble != DbTrouble::None && trouble != DbTrouble::NotGbk)
+            DbReportTrouble(trouble == DbTrouble::Lost ? DbTrouble::Unreachable : trouble);
+    }
     return out;
 }
 

@@ -33,7 +33,9 @@ struct SessionSetUp {
 // administrator only), the designated unit of the logged-in account and the
 // notice list. They do not depend on each other: one that fails does not keep
 // the ones after it from running (they go again, in one more round trip).
-// Failures are not reported.
+// A link that breaks is made up for once, quietly. When the designated unit
+// or the notices could not be read for the link's trouble, that trouble is
+// passed on to the connection notices (one box); other failures are quiet.
 SessionSetUp RunSessionSetUp(bool recount);
 
 // The tab indices hidden for an account type, with or without a designated unit.

@@ -72,6 +72,11 @@ struct DbQuietTroubles {
     DbQuietTroubles(const DbQuietTroubles&) = delete;
     DbQuietTroubles& operator=(const DbQuietTroubles&) = delete;
 };
+// Passes a trouble to the handler, as a statement of this thread that meets
+// it does (and not while a DbQuietTroubles of the thread lives): for a routine
+// that keeps its statements' troubles quiet while it can still make up for
+// them (sending again on a fresh link) and in the end could not.
+void DbReportTrouble(DbTrouble trouble);
 // How a writing action learns that the fate of one of its changes is unknown:
 // the link broke after the server was sent a COMMIT, or a change that commits
 // by itself, and before its answer came back (DbTrouble::Lost). The server

@@ -413,6 +413,8 @@ void DbSetTroubleHandler(std::function<void(DbTrouble)> handler)
 DbWriteFate::DbWriteFate() : m_start(t_unknownFates) {}
 bool DbWriteFate::unknown() const { return t_unknownFates != m_start; }
 
+void DbReportTrouble(DbTrouble trouble) { report(trouble); }
+
 DbQuietTroubles::DbQuietTroubles() { ++t_quiet; }
 DbQuietTroubles::~DbQuietTroubles() { --t_quiet; }
 

@@ -4,11 +4,12 @@
 // statistics page's ranking routine, on command. Commands come on standard
 // input, one per line, fields separated by tabs:
 //
-//   save MODE ACCOUNT CATEGORY NUMBER NAME EVENTS LIMIT [OLD-NUMBER]
+//   save MODE ACCOUNT CATEGORY NUMBER NAME EVENTS LIMIT [OLD-NUMBER [MEMBER]]
 //       prepares a save (EVENTS: codes joined by ",", in the modify modes
 //       "+" before a code ticks an event the athlete has not stored; LIMIT: the most
 //       athletes per unit and category; OLD-NUMBER: the athlete's number as
-//       loaded, modify modes) and answers "ready"
+//       loaded, modify modes, empty otherwise; MEMBER: the member number,
+//       none when left out) and answers "ready"
 //   rank CATEGORY EVENT ORDER SCOPE PARTITION
 //       prepares a ranking of the event (ORDER: its ORDER BY text; "*": the
 //       order of the event's definition, as the page's button ranks, which
@@ -141,6 +142,7 @@ PreparedSave prepare(const QStringList& f)
     const bool modify = cx.EntryDialogMode == 2 || cx.EntryDialogMode == 4;
     st.NumberBox = f.value(4);
     st.NameBox = f.value(5);
+    st.MemberBox = f.value(9);
     st.SchoolBox = f.value(2);
     st.GroupBox = QStringLiteral("青少年");
     for (QString code : f.value(6).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -162,6 +164,7 @@ PreparedSave prepare(const QStringList& f)
         cx.AthleteNumber = st.AthleteKey = st.LoadedNumber = f.value(8);
         st.CurrentNumber = st.NumberBox;
         st.CurrentName = st.NameBox;
+        st.CurrentMember = st.MemberBox;
     }
     return p;
 }

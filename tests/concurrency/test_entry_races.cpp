@@ -46,10 +46,14 @@ QString fixture()
                           "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
                           " ('K5','无线电测向','E1','短距离',32,'Y'),('K5','无线电测向','E2','长距离',32,'Y');"
                           "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u02','K5','二号单位',32);");
+    // K6: the twenty units enter athletes under member numbers.
+    sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
+                          " ('K6','电子制作','Y','2026-01-01','2026-12-31',5,'Y');"
+                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K6','电子制作','E1','电路',32,'Y');");
     // K4: each of the twenty units has one athlete, M01 to M20.
     for (int u = 1; u <= 20; ++u)
         sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('%1','K1','%1单位',32,0,0),"
-                              "('%1','K4','%1单位',32,1,1);"
+                              "('%1','K4','%1单位',32,1,1),('%1','K6','%1单位',32,0,0);"
                               "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
                               "('%1','选手','男','M%2',32,'K4','E1',0);")
                    .arg(account(u))
@@ -59,12 +63,15 @@ QString fixture()
 
 // A save command for race_client.
 QString save(int mode, const QString& account, const QString& category, const QString& number,
-             const QString& events, int limit, const QString& loadedNumber = QString())
+             const QString& events, int limit, const QString& loadedNumber = QString(),
+             const QString& member = QString())
 {
     QStringList f{QString::number(mode), account, category, number, QStringLiteral("选手") + number,
                   events, QString::number(limit)};
-    if (!loadedNumber.isEmpty())
+    if (!loadedNumber.isEmpty() || !member.isEmpty())
         f << loadedNumber;
+    if (!member.isEmpty())
+        f << member;
     return f.join(QLatin1Char('\t'));
 }
 
@@ -126,6 +133,40 @@ private slots:
         qInfo("20 concurrent saves of one number in one category: one holder in each of %d rounds; "
               "median round %.1f ms, slowest %.1f ms",
               Rounds, median(times), *std::max_element(times.begin(), times.end()));
+    }
+
+    // Twenty units enter twenty different athletes under one member number
+    // and press 报名 at the same moment: one of them is saved, every other one
+    // is told whose number it is; a member number never ends up with two
+    // people in the category, and the member's row is the one saved athlete's.
+    void twentyUnitsOneMemberNumber()
+    {
+        RaceClients clients;
+        QVERIFY2(clients.Start(20), qPrintable(clients.Error()));
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString member = QStringLiteral("1101012010%1011234").arg(round, 2, 10, QLatin1Char('0'));
+            QStringList saves;
+            for (int u = 1; u <= 20; ++u)
+                saves << save(1, account(u), QStringLiteral("K6"), QStringLiteral("H%1-%2").arg(round).arg(u),
+                              QStringLiteral("E1"), 100, QString(), member);
+            const QList<RaceOutcome> outcomes = clients.Round(saves);
+            QCOMPARE(outcomes.size(), 20);
+            QCOMPARE(closedCount(outcomes), 1);
+            int winner = 0;
+            while (!outcomes[winner].closed)
+                ++winner;
+            const QString number = QStringLiteral("H%1-%2").arg(round).arg(winner + 1);
+            const QString held = QStringLiteral("该会员编号（身份证号）已被参赛证号为%1的运动员选手%1（男）使用，"
+                                                "同一会员编号只能是同一人，请查看！")
+                                     .arg(number);
+            for (int i = 0; i < 20; ++i)
+                QCOMPARE(outcomes[i].messages,
+                         QStringList{i == winner ? QStringLiteral("报名成功") : held});
+            QCOMPARE(TestDb::Rows("select distinct yhm,sfzh from wlh_xsbm where lbdm='K6' and hyh='" + member + "'"),
+                     QStringList{account(winner + 1) + "|" + number});
+            QCOMPARE(TestDb::Rows("select xm,user3 from wlh_hyb where hyh='" + member + "'"),
+                     QStringList{"选手" + number + "|" + account(winner + 1)});
+        }
     }
 
     // Twenty units change their athlete's number to the same new one at the

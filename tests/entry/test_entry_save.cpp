@@ -178,6 +178,85 @@ private slots:
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
     }
 
+    // A member number stands for one person: a save is refused when another
+    // athlete of the category (of any unit) holds its member number under
+    // another name or sex, naming that athlete; the same person under a
+    // second participant number, a number held only in another category, an
+    // athlete's own rows and empty member numbers are no reason. Nothing of
+    // a refused save is written.
+    void memberNumberStandsForOnePerson_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("number");   // modify: P02 renumbered (or not) to it
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("female");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("message");
+        const QString wang = QStringLiteral("110101201001011234");   // P01 王芳, 女, in C1
+        const QString heldByWang =
+            QStringLiteral("该会员编号（身份证号）已被参赛证号为P01的运动员王芳（女）使用，同一会员编号只能是同一人，请查看！");
+        QTest::newRow("add, another name") << 1 << "u1" << "C1" << "P7" << "李四" << true << wang << heldByWang;
+        QTest::newRow("add, another sex") << 3 << "u1" << "C1" << "P7" << "王芳" << false << wang << heldByWang;
+        QTest::newRow("add, another unit") << 1 << "u2" << "C1" << "P7" << "李四" << true << wang << heldByWang;
+        QTest::newRow("add, the same person again") << 1 << "u2" << "C1" << "P7" << "王芳" << true << wang << "报名成功";
+        QTest::newRow("add, held in another category only")
+            << 1 << "u1" << "C3" << "P7" << "李四" << true << wang << "报名成功";
+        QTest::newRow("add, empty member numbers") << 1 << "u1" << "C2" << "P7" << "李四" << true << "" << "报名成功";
+        QTest::newRow("modify, taking another's number")
+            << 2 << "u1" << "C1" << "P02" << "赵六" << false << wang << heldByWang;
+        QTest::newRow("modify, renumbered and taking it")
+            << 4 << "u1" << "C1" << "P03" << "赵六" << false << wang << heldByWang;
+        QTest::newRow("modify, own number, renamed")
+            << 2 << "u1" << "C1" << "P02" << "赵小六" << false << "110101201101011234" << "修改成功";
+    }
+    void memberNumberStandsForOnePerson()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, account);
+        QFETCH(QString, category);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(bool, female);
+        QFETCH(QString, member);
+        QFETCH(QString, message);
+        // An athlete of C2 without a member number (not a members-only
+        // category).
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+            "('u1','钱七','男','Q1','',32,'C2','H1',0);")));
+        const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,lbdm,sfzh,mxxm");
+        const bool add = mode == 1 || mode == 3;
+        ScopedResponder answers;
+        Opener op(mode, category, category == QLatin1String("C1") ? AviationColumns() : QList<EventColumn>{},
+                  account);
+        if (!add) {
+            const int row = op.AddAthleteRow("P02", "赵六");
+            op.Choose(row);
+        }
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Child<QLineEdit>(d, "参赛者号_编辑框1")->setText(number);
+        Child<QLineEdit>(d, "姓名_编辑框2")->setText(name);
+        Child<QLineEdit>(d, "会员编号_编辑框1")->setText(member);
+        QTest::mouseClick(Child<QRadioButton>(d, female ? "单选框2" : "单选框1"), Qt::LeftButton);
+        if (add)
+            SetEvent(d, Child<QTableWidget>(d, "高级表格1")->item(0, 0)->text(), true, "r");
+        QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+        QCOMPARE(answers->messages(), QStringList{message});
+        const bool saved = message == QStringLiteral("报名成功") || message == QStringLiteral("修改成功");
+        QCOMPARE(d.result() == QDialog::Accepted, saved);
+        if (!saved) {
+            QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,lbdm,sfzh,mxxm"), before);
+            QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb"), QStringLiteral("0"));
+        } else if (!member.isEmpty()) {
+            QCOMPARE(TestDb::Scalar("select group_concat(distinct xsxm) from wlh_xsbm where lbdm='" + category
+                                    + "' and hyh='" + member + "'"),
+                     name);
+        }
+    }
+
     void refusalLeavesTheDialogOpenAndWritesNothing()
     {
         ScopedResponder answers;
@@ -460,7 +539,8 @@ private slots:
         const QString gridBefore = mode == 2 ? op.EventCells(0) : QString();
         AthleteEntryDialog d(op.ctx);
         op.Follow(d);
-        Type(d, mode == 1 ? "P7" : "P08", "改名", "110101201001011234", "李老师");
+        // A new athlete with a member number of his own; 王芳 renamed keeps hers.
+        Type(d, mode == 1 ? "P7" : "P08", "改名", mode == 1 ? MemberNumberAged(14) : "110101201001011234", "李老师");
         // The server refuses the A3 row with the remark "x" after the others
         // were written.
         QVERIFY(TestDb::RunScript(QStringLiteral(
@@ -649,8 +729,9 @@ private slots:
 
     // The writes of an add travel together and the member sync rides with
     // the commit: at most 4 round trips, and the sync still does its work
-    // when the unit has no team record (nothing to read the counts from) or
-    // when the server refuses the member row (the dues row goes alone).
+    // when the unit has no team record (nothing to read the counts from); when
+    // the server refuses the member row, the dues statement goes alone and
+    // makes no dues row without its member.
     void memberSyncAfterAnAdd_data()
     {
         QTest::addColumn<QString>("setup");
@@ -671,7 +752,7 @@ private slots:
         QTest::newRow("member row refused")
             << "CREATE TRIGGER refuse_member BEFORE INSERT ON wlh_hyb FOR EACH ROW "
                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'"
-            << QStringList{} << dues << saved << 2;
+            << QStringList{} << QStringList{} << saved << 2;
     }
     void memberSyncAfterAnAdd()
     {

@@ -137,6 +137,52 @@ private slots:
         QCOMPARE(TestDb::Rows("select hyh,dw,user3 from wlh_hyb"), QStringList{kBorn2009 + "|二中|u2"});
     }
 
+    // Two athletes of the unit entered under one member number with two
+    // names (stored so before the entry dialog refused it, or imported): the
+    // number makes one member row, of the athlete entered first (the lower
+    // sequence number), and the unit's other athletes still get theirs. No
+    // dues row is made for a member whose row is not there once the member
+    // rows are made, and dues rows an earlier sync left without their member
+    // get it.
+    void repeatedMemberNumberMakesOneMember_data()
+    {
+        QTest::addColumn<QString>("stored");   // before the sync
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("dues");
+        const QStringList both{kBorn2009 + "|丙", kBorn2010 + "|乙"};
+        const QStringList bothDues{kBorn2009 + "|2024|50|0|0", kBorn2010 + "|2024|50|0|0"};
+        QTest::newRow("new entries") << QString() << both << bothDues;
+        QTest::newRow("dues rows stored without their members")
+            << "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz) VALUES ('" + kBorn2010 + "',2024,50),('" + kBorn2009 + "',2024,50);"
+            << both << bothDues;
+        // The member rows' statement fails (a refusal of the server for one of
+        // them): only the member that stood already gets his dues.
+        QTest::newRow("member rows refused")
+            << "INSERT INTO wlh_hyb (hyh,hyxz,xm) VALUES ('" + kBorn2010 + "','个人会员','旧名');"
+               "CREATE TRIGGER refuse_member BEFORE INSERT ON wlh_hyb FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused';"
+            << QStringList{kBorn2010 + "|旧名"} << QStringList{kBorn2010 + "|2024|50|0|0"};
+    }
+    void repeatedMemberNumberMakesOneMember()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, members);
+        QFETCH(QStringList, dues);
+        QVERIFY(TestDb::RunScript("INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+                                  "('u1','甲','男','P1','" + kBorn2010 + "',32,'C1','A1',1),"
+                                  "('u1','甲','男','P1','" + kBorn2010 + "',32,'C1','A3',1),"
+                                  "('u1','乙','女','P2','" + kBorn2010 + "',32,'C1','A1',0),"
+                                  "('u1','丙','女','P3','" + kBorn2009 + "',32,'C1','A1',2);"
+                                  + stored));
+        SyncMembersAfterEntry("C1", "u1", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        QVERIFY(TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_member;")));
+        QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb order by hyh"), members);
+        QCOMPARE(Dues(), dues);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf j where not exists "
+                                "(select * from wlh_hyb b where b.hyh=j.hyh)"),
+                 QStringLiteral("0"));
+    }
+
     // The condition a save reads to skip the sync must say "something to
     // write" exactly when the sync then writes a row, and "nothing" after it.
     void syncNeededAgreesWithTheSync_data()
@@ -155,6 +201,10 @@ private slots:
         QTest::newRow("member, dues of another year") << entry + member
             + "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz) VALUES ('" + kBorn2010 + "',2023,50);" << true;
         QTest::newRow("member and dues") << entry + member + dues2024 << false;
+        QTest::newRow("one number under two names") << entry
+            + "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm) VALUES ('u1','李娜','女','P2','" + kBorn2010
+            + "',32,'C1','A1');" << true;
+        QTest::newRow("dues row without its member") << entry + dues2024 << true;
         QTest::newRow("age in no standard, member") << "INSERT INTO wlh_xsbm (yhm,xsxm,sfzh,hyh,zb,lbdm,mxxm) VALUES "
             "('u1','成人','P1','110101200001011234',32,'C1','A1');"
             "INSERT INTO wlh_hyb (hyh,hyxz,xm) VALUES ('110101200001011234','个人会员','成人');" << false;

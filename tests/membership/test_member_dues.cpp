@@ -9,6 +9,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "tests/support/write_obstacles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -276,10 +277,16 @@ private slots:
             << memberGone.arg(jia) + duesGone.arg(jia) + memberGone.arg(wu) + duesGone.arg(wu)
             << "已缴费0人，以下会员已不存在，未缴费：甲（" + jia + "）、戊（" + wu + "）" << QStringList{}
             << QStringList{"330102201002020022|1|100"} << false;
-        // A dues row whose member is gone is not raised either.
-        QTest::newRow("a member and a dues row deleted")
+        // A dues row without its member row (made by a sync before it
+        // required one): named as having no member record, not as deleted.
+        QTest::newRow("a member never recorded")
+            << memberGone.arg(wu) << "已缴费1人，以下人员没有会员记录，未缴费：戊（" + wu + "）"
+            << QStringList{jia + "|60"}
+            << QStringList{jia + "|1|60", "330102201002020022|1|100", wu + "|0|0"} << true;
+        // A dues row without its member is not raised either.
+        QTest::newRow("a member row and a dues row deleted")
             << memberGone.arg(jia) + duesGone.arg(wu)
-            << "已缴费0人，以下会员已不存在，未缴费：甲（" + jia + "）；以下会员的年度会费记录已不存在，未缴费：戊（" + wu + "）"
+            << "已缴费0人，以下人员没有会员记录，未缴费：甲（" + jia + "）；以下会员的年度会费记录已不存在，未缴费：戊（" + wu + "）"
             << QStringList{} << QStringList{jia + "|0|0", "330102201002020022|1|100"} << false;
     }
     void uploadPaysOnlyMembersThatStand()
@@ -357,18 +364,43 @@ private slots:
         QCOMPARE(TestDb::ScalarOn(Session::DbConnection, read), stored);
     }
 
-    void failingRowLeavesNoRecord()
+    // The upload meets a refusal of the server (a trigger on one member's
+    // dues row), a lock another session holds on a dues row past the
+    // server's lock wait (answered after one wait, not one per run), or a
+    // link cut while it waits for that lock: one box says nothing was
+    // stored, nothing is, and the window stays as it was, so that the same
+    // upload goes through once the obstacle is gone.
+    void failedUploadSaysSoAndStoresNothing_data() { ObstacleRows(QStringLiteral("上传失败，本次收费信息未保存！")); }
+    void failedUploadSaysSoAndStoresNothing()
     {
-        QVERIFY(TestDb::RunScript(QStringLiteral(
-            "CREATE TRIGGER refuse_dues BEFORE UPDATE ON wlh_hyjf FOR EACH ROW BEGIN "
-            "IF NEW.hyh='330102201004040044' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
+        QFETCH(Obstacle, obstacle);
+        QFETCH(QString, message);
+        if (obstacle == Obstacle::Refused)
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "CREATE TRIGGER refuse_dues BEFORE UPDATE ON wlh_hyjf FOR EACH ROW BEGIN IF "
+                "NEW.hyh='330102201004040044' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
         loginAs(QStringLiteral("3"));
         MemberDuesWindow w(context(2, QStringLiteral("K1")));
-        QVERIFY(upload(w, 0, QString()).isEmpty());
+        const QStringList shown = rows(w);
+        Child<QComboBox>(w, "组合框1")->setCurrentIndex(0);
+        const ObstacleRun run =
+            RunAgainstObstacle(obstacle, "select hyh from wlh_hyjf where hyh='330102201001010011' for update",
+                               [&] { Child<QPushButton>(w, "按钮1")->click(); });
+        QVERIFY(run.ready);
+        QCOMPARE(run.messages, QStringList{message});
+        QCOMPARE(run.lastIcon, Dialogs::Icon::Warning);
+        if (obstacle == Obstacle::LockHeld)
+            QVERIFY2(run.answeredAfterOneWait(), qPrintable(QString::number(run.ms)));
         QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(rows(w), shown);
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_hyjfmx")), QStringLiteral("0"));
         QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201001010011'")),
                  QStringList{"0|0"});
+
+        QVERIFY(TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_dues;")));
+        QCOMPARE(upload(w, 0, QString()), QStringList{"上传成功！"});
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select concat(count(*),'/',sum(jfje)) from wlh_hyjfmx")),
+                 QStringLiteral("2/120"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "tests/support/stoppable_link.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
+#include "tests/support/write_obstacles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -510,19 +511,45 @@ private slots:
         QCOMPARE(dues()->rowCount(), 0);
     }
 
-    void failedDuesDeleteKeepsTheMember()
+    // 删除会员 of 李明 meets a refusal of the server (a trigger on his dues
+    // rows), a lock another session holds on his member row past the server's
+    // lock wait (answered after one wait, not one per run), or a link cut
+    // while it waits for that lock: one box says nothing was deleted, the
+    // member and his dues stay and so do the grids; once the obstacle is gone
+    // the same delete goes through.
+    void failedDeleteSaysSoAndKeepsTheMember_data() { ObstacleRows(QStringLiteral("删除失败，会员信息未改动！")); }
+    void failedDeleteSaysSoAndKeepsTheMember()
     {
-        QVERIFY(TestDb::RunScript(QStringLiteral(
-            "CREATE TRIGGER refuse_dues_delete BEFORE DELETE ON wlh_hyjf FOR EACH ROW "
-            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")));
+        QFETCH(Obstacle, obstacle);
+        QFETCH(QString, message);
+        if (obstacle == Obstacle::Refused)
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "CREATE TRIGGER refuse_dues_delete BEFORE DELETE ON wlh_hyjf FOR EACH ROW "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")));
         enterAs(QStringLiteral("1"), QStringLiteral("m1"));
         chooseUnit(0);
         members()->setCurrentCell(rowOf(QStringLiteral("李明")), 1);
-        ScopedResponder answers;
-        W<QPushButton>("删除会员_按钮")->click();
+        const QStringList duesShown = Widgets::Column(dues(), 2);
+        QCOMPARE(duesShown.size(), 1);
+        const ObstacleRun run =
+            RunAgainstObstacle(obstacle, "select hyh from wlh_hyb where hyh='110101201102021112' for update",
+                               [&] { W<QPushButton>("删除会员_按钮")->click(); });
+        QVERIFY(run.ready);
+        QCOMPARE(run.messages, QStringList{message});
+        QCOMPARE(run.lastIcon, Dialogs::Icon::Warning);
+        if (obstacle == Obstacle::LockHeld)
+            QVERIFY2(run.answeredAfterOneWait(), qPrintable(QString::number(run.ms)));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201102021112'"), QStringLiteral("1"));
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf where hyh='110101201102021112'"), QStringLiteral("1"));
         QCOMPARE(names(), (QStringList{"张明", "李明", "张伟"}));
+        QCOMPARE(Widgets::Column(dues(), 2), duesShown);
+
+        QVERIFY(TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_dues_delete;")));
+        ScopedResponder answers;
+        W<QPushButton>("删除会员_按钮")->click();
+        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb where hyh='110101201102021112'"), QStringLiteral("0"));
+        QCOMPARE(names(), (QStringList{"张明", "张伟"}));
     }
 
     void deleteWithoutAMemberRowDoesNothing()

@@ -5,6 +5,7 @@
 
 #include "common/db/session.h"
 #include "common/db/settings.h"
+#include "common/ui/connection_notices.h"
 #include "session/login_window.h"
 #include "session/main_window.h"
 #include "session/notice_page.h"
@@ -12,6 +13,7 @@
 #include "setup/category_page.h"
 #include "setup/designated_unit_page.h"
 #include "tests/support/link_cutter.h"
+#include "tests/support/stoppable_link.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -316,6 +318,86 @@ private slots:
         QCOMPARE(Session::CurrentDesignatedUnit, QStringLiteral("管理员基地"));
         QCOMPARE(noticesListed, 3);
         QCOMPARE(stamp, DbDateText(Session::ServerNow, 12));
+    }
+
+    // A unit user's set-up meets a broken link. Cut once (while the login's
+    // time waits for the account's row, which another session holds), it is
+    // made up for without a word. Cut twice, or with the server gone, the
+    // designated unit and the notices cannot be read: one box says the server
+    // cannot be reached, and the main window opens with what it has (the
+    // pages of a unit without its designated unit, no notices).
+    void unitUserSetUpMissingItsReads_data()
+    {
+        QTest::addColumn<int>("cuts");   // 0: the server is gone
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("designatedUnit");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<int>("notices");
+        const QStringList unreachable{DbTroubleMessage(DbTrouble::Unreachable)};
+        const QList<int> withUnit{4, 7, 9, 10, 12, 13, 14}, withoutUnit{3, 4, 5, 6, 7, 9, 10, 12, 13, 14};
+        QTest::newRow("cut once") << 1 << QStringList{} << "Velmora第一中学" << withUnit << 3;
+        QTest::newRow("cut twice") << 2 << unreachable << "" << withoutUnit << 0;
+        QTest::newRow("server gone") << 0 << unreachable << "" << withoutUnit << 0;
+    }
+    void unitUserSetUpMissingItsReads()
+    {
+        QFETCH(int, cuts);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, designatedUnit);
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, notices);
+        login(QStringLiteral("yz01"), QStringLiteral("demo2026"), 0);
+        StoppableLink link;
+        DbConn* other = TestDb::Connect();
+        DbConn* watcher = TestDb::AdminConnect();
+        QVERIFY(other && watcher);
+        LinkCutter cutter(watcher, LinkCutter::Statement(Settings::Value(QStringLiteral("db/database")),
+                                                         QStringLiteral("update wlh_yhb"), LinkCutter::IdOf(other)),
+                          cuts);
+        std::thread release;
+        if (cuts > 0) {
+            QVERIFY(DbBegin(other));
+            QVERIFY(DbExecute(other, "select yhm from wlh_yhb where yhm='yz01' for update"));
+            cutter.start();
+            // The holder lets go once the cuts are made.
+            release = std::thread([&] {
+                cutter.wait();
+                DbRollback(other);
+            });
+        } else {
+            QVERIFY(link.Open());
+            link.Stop();
+        }
+        InstallConnectionNotices();
+        QStringList said;
+        QList<int> hiddenNow;
+        int noticesListed = -1;
+        {
+            ScopedResponder answers;
+            MainWindow w;
+            w.EnterMainWindow();
+            QCoreApplication::processEvents();   // the action's notices
+            said = answers->messages();
+            for (int i = 0; i < 16; ++i)
+                if (!w.Tabs()->isTabVisible(i))
+                    hiddenNow << i;
+            noticesListed = Widgets::Child<QListWidget>(w.PageOf<NoticePage>(), "通知_列表框1")->count();
+            QCOMPARE(w.windowTitle(), QStringLiteral("Velmora模型运动协会Orvanta1.6"));
+            // The server-gone link is the link object's to close.
+            if (cuts == 0)
+                Session::DbConnection = nullptr;
+        }
+        RemoveConnectionNotices();
+        if (release.joinable())
+            release.join();
+        DbDisconnect(other);
+        DbDisconnect(watcher);
+        if (cuts > 0)
+            QCOMPARE(cutter.cuts(), cuts);
+        QCOMPARE(said, messages);
+        QCOMPARE(Session::CurrentDesignatedUnit, designatedUnit);
+        QCOMPARE(hiddenNow, hidden);
+        QCOMPARE(noticesListed, notices);
     }
 
     void closingTheWindowEndsTheSession()
