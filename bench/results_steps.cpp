@@ -72,6 +72,23 @@ struct ResultsBench {
         SetUpSql(("update wlh_cjb set " + reset + " where lbdm=? and mxxm=?").text(f.bigCategory).text(f.bigEvent));
     }
 
+    // The page reads the event's definition with the event; then another
+    // administrator turns the direction of its second sort item, so that the
+    // press finds another order on the server than the one the page holds.
+    void prepareChangedOrder()
+    {
+        fill();
+        SetUpSql(DbStatement("update wlh_mxxm set pmfs=if(pmfs=?,?,?) where lbdm=? and mxxm=?")
+                     .text(QStringLiteral("cj11 DESC,cj12 ASC"))
+                     .text(QStringLiteral("cj11 DESC,cj12 DESC"))
+                     .text(QStringLiteral("cj11 DESC,cj12 ASC"))
+                     .text(f.bigCategory)
+                     .text(f.bigEvent));
+        SetUpSql(DbStatement("update wlh_cjb set pm=0,jjh=0,jjm='' where lbdm=? and mxxm=?")
+                     .text(f.bigCategory)
+                     .text(f.bigEvent));
+    }
+
     bool press(const char* button, Dialogs::ScriptedResponder* answers)
     {
         answers->clear();
@@ -137,6 +154,16 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
                         });
     steps << ActionStep("成绩排名 pressed, 2,000 entries and the grid refilled",
                         [b] { b->prepareButton(DbStatement("pm=0,jjh=0,jjm=''")); },
+                        [b, answers] { return b->press("成绩排名_超级按钮6", answers); },
+                        [b] {
+                            return b->rowsWith(DbStatement("pm>0")) == b->f.bigEventEntries
+                                   && b->rowsWith(DbStatement("pm=1")) > 0;
+                        });
+    // The same when another administrator changed the event's order after
+    // the event was chosen: the first round trip finds the new order and
+    // writes nothing, the second ranks by it.
+    steps << ActionStep("成绩排名 pressed after the order changed, 2,000 entries and the grid refilled",
+                        [b] { b->prepareChangedOrder(); },
                         [b, answers] { return b->press("成绩排名_超级按钮6", answers); },
                         [b] {
                             return b->rowsWith(DbStatement("pm>0")) == b->f.bigEventEntries

@@ -7,6 +7,7 @@
 #include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/ranking_writes.h"
+#include "ranking/shown_scores.h"
 
 #include <QList>
 #include <algorithm>
@@ -21,8 +22,8 @@ constexpr double Tolerance = 0.0000001;
 bool within(int place, double bound) { return double(place) - bound <= Tolerance; }
 
 // One partition's rows in ranking order: key and tie values (null = no value).
-// A tie value is the column's value as the server holds it, read at full
-// precision: 9.950001 and 9.95 differ although both show as "9.95".
+// A tie value is the column's value as shown (ShownScoreRows): 9.950001 typed
+// and 9.95 both show as "9.95" and tie.
 struct RankedRow {
     QString yhm, sfzh;
     QList<double> ties;
@@ -49,23 +50,23 @@ DbStatement eventCondition(const QString& cat, const QString& event, const DbSta
 }
 
 // Columns that delimit the partitions of a scope and partition number, and the
-// FROM/WHERE part of the scope; false for numbers outside 1..3.
-bool partitionShape(int scope, int partition, const QString& cat, const QString& event,
+// FROM/WHERE part of the scope over the event's score rows as shown
+// (ShownScoreRows, `locking` as there); false for numbers outside 1..3.
+bool partitionShape(int scope, int partition, const QString& cat, const QString& event, bool locking,
                     DbStatement* keyColumns, DbStatement* source, DbStatement* prefix)
 {
     if (scope < 1 || scope > 3 || partition < 1 || partition > 3)
         return false;
+    const DbStatement rows = ShownScoreRows(cat, event, locking);
     DbStatement unitColumn;
     if (scope == 1) {
         *prefix = DbStatement();
-        *source = DbStatement(" from wlh_cjb where ") + eventCondition(cat, event, DbStatement());
+        *source = " from " + rows + " where ";
     } else {
         unitColumn = scope == 2 ? DbStatement("dddw") : DbStatement("xx");
         *prefix = "wlh_cjb.";
         // Rows take part through their unit's team registration of the category.
-        *source = DbStatement(" from wlh_bmxxb,wlh_cjb where wlh_bmxxb.yhm=wlh_cjb.yhm and "
-                                             "wlh_bmxxb.mxlb=wlh_cjb.lbdm and ")
-                  + eventCondition(cat, event, DbStatement());
+        *source = " from wlh_bmxxb," + rows + " where wlh_bmxxb.yhm=wlh_cjb.yhm and wlh_bmxxb.mxlb=wlh_cjb.lbdm and ";
     }
     QList<DbStatement> keys;
     if (!unitColumn.isEmpty())
@@ -75,8 +76,10 @@ bool partitionShape(int scope, int partition, const QString& cat, const QString&
     if (partition == 1 || partition == 3)
         keys << *prefix + "xb";
     // A row whose partition value is missing belongs to no partition.
+    QList<DbStatement> present;
     for (const DbStatement& k : keys)
-        *source += " and " + k + " is not null";
+        present << k + " is not null";
+    *source += DbJoin(present, " and ");
     *keyColumns = DbJoin(keys, ",");
     return true;
 }
@@ -172,12 +175,14 @@ RankingOrder orderOf(const EventDefinition& d) { return {d.rankingOrder, d.ranki
 
 // The statement that reads every row the order ranks, all partitions in one
 // statement; k = the number of tie columns, 0 when the order ranks nothing
-// (the statement is then empty). Columns: yhm, sfzh, the k tie values at
-// full precision, the partition's number, and for a row without a composite
-// score which raw scores cj1..cj10 it lacks ("0010000000") and its name.
-// Rows the order puts level come by account and number, so that every
-// reading of the same rows sees them in one order. `locking` keeps the rows
-// as read until the transaction ends.
+// (the statement is then empty). Columns: yhm, sfzh, the k tie columns as
+// shown (so that a column position in the order, "3 desc", names cj11 as it
+// would in the plain read of yhm, sfzh and the tie columns), the
+// partition's number, and for a row without a composite score which raw
+// scores cj1..cj10 it lacks ("0010000000") and its name. Rows the order puts
+// level come by account and number, so that every reading of the same rows
+// sees them in one order. `locking` keeps the rows as read until the
+// transaction ends.
 struct RankingRows {
     DbStatement sql;
     int k = 0;
@@ -188,15 +193,12 @@ RankingRows rankingRows(const QString& cat, const QString& event, const RankingO
     const QStringList ties = RankingTieColumns(order.orderBy);
     DbStatement keys, prefix;
     DbStatement source;
-    if (ties.isEmpty() || !partitionShape(order.scope, order.partition, cat, event, &keys, &source, &prefix))
+    if (ties.isEmpty() || !partitionShape(order.scope, order.partition, cat, event, locking, &keys, &source, &prefix))
         return {};
 
-    // A FLOAT column is sent as six digits; with a double added it is sent
-    // as the exact value it holds, so ties compare what the server orders.
     QList<DbStatement> tieValues;
-    for (int t = 0; t < ties.size(); ++t)
-        tieValues << prefix + DbStatement(DbIdentifier(ties[t])) + "+0e0 as "
-                         + DbStatement(DbIdentifier(QStringLiteral("tie_%1").arg(t + 1)));
+    for (const QString& tie : ties)
+        tieValues << prefix + DbStatement(DbIdentifier(tie));
     QList<DbStatement> rawMissing;
     for (int i = 1; i <= 10; ++i)
         rawMissing << prefix + DbStatement(DbIdentifier(QStringLiteral("cj%1").arg(i))) + " is null";
@@ -212,6 +214,81 @@ RankingRows rankingRows(const QString& cat, const QString& event, const RankingO
                             + " order by ranking_partition," + DbStatement(DbAdminSql(order.orderBy)) + ","
                             + prefix + "yhm," + prefix + "sfzh" + (locking ? DbStatement(" lock in share mode") : DbStatement());
     return {sql, int(ties.size())};
+}
+
+// True when an item of the ORDER BY text is a column position ("3 desc",
+// "(3)", "+3"): a position in the ranking's read, but a constant inside a
+// window's ORDER BY, where the server works out the places. Comments are
+// passed over (an executable comment's text counts); a quoted text, a name
+// or a second number makes an item something else.
+bool namesColumnPosition(const QString& orderBy)
+{
+    const qsizetype n = orderBy.size();
+    int depth = 0;
+    bool inExecutable = false;
+    QStringList words;   // the item's words, numbers and signs
+    auto isPosition = [&words] {
+        if (!words.isEmpty()
+            && (words.last().compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0
+                || words.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0))
+            words.removeLast();
+        int numbers = 0;
+        for (const QString& w : words) {
+            if (w == QLatin1String("(") || w == QLatin1String(")") || w == QLatin1String("+") || w == QLatin1String("-"))
+                continue;
+            for (QChar ch : w)
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                    return false;
+            ++numbers;
+        }
+        return numbers == 1;
+    };
+    auto wordChar = [](QChar ch) {
+        return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('$') || ch == QLatin1Char('.');
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = orderBy[i];
+        const QStringView rest = QStringView(orderBy).mid(i);
+        if (ch == QLatin1Char('#') || (rest.startsWith(QLatin1String("--")) && (i + 2 >= n || orderBy[i + 2].unicode() <= ' '))) {
+            const qsizetype nl = orderBy.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? n : nl + 1;
+        } else if (rest.startsWith(QLatin1String("/*!")) || rest.startsWith(QLatin1String("/*M!"))) {
+            i += rest.startsWith(QLatin1String("/*!")) ? 3 : 4;
+            while (i < n && orderBy[i].isDigit())
+                ++i;
+            inExecutable = true;
+        } else if (rest.startsWith(QLatin1String("/*"))) {
+            const qsizetype close = orderBy.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+        } else if (inExecutable && rest.startsWith(QLatin1String("*/"))) {
+            inExecutable = false;
+            i += 2;
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            words << QStringLiteral("quoted");
+            qsizetype j = i + 1;
+            while (j < n && orderBy[j] != ch)
+                j += orderBy[j] == QLatin1Char('\\') && ch != QLatin1Char('`') ? 2 : 1;
+            i = j + 1;
+        } else if (ch == QLatin1Char(',') && depth == 0) {
+            if (isPosition())
+                return true;
+            words.clear();
+            ++i;
+        } else if (ch.isSpace()) {
+            ++i;
+        } else if (wordChar(ch)) {
+            qsizetype j = i;
+            while (j < n && wordChar(orderBy[j]))
+                ++j;
+            words << orderBy.mid(i, j - i);
+            i = j;
+        } else {
+            depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
+            words << QString(ch);
+            ++i;
+        }
+    }
+    return isPosition();
 }
 
 // True when one of the first `rawCount` raw scores is missing by the flags
@@ -343,14 +420,14 @@ DbStatement heldPlacesUpdate(const QString& cat, const QString& event, const Eve
     const RankingOrder order = orderOf(held);
     const QStringList ties = RankingTieColumns(order.orderBy);
     DbStatement keys, source, prefix;
-    partitionShape(order.scope, order.partition, cat, event, &keys, &source, &prefix);
+    partitionShape(order.scope, order.partition, cat, event, false, &keys, &source, &prefix);
 
     // Each row's position among the rows of its partition with (or without)
-    // a composite score, their number, and whether its tie values differ
-    // from the row's before it: where a run of tied rows starts.
+    // a composite score, their number, and whether its tie values (as shown)
+    // differ from the row's before it: where a run of tied rows starts.
     QList<DbStatement> sameAsBefore;
     for (const QString& tie : ties) {
-        const DbStatement value = prefix + DbStatement(DbIdentifier(tie)) + "+0e0";
+        const DbStatement value = prefix + DbStatement(DbIdentifier(tie));
         sameAsBefore << "(lag(" + value + ") over w)<=>" + value;
     }
     const DbStatement withComposite = prefix + "cj11 is not null";
@@ -511,20 +588,48 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     return result;
 }
 
-// The ranking by the definition the page read (`held`, of this event, its
-// order ranking something) in one round trip: the definition and the rows
-// read, locking, and the reads of `work`, then the places written by the
-// server from the same rows (heldPlacesUpdate) and the commit. The places
-// are worked out here too as the rows arrive, for `work`'s grid (built while
-// the server writes) and for the message. Nothing is written when the
-// server's definition no longer holds `held`'s order and shares, when the
-// rows by that order could not be read or when the server refused its
-// computation: `*rankAgainBy` then gets the order of the definition the
-// server holds, by which the caller ranks again.
-EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& event, const EventDefinition& held,
-                                FollowingReads* after, RankingWork* work, std::optional<RankingOrder>* rankAgainBy)
+// What the ranking by a definition does next when the server did not write
+// the places by it: rank by `definition`, the one the server holds, by the
+// server's computation (`byServer`: the event was redefined since it was
+// read) or by the program's (the rows could not be read by the order, or
+// the server refused its computation).
+struct RankAgain {
+    EventDefinition definition;
+    bool byServer = false;
+};
+
+// True when two definitions rank alike: the same order, scope, partition and
+// award shares.
+bool sameRanking(const EventDefinition& a, const EventDefinition& b)
 {
-    rankAgainBy->reset();
+    return orderOf(a) == orderOf(b) && a.firstAwardShare == b.firstAwardShare
+           && a.secondAwardShare == b.secondAwardShare && a.thirdAwardShare == b.thirdAwardShare;
+}
+
+// True when the server can work out the places by the definition's order: an
+// order of one to six items, a scope and partition in 1..3, no column
+// position (which the window that orders the rows takes for a constant),
+// and the statements sendable as they stand.
+bool serverRanks(const QString& cat, const QString& event, const EventDefinition& definition)
+{
+    const RankingRows rows = rankingRows(cat, event, orderOf(definition), true);
+    return rows.k > 0 && rows.sql.ok() && !namesColumnPosition(definition.rankingOrder)
+           && heldPlacesUpdate(cat, event, definition).ok();
+}
+
+// The ranking by the definition the page read (`held`, of this event, its
+// order one the server can follow: serverRanks) in one round trip: the
+// definition and the rows read, locking, and the reads of `work`, then the
+// places written by the server from the same rows (heldPlacesUpdate) and the
+// commit. The places are worked out here too as the rows arrive, for
+// `work`'s grid (built while the server writes) and for the message. Nothing
+// is written when the server's definition no longer holds `held`'s order
+// and shares, when the rows by that order could not be read or when the
+// server refused its computation: `*rankAgain` then says how to go on.
+EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& event, const EventDefinition& held,
+                                FollowingReads* after, RankingWork* work, std::optional<RankAgain>* rankAgain)
+{
+    rankAgain->reset();
     EventRankingResult result;
     const RankingOrder order = orderOf(held);
     const RankingRows rows = rankingRows(cat, event, order, true);
@@ -573,39 +678,45 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     tx.begunBy(batch);
     if (batch.hasRun(commitAt))
         tx.open = false;
-    const bool heldStands = batch.hasRun(heldAt) && holds(batch.rows(heldAt));
-    // The order no longer the event's, or its rows unreadable by it (an
-    // order gone wrong since the page read it), or the server's computation
-    // refused (a server that lacks part of it): ranked afresh, by the
-    // definition read, with the places written by the program.
-    const bool updateRefused = batch.ran() == lastWorkRead + 1;
-    if (!batch.lost() && batch.hasRun(heldAt) && (!heldStands || !batch.hasRun(rowsAt) || updateRefused)
-        && !DbFailedOnLockConflict(c)) {
-        *rankAgainBy = orderOf(EventDefinitionFrom(batch.rows(definitionAt)));
-        result.ok = false;
+    result.ok = false;
+    // A lock conflict is the caller's to run again (a deadlock) or to report
+    // (a lock wait, which is not waited again).
+    if (!batch.hasRun(heldAt) || DbFailedOnLockConflict(c))
+        return result;
+    if (!holds(batch.rows(heldAt))) {
+        // The event was redefined since the page read it. The definition is
+        // locked from its read on, so the update, guarded by the one read,
+        // wrote nothing, whatever became of the rest of the batch (a link
+        // broken behind the commit included): ranked afresh by the
+        // definition the server holds, by the server unless the definition
+        // reads as `held` does (a share stored with more digits than the
+        // server shows, which no definition read can match).
+        const EventDefinition stored = EventDefinitionFrom(batch.rows(definitionAt));
+        *rankAgain = RankAgain{stored, !sameRanking(stored, held)};
         return result;
     }
-    if (!batch.hasRun(rowsAt)) {
-        result.ok = false;
+    // The rows unreadable by the order (an order gone wrong), or the
+    // server's computation refused (a server that lacks part of it): ranked
+    // by the program.
+    const bool updateRefused = batch.ran() == lastWorkRead + 1;
+    if (!batch.lost() && (!batch.hasRun(rowsAt) || updateRefused)) {
+        *rankAgain = RankAgain{EventDefinitionFrom(batch.rows(definitionAt)), false};
         return result;
     }
     // Wherever the ranking goes on below, the definition holds `held` and
     // its rows came: the places were worked out as they arrived.
+    if (!placed)
+        return result;
     if (!batch.hasRun(commitAt)) {
         // The caller's reads failed: the places go out on their own, the
         // grid is read again behind the commit.
-        const bool readsFailed = !batch.lost() && batch.ran() >= workReadsAt && batch.ran() <= lastWorkRead
-                                 && !DbFailedOnLockConflict(c);
-        if (!readsFailed) {
-            result.ok = false;
+        const bool readsFailed = !batch.lost() && batch.ran() >= workReadsAt && batch.ran() <= lastWorkRead;
+        if (!readsFailed)
             return result;
-        }
         result.error.clear();
         DbBatch written = RunScoreBatch(c, WithFollowingReads(tail, after), &result.error);
-        if (!written.hasRun(1)) {
-            result.ok = false;
+        if (!written.hasRun(1))
             return result;
-        }
         tx.open = false;
         TakeFollowingReads(written, after);
     } else if (!workReads) {
@@ -613,6 +724,7 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     }
     if (work)
         work->wroteAhead = builtAhead;
+    result.ok = true;
     result.withoutComposite = placed->withoutComposite;
     result.withoutRawScores = placed->withoutRawScores;
     result.withoutRawScoresNames = placed->withoutRawScoresNames;
@@ -652,18 +764,29 @@ EventRankingResult RankEventAsDefined(const QString& cat, const QString& event, 
                                       FollowingReads* after, RankingWork* work)
 {
     const bool same = held.found && held.categoryCode == cat && held.eventCode == event;
-    if (!same || rankingRows(cat, event, orderOf(held)).k == 0)
-        return rank(cat, event, std::nullopt, same ? orderOf(held) : RankingOrder(), after, work);
-    EventRankingResult result;
-    std::optional<RankingOrder> rankAgainBy;
+    if (!same)
+        return rank(cat, event, std::nullopt, RankingOrder(), after, work);
+    // By the definition the page read; when another user changed it since,
+    // once more by the one the first round trip found on the server. The
+    // program ranks where the server cannot.
+    EventDefinition definition = held;
     DbConn* c = Session::DbConnection;
-    DbRetryOnLockConflict(c, [&] {
-        if (after)
-            after->rows.clear();
-        result = RankWithHeld(c, cat, event, held, after, work, &rankAgainBy);
-        return result.ok || rankAgainBy.has_value();
-    });
-    return rankAgainBy ? rank(cat, event, std::nullopt, *rankAgainBy, after, work) : result;
+    for (int run = 0; run < 2 && serverRanks(cat, event, definition); ++run) {
+        EventRankingResult result;
+        std::optional<RankAgain> again;
+        DbRetryOnLockConflict(c, [&] {
+            if (after)
+                after->rows.clear();
+            result = RankWithHeld(c, cat, event, definition, after, work, &again);
+            return result.ok || again.has_value();
+        });
+        if (!again)
+            return result;
+        definition = again->definition;
+        if (!again->byServer)
+            break;
+    }
+    return rank(cat, event, std::nullopt, orderOf(definition), after, work);
 }
 
 QString EventRankingMessage(const EventRankingResult& result)

@@ -8,6 +8,7 @@
 #include "common/db/session.h"
 #include "ranking/event_ranking.h"
 #include "ranking/ranking_writes.h"
+#include "ranking/shown_scores.h"
 
 namespace {
 
@@ -49,12 +50,13 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                           + where;
 
     // A mixed team takes its unit's first hhtt rows of the group in ranking
-    // order; a team by sex the best-placed boytt men and girltt women.
+    // order (by the scores as shown, as the ranking orders them); a team by
+    // sex the best-placed boytt men and girltt women.
     DbStatement mark;
     if (hhtt != 0)
         mark = "update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by "
-               + DbStatement(DbAdminSql(pmfs)) + ") as member_no from wlh_cjb where " + where
-               + " and zb is not null) t set wlh_cjb.ttpm=t.member_no where "
+               + DbStatement(DbAdminSql(pmfs)) + ") as member_no from " + ShownScoreRows(cat, event)
+               + " where zb is not null) t set wlh_cjb.ttpm=t.member_no where "
                                 "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
                + joinedWhere + DbStatement(" and t.member_no<=?").integer(hhtt);
     else

@@ -78,6 +78,8 @@ DbSqlScan DbScanSql(QStringView s)
                    || (ch == QLatin1Char('-') && next == QLatin1Char('-') && (i + 2 >= n || s[i + 2].unicode() <= ' '))) {
             const qsizetype nl = s.indexOf(QLatin1Char('\n'), i);
             const qsizetype end = nl < 0 ? n : nl + 1;
+            if (nl < 0)
+                out.endsInLineComment = true;
             if (s.mid(i, end - i).contains(QLatin1Char('?')))
                 out.placeholderInComment = true;
             i = end;

@@ -43,6 +43,9 @@ struct DbSqlScan {
     bool empty = true;
     // The text ends inside a quoted text or name or a comment.
     bool unterminated = false;
+    // The text ends inside a line comment (`#` or `-- ` with no line break
+    // after it): text joined after it would belong to the comment.
+    bool endsInLineComment = false;
     // The first statement's first word, lower case ("select", "with", ...).
     QString keyword;
     // What the first statement does, by its first word; for a `with` clause,

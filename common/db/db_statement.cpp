@@ -33,7 +33,12 @@ DbStatement::DbStatement(const DbIdentifier& name) : m_sql(name.name())
         m_refused = QStringLiteral("\"%1\" is no name a statement may hold").arg(name.name());
 }
 
-DbStatement::DbStatement(const DbAdminSql& sql) : DbStatement(sql.text(), 0) {}
+// An administrator's text ends its own line: a trailing line comment
+// ("cj11 desc -- 总分优先") must not swallow what the statement goes on with.
+DbStatement::DbStatement(const DbAdminSql& sql)
+    : DbStatement(DbScanSql(sql.text()).endsInLineComment ? sql.text() + QLatin1Char('\n') : sql.text(), 0)
+{
+}
 
 DbStatement& DbStatement::text(const QString& value)
 {

@@ -58,7 +58,8 @@ private:
 
 // SQL an administrator wrote and the database holds (an entry restriction's
 // condition, a score formula, a ranking order): it runs as written, which is
-// its job. Never a user's value.
+// its job. Never a user's value. A text ending in a line comment gets a line
+// break, so that what a statement joins after it is not commented out.
 class DbAdminSql {
 public:
     explicit DbAdminSql(const QString& sql) : m_sql(sql) {}

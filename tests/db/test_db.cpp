@@ -765,6 +765,31 @@ private slots:
     // to one statement per text and the read/change decision (a batch of
     // queries takes reads only; a read is sent again after a broken link, a
     // change never).
+    // An administrator's text ends its own line wherever it is joined into a
+    // statement: a trailing line comment swallows none of what follows.
+    void administratorTextEndsItsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no comment") << "v desc";
+        QTest::newRow("-- comment") << "v desc -- 总分优先";
+        QTest::newRow("# comment") << "v desc # x";
+        QTest::newRow("bare --") << "v desc --";
+        QTest::newRow("block comment") << "v desc /* x */";
+        QTest::newRow("comment with its line break") << "v desc -- x\n";
+    }
+    void administratorTextEndsItsLine()
+    {
+        QFETCH(QString, text);
+        const DbStatement st = "select v from (select 1 as v union all select 2) t order by "
+                               + DbStatement(DbAdminSql(text)) + DbStatement(",v limit ?").integer(1);
+        QVERIFY2(st.ok(), qPrintable(st.error()));
+        DbRows r = DbSelect(Session::DbConnection, st);
+        QVERIFY(r.ok());
+        QCOMPARE(r.count(), 1);
+        QVERIFY(r.next());
+        QCOMPARE(r.textAt(0), QStringLiteral("2"));
+    }
+
     void statementTextRead_data()
     {
         QTest::addColumn<QString>("sql");

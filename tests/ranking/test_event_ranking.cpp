@@ -5,7 +5,9 @@
 #include "common/db/session.h"
 #include "ranking/composite_scores.h"
 #include "ranking/event_ranking.h"
+#include "ranking/shown_scores.h"
 #include "tests/support/held_write.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/testdb.h"
 
 #include <QScopeGuard>
@@ -403,31 +405,36 @@ private slots:
                  (QStringList{"e1:3", "e2:4", "e3:5", "e4:2", "late1:1", "late2:2", "late3:1"}));
     }
 
-    // Ties are decided by the values the server holds and orders by, not by
-    // their shown digits: 9.950001 and 9.95 both show as "9.95" but differ.
-    void tiesCompareTheStoredValues_data()
+    // Ties and order follow the values as shown (the server's text of each
+    // FLOAT, which the grid, the prints and the exports show): 9.950001 and
+    // 9.95 both show as "9.95" and tie.
+    void tiesCompareTheShownValues_data()
     {
         QTest::addColumn<QString>("orderBy");
         QTest::addColumn<QString>("rows");       // "cj11/cj12" per row, p1, p2, ... in that order
         QTest::addColumn<QString>("expected");   // "place/award" per row, in sfzh order
         // Five rows, scheme C: R(4/6) = 1, R(2) = 2, 4.
-        QTest::newRow("9.950001 above 9.95") << "cj11 desc" << "10 10 9.950001 9.95 9.95"
-                                             << "1/1 1/1 3/3 4/3 4/3";
-        // Six rows: R(5/6) = 1, R(2.5) = 3, 5; p3 and p4 sit astride the
-        // second award's bound, so sharing place 3 would give p4 its award.
-        QTest::newRow("10000.25 above 10000.24") << "cj11 desc" << "10003 10002 10000.25 10000.24 9999 1"
+        QTest::newRow("9.950001 ties with 9.95") << "cj11 desc" << "10 10 9.950001 9.95 9.95"
+                                                 << "1/1 1/1 3/3 3/3 3/3";
+        // Six rows: R(5/6) = 1, R(2.5) = 3, 5. Both show as 10000.2 (six
+        // digits): they share place 3 and the second award.
+        QTest::newRow("10000.25 shows as 10000.24 does") << "cj11 desc" << "10003 10002 10000.25 10000.24 9999 1"
+                                                         << "1/1 2/2 3/2 3/2 5/3 6/0";
+        QTest::newRow("10000.35 above 10000.25") << "cj11 desc" << "10003 10002 10000.35 10000.25 9999 1"
                                                  << "1/1 2/2 3/2 4/3 5/3 6/0";
-        QTest::newRow("ascending") << "cj11 asc" << "9.95 9.950001 9.95 10"
-                                   << "1/1 3/3 1/1 4/0";
-        // Equal stored values still tie, however they were typed.
+        QTest::newRow("ascending") << "cj11 asc" << "9.95 9.950001 9.95 10" << "1/1 1/1 1/1 4/0";
         QTest::newRow("true ties") << "cj11 desc" << "9.95 9.9500000001 0.1 0.10 0.3"
                                    << "1/1 1/1 4/3 4/3 3/3";
-        QTest::newRow("second column at full precision")
-            << "cj11 desc,cj12 desc" << "8/9.950001 8/9.95 8/9.95 7/1" << "1/1 2/2 2/2 4/0";
+        QTest::newRow("second column as shown")
+            << "cj11 desc,cj12 desc" << "8/9.950001 8/9.95 8/9.95 7/1" << "1/1 1/1 1/1 4/0";
+        // 21.900001 is stored one FLOAT step above 21.9 and shows as 21.9:
+        // the second item orders the two. Three rows: R(2/6) = 0, R(1) = 1, 2.
+        QTest::newRow("first item shows equal, the second orders")
+            << "cj11 desc,cj12 desc" << "21.9/6 21.900001/5 7/1" << "1/2 2/3 3/0";
         // Two empty values tie; an empty one and a value do not.
         QTest::newRow("empty second columns") << "cj11 desc,cj12 desc" << "8 8 8/1 7" << "2/2 2/2 1/1 4/0";
     }
-    void tiesCompareTheStoredValues()
+    void tiesCompareTheShownValues()
     {
         QFETCH(QString, orderBy);
         QFETCH(QString, rows);
@@ -462,19 +469,25 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("shares");
+        QTest::addColumn<bool>("distinct");   // every total of a group differs (else pairs tie)
         QTest::addColumn<int>("trips");
-        QTest::newRow("10/30/60") << "K" << "10,30,60" << 1;
-        QTest::newRow("halves at multiples of 4") << "K" << "12.5,37.5,62.5" << 1;
-        QTest::newRow("thirds") << "K" << "33.3,50,66.7" << 1;
-        QTest::newRow("none") << "K" << "0,0,0" << 1;
-        QTest::newRow("all") << "K" << "100,100,100" << 1;
-        QTest::newRow("category always by percentages") << "R" << "10,30,60" << 1;
-        QTest::newRow("more digits than shown") << "K" << "33.33333,50,80" << 3;
+        QTest::newRow("10/30/60") << "K" << "10,30,60" << false << 1;
+        // Bounds ending in .5 on places no tie or empty row shares: 15 rows
+        // at 30% (4.5) and 25 rows at 10% and 30% (2.5, 7.5) round up.
+        QTest::newRow("10/30/60, distinct totals") << "K" << "10,30,60" << true << 1;
+        QTest::newRow("halves at multiples of 4") << "K" << "12.5,37.5,62.5" << false << 1;
+        QTest::newRow("halves at multiples of 4, distinct totals") << "K" << "12.5,37.5,62.5" << true << 1;
+        QTest::newRow("thirds") << "K" << "33.3,50,66.7" << false << 1;
+        QTest::newRow("none") << "K" << "0,0,0" << false << 1;
+        QTest::newRow("all") << "K" << "100,100,100" << false << 1;
+        QTest::newRow("category always by percentages") << "R" << "10,30,60" << false << 1;
+        QTest::newRow("more digits than shown") << "K" << "33.33333,50,80" << false << 3;
     }
     void serverAwardsAsTheProgramWorksThemOut()
     {
         QFETCH(QString, category);
         QFETCH(QString, shares);
+        QFETCH(bool, distinct);
         QFETCH(int, trips);
         const QStringList share = shares.split(QLatin1Char(','));
         QStringList rows;
@@ -484,7 +497,8 @@ private slots:
                             .arg(category)
                             .arg(g)
                             .arg(j)
-                            .arg(g % 5 == 0 && j == g ? QStringLiteral("NULL") : QString::number(j / 2));
+                            .arg(!distinct && g % 5 == 0 && j == g ? QStringLiteral("NULL")
+                                                                   : QString::number(distinct ? j : j / 2));
         QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_cjb WHERE mxxm='EZ';DELETE FROM wlh_mxxm WHERE mxxm='EZ';"
                                                  "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,"
                                                  "jjbl1,jjbl2,jjbl3) VALUES ('%1','EZ','各组','1','成绩|总分','cj1',"
@@ -508,8 +522,18 @@ private slots:
         QCOMPARE(int(DbRoundTripCount() - before), trips);
         QVERIFY(defined.ok);
         QCOMPARE(defined.updated, chosen.updated);
-        QCOMPARE(defined.withoutComposite, 8);
+        QCOMPARE(defined.withoutComposite, distinct ? 0 : 8);
         QCOMPARE(stored(), byProgram);
+        if (distinct && shares == QLatin1String("10,30,60")) {
+            // Worked out by hand: 15 rows, R(1.5) = 2, R(4.5) = 5, R(9) = 9;
+            // 25 rows, R(2.5) = 3, R(7.5) = 8, R(15) = 15.
+            auto awards = [](int g) {
+                return TestDb::Scalar(QStringLiteral("select group_concat(jjh order by pm separator '') from wlh_cjb "
+                                                     "where mxxm='EZ' and zb=%1").arg(g));
+            };
+            QCOMPARE(awards(15), QStringLiteral("112223333000000"));
+            QCOMPARE(awards(25), QStringLiteral("1112222233333330000000000"));
+        }
     }
 
     // The page read an order the event no longer holds, and the one it holds
@@ -632,6 +656,217 @@ private slots:
         QVERIFY(r.ok);
         QCOMPARE(r.updated, placed);
         QCOMPARE(EventRankingMessage(r), message);
+    }
+
+    // Every order text ranks by the button as by the order chosen: comments
+    // of every kind (the text ends its own line in every statement it is
+    // joined into), column positions (a position in the ranking's read,
+    // which the program ranks by), expressions, an order whose item is not
+    // a tie column. The button ranks in one round trip wherever the server
+    // can follow the text, and its grid built ahead shows what is stored.
+    void orderTexts_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("plain");   // the same order without comments or positions
+        QTest::addColumn<int>("trips");       // of the button's ranking
+        QTest::newRow("line comment") << "cj11 desc -- 总分优先" << "cj11 desc" << 1;
+        QTest::newRow("# comment") << "cj11 desc # x" << "cj11 desc" << 1;
+        QTest::newRow("bare -- at the end") << "cj11 desc --" << "cj11 desc" << 1;
+        QTest::newRow("block comment") << "/* 先总分 */ cj11 desc,cj12 desc /* 再次分 */"
+                                       << "cj11 desc,cj12 desc" << 1;
+        QTest::newRow("comment between items") << "cj11 desc -- 总分\n,cj12 desc" << "cj11 desc,cj12 desc" << 1;
+        QTest::newRow("cases of ASC and DESC") << "cj11 DESC,cj12 Asc" << "cj11 desc,cj12 asc" << 1;
+        QTest::newRow("column position") << "3 desc" << "cj11 desc" << 2;
+        QTest::newRow("positions with a comment") << "3 desc,4 asc -- 位置" << "cj11 desc,cj12 asc" << 2;
+        QTest::newRow("position in parentheses") << "(3) desc" << "cj11 desc" << 2;
+        QTest::newRow("expression") << "cj11+cj12 desc,cj12" << "cj11+cj12 desc,cj12" << 1;
+        QTest::newRow("function") << "abs(cj11-9) asc" << "abs(cj11-9) asc" << 1;
+        // Rows level in the order but not in their tie column (cj11) come
+        // by account and number in both rankings.
+        QTest::newRow("order item not the tie column") << "cj12 desc" << "cj12 desc" << 1;
+        QTest::newRow("constant") << "'3' desc" << "'3' desc" << 1;
+    }
+    void orderTexts()
+    {
+        QFETCH(QString, orderBy);
+        QFETCH(QString, plain);
+        QFETCH(int, trips);
+        // Thirty rows in two groups: cj11 in few values, some shown alike
+        // (9.950001 and 9.95), cj12 in fewer still, so that ties and level
+        // rows abound; accounts and numbers not in the order of the rows.
+        QStringList values;
+        const char* const cj11[] = {"9.95", "9.950001", "8", "7.5", "10", "9.95", "8"};
+        for (int i = 0; i < 30; ++i)
+            values << QStringLiteral("('u%1','K','EO','o%2','男',%3,%4,%5,'Y')")
+                          .arg(3 - i % 3)
+                          .arg((i * 7) % 30, 2, 10, QLatin1Char('0'))
+                          .arg(1 + i % 2)
+                          .arg(QString::fromLatin1(cj11[i % 7]))
+                          .arg(i % 4);
+        QVERIFY(TestDb::RunScript("DELETE FROM wlh_cjb WHERE mxxm='EO';DELETE FROM wlh_mxxm WHERE mxxm='EO';"
+                                  "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,cjs,cjbt,cjgs,pmfs,pmfs1,pmfs2,jjbl1,jjbl2,"
+                                  "jjbl3) VALUES ('K','EO','排序','1','成绩|总分','cj1','cj11 desc',1,2,10,30,60);"
+                                  "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,sfyx) VALUES "
+                                  + values.join(QLatin1Char(',')) + ";"));
+        auto stored = [] {
+            return TestDb::Rows("select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='EO' order by sfzh");
+        };
+        auto reset = [] { return TestDb::RunScript("UPDATE wlh_cjb SET pm=0,jjh=0,jjm='' WHERE mxxm='EO';"); };
+
+        QVERIFY(RankEventEntries("K", "EO", plain, 1, 2).ok);
+        const QStringList byPlain = stored();
+        QVERIFY(reset());
+        const EventRankingResult chosen = RankEventEntries("K", "EO", orderBy, 1, 2);
+        QVERIFY2(chosen.ok, qPrintable(chosen.error));
+        QCOMPARE(chosen.updated, 30);
+        QCOMPARE(stored(), byPlain);
+
+        QVERIFY(reset());
+        DbConn* c = Session::DbConnection;
+        QVERIFY(DbRun(c, DbStatement("update wlh_mxxm set pmfs=? where lbdm='K' and mxxm='EO'").text(orderBy)));
+        const EventDefinition held = ReadEventDefinition(c, "K", "EO");
+        EntryPlaces handed;
+        RankingWork work;
+        work.reads = {DbStatement("select 1 as one")};
+        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        const std::uint64_t before = DbRoundTripCount();
+        const EventRankingResult defined = RankEventAsDefined("K", "EO", held, nullptr, &work);
+        QCOMPARE(int(DbRoundTripCount() - before), trips);
+        QVERIFY2(defined.ok, qPrintable(defined.error));
+        QCOMPARE(defined.updated, 30);
+        QCOMPARE(stored(), byPlain);
+        QVERIFY(work.wroteAhead);
+        QStringList storedSorted = stored();
+        storedSorted.sort();
+        QCOMPARE(handedOut(handed), storedSorted);
+    }
+
+    // Another user changed the event's order after the page read it: the
+    // first round trip finds the new definition and writes nothing, the
+    // second ranks by it on the server. Where the server cannot follow the
+    // new order (a column position), the program ranks by it.
+    void definitionChangedSinceRanksByTheNewOne_data()
+    {
+        QTest::addColumn<QString>("changedTo");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("another order") << "cj11 asc" << 2;
+        QTest::newRow("other shares") << "cj11 desc" << 2;
+        QTest::newRow("a column position") << "3 asc" << 3;
+    }
+    void definitionChangedSinceRanksByTheNewOne()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read only");
+        QFETCH(QString, changedTo);
+        QFETCH(int, trips);
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"));
+        const auto restore =
+            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',jjbl1=10 WHERE mxxm='E1';"); });
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='" + changedTo + "',jjbl1=30 WHERE mxxm='E1';"));
+        // What the order chosen gives with the new shares.
+        QVERIFY(RankEventEntries("K", "E1", changedTo, 1, 2).ok);
+        const QStringList expected = storedE1();
+        QVERIFY(TestDb::RunScript(ResetE1));
+
+        EntryPlaces handed;
+        RankingWork work;
+        work.reads = {DbStatement("select 1 as one")};
+        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        const std::uint64_t before = DbRoundTripCount();
+        const EventRankingResult r = RankEventAsDefined("K", "E1", held, nullptr, &work);
+        QCOMPARE(int(DbRoundTripCount() - before), trips);
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 11);
+        QCOMPARE(storedE1(), expected);
+        QVERIFY(work.wroteAhead);
+        QCOMPARE(handedOut(handed), storedE1());
+    }
+
+    // An administrator's change of the order, not yet committed while the
+    // button ranks: the ranking waits for it on the definition's locking
+    // read and ranks by what is committed; the grid built ahead and the
+    // message never show places it did not store.
+    void definitionChangedUncommittedWhileRanking()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read only");
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2,jjbl1=10 WHERE mxxm='E1';"));
+        const auto restore =
+            qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',jjbl1=10 WHERE mxxm='E1';"); });
+        QVERIFY(RankEventEntries("K", "E1", "cj11 asc", 1, 2).ok);
+        const QStringList byNewOrder = storedE1();
+        QVERIFY(TestDb::RunScript(ResetE1));
+
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        EntryPlaces handed;
+        RankingWork work;
+        work.reads = {DbStatement("select 1 as one")};
+        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        EventRankingResult r;
+        const HeldWriteRace race = RaceAgainstHeldWrite(
+            {QStringLiteral("update wlh_mxxm set pmfs='cj11 asc' where lbdm='K' and mxxm='E1'")},
+            [&] { r = RankEventAsDefined("K", "E1", held, nullptr, &work); });
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QVERIFY(r.ok);
+        QCOMPARE(storedE1(), byNewOrder);
+        QVERIFY(work.wroteAhead);
+        QCOMPARE(handedOut(handed), storedE1());
+    }
+
+    // The event was redefined since the page read it and the link breaks
+    // while the reads behind the commit are answered: the first round trip
+    // wrote nothing (its update was guarded by the definition read), so the
+    // ranking goes on by the stored definition on a new link and never
+    // reports places it did not work out.
+    void linkBrokenBehindTheCommitOfAStaleDefinition()
+    {
+        if (!m_asDefined)
+            QSKIP("the ranking by the definition read only");
+        QVERIFY(TestDb::RunScript(ResetE1));
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"));
+        const auto restore = qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='E1';"); });
+        QVERIFY(RankEventEntries("K", "E1", "cj11 asc", 1, 2).ok);
+        const QStringList byNewOrder = storedE1();
+        QVERIFY(TestDb::RunScript(ResetE1));
+        const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 asc' WHERE mxxm='E1';"));
+
+        // The refill sleeps behind the commit; the link is cut once the
+        // batch has run for half a second, long after its commit answered.
+        DbConn* watcher = TestDb::AdminConnect();
+        const auto close = qScopeGuard([&watcher] { DbDisconnect(watcher); });
+        LinkCutter cutter(watcher, LinkCutter::Connection(LinkCutter::IdOf(Session::DbConnection)) + " and time_ms>500");
+        FollowingReads refill{{DbStatement("select sleep(2) as s"),
+                               DbStatement("select count(*) as n from wlh_cjb where mxxm='E1' and pm>0")},
+                              {}};
+        cutter.start();
+        const EventRankingResult r = RankEventAsDefined("K", "E1", held, &refill);
+        cutter.wait();
+        QVERIFY(cutter.ok());
+        QVERIFY(r.ok);
+        QCOMPARE(r.updated, 11);
+        QCOMPARE(storedE1(), byNewOrder);
+        QVERIFY(refill.received());
+        QCOMPARE(refill.rows.at(1).toInt(QStringLiteral("n")), 11);
+    }
+
+    // The shown rows a ranking reads stand for the score table: every
+    // column of wlh_cjb is there, so an order text may name any of them.
+    void shownRowsHoldEveryColumn()
+    {
+        const QStringList columns =
+            TestDb::Rows("select column_name from information_schema.columns where table_schema=database() and "
+                         "table_name='wlh_cjb' order by ordinal_position");
+        DbRows rows = DbSelect(Session::DbConnection, "select * from " + ShownScoreRows("K", "E1") + " limit 0");
+        QVERIFY(rows.ok());
+        QVERIFY(columns.size() >= 40);
+        QCOMPARE(rows.columnCount(), int(columns.size()));
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(rows.indexOf(columns[i]), i);
     }
 
     void failureLeavesPreviousResults()

@@ -502,13 +502,13 @@ private slots:
         QTest::addColumn<QStringList>("places");
         QTest::addColumn<uint>("rankingTrips");
         // Per group: 001 17, 002 14.5; 101 18, 102 -2 (not shown). A changed
-        // order costs a ranking by the order read (two more round trips),
-        // changed formulas one more run of the computation.
+        // order costs one more round trip (the server ranks by the order the
+        // first one found), changed formulas one more run of the computation.
         const QStringList sums{"17", "14.5", "18"};
         QTest::newRow("as read with the event") << "" << sums << 1u << "cj11 desc" << QStringList{"001", "101", "002"}
                                                 << QStringList{"1", "1", "2"} << 1u;
         QTest::newRow("order changed since") << "" << sums << 1u << "cj11 asc" << QStringList{"002", "001", "101"}
-                                             << QStringList{"1", "2", "2"} << 3u;
+                                             << QStringList{"1", "2", "2"} << 2u;
         QTest::newRow("formulas changed since") << "cj1" << QStringList{"8", "7", "9"} << 2u << "cj11 desc"
                                                 << QStringList{"001", "101", "002"} << QStringList{"1", "1", "2"} << 1u;
     }

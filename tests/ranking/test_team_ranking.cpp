@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(r.updated, 0);
     }
 
+    // A mixed team takes its members in the order the list shows: q1's
+    // 21.900001 is stored a FLOAT step above 21.9 but shows as 21.9, so the
+    // second sort item puts q2 and q3 first. A comment ending the order
+    // text does not swallow the rest of the statement.
+    void mixedTeamMembersByTheShownOrder()
+    {
+        QVERIFY(TestDb::RunScript(
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,pmfs,sftt,hhtt,boytt,girltt) VALUES "
+            " ('T','TV','显示','cj11 desc,cj12 desc -- 总分优先','Y',2,0,0);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj11,cj12,pm,sfyx) VALUES "
+            " ('p1','T','TV','q1','男',1,21.900001,1,1,'Y'),('p1','T','TV','q2','男',1,21.9,5,2,'Y'),"
+            " ('p1','T','TV','q3','女',1,21.9,3,3,'Y');"));
+        const TeamTotalsResult t = totals("TV");
+        QVERIFY2(t.ok, qPrintable(t.error));
+        QCOMPARE(t.teams, 1);
+        QCOMPARE(TestDb::Rows("select concat_ws(':',sfzh,ttpm) from wlh_cjb where mxxm='TV' order by sfzh"),
+                 (QStringList{"q1:0", "q2:1", "q3:2"}));
+    }
+
     void failuresLeaveThePreviousTeamValues()
     {
         const QStringList before = teamRows("TM");
