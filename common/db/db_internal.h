@@ -76,6 +76,10 @@ void report(DbTrouble trouble);
 bool isLinkError(unsigned err);
 void closeLink(DbConn* c);
 bool ensureLink(DbConn* c);
+// The call that pings a quiet link before a statement goes out on it
+// (mysql_ping). The layer's tests put a call of their own around it to time
+// what happens while the ping is out; nothing else sets it.
+extern std::atomic<int (*)(MYSQL*)> g_pingCall;
 void linkBrokeWithAnswersOut(DbConn* c, bool stored);
 void refuseInLostTransaction(DbConn* c);
 void noteFailure(DbConn* c);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <errmsg.h>
+#include <fcntl.h>
 #include <mysqld_error.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -125,29 +126,38 @@ bool quietTooLong(const DbConn* c) { return nowMs() - c->heardAtMs >= qint64(c->
 
 bool answersPing(DbConn* c)
 {
-    ++g_roundTrips;
     // The client library waits the link's read timeout for any answer; a
-    // guard ends the wait sooner by shutting the socket, which wakes the
-    // library's read with an error.
-    const int fd = int(mysql_get_socket(c->my));
+    // guard ends the wait sooner by shutting the socket down, which wakes the
+    // library's read with an error. The guard shuts it through a descriptor
+    // of its own, a copy of the link's: a ping that fails on its own makes
+    // the library close the link's descriptor, and by the time the guard's
+    // bound runs out that number may be a socket another thread has just
+    // opened (a worker's link). The copy keeps the ping's socket, so the
+    // guard only ever shuts the socket the ping went out on, whether the
+    // library still holds it or has let it go already.
+    const int own = ::fcntl(int(mysql_get_socket(c->my)), F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return false;   // no bound for the wait: the link is opened again instead
+    ++g_roundTrips;
     const std::chrono::seconds bound(c->link.pingTimeout);
     std::mutex m;
     std::condition_variable answeredNow;
     bool answered = false, cut = false;
-    std::thread guard([&, fd, bound] {
+    std::thread guard([&, own, bound] {
         std::unique_lock<std::mutex> hold(m);
         if (!answeredNow.wait_for(hold, bound, [&] { return answered; })) {
-            ::shutdown(fd, SHUT_RDWR);
+            ::shutdown(own, SHUT_RDWR);
             cut = true;
         }
     });
-    const bool alive = mysql_ping(c->my) == 0;
+    const bool alive = g_pingCall.load()(c->my) == 0;
     {
         const std::lock_guard<std::mutex> hold(m);
         answered = true;
     }
     answeredNow.notify_one();
     guard.join();
+    ::close(own);
     c->heardAtMs = nowMs();
     return alive && !cut;
 }
@@ -202,6 +212,8 @@ constexpr unsigned kRefusedUnsent = 0xFFFF0002u;
 }
 
 namespace DbInternal {
+std::atomic<int (*)(MYSQL*)> g_pingCall{&mysql_ping};
+
 void dropPending(DbConn* c)
 {
     if (c->pending) {

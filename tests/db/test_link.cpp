@@ -4,6 +4,7 @@
 // The restart and TLS cases run on a private server of their own (the first
 // free port from ORVANTA_TEST_SPARE_PORT, else from the test server's port + 10).
 
+#include "common/db/db_internal.h"
 #include "common/db/db_sql_text.h"
 #include "common/db/db.h"
 #include "common/db/db_batch.h"
@@ -31,9 +32,12 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -181,6 +185,58 @@ DbStatement entriesOf(const ScoreUploadInput& in)
     return st;
 }
 
+// A ping that fails on its own just before its bound runs out, while another
+// socket is opened in between (as a worker opens its link on another
+// thread). Armed for one ping: the server ends the pinged link, the ping
+// fails on it at once and the client library closes the link's descriptor;
+// a socket of the test then takes the freed number, and the ping returns
+// only once its bound has run out.
+namespace FailingPing {
+DbConn* killer = nullptr;      // ends the pinged link from the server's side
+int victim = 0;                // the pinged link's connection id
+int boundMs = 0;               // the ping's bound
+std::atomic<bool> armed{false};
+int linkFd = -1;               // the pinged link's descriptor
+int taken = -1;                // the test's socket under the freed number
+int peer = -1;                 // the other end of that socket
+
+int ping(MYSQL* my)
+{
+    if (!armed.exchange(false))
+        return mysql_ping(my);
+    QElapsedTimer out;
+    out.start();
+    linkFd = int(mysql_get_socket(my));
+    TestDb::ExecuteText(killer, QStringLiteral("kill connection %1").arg(victim));
+    pollfd p{linkFd, POLLIN, 0};
+    ::poll(&p, 1, 5000);
+    const int answer = mysql_ping(my);
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+        if (ends[1] == linkFd)
+            std::swap(ends[0], ends[1]);
+        taken = ends[0];
+        peer = ends[1];
+        // Else the lowest free number from the link's own: the link's number
+        // itself once the library has let it go.
+        if (taken != linkFd) {
+            taken = ::fcntl(ends[0], F_DUPFD_CLOEXEC, linkFd);
+            ::close(ends[0]);
+        }
+    }
+    QThread::msleep(qMax<qint64>(0, boundMs + 500 - out.elapsed()));
+    return answer;
+}
+
+// True when the test's socket still carries bytes both ways.
+bool socketWorks()
+{
+    char c = 0;
+    return ::send(peer, "a", 1, MSG_NOSIGNAL) == 1 && ::recv(taken, &c, 1, MSG_DONTWAIT) == 1 && c == 'a'
+           && ::send(taken, "b", 1, MSG_NOSIGNAL) == 1 && ::recv(peer, &c, 1, MSG_DONTWAIT) == 1 && c == 'b';
+}
+}
+
 QString one(DbConn* c, const QString& sql)
 {
     DbRes* r = DbQuerySql(c, sql);
@@ -302,6 +358,43 @@ private slots:
         QCOMPARE(DbStatementCount() - before, 1u);
         QVERIFY(connectionId(c) != first);
         QCOMPARE(one(c, "select count(*) from t where v='idle'"), QStringLiteral("1"));
+        DbDisconnect(c);
+    }
+
+    // The ping before a statement on a quiet link fails on its own just before
+    // its bound runs out, and the freed descriptor number is another socket's
+    // by then: that socket is left alone, and the statement goes on a new link.
+    void pingFailingJustBeforeItsBound()
+    {
+        Settings::SetOverride("db/idle_check", "0");
+        Settings::SetOverride("db/ping_timeout", "1");
+        DbConn* c = DbConnectFromSettings();
+        Settings::SetOverride("db/idle_check", QString());
+        Settings::SetOverride("db/ping_timeout", QString());
+        QVERIFY(c);
+        const int first = connectionId(c);
+        FailingPing::killer = admin;
+        FailingPing::victim = first;
+        FailingPing::boundMs = 1000;
+        FailingPing::linkFd = FailingPing::taken = FailingPing::peer = -1;
+        FailingPing::armed = true;
+        DbInternal::g_pingCall = &FailingPing::ping;
+        const auto restore = qScopeGuard([] {
+            DbInternal::g_pingCall = &mysql_ping;
+            FailingPing::armed = false;
+            for (int fd : {FailingPing::taken, FailingPing::peer})
+                if (fd >= 0)
+                    ::close(fd);
+        });
+
+        QVERIFY(DbExecuteSql(c, "insert into t (v) values ('ping')"));
+        QVERIFY(!FailingPing::armed);
+        // The race took place: the library had let the link's number go.
+        QVERIFY(FailingPing::linkFd >= 0);
+        QCOMPARE(FailingPing::taken, FailingPing::linkFd);
+        QVERIFY(FailingPing::socketWorks());
+        QVERIFY(connectionId(c) != first);
+        QCOMPARE(one(c, "select count(*) from t where v='ping'"), QStringLiteral("1"));
         DbDisconnect(c);
     }
 
