@@ -11,7 +11,8 @@ namespace {
 QString cellText(const SheetReader::Cell& cell)
 {
     switch (cell.kind) {
-    case SheetReader::Cell::Kind::Text: return cell.text;
+    case SheetReader::Cell::Kind::Text:
+    case SheetReader::Cell::Kind::Time: return cell.text;
     case SheetReader::Cell::Kind::Number: return SheetReader::NumberText(cell.number);
     case SheetReader::Cell::Kind::Empty:
     case SheetReader::Cell::Kind::Unreadable: break;
@@ -32,6 +33,11 @@ SheetReader::Cell fromBiff(const BiffCell& c)
         break;
     case BiffCell::Kind::Number:
         cell.kind = SheetReader::Cell::Kind::Number;
+        cell.number = c.number;
+        break;
+    case BiffCell::Kind::Time:
+        cell.kind = SheetReader::Cell::Kind::Time;
+        cell.text = c.text;
         cell.number = c.number;
         break;
     case BiffCell::Kind::Unreadable:
@@ -205,6 +211,7 @@ QString SheetReader::Field(int record, const QString& heading, FieldRule rule, S
             return refuse(SheetRefusal::Why::NotWhole);
         return NumberText(cell.number);
     case Cell::Kind::Text:
+    case Cell::Kind::Time:
         return cell.text;
     case Cell::Kind::Empty:
         break;

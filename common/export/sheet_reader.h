@@ -55,10 +55,13 @@ public:
     };
 
     struct Cell {
-        enum class Kind { Empty, Text, Number, Unreadable };
+        enum class Kind { Empty, Text, Number, Time, Unreadable };
         Kind kind = Kind::Empty;
-        QString text;      // Text: the text (dates arrive as text: "2026-05-01"); Unreadable: why
-        double number = 0;
+        // Text: the text (dates arrive as text: "2026-05-01"); Time (a time
+        // of day or a duration): as the sheet shows it ("18:00:00", "36:00");
+        // Unreadable: why.
+        QString text;
+        double number = 0;   // Number: the value; Time: the value in days
     };
 
     // How an import takes a field.
