@@ -13,6 +13,9 @@
 //                (NumberText), a date cell as "2026-05-01", an empty cell as "".
 //   Number       a number cell as its value; a text holding a number as that
 //                number; anything else is no number.
+//   NumberField  what an import stores of a field read as a number: the same,
+//                a time or duration cell as its seconds, and a text that is
+//                no number refuses the record.
 //   Field        what an import stores: the text as above, but a cell that
 //                could not be read, or a number whose digits the workbook
 //                cannot hold exactly, refuses the record (SheetRefusal says
@@ -34,11 +37,12 @@ struct SheetRefusal {
         LongNumber,    // a number of more than 15 digits: the workbook kept only 15 of them
         NotWhole,      // a number with a fraction where an identity or member number belongs
         NotGbk,        // a text the GBK database cannot hold (an emoji, €)
+        NotNumber,     // a text or a date where a number belongs ("8,5")
     };
     Why why = Why::None;
     int row = 0;         // the row number spreadsheet programs show (the headings are row 1)
     QString heading;
-    QString detail;      // Unreadable: what is wrong with the cell
+    QString detail;      // Unreadable: what is wrong with the cell; NotNumber: the cell's text
 
     explicit operator bool() const { return why != Why::None; }
     // "第3行“身份证号”列……", telling the user what to change; the import
@@ -96,8 +100,14 @@ public:
     // an Identifier number that is not whole.
     QString Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const;
     // The first refusal of a field among `headings` of `record` (Unreadable
-    // only: for fields read as numbers or read for nothing but their text).
+    // only: for fields read for nothing but their text).
     SheetRefusal CheckReadable(int record, const QStringList& headings) const;
+    // A field read as a number, or a refusal: a number cell's value, a time
+    // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4), a
+    // text's number (as Number reads it); no number for an empty cell or a
+    // text of blanks. A text that is no number (a date is one) refuses the
+    // record, and so does an unreadable cell.
+    std::optional<double> NumberField(int record, const QString& heading, SheetRefusal* refusal) const;
 
     // How a number cell reads as text: a whole number without decimals or
     // exponent ("1001", not "1001.0" or "1.001e+03"), any other number as
@@ -107,6 +117,10 @@ public:
     static int NumberDigits(double value);
 
 private:
+    // Fills `refusal` (when given) for the field `heading` of `record`.
+    void Refuse(int record, const QString& heading, SheetRefusal::Why why, const QString& detail,
+                SheetRefusal* refusal) const;
+
     struct Record {
         int row = 0;              // index in the sheet (0 = the heading row)
         QMap<int, Cell> cells;    // by column; empty cells are not kept

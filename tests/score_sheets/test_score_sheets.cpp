@@ -317,10 +317,40 @@ private slots:
                           importRow(3, "002", "C1", "E3", {1, 2, 3}),
                           importRow(4, "999", "C1", "E3", {5, 5, 5})}
             << ok << QList<QStringList>{{"9.8", "", "7"}, {"1", "2", "3"}, {"8.5", "9", "10"}};
-        QTest::newRow("empty, non-number and near-zero cells arrive empty")
+        QTest::newRow("empty, blank and near-zero cells arrive empty")
             << "E3" << ""
-            << QJsonArray{importRow(1, "002", "C1", "E3", {QJsonValue(), "x", 0.00000001})}
+            << QJsonArray{importRow(1, "002", "C1", "E3", {QJsonValue(), "  ", 0.00000001})}
             << ok << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"", "", ""}};
+        // A time typed into a spreadsheet is a fraction of a day in a time
+        // format; it arrives as the seconds the competition console stores.
+        auto time = [](double seconds, const char* format) {
+            return QJsonObject{{"value", seconds / 86400}, {"format", format}};
+        };
+        QTest::newRow("times and durations arrive as their seconds")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3",
+                                    {time(83.4, "mm:ss.0"), time(3120, "[h]:mm"), time(129600, "[h]:mm:ss")}),
+                          importRow(2, "003", "C1", "E3",
+                                    {time(75.43, "mm:ss.00"), time(125, "hh:mm:ss"), time(0, "[h]:mm")})}
+            << ok << QList<QStringList>{{"83.4", "3120", "129600"}, {"7", "8.5", "9"}, {"75.43", "125", ""}};
+        // Refused before any cell changes: the good first record is not applied either.
+        const QString nothingImported = QStringLiteral("\n没有导入任何数据。");
+        QTest::newRow("a text that is no number refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, 3}), importRow(2, "003", "C1", "E3", {4, "8,5", 6})}
+            << QStringList{"第3行“成绩2”列的“8,5”不是数字。请填写数字（小数点用“.”）或时间后再导入。" + nothingImported}
+            << untouched;
+        QTest::newRow("a text the number reader would take as infinite refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, "inf", 3})}
+            << QStringList{"第2行“成绩2”列的“inf”不是数字。请填写数字（小数点用“.”）或时间后再导入。" + nothingImported}
+            << untouched;
+        QTest::newRow("a date refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, QJsonObject{{"date", "2026-05-01"}}})}
+            << QStringList{"第2行“成绩3”列的“2026-05-01”不是数字。请填写数字（小数点用“.”）或时间后再导入。"
+                           + nothingImported}
+            << untouched;
         QTest::newRow("another event at the first record changes nothing")
             << "E3" << ""
             << QJsonArray{importRow(1, "001", "C1", "E1", {1, 2, 3}), importRow(2, "003", "C1", "E3", {4, 5, 6})}
@@ -335,7 +365,6 @@ private slots:
             << ok << QList<QStringList>{{"4", "5", "6"}};
         QTest::newRow("headings only")
             << "E3" << "" << QJsonArray{} << ok << untouched;
-        // Checked before any cell changes: the good first record is not applied either.
         QJsonArray lostDigits = importRow(2, "", "C1", "E3", {4, 5, 6});
         lostDigits[1] = 330102201201011234.0;
         QTest::newRow("a participant number that lost digits")
@@ -369,8 +398,9 @@ private slots:
     }
 
     // A score sheet saved by LibreOffice and by gnumeric, its headings
-    // 模型类别 and 成绩1..成绩10 partly bold: read like any other; a sheet not
-    // named Sheet1 is refused.
+    // 模型类别 and 成绩1..成绩10 partly bold: read like any other; times typed
+    // into it (score_times.fods) arrive as their seconds; a sheet not named
+    // Sheet1 is refused.
     void importSavedBySpreadsheetPrograms_data()
     {
         QTest::addColumn<QString>("program");
@@ -381,6 +411,9 @@ private slots:
             QTest::addRow("%s: scores", program)
                 << program << "scores.xls" << QStringList{"导入成功"}
                 << QList<QStringList>{{"9.8", "7", "8.25"}, {"7", "8.5", "9"}, {"6", "", "10"}};
+            QTest::addRow("%s: times", program)
+                << program << "score_times.xls" << QStringList{"导入成功"}
+                << QList<QStringList>{{"83.4", "3120", "9.5"}, {"7", "8.5", "9"}, {"75.43", "129600", "125"}};
             QTest::addRow("%s: no Sheet1", program)
                 << program << "other_sheet_name.xls" << QStringList{"查询失败!"}
                 << QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}};
