@@ -257,14 +257,3 @@ QString SheetReader::Field(int record, const QString& heading, FieldRule rule, S
     }
     return QString();
 }
-
-SheetRefusal SheetReader::CheckReadable(int record, const QStringList& headings) const
-{
-    for (const QString& heading : headings)
-        if (CellAt(record, heading).kind == Cell::Kind::Unreadable) {
-            SheetRefusal r;
-            Field(record, heading, FieldRule::Text, &r);
-            return r;
-        }
-    return SheetRefusal();
-}

@@ -99,9 +99,6 @@ public:
     // and SheetRefusal): an unreadable cell, a number of more than 15 digits,
     // an Identifier number that is not whole.
     QString Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const;
-    // The first refusal of a field among `headings` of `record` (Unreadable
-    // only: for fields read for nothing but their text).
-    SheetRefusal CheckReadable(int record, const QStringList& headings) const;
     // A field read as a number, or a refusal: a number cell's value, a time
     // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4), a
     // text's number (as Number reads it); no number for an empty cell or a

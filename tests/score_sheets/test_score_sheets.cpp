@@ -3,11 +3,13 @@
 // by xlwt, with scores as numbers and as texts.
 
 #include "common/db/session.h"
+#include "common/export/compound_file.h"
 #include "common/db/settings.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_export.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_import.h"
+#include "tests/export/biff_builder.h"
 #include "tests/score_sheets/sheet_records.h"
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/find_control.h"
@@ -472,6 +474,34 @@ private slots:
         }
         importFrom(path);
         QCOMPARE(m_dialogs->responder.messages(), messages);
+        QCOMPARE(scoreCells(grid()), (QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}}));
+    }
+
+    // A score cell holding an error value (a formula's #N/A) is no empty
+    // score: the sheet is refused, naming the row and the heading.
+    void unreadableScoreCellIsRefused()
+    {
+        QVERIFY(choose("E3"));
+        const QStringList headings = sheetHeadings();
+        QByteArray cells;
+        for (int c = 0; c < headings.size(); ++c)
+            cells += Biff::Label(0, c, Biff::WideString(headings[c]));
+        const QStringList record{"001", "C1", "E3"};
+        const QStringList fields{"参赛编号", "模型类别", "项目"};
+        for (int k = 0; k < record.size(); ++k)
+            cells += Biff::Label(1, int(headings.indexOf(fields[k])), Biff::WideString(record[k]));
+        cells += Biff::Number(1, int(headings.indexOf("成绩1")), 9.5);
+        cells += Biff::Record(0x0205, Biff::Bytes().u16(1).u16(int(headings.indexOf("成绩2"))).u16(15).u8(0x2A).u8(1).data);
+        QByteArray stream = Biff::Stream({}, cells);
+        stream.append(QByteArray(4096, '\0'));
+        QFile f(file("error_value.xls"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(stream));
+        f.close();
+        importFrom(f.fileName());
+        QCOMPARE(m_dialogs->responder.messages(),
+                 QStringList{"第2行“成绩2”列的单元格无法读取（单元格是错误值，如 #N/A），"
+                             "请在表格程序中检查或重新输入该单元格后再导入。\n没有导入任何数据。"});
         QCOMPARE(scoreCells(grid()), (QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}}));
     }
 
