@@ -69,6 +69,8 @@ DateParts BuiltInDateParts(int format)
 // brackets (colours, locales; but [h] [mm] [ss] are elapsed times) and
 // the markers AM/PM and A/P are not date or time codes; "m" is minutes next to an hour or seconds code and the
 // month elsewhere. Only the first section (for positive numbers) counts.
+// The pieces of a time are kept on the way (the layout), and dropped again
+// unless the format shows an elapsed time or fractions of a second.
 // Each character is looked at a bounded number of times: the import reads
 // on the window's thread, whatever the file holds.
 DateParts CustomDateParts(QStringView format)

@@ -102,8 +102,8 @@ public:
     // A field read as a number, or a refusal: a number cell's value, a time
     // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4), a
     // text's number (as Number reads it); no number for an empty cell or a
-    // text of blanks. A text that is no number (a date is one) refuses the
-    // record, and so does an unreadable cell.
+    // text of blanks. A text that is no number ("8,5"), a date and an
+    // unreadable cell refuse the record.
     std::optional<double> NumberField(int record, const QString& heading, SheetRefusal* refusal) const;
 
     // How a number cell reads as text: a whole number without decimals or
