@@ -77,10 +77,10 @@ ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget&
             rec.category = sheet.Field(k, kCategory, SheetReader::FieldRule::Text, &refused);
         if (!refused)
             rec.event = sheet.Field(k, kEvent, SheetReader::FieldRule::Text, &refused);
-        if (!refused)
-            refused = sheet.CheckReadable(k, scoreHeadings);
+        // A time typed into a score cell counts as its seconds; a text that
+        // is no number ("8,5") would otherwise arrive as an empty score.
         for (const QString& heading : scoreHeadings)
-            rec.scores << ImportedScoreText(sheet.Number(k, heading));
+            rec.scores << ImportedScoreText(refused ? std::nullopt : sheet.NumberField(k, heading, &refused));
         records << rec;
     }
     if (refused) {

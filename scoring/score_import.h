@@ -37,10 +37,12 @@ QStringList ScoreImportHeadings(int scoreCount);
 QString ImportedScoreText(std::optional<double> value);
 
 // Reads the workbook at `path` into the grid. Every record is checked
-// first: an unreadable cell among those read, or a participant number typed
-// as a number that lost digits, refuses the sheet (`refusal` says where)
-// before any cell changes. Records before one of another event stay
-// applied; `changedRows` (when given) counts the grid rows written.
+// first: an unreadable cell among those read, a score cell holding a text
+// that is no number, or a participant number typed as a number that lost
+// digits, refuses the sheet (`refusal` says where) before any cell changes.
+// A score cell holding a time or duration gives its seconds. Records before
+// one of another event stay applied; `changedRows` (when given) counts the
+// grid rows written.
 ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget& target,
                                    QTableWidget* grid, int* changedRows = nullptr,
                                    SheetRefusal* refusal = nullptr);

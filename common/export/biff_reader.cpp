@@ -1,12 +1,12 @@
 #include "common/export/biff_reader.h"
 
 #include "common/export/compound_file.h"
+#include "common/export/number_format.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QTime>
-#include <QVarLengthArray>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -189,12 +189,6 @@ private:
     bool m_cut = false;
 };
 
-// The date and time parts a number format shows.
-struct DateParts {
-    bool date = false;
-    bool time = false;
-};
-
 // What the workbook's globals say that the cells need.
 struct Globals {
     struct Sheet {
@@ -211,101 +205,6 @@ struct Globals {
 
 QString unreadable(const char* why) { return QString::fromUtf8(why); }
 
-DateParts builtInDateParts(int format)
-{
-    // The formats every spreadsheet program knows by number, including the
-    // ones of the Chinese and other East Asian editions.
-    if ((format >= 14 && format <= 17) || (format >= 27 && format <= 31) || format == 36
-        || (format >= 50 && format <= 58))
-        return {true, false};
-    if ((format >= 18 && format <= 21) || (format >= 32 && format <= 35) || (format >= 45 && format <= 47))
-        return {false, true};
-    if (format == 22)
-        return {true, true};
-    return {};
-}
-
-// Spreadsheet programs take number formats of at most 255 characters; a
-// format longer than this (only a crafted file has one) is looked at only
-// this far to decide whether it shows a date or a time.
-constexpr qsizetype kFormatScanLimit = 1024;
-
-// Reads a format text such as "yyyy-mm-dd", "h:mm:ss" or "yyyy\"年\"m\"月\"":
-// letters inside quotes, after a backslash, after _ or *, and inside
-// brackets (colours, locales; but [h] [mm] [ss] are elapsed times) and
-// the markers AM/PM and A/P are not date or time codes; "m" is minutes next to an hour or seconds code and the
-// month elsewhere. Only the first section (for positive numbers) counts.
-// Each character is looked at a bounded number of times: the import reads
-// on the window's thread, whatever the file holds.
-DateParts customDateParts(QStringView format)
-{
-    format = format.left(kFormatScanLimit);
-    DateParts parts;
-    // The codes in order, a run of "m" codes as one: every "m" of a run has
-    // the same neighbours, so the run is minutes or the month as a whole.
-    QVarLengthArray<char, 64> codes;
-    auto isCode = [](QChar c) {
-        return c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('h') || c == QLatin1Char('s')
-               || c == QLatin1Char('m');
-    };
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar ch = format[i];
-        if (ch == QLatin1Char(';'))
-            break;
-        if (ch == QLatin1Char('"')) {
-            const qsizetype end = format.indexOf(QLatin1Char('"'), i + 1);
-            i = end < 0 ? format.size() : end;
-            continue;
-        }
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('_') || ch == QLatin1Char('*')) {
-            ++i;
-            continue;
-        }
-        if (ch == QLatin1Char('[')) {
-            const qsizetype end = format.indexOf(QLatin1Char(']'), i + 1);
-            const QStringView inside = format.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            if (!inside.isEmpty()) {
-                const QChar first = inside.front().toLower();
-                bool same = first == QLatin1Char('h') || first == QLatin1Char('m') || first == QLatin1Char('s');
-                for (qsizetype k = 1; same && k < inside.size(); ++k)
-                    same = inside[k].toLower() == first;
-                if (same)
-                    parts.time = true;
-            }
-            i = end < 0 ? format.size() : end;
-            continue;
-        }
-        // A twelve-hour marker shows a time; its letters are no codes (the
-        // M of AM/PM is not a month), so the scan goes on after it.
-        if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            parts.time = true;
-            i += 4;
-            continue;
-        }
-        if (format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
-            parts.time = true;
-            i += 2;
-            continue;
-        }
-        const QChar lower = ch.toLower();
-        if (isCode(lower) && (lower != QLatin1Char('m') || codes.isEmpty() || codes.back() != 'm'))
-            codes.append(char(lower.unicode()));
-    }
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const char c = codes[i];
-        if (c == 'y' || c == 'd')
-            parts.date = true;
-        else if (c == 'h' || c == 's')
-            parts.time = true;
-        else {
-            // Minutes right after an hour or right before a second, else the month.
-            const bool minutes = (i > 0 && codes[i - 1] == 'h') || (i + 1 < codes.size() && codes[i + 1] == 's');
-            (minutes ? parts.time : parts.date) = true;
-        }
-    }
-    return parts;
-}
-
 DateParts datePartsOfXf(const Globals& g, quint16 xf)
 {
     if (xf >= g.formatOfXf.size())
@@ -315,18 +214,31 @@ DateParts datePartsOfXf(const Globals& g, quint16 xf)
     // A file may define its own text even for a built-in number.
     if (custom != g.formatParts.constEnd())
         return *custom;
-    return builtInDateParts(format);
+    return BuiltInDateParts(format);
 }
 
 // A number cell: a date or time when its format shows one (and the value can
 // be one), else the number.
 BiffCell numberCell(const Globals& g, quint16 xf, double value)
 {
+    // The end of the year 9999, the last date a spreadsheet shows.
+    constexpr double kLastDay = 2958466;
     BiffCell cell;
     cell.kind = BiffCell::Kind::Number;
     cell.number = value;
     const DateParts parts = datePartsOfXf(g, xf);
-    if ((!parts.date && !parts.time) || !std::isfinite(value) || value < 0 || value >= 2958466)
+    if ((!parts.date && !parts.time) || !std::isfinite(value))
+        return cell;
+    if (!parts.layout.isEmpty()) {
+        // Elapsed times and fractions of a second, as the format lays them
+        // out; an elapsed time may be negative.
+        if (std::abs(value) >= kLastDay)
+            return cell;
+        cell.kind = BiffCell::Kind::Time;
+        cell.text = ShownTime(parts.layout, value);
+        return cell;
+    }
+    if (value < 0 || value >= kLastDay)
         return cell;
     double day = std::floor(value);
     qint64 seconds = qRound64((value - day) * 86400.0);
@@ -347,7 +259,7 @@ BiffCell numberCell(const Globals& g, quint16 xf, double value)
         shown << date.toString(QStringLiteral("yyyy-MM-dd"));
     if (parts.time)
         shown << time;
-    cell.kind = BiffCell::Kind::Date;
+    cell.kind = parts.date ? BiffCell::Kind::Date : BiffCell::Kind::Time;
     cell.text = shown.join(QLatin1Char(' '));
     return cell;
 }
@@ -426,7 +338,7 @@ bool readGlobals(const QByteArray& stream, Globals* g)
             const QString text = readString(b);
             // Worked out once here, not for every number cell of the format.
             if (!b.failed())
-                g->formatParts.insert(number, customDateParts(text));
+                g->formatParts.insert(number, CustomDateParts(text));
             break;
         }
         case kSst:

@@ -13,7 +13,8 @@
 //   - RSTRING: the text followed by its formatting runs (gnumeric);
 //   - FORMULA with a STRING record after it: the formula's last text result.
 // Number cells are NUMBER, RK, MULRK and the number results of formulas; a
-// number whose cell format is a date or time format is a date. A cell that
+// number whose cell format shows a date is a date, one whose format shows a
+// time and no date is a time (of day, or a duration). A cell that
 // cannot be read (a record cut short, an index outside the shared strings,
 // an error value such as #N/A) is Unreadable, never an empty cell.
 
@@ -22,12 +23,14 @@
 #include <QString>
 
 struct BiffCell {
-    enum class Kind { Empty, Text, Number, Date, Unreadable };
+    enum class Kind { Empty, Text, Number, Date, Time, Unreadable };
     Kind kind = Kind::Empty;
-    // Text: the text. Date: "yyyy-MM-dd", "hh:mm:ss" or both, as the cell's
-    // format shows a date, a time or both. Unreadable: what is wrong, in Chinese.
+    // Text: the text. Date: "yyyy-MM-dd", or "yyyy-MM-dd hh:mm:ss" when the
+    // format shows the time too. Time: "hh:mm:ss"; an elapsed time or one
+    // with fractions of a second as a spreadsheet shows it ("36:00" for 1.5
+    // in [h]:mm, "01:23.5" in mm:ss.0). Unreadable: what is wrong, in Chinese.
     QString text;
-    double number = 0;   // Number, Date: the value
+    double number = 0;   // Number, Date, Time: the value (days for dates and times)
 };
 
 struct BiffSheet {

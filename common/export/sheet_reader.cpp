@@ -11,7 +11,8 @@ namespace {
 QString cellText(const SheetReader::Cell& cell)
 {
     switch (cell.kind) {
-    case SheetReader::Cell::Kind::Text: return cell.text;
+    case SheetReader::Cell::Kind::Text:
+    case SheetReader::Cell::Kind::Time: return cell.text;
     case SheetReader::Cell::Kind::Number: return SheetReader::NumberText(cell.number);
     case SheetReader::Cell::Kind::Empty:
     case SheetReader::Cell::Kind::Unreadable: break;
@@ -32,6 +33,11 @@ SheetReader::Cell fromBiff(const BiffCell& c)
         break;
     case BiffCell::Kind::Number:
         cell.kind = SheetReader::Cell::Kind::Number;
+        cell.number = c.number;
+        break;
+    case BiffCell::Kind::Time:
+        cell.kind = SheetReader::Cell::Kind::Time;
+        cell.text = c.text;
         cell.number = c.number;
         break;
     case BiffCell::Kind::Unreadable:
@@ -59,6 +65,11 @@ QString SheetRefusal::Message() const
         return where + QStringLiteral("是带小数的数字，不能作为编号。请把该列设置为文本格式，重新输入后再导入。");
     case Why::NotGbk:
         return where + QStringLiteral("的文字中有数据库不能保存的字符（如表情符号、€），请修改后再导入。");
+    case Why::NotNumber: {
+        // A long text is named by its beginning.
+        const QString shown = detail.size() > 20 ? detail.left(20) + QStringLiteral("…") : detail;
+        return where + QStringLiteral("的“%1”不是数字。请填写数字（小数点用“.”）或时间后再导入。").arg(shown);
+    }
     }
     return QString();
 }
@@ -174,8 +185,48 @@ std::optional<double> SheetReader::Number(int record, const QString& heading) co
     if (cell.kind == Cell::Kind::Text) {
         bool ok = false;
         const double v = cell.text.trimmed().toDouble(&ok);
-        if (ok)
+        if (ok && std::isfinite(v))
             return v;
+    }
+    return std::nullopt;
+}
+
+void SheetReader::Refuse(int record, const QString& heading, SheetRefusal::Why why, const QString& detail,
+                         SheetRefusal* refusal) const
+{
+    if (!refusal)
+        return;
+    *refusal = SheetRefusal();
+    refusal->why = why;
+    refusal->row = SheetRow(record);
+    refusal->heading = heading;
+    refusal->detail = detail;
+}
+
+std::optional<double> SheetReader::NumberField(int record, const QString& heading, SheetRefusal* refusal) const
+{
+    const Cell cell = CellAt(record, heading);
+    switch (cell.kind) {
+    case Cell::Kind::Empty:
+        return std::nullopt;
+    case Cell::Kind::Number:
+        return cell.number;
+    case Cell::Kind::Time:
+        // Seconds, as the competition console's stopwatch keeps a time. A
+        // time is a fraction of a day, so 83.4 s reads back as
+        // 83.39999999999999: rounded to the millisecond, the finest a
+        // spreadsheet shows.
+        return std::round(cell.number * 86400.0 * 1000.0) / 1000.0;
+    case Cell::Kind::Text:
+        if (cell.text.trimmed().isEmpty())
+            return std::nullopt;
+        if (const std::optional<double> number = Number(record, heading))
+            return number;
+        Refuse(record, heading, SheetRefusal::Why::NotNumber, cell.text.trimmed(), refusal);
+        return std::nullopt;
+    case Cell::Kind::Unreadable:
+        Refuse(record, heading, SheetRefusal::Why::Unreadable, cell.text, refusal);
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -184,13 +235,7 @@ QString SheetReader::Field(int record, const QString& heading, FieldRule rule, S
 {
     const Cell cell = CellAt(record, heading);
     auto refuse = [&](SheetRefusal::Why why) {
-        if (refusal) {
-            *refusal = SheetRefusal();
-            refusal->why = why;
-            refusal->row = SheetRow(record);
-            refusal->heading = heading;
-            refusal->detail = cell.kind == Cell::Kind::Unreadable ? cell.text : QString();
-        }
+        Refuse(record, heading, why, cell.kind == Cell::Kind::Unreadable ? cell.text : QString(), refusal);
         return QString();
     };
     switch (cell.kind) {
@@ -205,20 +250,10 @@ QString SheetReader::Field(int record, const QString& heading, FieldRule rule, S
             return refuse(SheetRefusal::Why::NotWhole);
         return NumberText(cell.number);
     case Cell::Kind::Text:
+    case Cell::Kind::Time:
         return cell.text;
     case Cell::Kind::Empty:
         break;
     }
     return QString();
-}
-
-SheetRefusal SheetReader::CheckReadable(int record, const QStringList& headings) const
-{
-    for (const QString& heading : headings)
-        if (CellAt(record, heading).kind == Cell::Kind::Unreadable) {
-            SheetRefusal r;
-            Field(record, heading, FieldRule::Text, &r);
-            return r;
-        }
-    return SheetRefusal();
 }

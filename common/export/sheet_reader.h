@@ -13,6 +13,9 @@
 //                (NumberText), a date cell as "2026-05-01", an empty cell as "".
 //   Number       a number cell as its value; a text holding a number as that
 //                number; anything else is no number.
+//   NumberField  what an import stores of a field read as a number: the same,
+//                a time or duration cell as its seconds, and a text that is
+//                no number refuses the record.
 //   Field        what an import stores: the text as above, but a cell that
 //                could not be read, or a number whose digits the workbook
 //                cannot hold exactly, refuses the record (SheetRefusal says
@@ -34,11 +37,12 @@ struct SheetRefusal {
         LongNumber,    // a number of more than 15 digits: the workbook kept only 15 of them
         NotWhole,      // a number with a fraction where an identity or member number belongs
         NotGbk,        // a text the GBK database cannot hold (an emoji, €)
+        NotNumber,     // a text or a date where a number belongs ("8,5")
     };
     Why why = Why::None;
     int row = 0;         // the row number spreadsheet programs show (the headings are row 1)
     QString heading;
-    QString detail;      // Unreadable: what is wrong with the cell
+    QString detail;      // Unreadable: what is wrong with the cell; NotNumber: the cell's text
 
     explicit operator bool() const { return why != Why::None; }
     // "第3行“身份证号”列……", telling the user what to change; the import
@@ -55,10 +59,13 @@ public:
     };
 
     struct Cell {
-        enum class Kind { Empty, Text, Number, Unreadable };
+        enum class Kind { Empty, Text, Number, Time, Unreadable };
         Kind kind = Kind::Empty;
-        QString text;      // Text: the text (dates arrive as text: "2026-05-01"); Unreadable: why
-        double number = 0;
+        // Text: the text (dates arrive as text: "2026-05-01"); Time (a time
+        // of day or a duration): as the sheet shows it ("18:00:00", "36:00");
+        // Unreadable: why.
+        QString text;
+        double number = 0;   // Number: the value; Time: the value in days
     };
 
     // How an import takes a field.
@@ -92,9 +99,12 @@ public:
     // and SheetRefusal): an unreadable cell, a number of more than 15 digits,
     // an Identifier number that is not whole.
     QString Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const;
-    // The first refusal of a field among `headings` of `record` (Unreadable
-    // only: for fields read as numbers or read for nothing but their text).
-    SheetRefusal CheckReadable(int record, const QStringList& headings) const;
+    // A field read as a number, or a refusal: a number cell's value, a time
+    // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4), a
+    // text's number (as Number reads it); no number for an empty cell or a
+    // text of blanks. A text that is no number ("8,5"), a date and an
+    // unreadable cell refuse the record.
+    std::optional<double> NumberField(int record, const QString& heading, SheetRefusal* refusal) const;
 
     // How a number cell reads as text: a whole number without decimals or
     // exponent ("1001", not "1001.0" or "1.001e+03"), any other number as
@@ -104,6 +114,10 @@ public:
     static int NumberDigits(double value);
 
 private:
+    // Fills `refusal` (when given) for the field `heading` of `record`.
+    void Refuse(int record, const QString& heading, SheetRefusal::Why why, const QString& detail,
+                SheetRefusal* refusal) const;
+
     struct Record {
         int row = 0;              // index in the sheet (0 = the heading row)
         QMap<int, Cell> cells;    // by column; empty cells are not kept

@@ -30,6 +30,7 @@ using Cells = QList<Expected>;
 Expected text(int row, int col, const QString& t) { return {row, col, BiffCell::Kind::Text, t}; }
 Expected number(int row, int col, double v) { return {row, col, BiffCell::Kind::Number, QString(), v}; }
 Expected date(int row, int col, const QString& t, double v) { return {row, col, BiffCell::Kind::Date, t, v}; }
+Expected time(int row, int col, const QString& t, double v) { return {row, col, BiffCell::Kind::Time, t, v}; }
 Expected bad(int row, int col, const QString& why) { return {row, col, BiffCell::Kind::Unreadable, why}; }
 
 const QString kRich = QStringLiteral("与\"张三\"同组");
@@ -170,20 +171,22 @@ private slots:
             << Cells{number(0, 0, 1001), number(1, 0, 72.5), number(2, 0, 0.5), number(3, 0, 7), number(3, 1, -3)}
             << true;
         {
-            // XF 16 .. 21: a date of the file's own, built-in 14 (date), a
-            // time, built-in 22 (date and time), a plain decimal format and
-            // a Chinese date.
+            // XF 16 .. 23: a date of the file's own, built-in 14 (date), a
+            // time, built-in 22 (date and time), a plain decimal format, a
+            // Chinese date, and built-in 46 ([h]:mm:ss) and 47 (mm:ss.0),
+            // which the file need not spell out.
             const QByteArray globals = format(164, "yyyy-mm-dd") + format(165, "h:mm:ss") + format(166, "0.00")
                                        + format(167, "yyyy\"年\"m\"月\"d\"日\"")
-                                       + xfs({164, 14, 165, 22, 166, 167});
+                                       + xfs({164, 14, 165, 22, 166, 167, 46, 47});
             QTest::newRow("dates and times by the cell's format")
                 << Stream({}, Number(0, 0, 46143, 16) + Number(1, 0, 46143, 17) + Number(2, 0, 0.5, 18)
                                   + Number(3, 0, 46143.75, 19) + Number(4, 0, 46143, 20) + Number(5, 0, 46143, 21)
-                                  + Number(6, 0, 59, 16),
+                                  + Number(6, 0, 59, 16) + Number(7, 0, 1.5, 22) + Number(8, 0, 83.45 / 86400, 23),
                           globals)
                 << Cells{date(0, 0, "2026-05-01", 46143), date(1, 0, "2026-05-01", 46143),
-                         date(2, 0, "12:00:00", 0.5), date(3, 0, "2026-05-01 18:00:00", 46143.75),
-                         number(4, 0, 46143), date(5, 0, "2026-05-01", 46143), date(6, 0, "1900-02-28", 59)}
+                         time(2, 0, "12:00:00", 0.5), date(3, 0, "2026-05-01 18:00:00", 46143.75),
+                         number(4, 0, 46143), date(5, 0, "2026-05-01", 46143), date(6, 0, "1900-02-28", 59),
+                         time(7, 0, "36:00:00", 1.5), time(8, 0, "01:23.5", 83.45 / 86400)}
                 << true;
         }
         QTest::newRow("the 1904 date system")
@@ -269,8 +272,9 @@ private slots:
     }
 
     // What a number format shows decides whether its number cells are dates,
-    // times or numbers. The value 46143.75 is 2026-05-01 18:00:00; "" means
-    // the cell stays a number.
+    // times or numbers. The value 46143.75 is 2026-05-01 18:00:00 (1107450
+    // hours after the start of the day count); "" means the cell stays a
+    // number. A text shown with the date is a date, one without a time.
     void dateDecisionsOfFormats_data()
     {
         QTest::addColumn<QString>("code");
@@ -287,7 +291,11 @@ private slots:
             {"month alone", "mm", day},
             {"month name and year", "mmm-yy", day},
             {"time", "h:mm:ss", time},
-            {"minutes before seconds", "mm:ss.0", time},
+            {"minutes before seconds", "mm:ss", time},
+            {"tenths of a second", "mm:ss.0", "00:00.0"},
+            {"hundredths after the hour", "hh:mm:ss.00", "18:00:00.00"},
+            {"fraction before a quoted text", "ss.0\"秒\"", "00.0秒"},
+            {"fraction of a date and time left out", "yyyy-mm-dd hh:mm:ss.0", both},
             {"hour alone", "hh", time},
             {"twelve-hour clock", "h:mm AM/PM", time},
             {"twelve-hour clock with seconds", "hh:mm:ss AM/PM", time},
@@ -302,8 +310,17 @@ private slots:
             {"am/pm alone", "0 a/p", time},
             {"date and time", "yyyy-mm-dd hh:mm", both},
             {"minutes and month in one format", "yyyy-m-d h:m", both},
-            {"elapsed hours", "[h]:mm:ss", time},
-            {"elapsed minutes", "[MM]:ss", time},
+            {"elapsed hours", "[h]:mm:ss", "1107450:00:00"},
+            {"elapsed hours without seconds", "[h]:mm", "1107450:00"},
+            {"elapsed hours, two digits", "[hh]:mm", "1107450:00"},
+            {"elapsed hours, Chinese units quoted", "[h]\"时\"mm\"分\"", "1107450时00分"},
+            {"elapsed hours, Chinese units escaped", "[h]\\时mm\\分", "1107450时00分"},
+            {"elapsed minutes", "[MM]:ss", "66447000:00"},
+            {"elapsed seconds", "[ss]", "3986820000"},
+            {"elapsed hours, coloured, with a second section", "[Red][h]:mm;[Blue]0", "1107450:00"},
+            {"elapsed hours, twelve-hour marker", "[h]:mm AM/PM", time},
+            {"blank and fill around a duration", "_([h]:mm*x", " 1107450:00"},
+            {"elapsed hours with a date", "yyyy-mm-dd [h]", both},
             {"plain number", "0.00", QString()},
             {"thousands", "#,##0", QString()},
             {"General", "General", QString()},
@@ -339,10 +356,13 @@ private slots:
                                          format(164, code) + format(14, code) + xfs({164, 14}));
         BiffSheet sheet;
         QCOMPARE(ReadBiffSheetFromStream(stream, QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        const BiffCell::Kind kind = shown.isEmpty()                             ? BiffCell::Kind::Number
+                                    : shown.startsWith(QStringLiteral("2026-")) ? BiffCell::Kind::Date
+                                                                                : BiffCell::Kind::Time;
         for (int row : {0, 1}) {
             const BiffCell c = sheet.rows.value(row).value(0);
             QCOMPARE(c.number, 46143.75);
-            QCOMPARE(c.kind, shown.isEmpty() ? BiffCell::Kind::Number : BiffCell::Kind::Date);
+            QCOMPARE(c.kind, kind);
             QCOMPARE(c.text, shown);
         }
     }
@@ -385,8 +405,72 @@ private slots:
         QCOMPARE(ReadBiffSheet(file.readAll(), QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
         QCOMPARE(sheet.rows.value(row).value(0).text, format);
         const BiffCell cell = sheet.rows.value(row).value(1);
-        QCOMPARE(cell.kind, BiffCell::Kind::Date);
+        QCOMPARE(cell.kind, format.startsWith(QLatin1Char('y')) ? BiffCell::Kind::Date : BiffCell::Kind::Time);
         QCOMPARE(cell.text, shown);
+    }
+
+    // Durations and fractions of a second as LibreOffice and gnumeric save
+    // them (tests/export/workbooks/durations.fods): each row holds nine
+    // values in the format that column A names. The texts are what both
+    // programs show (their CSV exports, which keep the cells' formats),
+    // but for three things where they part and the reader follows one:
+    //   - 83.96 s in mm:ss.0 is 01:24.0 in gnumeric (rounded, as in
+    //     hh:mm:ss.00 and [ss]); LibreOffice shows 01:23.9;
+    //   - a negative duration shows LibreOffice's "-"; gnumeric writes the
+    //     sign as U+2212;
+    //   - a negative time of day (mm:ss.0, hh:mm:ss.00) is, in LibreOffice,
+    //     the time that much before midnight; gnumeric's text of it is broken
+    //     ("08:00.-").
+    void durationsSavedBySpreadsheetPrograms_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("shown");
+        // 36:00:00, 0:52, 0:52:50, 83.45 s, 83.44 s, 83.96 s, 23:59:59.9136, 0, -0:52
+        const struct {
+            const char* format;
+            QStringList shown;
+        } rows[] = {
+            {"[h]:mm", {"36:00", "0:52", "0:52", "0:01", "0:01", "0:01", "24:00", "0:00", "-0:52"}},
+            {"[hh]:mm", {"36:00", "00:52", "00:52", "00:01", "00:01", "00:01", "24:00", "00:00", "-00:52"}},
+            {"[h]\"时\"mm\"分\"",
+             {"36时00分", "0时52分", "0时52分", "0时01分", "0时01分", "0时01分", "24时00分", "0时00分", "-0时52分"}},
+            {"[h]:mm:ss",
+             {"36:00:00", "0:52:00", "0:52:50", "0:01:23", "0:01:23", "0:01:24", "24:00:00", "0:00:00", "-0:52:00"}},
+            {"[mm]:ss", {"2160:00", "52:00", "52:50", "01:23", "01:23", "01:24", "1440:00", "00:00", "-52:00"}},
+            {"[ss]", {"129600", "3120", "3170", "83", "83", "84", "86400", "00", "-3120"}},
+            {"mm:ss.0", {"00:00.0", "52:00.0", "52:50.0", "01:23.5", "01:23.4", "01:24.0", "59:59.9", "00:00.0",
+                         "08:00.0"}},
+            {"hh:mm:ss.00", {"12:00:00.00", "00:52:00.00", "00:52:50.00", "00:01:23.45", "00:01:23.44",
+                             "00:01:23.96", "23:59:59.91", "00:00:00.00", "23:08:00.00"}},
+        };
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            int row = 0;
+            for (const auto& r : rows)
+                QTest::addRow("%s: %s", program, r.format) << program << ++row << QString::fromUtf8(r.format)
+                                                           << r.shown;
+        }
+    }
+    void durationsSavedBySpreadsheetPrograms()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, row);
+        QFETCH(QString, format);
+        QFETCH(QStringList, shown);
+        static const double seconds[] = {129600, 3120, 3170, 83.45, 83.44, 83.96, 86399.9136, 0, -3120};
+        QFile file(XlsTools::SavedWorkbook(program, QStringLiteral("durations.xls")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        BiffSheet sheet;
+        QCOMPARE(ReadBiffSheet(file.readAll(), QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);
+        QCOMPARE(sheet.rows.value(row).value(0).text, format);
+        QCOMPARE(sheet.rows.value(row).size(), int(shown.size()) + 1);
+        for (int c = 0; c < shown.size(); ++c) {
+            const BiffCell cell = sheet.rows.value(row).value(c + 1);
+            QCOMPARE(cell.kind, BiffCell::Kind::Time);
+            QCOMPARE(cell.text, shown[c]);
+            QVERIFY(qAbs(cell.number * 86400 - seconds[c]) < 0.0001);
+        }
     }
 
     // A format far longer than any real one (crafted: thousands of letters

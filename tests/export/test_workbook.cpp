@@ -392,7 +392,6 @@ private slots:
         sheet.Field(5, "值", SheetReader::FieldRule::Identifier, &r);
         QCOMPARE(r.Message(), QStringLiteral("第8行“值”列是超过15位的数字，表格程序只保存了它的前15位，后面的数字已经改变。"
                                              "请把该列设置为文本格式，重新输入后再导入。"));
-        QVERIFY(!sheet.CheckReadable(0, {"序号", "值"}));
     }
 
     void exportStepsFollowTheHeadings()

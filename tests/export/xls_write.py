@@ -1,6 +1,7 @@
 """Writes an .xls file with xlwt from a JSON description read from argv[2]:
 {"sheets": {"Sheet1": [[cell, ...], ...], ...}} where a cell is a string,
-a number, null (no cell) or {"date": "2026-05-01"}."""
+a number, null (no cell), {"date": "2026-05-01"} or a number in a number
+format, {"value": 0.5, "format": "[h]:mm"}."""
 import datetime
 import json
 import sys
@@ -16,7 +17,9 @@ for name, rows in layout["sheets"].items():
         for c, value in enumerate(row):
             if value is None:
                 continue
-            if isinstance(value, dict):
+            if isinstance(value, dict) and "format" in value:
+                sheet.write(r, c, value["value"], xlwt.easyxf(num_format_str=value["format"]))
+            elif isinstance(value, dict):
                 sheet.write(r, c, datetime.datetime.strptime(value["date"], "%Y-%m-%d"), date_style)
             else:
                 sheet.write(r, c, value)

@@ -3,11 +3,13 @@
 // by xlwt, with scores as numbers and as texts.
 
 #include "common/db/session.h"
+#include "common/export/compound_file.h"
 #include "common/db/settings.h"
 #include "scoring/score_entry_page.h"
 #include "scoring/score_export.h"
 #include "scoring/score_grid.h"
 #include "scoring/score_import.h"
+#include "tests/export/biff_builder.h"
 #include "tests/score_sheets/sheet_records.h"
 #include "tests/scoring/scoring_fixture.h"
 #include "tests/support/find_control.h"
@@ -317,10 +319,40 @@ private slots:
                           importRow(3, "002", "C1", "E3", {1, 2, 3}),
                           importRow(4, "999", "C1", "E3", {5, 5, 5})}
             << ok << QList<QStringList>{{"9.8", "", "7"}, {"1", "2", "3"}, {"8.5", "9", "10"}};
-        QTest::newRow("empty, non-number and near-zero cells arrive empty")
+        QTest::newRow("empty, blank and near-zero cells arrive empty")
             << "E3" << ""
-            << QJsonArray{importRow(1, "002", "C1", "E3", {QJsonValue(), "x", 0.00000001})}
+            << QJsonArray{importRow(1, "002", "C1", "E3", {QJsonValue(), "  ", 0.00000001})}
             << ok << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"", "", ""}};
+        // A time typed into a spreadsheet is a fraction of a day in a time
+        // format; it arrives as the seconds the competition console stores.
+        auto time = [](double seconds, const char* format) {
+            return QJsonObject{{"value", seconds / 86400}, {"format", format}};
+        };
+        QTest::newRow("times and durations arrive as their seconds")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3",
+                                    {time(83.4, "mm:ss.0"), time(3120, "[h]:mm"), time(129600, "[h]:mm:ss")}),
+                          importRow(2, "003", "C1", "E3",
+                                    {time(75.43, "mm:ss.00"), time(125, "hh:mm:ss"), time(0, "[h]:mm")})}
+            << ok << QList<QStringList>{{"83.4", "3120", "129600"}, {"7", "8.5", "9"}, {"75.43", "125", ""}};
+        // Refused before any cell changes: the good first record is not applied either.
+        const QString nothingImported = QStringLiteral("\n没有导入任何数据。");
+        QTest::newRow("a text that is no number refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, 3}), importRow(2, "003", "C1", "E3", {4, "8,5", 6})}
+            << QStringList{"第3行“成绩2”列的“8,5”不是数字。请填写数字（小数点用“.”）或时间后再导入。" + nothingImported}
+            << untouched;
+        QTest::newRow("a text the number reader would take as infinite refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, "inf", 3})}
+            << QStringList{"第2行“成绩2”列的“inf”不是数字。请填写数字（小数点用“.”）或时间后再导入。" + nothingImported}
+            << untouched;
+        QTest::newRow("a date refuses the sheet")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, QJsonObject{{"date", "2026-05-01"}}})}
+            << QStringList{"第2行“成绩3”列的“2026-05-01”不是数字。请填写数字（小数点用“.”）或时间后再导入。"
+                           + nothingImported}
+            << untouched;
         QTest::newRow("another event at the first record changes nothing")
             << "E3" << ""
             << QJsonArray{importRow(1, "001", "C1", "E1", {1, 2, 3}), importRow(2, "003", "C1", "E3", {4, 5, 6})}
@@ -335,7 +367,6 @@ private slots:
             << ok << QList<QStringList>{{"4", "5", "6"}};
         QTest::newRow("headings only")
             << "E3" << "" << QJsonArray{} << ok << untouched;
-        // Checked before any cell changes: the good first record is not applied either.
         QJsonArray lostDigits = importRow(2, "", "C1", "E3", {4, 5, 6});
         lostDigits[1] = 330102201201011234.0;
         QTest::newRow("a participant number that lost digits")
@@ -369,8 +400,9 @@ private slots:
     }
 
     // A score sheet saved by LibreOffice and by gnumeric, its headings
-    // 模型类别 and 成绩1..成绩10 partly bold: read like any other; a sheet not
-    // named Sheet1 is refused.
+    // 模型类别 and 成绩1..成绩10 partly bold: read like any other; times typed
+    // into it (score_times.fods) arrive as their seconds; a sheet not named
+    // Sheet1 is refused.
     void importSavedBySpreadsheetPrograms_data()
     {
         QTest::addColumn<QString>("program");
@@ -381,6 +413,9 @@ private slots:
             QTest::addRow("%s: scores", program)
                 << program << "scores.xls" << QStringList{"导入成功"}
                 << QList<QStringList>{{"9.8", "7", "8.25"}, {"7", "8.5", "9"}, {"6", "", "10"}};
+            QTest::addRow("%s: times", program)
+                << program << "score_times.xls" << QStringList{"导入成功"}
+                << QList<QStringList>{{"83.4", "3120", "9.5"}, {"7", "8.5", "9"}, {"75.43", "129600", "125"}};
             QTest::addRow("%s: no Sheet1", program)
                 << program << "other_sheet_name.xls" << QStringList{"查询失败!"}
                 << QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}};
@@ -439,6 +474,34 @@ private slots:
         }
         importFrom(path);
         QCOMPARE(m_dialogs->responder.messages(), messages);
+        QCOMPARE(scoreCells(grid()), (QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}}));
+    }
+
+    // A score cell holding an error value (a formula's #N/A) is no empty
+    // score: the sheet is refused, naming the row and the heading.
+    void unreadableScoreCellIsRefused()
+    {
+        QVERIFY(choose("E3"));
+        const QStringList headings = sheetHeadings();
+        QByteArray cells;
+        for (int c = 0; c < headings.size(); ++c)
+            cells += Biff::Label(0, c, Biff::WideString(headings[c]));
+        const QStringList record{"001", "C1", "E3"};
+        const QStringList fields{"参赛编号", "模型类别", "项目"};
+        for (int k = 0; k < record.size(); ++k)
+            cells += Biff::Label(1, int(headings.indexOf(fields[k])), Biff::WideString(record[k]));
+        cells += Biff::Number(1, int(headings.indexOf("成绩1")), 9.5);
+        cells += Biff::Record(0x0205, Biff::Bytes().u16(1).u16(int(headings.indexOf("成绩2"))).u16(15).u8(0x2A).u8(1).data);
+        QByteArray stream = Biff::Stream({}, cells);
+        stream.append(QByteArray(4096, '\0'));
+        QFile f(file("error_value.xls"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WrapInCompoundFile(stream));
+        f.close();
+        importFrom(f.fileName());
+        QCOMPARE(m_dialogs->responder.messages(),
+                 QStringList{"第2行“成绩2”列的单元格无法读取（单元格是错误值，如 #N/A），"
+                             "请在表格程序中检查或重新输入该单元格后再导入。\n没有导入任何数据。"});
         QCOMPARE(scoreCells(grid()), (QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}}));
     }
 
