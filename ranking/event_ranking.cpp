@@ -182,19 +182,23 @@ RankingOrder orderOf(const EventDefinition& d) { return {d.rankingOrder, d.ranki
 // scores cj1..cj10 it lacks ("0010000000") and its name. Rows the order puts
 // level come by account and number, so that every reading of the same rows
 // sees them in one order. `locking` keeps the rows as read until the
-// transaction ends.
+// transaction ends; `onlyWhile` (when not empty) is a condition every row
+// read must meet besides.
 struct RankingRows {
     DbStatement sql;
     int k = 0;
 };
 
-RankingRows rankingRows(const QString& cat, const QString& event, const RankingOrder& order, bool locking = false)
+RankingRows rankingRows(const QString& cat, const QString& event, const RankingOrder& order, bool locking = false,
+                        const DbStatement& onlyWhile = DbStatement())
 {
     const QStringList ties = RankingTieColumns(order.orderBy);
     DbStatement keys, prefix;
     DbStatement source;
     if (ties.isEmpty() || !partitionShape(order.scope, order.partition, cat, event, locking, &keys, &source, &prefix))
         return {};
+    if (!onlyWhile.isEmpty())
+        source += " and " + onlyWhile;
 
     QList<DbStatement> tieValues;
     for (const QString& tie : ties)
@@ -405,6 +409,13 @@ DbStatement heldDefinitionCondition(const QString& cat, const QString& event, co
            + share(held.thirdAwardShare);
 }
 
+// True while the event's definition holds `held`'s ranking order and award
+// shares: a condition for the statements that rest on them.
+DbStatement heldDefinitionStands(const QString& cat, const QString& event, const EventDefinition& held)
+{
+    return "exists (select 1 from wlh_mxxm where " + heldDefinitionCondition(cat, event, held) + ")";
+}
+
 // The statement that gives every row rankingRows reads by `held`'s order its
 // place and award, worked out by the server in the same transaction from the
 // same rows (which that read, locking, keeps as they were read), so that the
@@ -435,8 +446,8 @@ DbStatement heldPlacesUpdate(const QString& cat, const QString& event, const Eve
         "select " + prefix + "yhm as yhm," + prefix + "sfzh as sfzh,dense_rank() over (order by " + keys
         + ") as part," + withComposite + " as ranked,row_number() over w as rn,count(*) over (partition by " + keys
         + "," + withComposite + ") as n,case when " + DbJoin(sameAsBefore, " and ") + " then 0 else 1 end as starts"
-        + source + " and exists (select 1 from wlh_mxxm where " + heldDefinitionCondition(cat, event, held)
-        + ") window w as (partition by " + keys + "," + withComposite + " order by "
+        + source + " and " + heldDefinitionStands(cat, event, held) + " window w as (partition by " + keys + ","
+        + withComposite + " order by "
         + DbStatement(DbAdminSql(order.orderBy)) + "," + prefix + "yhm," + prefix + "sfzh)";
     // The runs numbered in order; a row's place is the position where its
     // run starts. (A running maximum of the starts would take one step less,
@@ -492,14 +503,14 @@ EventRankingResult RankOnce(DbConn* c, const QString& cat, const QString& event,
     if (rows.k > 0)
         headStatements << rows.sql;
     const int workReadsAt = int(headStatements.size());
-    if (work) {
+    const QList<DbStatement> workReadList = work && work->reads ? work->reads(DbStatement()) : QList<DbStatement>();
+    if (work)
         work->wroteAhead = false;
-        headStatements << work->reads;
-    }
+    headStatements << workReadList;
     // The places are worked out as soon as the rows arrive, while the
     // caller's reads still run on the server; when the definition read first
     // holds another order, they are worked out again below.
-    const bool workReads = work && work->whileWriting && !work->reads.isEmpty();
+    const bool workReads = work && work->whileWriting && !workReadList.isEmpty();
     EventDefinition earlyDefinition;
     std::optional<PlacedRows> early;
     DbBatchWork headWork;
@@ -632,7 +643,10 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     rankAgain->reset();
     EventRankingResult result;
     const RankingOrder order = orderOf(held);
-    const RankingRows rows = rankingRows(cat, event, order, true);
+    // The rows, and the caller's, are read only while the event holds
+    // `held`: once it was redefined this round trip only finds that out.
+    const DbStatement stands = heldDefinitionStands(cat, event, held);
+    const RankingRows rows = rankingRows(cat, event, order, true, stands);
     QList<DbStatement> statements{
         DbStatement("start transaction"), EventDefinitionQuery(cat, event) + " lock in share mode",
         "select count(*) as holds from wlh_mxxm where " + heldDefinitionCondition(cat, event, held), rows.sql};
@@ -640,11 +654,11 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
     // Whether the server ranks by `held`: its definition still holds it.
     auto holds = [](DbRows& count) { return count.next() && count.toInt64(QStringLiteral("holds")) == 1; };
     const int workReadsAt = int(statements.size());
-    const bool workReads = work && work->whileWriting && !work->reads.isEmpty();
-    if (work) {
+    const QList<DbStatement> workReadList = work && work->reads ? work->reads(stands) : QList<DbStatement>();
+    const bool workReads = work && work->whileWriting && !workReadList.isEmpty();
+    if (work)
         work->wroteAhead = false;
-        statements << work->reads;
-    }
+    statements << workReadList;
     const int lastWorkRead = int(statements.size()) - 1;
     QList<DbStatement> tail{heldPlacesUpdate(cat, event, held), DbStatement("commit")};
     const int commitAt = int(statements.size()) + 1;

@@ -60,15 +60,19 @@ using EntryPlaces = QHash<std::pair<QString, QString>, EntryPlace>;
 
 // What the caller of a ranking does during its round trips, so that the
 // user waits for the server and the program at once, not one after the
-// other. `whileReading` runs while the ranking's first read is out. `reads`
-// travel with that read, inside the ranking's transaction: they see the
-// rows the ranking ranks. When they all ran, `whileWriting` runs while the
-// places are being written and committed, given their rows and every place
-// and award being written; `wroteAhead` then tells whether it ran in the
-// run that committed (a ranking run again after a deadlock runs it again).
+// other. `whileReading` runs while the ranking's first read is out. The
+// statements `reads` gives travel with that read, inside the ranking's
+// transaction: they see the rows the ranking ranks. `onlyWhile`, when not
+// empty, is a condition they add to the rows they read: the ranking's own
+// rows rest on it too (the event still defined as the page read it), so that
+// a round trip whose rows go unused reads none. When they all ran,
+// `whileWriting` runs while the places are being written and committed,
+// given their rows and every place and award being written; `wroteAhead`
+// then tells whether it ran in the run that committed (a ranking run again
+// after a deadlock runs it again).
 struct RankingWork {
     std::function<void()> whileReading;
-    QList<DbStatement> reads;
+    std::function<QList<DbStatement>(const DbStatement& onlyWhile)> reads;
     std::function<void(std::vector<DbRows>& rows, const EntryPlaces& places)> whileWriting;
     bool wroteAhead = false;
 };

@@ -67,7 +67,7 @@ namespace {
 // The grid's rows: `extra` columns after the usual ones; ordered by the
 // place first when `placeFirst`, else by the columns that follow it.
 DbStatement resultsRows(const DbStatement& scoreColumns, const ResultsSelection& s, const DbStatement& extra,
-                        bool placeFirst)
+                        bool placeFirst, const DbStatement& onlyWhile = DbStatement())
 {
     return DbStatement(
                "select wlh_xsbm.sfzh sfzh,wlh_xsbm.xsxm xsxm,wlh_xsbm.xb xb,wlh_bmxxb.xx xx,"
@@ -79,7 +79,8 @@ DbStatement resultsRows(const DbStatement& scoreColumns, const ResultsSelection&
                "wlh_bmxxb.yhm=wlh_xsbm.yhm and wlh_mxxm.lbdm=wlh_bmxxb.mxlb and "
                "wlh_bmxxb.mxlb=wlh_xsbm.lbdm and wlh_xsbm.mxxm=wlh_mxxm.mxxm and "
                "wlh_cjb.sfyx='Y' and "
-           + s.Chosen.Where() + (placeFirst ? DbStatement(" order by pm,") : DbStatement(" order by "))
+           + s.Chosen.Where() + (onlyWhile.isEmpty() ? DbStatement() : " and " + onlyWhile)
+           + (placeFirst ? DbStatement(" order by pm,") : DbStatement(" order by "))
            + "wlh_bmxxb.mxlb,wlh_xsbm.mxxm,wlh_xsbm.zb,wlh_bmxxb.xx,wlh_xsbm.xb,wlh_xsbm.sfzh";
 }
 
@@ -106,14 +107,14 @@ QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& 
 }
 
 QList<DbStatement> ResultsGridReadsBeforeRanking(const QString& categoryCode, const QString& eventCode,
-                                                 const ResultsSelection& s)
+                                                 const ResultsSelection& s, const DbStatement& onlyWhile)
 {
     // The score row's own key (the ranking writes by it), whatever case or
     // trailing spaces the entry's copy of it has.
     const DbStatement key = DbStatement(",wlh_cjb.yhm ") + DbStatement(DbIdentifier(kEntryAccount))
                             + ",wlh_cjb.sfzh " + DbStatement(DbIdentifier(kEntryNumber));
     return {EventDefinitionQuery(categoryCode, eventCode),
-            resultsRows(ResultsScoreColumnList(10, 6), s, key, false)};
+            resultsRows(ResultsScoreColumnList(10, 6), s, key, false, onlyWhile)};
 }
 
 EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& r, ResultsSelection& s,

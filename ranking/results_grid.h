@@ -66,9 +66,11 @@ QList<DbStatement> ResultsGridReads(const QString& categoryCode, const QString& 
 EventDefinition ShowResultsGridReads(QTableWidget* grid, std::vector<DbRows>& rows, ResultsSelection& selection,
                                      const EntryPlaces* places = nullptr);
 // The reads for that: the rows carry their score row's key and come in the
-// grid's order after the place.
+// grid's order after the place; only rows that meet `onlyWhile` as well
+// (when not empty: RankingWork).
 QList<DbStatement> ResultsGridReadsBeforeRanking(const QString& categoryCode, const QString& eventCode,
-                                                 const ResultsSelection& selection);
+                                                 const ResultsSelection& selection,
+                                                 const DbStatement& onlyWhile = DbStatement());
 
 // Empties a grid down to its header (the page's "row count 1").
 void ClearResultsGrid(QTableWidget* grid);

@@ -487,7 +487,9 @@ RankingWork ScoreStatsPage::RankingPageWork()
     if (m_selection.Chosen.categoryCode != cat || m_selection.Chosen.eventCode != event || CurrentCategoryCode() != cat
         || CurrentEventCode() != event)
         return work;
-    work.reads = ResultsGridReadsBeforeRanking(cat, event, m_selection);
+    work.reads = [cat, event, selection = m_selection](const DbStatement& onlyWhile) {
+        return ResultsGridReadsBeforeRanking(cat, event, selection, onlyWhile);
+    };
     work.whileWriting = [this](std::vector<DbRows>& rows, const EntryPlaces& places) {
         ShowResultsGridRows(rows, &places);
     };

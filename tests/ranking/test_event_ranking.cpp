@@ -70,6 +70,12 @@ QStringList handedOut(const EntryPlaces& handed)
     return given;
 }
 
+// Work reads that read what they read whatever the ranking's condition.
+std::function<QList<DbStatement>(const DbStatement&)> readsOf(const DbStatement& read)
+{
+    return [read](const DbStatement&) { return QList<DbStatement>{read}; };
+}
+
 QStringList storedE1()
 {
     return TestDb::Rows("select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
@@ -565,7 +571,7 @@ private slots:
         const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
         EntryPlaces handed;
         RankingWork work;
-        work.reads = {DbStatement("select 1 as one")};
+        work.reads = readsOf(DbStatement("select 1 as one"));
         work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
         EventRankingResult r;
         const HeldWriteRace race = RaceAgainstHeldWrite(
@@ -727,7 +733,7 @@ private slots:
         const EventDefinition held = ReadEventDefinition(c, "K", "EO");
         EntryPlaces handed;
         RankingWork work;
-        work.reads = {DbStatement("select 1 as one")};
+        work.reads = readsOf(DbStatement("select 1 as one"));
         work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult defined = RankEventAsDefined("K", "EO", held, nullptr, &work);
@@ -772,7 +778,7 @@ private slots:
 
         EntryPlaces handed;
         RankingWork work;
-        work.reads = {DbStatement("select 1 as one")};
+        work.reads = readsOf(DbStatement("select 1 as one"));
         work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult r = RankEventAsDefined("K", "E1", held, nullptr, &work);
@@ -803,7 +809,7 @@ private slots:
         const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
         EntryPlaces handed;
         RankingWork work;
-        work.reads = {DbStatement("select 1 as one")};
+        work.reads = readsOf(DbStatement("select 1 as one"));
         work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
         EventRankingResult r;
         const HeldWriteRace race = RaceAgainstHeldWrite(
@@ -919,7 +925,7 @@ private slots:
         EntryPlaces handed;
         RankingWork work;
         work.whileReading = [&] { ++reading; };
-        work.reads = {DbStatement("select group_concat(pm order by sfzh) as p from wlh_cjb where mxxm='E1'")};
+        work.reads = readsOf(DbStatement("select group_concat(pm order by sfzh) as p from wlh_cjb where mxxm='E1'"));
         work.whileWriting = [&](std::vector<DbRows>& rows, const EntryPlaces& places) {
             ++writing;
             seenBefore = rows.at(0).text(QStringLiteral("p"));
@@ -938,7 +944,7 @@ private slots:
         QCOMPARE(handedOut(handed), storedE1());
 
         QVERIFY(TestDb::RunScript(ResetE1));
-        work.reads = {DbStatement("select nosuchcolumn from wlh_cjb")};
+        work.reads = readsOf(DbStatement("select nosuchcolumn from wlh_cjb"));
         writing = 0;
         r = rankBy("K", "E1", "cj11 desc", 1, 2, &refill, &work);
         QVERIFY(r.ok);
