@@ -76,6 +76,16 @@ std::function<QList<DbStatement>(const DbStatement&)> readsOf(const DbStatement&
     return [read](const DbStatement&) { return QList<DbStatement>{read}; };
 }
 
+// Work that builds a grid while the places are written: it keeps the places
+// handed to it.
+RankingWork keepingPlaces(EntryPlaces* handed)
+{
+    RankingWork work;
+    work.reads = readsOf(DbStatement("select 1 as one"));
+    work.whileWriting = [handed](std::vector<DbRows>&, const EntryPlaces& places) { *handed = places; };
+    return work;
+}
+
 QStringList storedE1()
 {
     return TestDb::Rows("select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
@@ -570,9 +580,7 @@ private slots:
         const auto restore = qScopeGuard([] { TestDb::RunScript("UPDATE wlh_cjb SET cj11=90 WHERE sfzh='a1';"); });
         const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
         EntryPlaces handed;
-        RankingWork work;
-        work.reads = readsOf(DbStatement("select 1 as one"));
-        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        RankingWork work = keepingPlaces(&handed);
         EventRankingResult r;
         const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("update wlh_cjb set cj11=100 where mxxm='E1' and sfzh='a1'")},
@@ -732,9 +740,7 @@ private slots:
         QVERIFY(DbRun(c, DbStatement("update wlh_mxxm set pmfs=? where lbdm='K' and mxxm='EO'").text(orderBy)));
         const EventDefinition held = ReadEventDefinition(c, "K", "EO");
         EntryPlaces handed;
-        RankingWork work;
-        work.reads = readsOf(DbStatement("select 1 as one"));
-        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        RankingWork work = keepingPlaces(&handed);
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult defined = RankEventAsDefined("K", "EO", held, nullptr, &work);
         QCOMPARE(int(DbRoundTripCount() - before), trips);
@@ -777,9 +783,7 @@ private slots:
         QVERIFY(TestDb::RunScript(ResetE1));
 
         EntryPlaces handed;
-        RankingWork work;
-        work.reads = readsOf(DbStatement("select 1 as one"));
-        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        RankingWork work = keepingPlaces(&handed);
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult r = RankEventAsDefined("K", "E1", held, nullptr, &work);
         QCOMPARE(int(DbRoundTripCount() - before), trips);
@@ -808,9 +812,7 @@ private slots:
 
         const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
         EntryPlaces handed;
-        RankingWork work;
-        work.reads = readsOf(DbStatement("select 1 as one"));
-        work.whileWriting = [&](std::vector<DbRows>&, const EntryPlaces& places) { handed = places; };
+        RankingWork work = keepingPlaces(&handed);
         EventRankingResult r;
         const HeldWriteRace race = RaceAgainstHeldWrite(
             {QStringLiteral("update wlh_mxxm set pmfs='cj11 asc' where lbdm='K' and mxxm='E1'")},
