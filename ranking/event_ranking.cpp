@@ -717,10 +717,9 @@ EventRankingResult RankWithHeld(DbConn* c, const QString& cat, const QString& ev
         *rankAgain = RankAgain{EventDefinitionFrom(batch.rows(definitionAt)), false};
         return result;
     }
-    // Wherever the ranking goes on below, the definition holds `held` and
-    // its rows came: the places were worked out as they arrived.
-    if (!placed)
-        return result;
+    // Below the definition holds `held`. The ranking goes on only where its
+    // rows came (the commit ran, or only the caller's reads after them
+    // failed): the places were worked out as they arrived.
     if (!batch.hasRun(commitAt)) {
         // The caller's reads failed: the places go out on their own, the
         // grid is read again behind the commit.

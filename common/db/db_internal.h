@@ -80,6 +80,9 @@ bool ensureLink(DbConn* c);
 // (mysql_ping). The layer's tests put a call of their own around it to time
 // what happens while the ping is out; nothing else sets it.
 extern std::atomic<int (*)(MYSQL*)> g_pingCall;
+// How many pings the guard has cut at their bound, for those tests to wait
+// on rather than on the clock.
+extern std::atomic<int> g_pingCuts;
 void linkBrokeWithAnswersOut(DbConn* c, bool stored);
 void refuseInLostTransaction(DbConn* c);
 void noteFailure(DbConn* c);

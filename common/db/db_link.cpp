@@ -148,6 +148,7 @@ bool answersPing(DbConn* c)
         if (!answeredNow.wait_for(hold, bound, [&] { return answered; })) {
             ::shutdown(own, SHUT_RDWR);
             cut = true;
+            ++g_pingCuts;
         }
     });
     const bool alive = g_pingCall.load()(c->my) == 0;
@@ -213,6 +214,7 @@ constexpr unsigned kRefusedUnsent = 0xFFFF0002u;
 
 namespace DbInternal {
 std::atomic<int (*)(MYSQL*)> g_pingCall{&mysql_ping};
+std::atomic<int> g_pingCuts{0};
 
 void dropPending(DbConn* c)
 {

@@ -190,7 +190,7 @@ DbStatement entriesOf(const ScoreUploadInput& in)
 // thread). Armed for one ping: the server ends the pinged link, the ping
 // fails on it at once and the client library closes the link's descriptor;
 // a socket of the test then takes the freed number, and the ping returns
-// only once its bound has run out.
+// only once its guard has cut it at its bound.
 namespace FailingPing {
 DbConn* killer = nullptr;      // ends the pinged link from the server's side
 int victim = 0;                // the pinged link's connection id
@@ -199,6 +199,7 @@ std::atomic<bool> armed{false};
 int linkFd = -1;               // the pinged link's descriptor
 int taken = -1;                // the test's socket under the freed number
 int peer = -1;                 // the other end of that socket
+bool cut = false;              // the guard cut the ping at its bound
 
 int ping(MYSQL* my)
 {
@@ -206,6 +207,7 @@ int ping(MYSQL* my)
         return mysql_ping(my);
     QElapsedTimer out;
     out.start();
+    const int cutsBefore = DbInternal::g_pingCuts.load();
     linkFd = int(mysql_get_socket(my));
     TestDb::ExecuteText(killer, QStringLiteral("kill connection %1").arg(victim));
     pollfd p{linkFd, POLLIN, 0};
@@ -224,7 +226,11 @@ int ping(MYSQL* my)
             ::close(ends[0]);
         }
     }
-    QThread::msleep(qMax<qint64>(0, boundMs + 500 - out.elapsed()));
+    // The ping stays out until its guard has cut it at the bound (a few
+    // seconds more at the most).
+    while (DbInternal::g_pingCuts.load() == cutsBefore && out.elapsed() < boundMs + 5000)
+        QThread::msleep(5);
+    cut = DbInternal::g_pingCuts.load() > cutsBefore;
     return answer;
 }
 
@@ -377,6 +383,7 @@ private slots:
         FailingPing::victim = first;
         FailingPing::boundMs = 1000;
         FailingPing::linkFd = FailingPing::taken = FailingPing::peer = -1;
+        FailingPing::cut = false;
         FailingPing::armed = true;
         DbInternal::g_pingCall = &FailingPing::ping;
         const auto restore = qScopeGuard([] {
@@ -389,6 +396,7 @@ private slots:
 
         QVERIFY(DbExecuteSql(c, "insert into t (v) values ('ping')"));
         QVERIFY(!FailingPing::armed);
+        QVERIFY(FailingPing::cut);
         // The race took place: the library had let the link's number go.
         QVERIFY(FailingPing::linkFd >= 0);
         QCOMPARE(FailingPing::taken, FailingPing::linkFd);
