@@ -13,6 +13,7 @@
 #include "registration/entry_form_print.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_opener_grid.h"
+#include "registration/member_dues_window.h"
 #include "registration/registration_queries.h"
 #include "registration/team_counts.h"
 #include "registration/team_form.h"
@@ -53,7 +54,8 @@ CheckinPage::CheckinPage(QWidget* parent) : Page(parent), ui(new Ui::CheckinPage
     connect(ui->按钮20, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAthlete);
     connect(ui->按钮18, &QPushButton::clicked, this, &CheckinPage::CheckinModifyAthlete);
     connect(ui->按钮17, &QPushButton::clicked, this, &CheckinPage::CheckinDeleteAllAthletes);
-    // 按钮7 (导出) and 上传会员信息 have no action on this page.
+    connect(ui->上传会员信息_超级按钮18, &QPushButton::clicked, this, &CheckinPage::OpenMemberPayments);
+    // 按钮7 (导出) has no action on this page.
     resetForm(true);
 }
 
@@ -374,4 +376,15 @@ void CheckinPage::PrintCheckinSheet()
     BuildEntryFormPrint(PrintData, form);
     PrintData.Print(selectedCategoryName() + QStringLiteral("报到审核_") + ui->组合框3->currentText(),
                     &m_lastPrintPath);
+}
+
+// ---------------------------------------------------------------- member dues
+
+void CheckinPage::OpenMemberPayments()
+{
+    if (!m_athletes->CategoryChosen())
+        return;
+    // The school being checked in pays: its account, and the name of its loaded registration.
+    OpenMemberDuesWindow({2, selectedCategoryCode(), selectedCategoryName(), ChosenSchoolAccount(), CurrentUnitName},
+                         window());
 }

@@ -53,6 +53,9 @@ public:
     AthleteListPanel& Athletes() const { return *m_athletes; }
     // The check-in list of the grid page shown.
     void PrintCheckinSheet();
+    // 上传会员信息: the window 上传会员 in its payment mode, for the chosen
+    // school's athletes in the chosen category.
+    void OpenMemberPayments();
 
     // Read-only views of the page's state.
     QStringList UnitAccounts() const { return UnitAccountList; }

@@ -6,6 +6,7 @@
 #include "common/db/session.h"
 #include "registration/member_sync.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -34,40 +35,128 @@ int CategoryFeeModeFrom(DbRows& rows)
 
 namespace {
 
-// The window's rows with the fee mode given by `mode`: a piece that is the
+// Member numbers compare as the server's collation does: the final check
+// character x and X are the same number.
+QString memberKey(const QString& hyh) { return hyh.toUpper(); }
+
+// The window's entries with the fee mode given by `mode`: a piece that is the
 // mode's value (a subquery of the category's own mode, so that the rows come
-// in the same read as the mode).
+// in the same read as the mode). One row per entry and fee row, with the
+// member's dues of the category's year and his payments for the category,
+// in entry order.
 // Per category every entry finds the category's fee row; per event each
 // entry the fee of its own event.
 DbStatement duesRowsQuery(const QString& categoryCode, const QString& account, const DbStatement& mode)
 {
-    DbStatement st = "select aa.sfzh,aa.hyh,max(aa.xsxm) xsxm,max(aa.xb) xb,aa.jsrq,group_concat(aa.mxxm order by aa.mxxm) xm,"
-        "ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,"
-        "case when max(aa.mode)=1 then max(aa.sfje) else sum(aa.sfje) end sfje,ifnull(bb.yjf,0) yjf,"
-        "min(aa.user3) seq "
-        "from (select wlh_xsbm.sfzh,wlh_xsbm.hyh,xsxm,xb,mxxm,sfje,user3,year(jsrq) as jsrq,m.mode from wlh_xsbm,"
+    DbStatement st = "select aa.sfzh,aa.hyh,aa.xsxm,aa.xb,aa.jsrq,aa.mxxm,aa.sfje,"
+        "ifnull(j.jfbz,0) jfbz,ifnull(j.jfje,0) jfje,ifnull(bb.yjf,0) yjf "
+        "from (select wlh_xsbm.sfzh,wlh_xsbm.hyh,xsxm,xb,mxxm,sfje,user3,year(jsrq) as jsrq from wlh_xsbm,"
         "wlh_hyxmsf,wlh_mxlb,(select " + mode;
     st += " mode) m where wlh_mxlb.lbdm=wlh_xsbm.lbdm and sflb=wlh_xsbm.lbdm and (m.mode=1 or sfxm=mxxm) and yhm=? and "
         "wlh_xsbm.lbdm=?) aa "
         "left join wlh_hyjf j on aa.hyh=j.hyh and aa.jsrq=j.jfnd "
         "left join (select hyh,sum(jfje) yjf from wlh_hyjfmx where jflb=? group by hyh) bb "
-        "on aa.hyh=bb.hyh group by aa.sfzh,aa.hyh,aa.jsrq,j.jfbz,j.jfje,bb.yjf order by seq";
+        "on aa.hyh=bb.hyh order by aa.user3,aa.sfzh,aa.mxxm";
     st.text(account).text(categoryCode).text(categoryCode);
     return st;
 }
 
-bool duesRowsFrom(DbRows& r, const QString& categoryCode, QList<DuesWindowRow>* rows)
+// An event's fee as the entries found it: the sum of its fee rows.
+struct EventFee {
+    QString code;
+    double fee = 0;
+};
+void addFee(QList<EventFee>* fees, const QString& code, double fee)
+{
+    for (EventFee& e : *fees)
+        if (e.code.compare(code, Qt::CaseInsensitive) == 0) {
+            e.fee += fee;
+            return;
+        }
+    *fees << EventFee{code, fee};
+}
+QString joinedCodes(QList<EventFee> fees)
+{
+    std::stable_sort(fees.begin(), fees.end(), [](const EventFee& a, const EventFee& b) {
+        return a.code.compare(b.code, Qt::CaseInsensitive) < 0;
+    });
+    QStringList codes;
+    for (const EventFee& e : fees)
+        codes << e.code;
+    return codes.join(QLatin1Char(','));
+}
+
+// The entries read into one row per participant number (and member number),
+// and the rows of one member number into one member: the first row pays, F
+// over the events of them all, each event's fee once (fee mode 2) or the
+// category's fee once (fee mode 1).
+bool duesRowsFrom(DbRows& r, const QString& categoryCode, int feeMode, QList<DuesWindowRow>* rows)
 {
     rows->clear();
     if (!r)
         return false;
+    QList<QList<EventFee>> ownFees;     // per row
+    QHash<QString, int> rowOf;          // participant and member number -> its row
+    QHash<QString, int> payer;          // member number -> its first row
+    QHash<int, QList<EventFee>> memberFees;
+    QHash<int, double> categoryFee;     // fee mode 1: per paying row
     while (r.next()) {
-        DuesWindowRow m{ReadMemberFeeAmounts(r)};
-        m.Year = QString::number(r.toInt(QStringLiteral("jsrq")));
-        m.Number = r.text(QStringLiteral("sfzh"));
-        m.Category = categoryCode;
-        m.Y = r.toFloat(QStringLiteral("yjf"));
-        *rows << m;
+        const QString number = r.text(QStringLiteral("sfzh")), hyh = r.text(QStringLiteral("hyh"));
+        const QString key = number.toUpper() + QLatin1Char('\n') + memberKey(hyh);
+        int at = rowOf.value(key, -1);
+        if (at < 0) {
+            DuesWindowRow m;
+            m.hyh = hyh;
+            m.Name = r.text(QStringLiteral("xsxm"));
+            m.Sex = r.text(QStringLiteral("xb"));
+            m.S = r.toFloat(QStringLiteral("jfbz"));
+            m.P = r.toFloat(QStringLiteral("jfje"));
+            m.Y = r.toFloat(QStringLiteral("yjf"));
+            m.Year = QString::number(r.toInt(QStringLiteral("jsrq")));
+            m.Number = number;
+            m.Category = categoryCode;
+            at = int(rows->size());
+            rowOf.insert(key, at);
+            *rows << m;
+            ownFees << QList<EventFee>{};
+            if (!hyh.isEmpty() && !payer.contains(memberKey(hyh)))
+                payer.insert(memberKey(hyh), at);
+        }
+        const QString code = r.text(QStringLiteral("mxxm"));
+        const double fee = r.toFloat(QStringLiteral("sfje"));
+        addFee(&ownFees[at], code, fee);
+        const int pays = hyh.isEmpty() ? at : payer.value(memberKey(hyh));
+        categoryFee[pays] = std::max(categoryFee.value(pays), fee);
+    }
+    for (int i = 0; i < rows->size(); ++i) {
+        DuesWindowRow& m = (*rows)[i];
+        m.OwnEvents = joinedCodes(ownFees[i]);
+        const int pays = m.hyh.isEmpty() ? i : payer.value(memberKey(m.hyh));
+        if (pays != i) {
+            m.PaidWith = (*rows)[pays].Number;
+            m.Events = m.OwnEvents;
+        }
+        // An event entered under two participant numbers is charged once:
+        // the fee the first of them found.
+        QList<EventFee>& fees = memberFees[pays];
+        for (const EventFee& e : ownFees[i]) {
+            bool known = false;
+            for (const EventFee& f : fees)
+                known = known || f.code.compare(e.code, Qt::CaseInsensitive) == 0;
+            if (!known)
+                fees << e;
+        }
+    }
+    for (int i = 0; i < rows->size(); ++i) {
+        DuesWindowRow& m = (*rows)[i];
+        if (!m.PaidWith.isEmpty())
+            continue;
+        const QList<EventFee>& fees = memberFees[i];
+        m.Events = joinedCodes(fees);
+        double sum = 0;
+        for (const EventFee& e : fees)
+            sum += e.fee;
+        m.F = feeMode == 1 ? categoryFee.value(i) : sum;
     }
     return true;
 }
@@ -94,7 +183,7 @@ DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& accoun
     out.feeMode = CategoryFeeModeFrom(r[i++]);
     DbRows& rows = r[i];
     if (out.feeMode == 1 || out.feeMode == 2)
-        out.read = duesRowsFrom(rows, categoryCode, &out.rows);
+        out.read = duesRowsFrom(rows, categoryCode, out.feeMode, &out.rows);
     else
         out.read = true;   // nothing is charged: no rows
     return out;
@@ -102,9 +191,6 @@ DuesWindowRead ReadDuesWindow(const QString& categoryCode, const QString& accoun
 
 namespace {
 
-// Member numbers compare as the server's collation does: the final check
-// character x and X are the same number.
-QString memberKey(const QString& hyh) { return hyh.toUpper(); }
 QString duesKey(const QString& hyh, const QString& year) { return memberKey(hyh) + QLatin1Char('/') + year; }
 
 // "name（number）" of each row, joined as the messages list them.
@@ -205,10 +291,14 @@ PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay,
 PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,
                              const QString& method, const QString& accountNumber)
 {
+    // One payment per member number, whatever rows it has.
     QList<const DuesWindowRow*> toPay;
+    QSet<QString> members;
     for (const DuesWindowRow& m : rows)
-        if (m.ToPay() > 0.0000001)
+        if (m.ToPay() > 0.0000001 && !members.contains(memberKey(m.hyh))) {
+            members.insert(memberKey(m.hyh));
             toPay << &m;
+        }
     if (toPay.isEmpty())
         return PaymentUpload{PaymentUpload::Outcome::NothingToPay};
     PaymentUpload out;

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 struct MemberDuesContext {
     int Mode = 0;                  // 1 view (registration page), 2 payment recording
     QString CategoryCode, CategoryName;
@@ -38,19 +40,33 @@ MemberFeeAmounts ReadMemberFeeAmounts(const DbRows& rows);
 DbStatement CategoryFeeModeQuery(const QString& categoryCode);
 int CategoryFeeModeFrom(DbRows& rows);
 
+// One row of the window: an athlete (participant number) of the account in
+// the category. The rows of one member number are one member: the first of
+// them (in entry order) carries the member's amounts, F taken over the
+// events of all of them (in fee mode 2 each event's fee once); the others
+// name it in PaidWith and owe nothing of their own.
 struct DuesWindowRow : MemberFeeAmounts {
     QString Year, Number, Category;
-    double Y = 0;   // paid for the category (all years)
-    // 本期应缴: F when S - (P - Y) >= F, otherwise S - P.
-    double Due() const { return DueGiven(Y); }
-    // 本期需缴: F - Y when (S - P) - (F - Y) >= 0, otherwise S - P.
-    double ToPay() const { return (S - P) - (F - Y) >= 0 ? F - Y : S - P; }
+    QString OwnEvents;  // this participant number's events (Events: those paid for, of the member)
+    QString PaidWith;   // the participant number whose row pays for this member number; "" when this one does
+    double Y = 0;       // paid for the category (all years)
+    // 本期应缴: F when S - (P - Y) >= F, otherwise S - P; never below 0.
+    double Due() const { return PaidWith.isEmpty() ? std::max(0.0, DueGiven(Y)) : 0.0; }
+    // 本期需缴: F - Y when (S - P) - (F - Y) >= 0, otherwise S - P; never
+    // below 0 (a member paid up to the standard, or past it, pays nothing).
+    double ToPay() const
+    {
+        if (!PaidWith.isEmpty())
+            return 0;
+        return std::max(0.0, (S - P) - (F - Y) >= 0 ? F - Y : S - P);
+    }
 };
 
 // What the dues window reads in one round trip: with `withSyncCheck`,
 // whether an entry of the unit lacks its member or dues row (the rows are
 // then made and read again); the category's fee mode; the rows with that
-// mode: one row per athlete of the account in the category, in entry order;
+// mode: one row per athlete of the account in the category, in entry order,
+// the rows of one member number read as one member (DuesWindowRow);
 // in fee mode 2 only the events that have a fee row count (an athlete with
 // none is left out); none unless the mode is 1 or 2.
 struct DuesWindowRead {
@@ -74,7 +90,8 @@ struct PaymentUpload {
     QString unrecorded;     // of numbers whose dues row stands without a member row
 };
 // Records a payment of every row with something to pay (a payment record and
-// the dues row raised by it) in one transaction, for the members whose member
+// the dues row raised by it; one per member number, by the first of its
+// rows) in one transaction, for the members whose member
 // and dues rows stand when it runs, read under locks that a member delete
 // waits for (and that wait for a delete under way).
 PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,

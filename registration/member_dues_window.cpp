@@ -18,10 +18,12 @@ struct Column {
     const char* heading;
     int width;
 };
-// Four-character headings take 52 pixels to be read whole; the participant
-// number, far shorter than its column, gives up the room they need.
-const Column kColumns[] = {{"序号", 38},     {"年度", 36},     {"参赛编号", 119}, {"会员号", 135}, {"姓名", 57},
-                           {"性别", 32},     {"参赛类别", 0},  {"参赛项目", 80},  {"年度标准", 52}, {"已缴会费", 52},
+// Four-character headings take 52 pixels to be read whole, and the events of
+// a member's second participant number carry the number they are paid with:
+// the participant number, far shorter than its column, gives up the room
+// they need.
+const Column kColumns[] = {{"序号", 38},     {"年度", 36},     {"参赛编号", 99}, {"会员号", 135}, {"姓名", 57},
+                           {"性别", 32},     {"参赛类别", 0},  {"参赛项目", 100}, {"年度标准", 52}, {"已缴会费", 52},
                            {"本期应缴", 52}, {"本期已缴", 52}, {"本期需缴", 55}};
 constexpr int kColumnCount = 13, kToPay = 12, kCategoryColumn = 6;
 
@@ -126,11 +128,21 @@ void MemberDuesWindow::FillMemberDuesWindowGrid(bool read, QList<DuesWindowRow> 
         g->setRowCount(int(m_rows.size()) + 1);
         for (int i = 0; i < m_rows.size(); ++i) {
             const DuesWindowRow& m = m_rows.at(i);
+            // A second participant number of one member owes nothing of its
+            // own: its events are paid with the member's first row, which it names.
+            const QString events = m.PaidWith.isEmpty()
+                                       ? m.OwnEvents
+                                       : m.OwnEvents + QStringLiteral("（随%1缴）").arg(m.PaidWith);
             const QStringList cells{QString::number(i + 1), m.Year, m.Number, m.hyh, m.Name, m.Sex, m.Category,
-                                    m.Events, money(m.S), money(m.P), money(m.Due()), money(m.Y),
+                                    events, money(m.S), money(m.P), money(m.Due()), money(m.Y),
                                     QString::number(m.ToPay(), 'f', 2)};
+            const QString why = m.PaidWith.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("会员号与参赛编号%1相同，是同一会员：会费和参赛费只缴一次，随%1缴纳。")
+                                          .arg(m.PaidWith);
             for (int c = 0; c < kColumnCount; ++c) {
                 g->setItem(i, c, fixedCell(cells.at(c)));
+                g->item(i, c)->setToolTip(why);
                 if (c >= 8)
                     g->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -220,3 +232,12 @@ void MemberDuesWindow::PrintMemberDues()
 }
 
 void MemberDuesWindow::CloseMemberDuesWindow() { reject(); }
+
+void OpenMemberDuesWindow(const MemberDuesContext& context, QWidget* parent)
+{
+    MemberDuesWindow window(context, parent);
+    if (MemberDuesWindow::ShowHook)
+        MemberDuesWindow::ShowHook(window);
+    else
+        window.exec();
+}

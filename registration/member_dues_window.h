@@ -7,6 +7,7 @@
 #include "registration/member_dues.h"
 
 #include <QDialog>
+#include <functional>
 
 namespace Ui { class MemberDuesWindow; }
 
@@ -15,6 +16,9 @@ class MemberDuesWindow : public QDialog {
 public:
     explicit MemberDuesWindow(const MemberDuesContext& context, QWidget* parent = nullptr);
     ~MemberDuesWindow() override;
+
+    // Tests take the window here instead of its modal run.
+    static inline std::function<void(MemberDuesWindow&)> ShowHook;
 
     void LoadMemberDuesWindow();
     void EnsureMemberAndDuesRows();
@@ -40,3 +44,7 @@ private:
     QList<DuesWindowRow> m_rows;
     QString m_lastPrintPath;
 };
+
+// Opens the window modally for the opener's context (1 from the registration
+// page, 2 from the check-in page).
+void OpenMemberDuesWindow(const MemberDuesContext& context, QWidget* parent);

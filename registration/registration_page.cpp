@@ -452,11 +452,6 @@ void RegistrationPage::ShowMemberDues()
 {
     if (!m_athletes->CategoryChosen())
         return;
-    MemberDuesWindow window({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
-                             CurrentUnitName}, this->window());
-    if (MemberDuesHook) {
-        MemberDuesHook(&window);
-        return;
-    }
-    window.exec();
+    OpenMemberDuesWindow({1, SelectedCategoryCode(), SelectedCategoryName(), Session::CurrentUserName,
+                          CurrentUnitName}, window());
 }

@@ -17,7 +17,6 @@ class QRadioButton;
 class QTreeWidgetItem;
 class AnnouncementDialog;
 class AthleteListPanel;
-class MemberDuesWindow;
 namespace Ui { class RegistrationPage; }
 
 class RegistrationPage : public Page {
@@ -30,8 +29,6 @@ public:
     // Shows the announcement window; tests replace it to read the window
     // without a modal loop. Null means the window is run modally.
     static inline std::function<void(AnnouncementDialog*)> AnnouncementHook;
-    // Runs the window 上传会员 opened by 会员信息; null: modal.
-    static inline std::function<void(MemberDuesWindow*)> MemberDuesHook;
 
     // Page loaders and handlers (also called by tests without clicking).
     void FillRegistrationCategoryList();

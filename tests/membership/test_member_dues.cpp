@@ -2,6 +2,7 @@
 // dues and fees by fee mode with their total, the print, and the payment
 // upload with its refusals, all or nothing.
 
+#include "checkin/checkin_page.h"
 #include "common/db/session.h"
 #include "registration/member_dues_window.h"
 #include "registration/registration_page.h"
@@ -43,6 +44,28 @@ const QString kData = QStringLiteral(
     "INSERT INTO wlh_hyb (hyh,hyxz,sfzh,xm,xb,dw,user3) VALUES "
     " ('330102201002020022','个人会员','330102201002020022','乙','女','一中','u1');"
     "INSERT INTO wlh_hyjf (hyh,jfnd,jfbz,jfcs,jfje) VALUES ('330102201002020022',2026,100,1,100);");
+
+// One person under two participant numbers of a members-only category: 王五
+// (…051) entered by u5 as R1 (event A) and R2 (event B), and by u6 as S1
+// beside 赵六; yearly standard 60 at 16. M1 charges 50 per category, M2 per
+// event: A 10, B 20 (R2 has A and B: A is charged once).
+QString onePersonTwoNumbers(const QString& category)
+{
+    return QStringLiteral(
+               "DELETE FROM wlh_hysfbz; INSERT INTO wlh_hysfbz (hyxz,hylx,hfbz,bztj) VALUES ('个人会员','学生会员',60,'/16/');"
+               "INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,hyz) VALUES ('%1','会员类别','Y','2026-01-01','2026-12-31','Y');"
+               "INSERT INTO wlh_hyxmsf (sflb,sfxm,sffs,sfje) VALUES %2;"
+               "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb) VALUES ('u5','五中','%1',32),('u6','六中','%1',32);"
+               "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+               " ('u5','王五','男','R1','330102201005050051',32,'%1','A',1),"
+               " ('u5','王五','男','R2','330102201005050051',32,'%1','A',2),"
+               " ('u5','王五','男','R2','330102201005050051',32,'%1','B',2),"
+               " ('u6','王五','男','S1','330102201005050051',32,'%1','A',1),"
+               " ('u6','赵六','女','S2','330102201006060062',32,'%1','A',2);")
+        .arg(category,
+             category == QLatin1String("M1") ? QStringLiteral("('M1','',1,50)")
+                                             : QStringLiteral("('M2','A',2,10),('M2','B',2,20)"));
+}
 
 MemberDuesContext context(int mode, const QString& category)
 {
@@ -194,10 +217,10 @@ private slots:
         loginAs(QStringLiteral("1"));
         RegistrationPage page;
         bool opened = false;
-        RegistrationPage::MemberDuesHook = [&](MemberDuesWindow*) { opened = true; };
+        MemberDuesWindow::ShowHook = [&](MemberDuesWindow&) { opened = true; };
         ScopedResponder answers;
         Child<QPushButton>(page, "会员信息_超级按钮1")->click();
-        RegistrationPage::MemberDuesHook = nullptr;
+        MemberDuesWindow::ShowHook = nullptr;
         QCOMPARE(answers->messages(), QStringList{"请选择模型类别！"});
         QVERIFY(!opened);
     }
@@ -313,12 +336,140 @@ private slots:
             "UPDATE wlh_hyjf SET jfje=150 WHERE hyh='330102201002020022';")));
         loginAs(QStringLiteral("3"));
         MemberDuesWindow w(context(2, QStringLiteral("K1")));
-        QVERIFY(rows(w).contains(QStringLiteral("乙 K1A 100 150 -50 0 -50.00")));
+        // Shown as nothing to pay: no negative amount, and the total is what is collected.
+        QVERIFY2(rows(w).contains(QStringLiteral("乙 K1A 100 150 0 0 0.00")), qPrintable(rows(w).join(';')));
+        QCOMPARE(rows(w).last(), QStringLiteral("合计 120.00"));
         QCOMPARE(upload(w, 0, QString()), QStringList{"上传成功！"});
         QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfje from wlh_hyjfmx order by hyh")),
                  (QStringList{"330102201001010011|60", "330102201004040044|60"}));
         QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201002020022'")),
                  QStringList{"1|150"});
+    }
+
+    // The rows of one member number are one member: the first of them owes
+    // the member's fee (of all its events, each once), the second shows 0
+    // and names the first; one upload stores one payment for the number, and
+    // afterwards no row and no total is negative, here or in another unit
+    // that entered him.
+    void oneFeePerMemberNumber_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("payment");   // hyh|jfje|jfxm
+        QTest::addColumn<QStringList>("otherUnit");
+        QTest::newRow("per category") << "M1"
+            << QStringList{"王五 A 60 0 50 0 50.00", "王五 A,B（随R1缴） 60 0 0 0 0.00", "合计 50.00"}
+            << "330102201005050051|50|A,B"
+            << QStringList{"王五 A 60 50 50 50 0.00", "赵六 A 60 0 50 0 50.00", "合计 50.00"};
+        QTest::newRow("per event") << "M2"
+            << QStringList{"王五 A 60 0 30 0 30.00", "王五 A,B（随R1缴） 60 0 0 0 0.00", "合计 30.00"}
+            << "330102201005050051|30|A,B"
+            << QStringList{"王五 A 60 30 10 30 0.00", "赵六 A 60 0 10 0 10.00", "合计 10.00"};
+    }
+    void oneFeePerMemberNumber()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, payment);
+        QFETCH(QStringList, otherUnit);
+        QVERIFY(TestDb::RunScript(onePersonTwoNumbers(category)));
+        loginAs(QStringLiteral("3"));
+        const MemberDuesContext u5{2, category, QStringLiteral("会员类别"), QStringLiteral("u5"), QStringLiteral("五中")};
+        MemberDuesWindow w(u5);
+        QCOMPARE(rows(w), shown);
+        QCOMPARE(Child<QTableWidget>(w, "高级表格1")->item(1, 2)->toolTip(),
+                 QStringLiteral("会员号与参赛编号R1相同，是同一会员：会费和参赛费只缴一次，随R1缴纳。"));
+        QCOMPARE(upload(w, 0, QString()), QStringList{"上传成功！"});
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfje,jfxm from wlh_hyjfmx")), QStringList{payment});
+        QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201005050051'")),
+                 QStringList{"1|" + payment.section('|', 1, 1)});
+        MemberDuesWindow again(u5);
+        QCOMPARE(rows(again).last(), QStringLiteral("合计 0.00"));
+        QVERIFY2(!rows(again).join(' ').contains('-'), qPrintable(rows(again).join(';')));
+        MemberDuesWindow other({2, category, QStringLiteral("会员类别"), QStringLiteral("u6"), QStringLiteral("六中")});
+        QCOMPARE(rows(other), otherUnit);
+    }
+
+    // Rows given to the upload twice for one member (as a window of an older
+    // client listed him) are paid once.
+    void uploadPaysAMemberNumberOnce()
+    {
+        QVERIFY(TestDb::RunScript(onePersonTwoNumbers(QStringLiteral("M1"))));
+        loginAs(QStringLiteral("3"));
+        // Opening the window makes the member and dues rows.
+        MemberDuesWindow w({1, QStringLiteral("M1"), QStringLiteral("会员类别"), QStringLiteral("u5"), QStringLiteral("五中")});
+        DuesWindowRow row;
+        row.hyh = row.Number = QStringLiteral("330102201005050051");
+        row.Name = QStringLiteral("王五");
+        row.S = 60;
+        row.F = 50;
+        row.Year = QStringLiteral("2026");
+        row.Category = QStringLiteral("M1");
+        row.Events = QStringLiteral("A");
+        const PaymentUpload upload = UploadPayments(Session::DbConnection, {row, row}, QStringLiteral("u5"),
+                                                    QStringLiteral("现金"), QString());
+        QCOMPARE(int(upload.outcome), int(PaymentUpload::Outcome::Uploaded));
+        QCOMPARE(upload.paid, 1);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select concat(count(*),'/',sum(jfje)) from wlh_hyjfmx")),
+                 QStringLiteral("1/50"));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select jfcs,jfje from wlh_hyjf where hyh='330102201005050051'")),
+                 QStringList{"1|50"});
+    }
+
+    // 上传会员信息 of the check-in page opens the window in its payment mode
+    // for the school chosen there and the category chosen there: a super
+    // user records the payment; a designated unit's own account sees the
+    // list without the payment controls.
+    void paymentFromTheCheckinPage_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("pays");
+        QTest::newRow("super user") << "3" << true;
+        QTest::newRow("designated unit") << "1" << false;
+    }
+    void paymentFromTheCheckinPage()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, pays);
+        QVERIFY(TestDb::RunScript(QStringLiteral(
+            "DELETE FROM wlh_dddw; DELETE FROM wlh_mxjsdw;"
+            "INSERT INTO wlh_dddw (dwmc, user2) VALUES ('城东少年宫', '城东少年宫|dd1');"
+            "INSERT INTO wlh_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg) VALUES ('K1', '城东少年宫', 'Y', 'Y', '');"
+            "INSERT INTO wlh_bmxxb (yhm,xx,mxlb,zb,dddw) VALUES ('u2','二中','K1',32,'城东少年宫');"
+            "UPDATE wlh_bmxxb SET dddw='城东少年宫' WHERE yhm='u1' AND mxlb='K1';")));
+        loginAs(type);
+        Session::CurrentUserName = QStringLiteral("dd1");
+        Session::CurrentDesignatedUnit = QStringLiteral("城东少年宫");
+        CheckinPage page;
+        page.Enter();
+        QVERIFY(Widgets::ChooseComboItem(Child<QComboBox>(page, "组合框4"), QStringLiteral("K1.")));
+        QVERIFY(Widgets::ChooseComboItem(Child<QComboBox>(page, "组合框3"), QStringLiteral("一中")));
+        QVERIFY(Widgets::SelectItem(Child<QTreeWidget>(page, "模型类别_超级列表框5"), QStringLiteral("K1")));
+        QPushButton* button = Child<QPushButton>(page, "上传会员信息_超级按钮18");
+        QVERIFY(!button->isHidden());
+        QStringList shown, messages;
+        bool closed = false, controls = false;
+        MemberDuesWindow::ShowHook = [&](MemberDuesWindow& w) {
+            shown = rows(w);
+            controls = !Child<QPushButton>(w, "按钮1")->isHidden() && !Child<QComboBox>(w, "组合框1")->isHidden();
+            if (controls) {
+                messages = upload(w, 2, QStringLiteral("6222 0200"));
+                closed = w.result() == QDialog::Accepted;
+            }
+            QCOMPARE(Child<QLabel>(w, "透明标签1")->text(), QStringLiteral("K1.固定翼"));
+            QCOMPARE(Child<QLabel>(w, "透明标签2")->text(), QStringLiteral("一中——会员信息"));
+        };
+        button->click();
+        MemberDuesWindow::ShowHook = nullptr;
+        QCOMPARE(shown.size(), 5);   // 一中's four athletes and the total
+        QCOMPARE(shown.last(), QStringLiteral("合计 120.00"));
+        QCOMPARE(controls, pays);
+        QCOMPARE(messages, pays ? QStringList{"上传成功！"} : QStringList{});
+        QCOMPARE(closed, pays);
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfje,jfyhm,jflb,jfbz,user1 from wlh_hyjfmx order by hyh")),
+                 (pays ? QStringList{"330102201001010011|60|u1|K1|汇款|6222 0200",
+                                     "330102201004040044|60|u1|K1|汇款|6222 0200"}
+                       : QStringList{}));
     }
 
     // The link breaks once the server has run a write of the window (the
