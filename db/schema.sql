@@ -204,7 +204,8 @@ CREATE TABLE wlh_xsbm (
   PRIMARY KEY (yhm, lbdm, sfzh, mxxm),
   KEY xsbm_category (lbdm, sfzh),
   KEY xsbm_event (lbdm, mxxm),
-  KEY xsbm_member (lbdm, hyh)
+  KEY xsbm_member (lbdm, hyh),
+  KEY xsbm_hyh (hyh)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 CREATE TABLE wlh_cjb (

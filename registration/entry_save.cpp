@@ -196,13 +196,23 @@ struct MemberOfSave {
     QString ownNumber;
 };
 
-// A member number stands for one person: the refusal of a save whose member
-// number another athlete of the category holds under another name or sex,
-// naming that athlete.
-QString MemberNumberHeldMessage(const QString& number, const QString& name, const QString& sex)
+// A member number stands for one person in every category and unit: the
+// refusal of a save whose member number another athlete holds under another
+// name or sex (naming him, and his category when it is another one), or whose
+// member row names another person. `nothingSaved` ends the message.
+QString MemberNumberHeldMessage(const QString& number, const QString& name, const QString& sex,
+                                const QString& otherCategory, const QString& nothingSaved)
 {
-    return QStringLiteral("该会员编号（身份证号）已被参赛证号为%1的运动员%2（%3）使用，同一会员编号只能是同一人，请查看！")
-        .arg(number, name, sex);
+    const QString where = otherCategory.isEmpty() ? QString() : QStringLiteral("模型类别%1中").arg(otherCategory);
+    return QStringLiteral("该会员编号（身份证号）已被%1参赛证号为%2的运动员%3（%4）使用，同一会员编号只能是同一人，请查看！")
+               .arg(where, number, name, sex)
+           + nothingSaved;
+}
+QString MemberRowHeldMessage(const QString& name, const QString& sex, const QString& nothingSaved)
+{
+    return QStringLiteral("该会员编号（身份证号）已登记为会员%1（%2）的会员编号，同一会员编号只能是同一人，请查看！")
+               .arg(name, sex)
+           + nothingSaved;
 }
 
 // What refuses an add under the category's lock.
@@ -211,16 +221,25 @@ struct AddGuard {
     bool numberTaken = false;
     int athletes = 0;       // distinct participant numbers of the account in the category
     bool teamRecord = true; // the account's record for the category
-    // Another athlete of the category who holds the save's member number
-    // under another name or sex (his participant number empty when none).
-    QString memberHolderNumber, memberHolderName, memberHolderSex;
+    // Another athlete, in any category, who holds the save's member number
+    // under another name or sex (his participant number empty when none),
+    // with his category when it is not the save's.
+    QString memberHolderNumber, memberHolderName, memberHolderSex, memberHolderCategory;
+    // The member row of the number, when it names another person.
+    bool memberRowDiffers = false;
+    QString memberRowName, memberRowSex;
 
     // The refusal of a member number held by another person; "" when none is.
-    QString memberRefusal() const
+    // It says that nothing was saved: of an add (`add`) or of a modify.
+    QString memberRefusal(bool add) const
     {
-        return memberHolderNumber.isEmpty()
-                   ? QString()
-                   : MemberNumberHeldMessage(memberHolderNumber, memberHolderName, memberHolderSex);
+        const QString nothingSaved = add ? QStringLiteral("未保存任何项目！") : QStringLiteral("未保存任何改动！");
+        if (!memberHolderNumber.isEmpty())
+            return MemberNumberHeldMessage(memberHolderNumber, memberHolderName, memberHolderSex,
+                                           memberHolderCategory, nothingSaved);
+        if (memberRowDiffers)
+            return MemberRowHeldMessage(memberRowName, memberRowSex, nothingSaved);
+        return QString();
     }
 
     // The refusal of a save whose team record is gone; "" while it stands.
@@ -240,20 +259,34 @@ struct AddGuard {
             return AthleteLimitMessage();
         if (numberTaken)
             return QStringLiteral("该参赛者编号已存在！");
-        return memberRefusal();
+        return memberRefusal(true);
     }
 };
 
-// The athlete of another participant number (or another unit) who holds
+// The athlete of another participant number, unit or category who holds
 // the save's member number under another name or sex, read like the counts:
-// `column` of the first such row.
+// `column` of the first such row, those of the save's category first. The
+// number's index keeps the locks to the rows of this number.
 DbStatement MemberHolder(const DbIdentifier& column, const EntryDialogContext& cx, const MemberOfSave& m)
 {
     DbStatement st = DbStatement("(select ") + column
-                     + " from wlh_xsbm where wlh_xsbm.lbdm=wlh_mxlb.lbdm and hyh=? and hyh<>'' and (xsxm<>? or xb<>?)"
-                       " and not (yhm=? and sfzh=?) order by sfzh,yhm limit 1 lock in share mode) as member_"
-                     + column;
+                     + " from wlh_xsbm where hyh=? and hyh<>'' and (xsxm<>? or xb<>?)"
+                       " and not (yhm=? and wlh_xsbm.lbdm=wlh_mxlb.lbdm and sfzh=?)"
+                       " order by wlh_xsbm.lbdm<>wlh_mxlb.lbdm,wlh_xsbm.lbdm,sfzh,yhm limit 1 lock in share mode)";
     st.text(m.member).text(m.name).text(m.sex).text(cx.EntryAccount).text(m.ownNumber);
+    return st;
+}
+
+// The member row of the save's member number when it names another person
+// (a name or sex it leaves empty is not known, and so no other): `column`
+// of it, read locked as the athletes are, so that a member row being made
+// is waited for.
+DbStatement MemberRowHolder(const DbIdentifier& column, const MemberOfSave& m)
+{
+    DbStatement st = DbStatement("(select ") + column
+                     + " from wlh_hyb where hyh=? and hyh<>'' and ((xm<>'' and replace(xm,' ','')<>?) or"
+                       " (xb<>'' and xb<>?)) lock in share mode)";
+    st.text(m.member).text(m.name).text(m.sex);
     return st;
 }
 
@@ -262,9 +295,12 @@ DbStatement MemberHolder(const DbIdentifier& column, const EntryDialogContext& c
 // what may refuse it read in the same statement: the counts belong to the locked row and are read once it is
 // held, as locking reads, so they are the rows as committed whatever the
 // transaction's snapshot holds. The team's record is read the same way: its
-// delete takes this lock too. So is the athlete who holds the save's member
-// number under another name or sex: every save of the category takes the
-// lock, so two saves of one number cannot both find it free.
+// delete takes this lock too. So are the athletes of every category who
+// hold the save's member number under another name or sex, and the number's
+// member row: two saves of one number in one category queue on the lock, and
+// in two categories each waits for the other's new rows of the number (or,
+// both reading first, one of them is run again after a deadlock and finds
+// the other's).
 DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& number, const MemberOfSave& member)
 {
     DbStatement st("select lbdm,"
@@ -275,8 +311,11 @@ DbStatement LockCategoryForAdd(const EntryDialogContext& cx, const QString& numb
                    "(select count(*) from wlh_bmxxb where wlh_bmxxb.mxlb=wlh_mxlb.lbdm and yhm=? "
                    "lock in share mode) as team,");
     st.text(number).text(cx.EntryAccount).text(cx.EntryAccount);
-    st += MemberHolder("sfzh", cx, member) + "," + MemberHolder("xsxm", cx, member) + ","
-          + MemberHolder("xb", cx, member);
+    st += MemberHolder("sfzh", cx, member) + " as member_sfzh," + MemberHolder("xsxm", cx, member)
+          + " as member_xsxm," + MemberHolder("xb", cx, member) + " as member_xb,"
+          + MemberHolder("lbdm", cx, member) + " as member_lbdm," + MemberRowHolder("hyh", member)
+          + " as row_hyh," + MemberRowHolder("xm", member) + " as row_xm," + MemberRowHolder("xb", member)
+          + " as row_xb";
     st += DbStatement(" from wlh_mxlb where lbdm=? for update").text(cx.SelectedCategoryCode);
     return st;
 }
@@ -295,6 +334,12 @@ AddGuard AddGuardOf(const DbRows& rows)
     g.memberHolderNumber = rows.text(QStringLiteral("member_sfzh"));
     g.memberHolderName = rows.text(QStringLiteral("member_xsxm"));
     g.memberHolderSex = rows.text(QStringLiteral("member_xb"));
+    const QString holderCategory = rows.text(QStringLiteral("member_lbdm"));
+    if (holderCategory.compare(rows.text(QStringLiteral("lbdm")), Qt::CaseInsensitive) != 0)
+        g.memberHolderCategory = holderCategory;
+    g.memberRowDiffers = !rows.text(QStringLiteral("row_hyh")).isEmpty();
+    g.memberRowName = rows.text(QStringLiteral("row_xm"));
+    g.memberRowSex = rows.text(QStringLiteral("row_xb"));
     return g;
 }
 
@@ -598,7 +643,7 @@ bool WriteModify(const EntryDialogContext& cx, EntryDialogState& st, SavedAthlet
         *refusal = QStringLiteral("该参赛者编号已存在！");
         return false;
     }
-    *refusal = guard.memberRefusal();
+    *refusal = guard.memberRefusal(false);
     if (!refusal->isEmpty())
         return false;
     if (scores && ScoresFound(b.rows(scoresAt))) {

@@ -1,6 +1,7 @@
 #include "registration/member_sync.h"
 
 #include "common/db/db_batch.h"
+#include "common/db/db_retry.h"
 #include "common/db/db_statement.h"
 #include "common/db/session.h"
 #include "registration/entry_context.h"
@@ -73,17 +74,23 @@ QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QStri
 
 void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>& statements)
 {
-    // The member rows' statement failed (another session made one of them
-    // meanwhile): the dues rows go alone, for the members that stand.
-    if (!batch.hasRun(first + 1) && !batch.lost() && statements.size() > 1)
-        DbRun(Session::DbConnection, statements[1]);
+    // The member rows' statement was refused (another session made one of
+    // them meanwhile): the dues rows go alone, for the members that stand.
+    // After a lock wait or a broken link the sync stops: the dues rows would
+    // wait on the same rows once more, and the next sync (the dues window's
+    // opening, the next save) makes what is missing.
+    if (batch.hasRun(first) || batch.lost() || statements.size() < 2
+        || DbFailedOnLockConflict(Session::DbConnection))
+        return;
+    DbRun(Session::DbConnection, statements[1]);
 }
 
 void SyncMembersAfterEntry(const QString& categoryCode, const QString& account,
                            const QDateTime& joinDate)
 {
-    // Both in one round trip.
+    // Both in one round trip; a failure of the member rows is judged by its own cause.
     const QList<DbStatement> sync = MemberSyncStatements(categoryCode, account, joinDate);
+    DbForgetFailures(Session::DbConnection);
     FinishMemberSync(DbRunBatch(Session::DbConnection, sync), 0, sync);
 }
 
@@ -103,6 +110,8 @@ QList<DbStatement> MemberSyncStatements(const EntryDialogContext& context)
 void SyncMembersAfterEntry(const EntryDialogContext& context)
 {
     const QList<DbStatement> sync = MemberSyncStatements(context);
-    if (!sync.isEmpty())
-        FinishMemberSync(DbRunBatch(Session::DbConnection, sync), 0, sync);
+    if (sync.isEmpty())
+        return;
+    DbForgetFailures(Session::DbConnection);
+    FinishMemberSync(DbRunBatch(Session::DbConnection, sync), 0, sync);
 }

@@ -27,7 +27,9 @@ QList<DbStatement> MemberSyncStatements(const QString& categoryCode, const QStri
                                         const QDateTime& joinDate);
 // After a batch that held MemberSyncStatements from index `first` on and
 // whose statements before `first` ran: the dues rows are sent alone when
-// the member rows' statement failed, so that each fails on its own.
+// the member rows' statement was refused, so that each fails on its own;
+// not after a lock conflict or a broken link (the sync waits once at most,
+// and the next sync makes what is missing).
 class DbBatch;
 void FinishMemberSync(const DbBatch& batch, int first, const QList<DbStatement>& statements);
 

@@ -46,14 +46,16 @@ QString fixture()
                           "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES "
                           " ('K5','无线电测向','E1','短距离',32,'Y'),('K5','无线电测向','E2','长距离',32,'Y');"
                           "INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb) VALUES ('u02','K5','二号单位',32);");
-    // K6: the twenty units enter athletes under member numbers.
+    // K6 and K7: the twenty units enter athletes under member numbers.
     sql += QStringLiteral("INSERT INTO wlh_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,hyz) VALUES "
-                          " ('K6','电子制作','Y','2026-01-01','2026-12-31',5,'Y');"
-                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K6','电子制作','E1','电路',32,'Y');");
+                          " ('K6','电子制作','Y','2026-01-01','2026-12-31',5,'Y'),"
+                          " ('K7','机器人','Y','2026-01-01','2026-12-31',5,'Y');"
+                          "INSERT INTO wlh_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,ljxzxm) VALUES ('K6','电子制作','E1','电路',32,'Y'),"
+                          " ('K7','机器人','E1','搬运',32,'Y');");
     // K4: each of the twenty units has one athlete, M01 to M20.
     for (int u = 1; u <= 20; ++u)
         sql += QStringLiteral("INSERT INTO wlh_bmxxb (yhm,mxlb,xx,zb,csrs,user6) VALUES ('%1','K1','%1单位',32,0,0),"
-                              "('%1','K4','%1单位',32,1,1),('%1','K6','%1单位',32,0,0);"
+                              "('%1','K4','%1单位',32,1,1),('%1','K6','%1单位',32,0,0),('%1','K7','%1单位',32,0,0);"
                               "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,user3) VALUES "
                               "('%1','选手','男','M%2',32,'K4','E1',0);")
                    .arg(account(u))
@@ -135,19 +137,22 @@ private slots:
               Rounds, median(times), *std::max_element(times.begin(), times.end()));
     }
 
-    // Twenty units enter twenty different athletes under one member number
-    // and press 报名 at the same moment: one of them is saved, every other one
-    // is told whose number it is; a member number never ends up with two
-    // people in the category, and the member's row is the one saved athlete's.
+    // Twenty units enter twenty different athletes under one member number,
+    // half of them in K6 and half in K7, and press 报名 at the same moment:
+    // one of them is saved, every other one is told whose number it is (and
+    // in which category, when it is the other one) and that nothing was
+    // saved; a member number never ends up with two people, in a category or
+    // across them, and the member's row is the one saved athlete's.
     void twentyUnitsOneMemberNumber()
     {
         RaceClients clients;
         QVERIFY2(clients.Start(20), qPrintable(clients.Error()));
+        const auto category = [](int unit) { return unit % 2 ? QStringLiteral("K6") : QStringLiteral("K7"); };
         for (int round = 1; round <= Rounds; ++round) {
             const QString member = QStringLiteral("1101012010%1011234").arg(round, 2, 10, QLatin1Char('0'));
             QStringList saves;
             for (int u = 1; u <= 20; ++u)
-                saves << save(1, account(u), QStringLiteral("K6"), QStringLiteral("H%1-%2").arg(round).arg(u),
+                saves << save(1, account(u), category(u), QStringLiteral("H%1-%2").arg(round).arg(u),
                               QStringLiteral("E1"), 100, QString(), member);
             const QList<RaceOutcome> outcomes = clients.Round(saves);
             QCOMPARE(outcomes.size(), 20);
@@ -156,14 +161,17 @@ private slots:
             while (!outcomes[winner].closed)
                 ++winner;
             const QString number = QStringLiteral("H%1-%2").arg(round).arg(winner + 1);
-            const QString held = QStringLiteral("该会员编号（身份证号）已被参赛证号为%1的运动员选手%1（男）使用，"
-                                                "同一会员编号只能是同一人，请查看！")
-                                     .arg(number);
-            for (int i = 0; i < 20; ++i)
-                QCOMPARE(outcomes[i].messages,
-                         QStringList{i == winner ? QStringLiteral("报名成功") : held});
-            QCOMPARE(TestDb::Rows("select distinct yhm,sfzh from wlh_xsbm where lbdm='K6' and hyh='" + member + "'"),
-                     QStringList{account(winner + 1) + "|" + number});
+            for (int i = 0; i < 20; ++i) {
+                const QString where = category(i + 1) == category(winner + 1)
+                                          ? QString()
+                                          : QStringLiteral("模型类别%1中").arg(category(winner + 1));
+                const QString held = QStringLiteral("该会员编号（身份证号）已被%1参赛证号为%2的运动员选手%2（男）使用，"
+                                                    "同一会员编号只能是同一人，请查看！未保存任何项目！")
+                                         .arg(where, number);
+                QCOMPARE(outcomes[i].messages, QStringList{i == winner ? QStringLiteral("报名成功") : held});
+            }
+            QCOMPARE(TestDb::Rows("select distinct yhm,lbdm,sfzh from wlh_xsbm where hyh='" + member + "'"),
+                     QStringList{account(winner + 1) + "|" + category(winner + 1) + "|" + number});
             QCOMPARE(TestDb::Rows("select xm,user3 from wlh_hyb where hyh='" + member + "'"),
                      QStringList{"选手" + number + "|" + account(winner + 1)});
         }

@@ -6,8 +6,11 @@
 #include "registration/entry_grid.h"
 #include "registration/entry_save.h"
 #include "registration/team_record.h"
+#include "registration/member_sync.h"
 #include "tests/support/commit_cutter.h"
+#include "tests/support/write_obstacles.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 using namespace EntryTest;
@@ -178,12 +181,14 @@ private slots:
         QCOMPARE(CheckAthleteEntry(op.ctx, d.CollectEntryState(), QDate::currentDate().year()), message);
     }
 
-    // A member number stands for one person: a save is refused when another
-    // athlete of the category (of any unit) holds its member number under
-    // another name or sex, naming that athlete; the same person under a
-    // second participant number, a number held only in another category, an
-    // athlete's own rows and empty member numbers are no reason. Nothing of
-    // a refused save is written.
+    // A member number stands for one person in every category and unit: a
+    // save is refused when another athlete (of any unit, in any category)
+    // holds its member number under another name or sex, naming that athlete
+    // (and his category when it is another), or when the number's member row
+    // names another person; the box says that nothing was saved. The same
+    // person under a second participant number or in another category, an
+    // athlete's own rows, a member row that leaves the sex unknown and empty
+    // member numbers are no reason. Nothing of a refused save is written.
     void memberNumberStandsForOnePerson_data()
     {
         QTest::addColumn<int>("mode");
@@ -193,23 +198,50 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("female");
         QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("stored");   // before the save
         QTest::addColumn<QString>("message");
         const QString wang = QStringLiteral("110101201001011234");   // P01 王芳, 女, in C1
-        const QString heldByWang =
-            QStringLiteral("该会员编号（身份证号）已被参赛证号为P01的运动员王芳（女）使用，同一会员编号只能是同一人，请查看！");
-        QTest::newRow("add, another name") << 1 << "u1" << "C1" << "P7" << "李四" << true << wang << heldByWang;
-        QTest::newRow("add, another sex") << 3 << "u1" << "C1" << "P7" << "王芳" << false << wang << heldByWang;
-        QTest::newRow("add, another unit") << 1 << "u2" << "C1" << "P7" << "李四" << true << wang << heldByWang;
-        QTest::newRow("add, the same person again") << 1 << "u2" << "C1" << "P7" << "王芳" << true << wang << "报名成功";
-        QTest::newRow("add, held in another category only")
-            << 1 << "u1" << "C3" << "P7" << "李四" << true << wang << "报名成功";
-        QTest::newRow("add, empty member numbers") << 1 << "u1" << "C2" << "P7" << "李四" << true << "" << "报名成功";
+        const QString held = QStringLiteral("该会员编号（身份证号）已被%1参赛证号为P01的运动员王芳（女）使用，"
+                                            "同一会员编号只能是同一人，请查看！%2");
+        const QString add = QStringLiteral("未保存任何项目！"), modify = QStringLiteral("未保存任何改动！");
+        const QString heldByWang = held.arg(QString(), add);
+        const QString sun = QStringLiteral("110101201201011234");
+        const QString memberSun = "INSERT INTO wlh_hyb (hyh,hyxz,xm,xb) VALUES ('" + sun + "','个人会员','孙 敏','%1');";
+        const QString memberRow =
+            QStringLiteral("该会员编号（身份证号）已登记为会员孙 敏（女）的会员编号，同一会员编号只能是同一人，请查看！") + add;
+        QTest::newRow("add, another name") << 1 << "u1" << "C1" << "P7" << "李四" << true << wang << "" << heldByWang;
+        QTest::newRow("add, another sex") << 3 << "u1" << "C1" << "P7" << "王芳" << false << wang << "" << heldByWang;
+        QTest::newRow("add, another unit") << 1 << "u2" << "C1" << "P7" << "李四" << true << wang << "" << heldByWang;
+        QTest::newRow("add, the same person again") << 1 << "u2" << "C1" << "P7" << "王芳" << true << wang << ""
+                                                    << "报名成功";
+        QTest::newRow("add, another category")
+            << 1 << "u1" << "C3" << "P7" << "李四" << true << wang << "" << held.arg(QStringLiteral("模型类别C1中"), add);
+        QTest::newRow("add, another category and unit, another sex")
+            << 3 << "u2" << "C2" << "P01" << "王芳" << false << wang << "" << held.arg(QStringLiteral("模型类别C1中"), add);
+        QTest::newRow("add, the same person in another category")
+            << 1 << "u1" << "C3" << "P01" << "王芳" << true << wang << "" << "报名成功";
+        QTest::newRow("add, member row of another name") << 1 << "u1" << "C3" << "P7" << "李四" << true << sun
+                                                         << memberSun.arg("女") << memberRow;
+        QTest::newRow("add, member row of another sex") << 3 << "u1" << "C3" << "P7" << "孙敏" << false << sun
+                                                        << memberSun.arg("女") << memberRow;
+        QTest::newRow("add, member row of the same person")
+            << 1 << "u1" << "C3" << "P7" << "孙敏" << true << sun << memberSun.arg("女") << "报名成功";
+        QTest::newRow("add, member row without a sex")
+            << 3 << "u1" << "C3" << "P7" << "孙敏" << false << sun << memberSun.arg("") << "报名成功";
+        QTest::newRow("add, empty member numbers") << 1 << "u1" << "C2" << "P7" << "李四" << true << "" << ""
+                                                   << "报名成功";
         QTest::newRow("modify, taking another's number")
-            << 2 << "u1" << "C1" << "P02" << "赵六" << false << wang << heldByWang;
+            << 2 << "u1" << "C1" << "P02" << "赵六" << false << wang << "" << held.arg(QString(), modify);
         QTest::newRow("modify, renumbered and taking it")
-            << 4 << "u1" << "C1" << "P03" << "赵六" << false << wang << heldByWang;
+            << 4 << "u1" << "C1" << "P03" << "赵六" << false << wang << "" << held.arg(QString(), modify);
         QTest::newRow("modify, own number, renamed")
-            << 2 << "u1" << "C1" << "P02" << "赵小六" << false << "110101201101011234" << "修改成功";
+            << 2 << "u1" << "C1" << "P02" << "赵小六" << false << "110101201101011234" << "" << "修改成功";
+        QTest::newRow("modify, own number held in another category under the old name")
+            << 2 << "u1" << "C1" << "P02" << "赵小六" << false << "110101201101011234"
+            << "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+               "('u1','赵六','男','P02','110101201101011234',32,'C3','R1',0);"
+            << QStringLiteral("该会员编号（身份证号）已被模型类别C3中参赛证号为P02的运动员赵六（男）使用，"
+                              "同一会员编号只能是同一人，请查看！") + modify;
     }
     void memberNumberStandsForOnePerson()
     {
@@ -220,13 +252,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, female);
         QFETCH(QString, member);
+        QFETCH(QString, stored);
         QFETCH(QString, message);
         // An athlete of C2 without a member number (not a members-only
         // category).
         QVERIFY(TestDb::RunScript(QStringLiteral(
             "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
-            "('u1','钱七','男','Q1','',32,'C2','H1',0);")));
+            "('u1','钱七','男','Q1','',32,'C2','H1',0);") + stored));
         const QStringList before = TestDb::Rows("select * from wlh_xsbm order by yhm,lbdm,sfzh,mxxm");
+        const QStringList membersBefore = TestDb::Rows("select hyh,xm from wlh_hyb order by hyh");
         const bool add = mode == 1 || mode == 3;
         ScopedResponder answers;
         Opener op(mode, category, category == QLatin1String("C1") ? AviationColumns() : QList<EventColumn>{},
@@ -249,7 +283,7 @@ private slots:
         QCOMPARE(d.result() == QDialog::Accepted, saved);
         if (!saved) {
             QCOMPARE(TestDb::Rows("select * from wlh_xsbm order by yhm,lbdm,sfzh,mxxm"), before);
-            QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyb"), QStringLiteral("0"));
+            QCOMPARE(TestDb::Rows("select hyh,xm from wlh_hyb order by hyh"), membersBefore);
         } else if (!member.isEmpty()) {
             QCOMPARE(TestDb::Scalar("select group_concat(distinct xsxm) from wlh_xsbm where lbdm='" + category
                                     + "' and hyh='" + member + "'"),
@@ -422,11 +456,11 @@ private slots:
         op.Follow(d);
         QCOMPARE(Child<QLineEdit>(d, "姓名_编辑框2")->text(), QStringLiteral("张三"));
         QCOMPARE(Child<QTableWidget>(d, "高级表格1")->item(EventRow(d, "B1"), 4)->checkState(), Qt::Checked);
-        Child<QLineEdit>(d, "姓名_编辑框2")->setText("张小三");
+        Child<QLineEdit>(d, "辅导员_编辑框3")->setText("李老师");
         QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
         QCOMPARE(answers->messages().last(), QStringLiteral("修改成功"));
-        QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm from wlh_xsbm where yhm='u1' and sfzh like 'P%7'"),
-                 QStringList{"P7|张小三|B1"});
+        QCOMPARE(TestDb::Rows("select sfzh,xsxm,mxxm,fdy from wlh_xsbm where yhm='u1' and sfzh like 'P%7'"),
+                 QStringList{"P7|张三|B1|李老师"});
     }
 
     // A modify that renumbers an athlete with score rows, or drops his scored
@@ -781,6 +815,66 @@ private slots:
         QCOMPARE(answers->messages(), QStringList{message});
         QCOMPARE(StoredEntries("u1", "C1", "P5").size(), stored);
         QCOMPARE(TestDb::Rows("select concat(hyh,'|',xm,'|',user3) from wlh_hyb"), members);
+        QCOMPARE(TestDb::Rows("select concat(hyh,'|',jfnd,'|',jfbz) from wlh_hyjf"), dues);
+    }
+
+    // Another session holds a row of the new athlete's member number (the
+    // member row, read for update or being inserted, or his dues row being
+    // inserted) past the server's lock wait: the save answers after that one
+    // wait. The member row is read under lock by the save's own check, which
+    // fails and stores nothing; the dues row is the sync's after the commit,
+    // which waits once and stops: the save stands, and the next sync (the
+    // dues window's opening) makes the dues row once the other session is done.
+    void saveAnsweredAfterOneWait_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("dues");   // after the next sync
+        const QString hyh = QStringLiteral("110101201001015678");
+        QTest::newRow("member row read for update")
+            << "select * from wlh_hyb where hyh='" + hyh + "' for update" << "报名失败，未保存任何项目！" << 0
+            << QStringList{};
+        QTest::newRow("member row being inserted")
+            << "insert into wlh_hyb (hyh,hyxz,xm) values ('" + hyh + "','个人会员','新会员')"
+            << "报名失败，未保存任何项目！" << 0 << QStringList{};
+        QTest::newRow("dues row being inserted")
+            << "insert into wlh_hyjf (hyh,jfnd,jfbz) values ('" + hyh + "',2024,50)" << "报名成功" << 2
+            << QStringList{hyh + "|2024|50"};
+    }
+    void saveAnsweredAfterOneWait()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, message);
+        QFETCH(int, stored);
+        QFETCH(QStringList, dues);
+        const QString hyh = QStringLiteral("110101201001015678");   // 14 in 2024: dues of 50
+        QVERIFY(TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE yhm='u1';")));
+        if (held.contains(QStringLiteral("for update")))
+            QVERIFY(TestDb::RunScript("INSERT INTO wlh_hyb (hyh,hyxz,xm,user3) VALUES ('" + hyh
+                                      + "','个人会员','新会员','u1');"));
+        ScopedResponder answers;
+        Opener op(1, "C1", AviationColumns());
+        AthleteEntryDialog d(op.ctx);
+        op.Follow(d);
+        Type(d, "P5", "新会员", hyh);
+        TickAll(d, "A1:72MHz:;B1");
+        ObstacleRun run;
+        {
+            const ShortLockWait wait(Session::DbConnection, kObstacleLockWaitSeconds);
+            HeldLock other(held);
+            QVERIFY(wait.ok() && other.ok());
+            QElapsedTimer took;
+            took.start();
+            QTest::mouseClick(Child<QPushButton>(d, "按钮1"), Qt::LeftButton);
+            run.ms = took.elapsed();
+        }
+        QVERIFY2(run.answeredAfterOneWait(), qPrintable(QString::number(run.ms)));
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(StoredEntries("u1", "C1", "P5").size(), stored);
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_hyjf"), QStringLiteral("0"));
+        // The other session is done: the next sync makes what is missing.
+        SyncMembersAfterEntry(op.ctx);
         QCOMPARE(TestDb::Rows("select concat(hyh,'|',jfnd,'|',jfbz) from wlh_hyjf"), dues);
     }
 
