@@ -6,7 +6,12 @@
 //
 // The whole sheet is read and checked first; a field that cannot be stored
 // as the user sees it (an unreadable cell, a number that lost digits, text
-// GBK cannot hold) refuses the file before anything is written. The rows
+// GBK cannot hold) refuses the file before anything is written. A member
+// number is one person, as the entry dialog's save holds it: a sheet whose
+// rows give one member number under two names or sexes, or a number that
+// an entry of any category or the member row holds under another name or
+// sex (read under the category's lock, locked as the save reads them), is
+// refused with those rows named, before anything is written. The rows
 // then go in a few multi-row inserts inside one transaction that holds the
 // category's lock, as the entry dialog's save does, so the sequence numbers
 // never meet a save's, and that finds the unit's team record still there
@@ -36,6 +41,7 @@ struct AthleteImportResult {
         NoSheet,         // no Sheet1, or Sheet1 lacks a heading the import reads: "查询失败!"
         Refused,         // a field cannot be stored as it stands: nothing written
         NoTeamRecord,    // the unit's team record is gone (deleted meanwhile): nothing written
+        MemberConflict,  // a member number stands for two people: nothing written, memberConflicts names the rows
         RowFailed,       // the server refused a record: "导入失败", the rows before it stay
         NotImported,     // the link broke (or never came) before the commit: nothing stored
         FateUnknown,     // the link broke during the commit: stored or not, nobody can tell
@@ -47,6 +53,7 @@ struct AthleteImportResult {
     QString failedNumber;      // its 参赛编号 and 项目
     QString failedEvent;
     SheetRefusal refusal;      // Refused: which field and why
+    QStringList memberConflicts;  // MemberConflict: one line per sheet row refused, in sheet order
     int csrs = 0, user6 = 0;   // Imported, RowFailed: the team's counts as committed with the rows
 };
 

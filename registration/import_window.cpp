@@ -87,6 +87,18 @@ void ImportWindow::ImportFinished(const AthleteImportResult& result)
         Dialogs::Message(DbTroubleMessage(DbTrouble::Lost), Dialogs::Icon::Warning);
         return;
     }
+    case Outcome::MemberConflict: {
+        // Every row named, up to a screenful.
+        constexpr int kShown = 10;
+        QStringList lines = result.memberConflicts.mid(0, kShown);
+        if (result.memberConflicts.size() > kShown)
+            lines << QStringLiteral("……等共%1行").arg(result.memberConflicts.size());
+        Dialogs::Message(QStringLiteral("导入失败，没有导入任何记录：同一会员编号（身份证号）只能是同一人，"
+                                        "请修改以下各行后重新导入。\n")
+                             + lines.join(QLatin1Char('\n')),
+                         Dialogs::Icon::Warning);
+        return;
+    }
     case Outcome::NoTeamRecord:
         Dialogs::Message(QStringLiteral("当前报名信息表已不存在，请重新选择模型类别！"));
         return;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -625,6 +626,81 @@ private slots:
             QCOMPARE(r->calls.last().icon, Dialogs::Icon::Critical);
         QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='ref_" + kind + "'"), "0");
         QCOMPARE(countBox.text(), QStringLiteral("unchanged"));
+    }
+
+    // A member number is one person, as the entry dialog holds it: a sheet
+    // giving one number to two people, or a number that an entry of any
+    // category or the member row holds under another name or sex, is refused
+    // with its rows named, and nothing is stored; the same person on several
+    // rows, in another category and in the member row is imported.
+    void importChecksMemberNumbers_data()
+    {
+        QTest::addColumn<QString>("stored");   // before the import
+        QTest::addColumn<QJsonArray>("sheet");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("imported");
+        const QString hyh = QStringLiteral("330102201005050041");
+        const QString refused = QStringLiteral("导入失败，没有导入任何记录：同一会员编号（身份证号）只能是同一人，"
+                                               "请修改以下各行后重新导入。\n");
+        const QJsonArray head = importRow(kImportHeadings);
+        const QJsonArray wang = importRow({"", "W1", "王五", "男", hyh, "", "A01", "", ""});
+        QJsonArray twoPeople = sheetStartingWith(head);
+        twoPeople.append(wang);
+        twoPeople.append(importRow({"", "L1", "李明", "男", "", "", "A01", "", ""}));
+        twoPeople.append(importRow({"", "Z1", "赵六", "女", hyh, "", "A01", "", ""}));
+        twoPeople.append(importRow({"", "W1", "王五", "男", hyh, "", "A02", "", ""}));
+        QTest::newRow("one number, two people in the sheet")
+            << QString() << twoPeople
+            << refused + "第4行（参赛编号 Z1，赵六，女）：会员编号（身份证号）" + hyh + "与第2行的王五（男）相同" << 0;
+        QJsonArray one = sheetStartingWith(head);
+        one.append(importRow({"", "L1", "李明", "男", "", "", "A01", "", ""}));
+        one.append(wang);
+        QTest::newRow("held by an entry of another category")
+            << "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+               "('other','赵六','女','C9','" + hyh + "',4,'CM','C01',1);"
+            << one << refused + "第3行（参赛编号 W1，王五，男）：会员编号（身份证号）" + hyh
+                              + "已被模型类别CM中参赛证号为C9的运动员赵六（女）使用" << 0;
+        QTest::newRow("member row of another person")
+            << "INSERT INTO wlh_hyb (hyh,hyxz,xm,xb) VALUES ('" + hyh + "','个人会员','赵六','女');" << one
+            << refused + "第3行（参赛编号 W1，王五，男）：会员编号（身份证号）" + hyh + "已登记为会员赵六（女）的会员编号"
+            << 0;
+        QJsonArray same = sheetStartingWith(head);
+        same.append(wang);
+        same.append(importRow({"", "W1", "王五", "男", hyh, "", "A02", "", ""}));
+        QTest::newRow("the same person everywhere")
+            << "INSERT INTO wlh_xsbm (yhm,xsxm,xb,sfzh,hyh,zb,lbdm,mxxm,user3) VALUES "
+               "('other','王五','男','C9','" + hyh + "',4,'CM','C01',1);"
+               "INSERT INTO wlh_hyb (hyh,hyxz,xm,xb) VALUES ('" + hyh + "','个人会员','王五','');"
+            << same << "导入成功" << 2;
+    }
+    void importChecksMemberNumbers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QJsonArray, sheet);
+        QFETCH(QString, message);
+        QFETCH(int, imported);
+        static int run = 0;
+        const QString account = QStringLiteral("mem%1").arg(++run);
+        registerTeam(account, 0);
+        if (!stored.isEmpty())
+            QVERIFY(TestDb::RunScript(stored));
+        const auto cleanUp = qScopeGuard([] {
+            TestDb::RunScript(QStringLiteral("DELETE FROM wlh_xsbm WHERE lbdm='CM'; DELETE FROM wlh_hyb;"));
+        });
+        const QString file = path(account + ".xls");
+        QVERIFY(XlwtWrite(file, {{"Sheet1", sheet}}));
+        Session::CurrentUserName = account;
+        QLineEdit countBox(QStringLiteral("0人（共0项）"));
+        ImportWindow window("HM", 4, &countBox);
+        ScopedResponder r;
+        r->fileAnswers << file;
+        window.ImportEntries();
+        window.Slot().Wait();
+        QCOMPARE(r->messages(), QStringList{message});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_xsbm where yhm='" + account + "'"),
+                 QString::number(imported));
+        if (imported == 0)
+            QCOMPARE(countBox.text(), QStringLiteral("0人（共0项）"));
     }
 
     // The unit's team record is gone (deleted on another computer since the
