@@ -202,11 +202,17 @@ QString namedRows(const QList<const DuesWindowRow*>& rows)
     return names.join(QStringLiteral("、"));
 }
 
+// The dues row has room for `amount` beside what it holds paid (`paid`):
+// never past the yearly standard, up to a cent for the rounding of reals.
+#define ROOM_UNDER_STANDARD(paid, amount) paid "+" amount "<=jfbz+0.005"
+
 // One run of the upload, from the transaction's start to its end. The first
 // round trip begins the transaction, reads the members paid for in share
 // mode and their dues rows for update, and sends the writes, each guarded by
 // the same facts: a payment record and a dues raise only for a member whose
-// member and dues rows stand. A member delete locks the member's row first
+// member and dues rows stand, and whose dues row, as committed, has room
+// for the amount under the yearly standard (another payment since the
+// window read it may have used it up). A member delete locks the member's row first
 // and then counts his payment records: it either came first and its member
 // is gone here, or it waits until this upload has ended and then finds the
 // records. What the writes changed is checked against what the reads found
@@ -234,11 +240,12 @@ PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay,
                                      : DbStatement(" union all select ?,?,?,?,?");
         payments.text(m->hyh).integer(m->Year.toInt()).text(money).text(m->Category).text(m->Events);
         raises << DbStatement("update wlh_hyjf set jfcs=jfcs+1,jfje=jfje+? where hyh=? and jfnd=? and "
-                              "exists (select * from wlh_hyb where hyh=?)")
-                      .text(money).text(m->hyh).integer(m->Year.toInt()).text(m->hyh);
+                              "exists (select * from wlh_hyb where hyh=?) and " ROOM_UNDER_STANDARD("jfje", "?"))
+                      .text(money).text(m->hyh).integer(m->Year.toInt()).text(m->hyh).text(money);
     }
     payments += ") p where exists (select * from wlh_hyb b where b.hyh=p.hyh) and "
-                "exists (select * from wlh_hyjf j where j.hyh=p.hyh and j.jfnd=p.jfnd)";
+                "exists (select * from wlh_hyjf j where j.hyh=p.hyh and j.jfnd=p.jfnd and "
+                ROOM_UNDER_STANDARD("j.jfje", "p.jfje") ")";
 
     DbBatchTransaction tx{conn};
     DbBatch b = DbRunBatch(conn, QList<DbStatement>{DbStatement("start transaction"), members, dues, payments} + raises);
@@ -251,17 +258,22 @@ PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay,
     while (b.rows(2).next())
         duesStanding.insert(duesKey(b.rows(2).text(QStringLiteral("hyh")),
                                     QString::number(b.rows(2).toInt(QStringLiteral("jfnd")))));
-    QList<const DuesWindowRow*> membersGone, duesGone, unrecorded;
+    QList<const DuesWindowRow*> membersGone, duesGone, unrecorded, overStandard;
     for (int i = 0; i < toPay.size(); ++i) {
         const DuesWindowRow* m = toPay[i];
-        const bool paid = standing.contains(memberKey(m->hyh)) && duesStanding.contains(duesKey(m->hyh, m->Year));
-        // Each raise changes its dues row exactly when the member is paid for.
-        if (b.affected(4 + i) != (paid ? 1 : 0))
+        const bool stands = standing.contains(memberKey(m->hyh)) && duesStanding.contains(duesKey(m->hyh, m->Year));
+        // A raise changes its dues row only for a member who stands, and
+        // then unless the row has no room left; the payment record goes with it.
+        const qint64 raised = b.affected(4 + i);
+        if (raised != 0 && (raised != 1 || !stands))
             return out;
+        const bool paid = raised == 1;
         // A member delete takes the dues rows with the member: a dues row
         // that stands alone belongs to a member whose row was never made.
         if (paid)
             ++out.paid;
+        else if (stands)
+            overStandard << m;
         else if (standing.contains(memberKey(m->hyh)))
             duesGone << m;
         else if (duesStanding.contains(duesKey(m->hyh, m->Year)))
@@ -274,6 +286,7 @@ PaymentUpload uploadOnce(DbConn* conn, const QList<const DuesWindowRow*>& toPay,
     out.membersGone = namedRows(membersGone);
     out.duesGone = namedRows(duesGone);
     out.unrecorded = namedRows(unrecorded);
+    out.overStandard = namedRows(overStandard);
     if (out.paid == 0) {
         // Nothing written: the transaction is rolled back.
         out.outcome = PaymentUpload::Outcome::NonePaid;
@@ -329,6 +342,9 @@ QString PaymentUploadMessage(const PaymentUpload& upload)
         unpaid << QStringLiteral("以下人员没有会员记录，未缴费：") + upload.unrecorded;
     if (!upload.duesGone.isEmpty())
         unpaid << QStringLiteral("以下会员的年度会费记录已不存在，未缴费：") + upload.duesGone;
+    if (!upload.overStandard.isEmpty())
+        unpaid << QStringLiteral("以下会员在本窗口打开后已有缴费，本次缴费将超过年度会费标准，未缴费（请重新打开本窗口）：")
+                      + upload.overStandard;
     if (unpaid.isEmpty())
         return QStringLiteral("上传成功！");
     return QStringLiteral("已缴费%1人，").arg(upload.paid) + unpaid.join(QStringLiteral("；"));

@@ -88,12 +88,14 @@ struct PaymentUpload {
     QString membersGone;    // "name（number）、…" of members deleted meanwhile
     QString duesGone;       // of members whose dues row of the year is gone
     QString unrecorded;     // of numbers whose dues row stands without a member row
+    QString overStandard;   // of members whose dues a payment since the window read them took to the standard
 };
 // Records a payment of every row with something to pay (a payment record and
 // the dues row raised by it; one per member number, by the first of its
 // rows) in one transaction, for the members whose member
 // and dues rows stand when it runs, read under locks that a member delete
-// waits for (and that wait for a delete under way).
+// waits for (and that wait for a delete under way), and never past the
+// yearly standard as the dues row stands then.
 PaymentUpload UploadPayments(DbConn* conn, const QList<DuesWindowRow>& rows, const QString& account,
                              const QString& method, const QString& accountNumber);
 // What the user is told: "上传成功！" when every member was paid for; else how

@@ -278,6 +278,25 @@ private slots:
         QCOMPARE(rows(again).last(), QStringLiteral("合计 0.00"));
     }
 
+    // Two windows of one unit are open; the first pays. The second one's
+    // amounts are out of date: it pays nobody past the yearly standard,
+    // names those it left unpaid and stays open.
+    void secondWindowPaysNobodyPastTheStandard()
+    {
+        loginAs(QStringLiteral("3"));
+        MemberDuesWindow first(context(2, QStringLiteral("K1")));
+        MemberDuesWindow second(context(2, QStringLiteral("K1")));
+        QCOMPARE(upload(first, 0, QString()), QStringList{"上传成功！"});
+        QCOMPARE(upload(second, 0, QString()),
+                 QStringList{"已缴费0人，以下会员在本窗口打开后已有缴费，本次缴费将超过年度会费标准，未缴费（请重新打开本窗口）："
+                             "甲（330102201001010011）、戊（330102201004040044）"});
+        QVERIFY(second.result() != QDialog::Accepted);
+        QCOMPARE(TestDb::Scalar(QStringLiteral("select concat(count(*),'/',sum(jfje)) from wlh_hyjfmx")),
+                 QStringLiteral("2/120"));
+        QCOMPARE(TestDb::Rows(QStringLiteral("select hyh,jfcs,jfje from wlh_hyjf order by hyh")),
+                 (QStringList{"330102201001010011|1|60", "330102201002020022|1|100", "330102201004040044|1|60"}));
+    }
+
     // Members deleted (or their dues rows of the year) once the window was
     // filled: the payment pays those that stand and names the others; with
     // none standing nothing is stored and the window stays open.
