@@ -60,6 +60,25 @@ PrintTable TwoBlockTable()
     return t;
 }
 
+// A print of the two-block table into `folder` (ORVANTA_PRINT_PDF), every
+// box it shows answered at once.
+struct FolderPrint {
+    bool printed = false;
+    QString pdf;
+    QStringList messages;
+};
+FolderPrint PrintIntoFolder(const QString& folder, const QString& documentName)
+{
+    qputenv("ORVANTA_PRINT_PDF", folder.toUtf8());
+    ScopedResponder answers;
+    FolderPrint p;
+    p.printed = TwoBlockTable().Print(documentName, &p.pdf);
+    qunsetenv("ORVANTA_PRINT_PDF");
+    p.messages = answers->messages();
+    return p;
+}
+
+
 }
 
 class TestPrint : public QObject {
@@ -499,19 +518,15 @@ private slots:
     }
 
     // Printed to a folder (ORVANTA_PRINT_PDF), the file lies in that folder
-    // under the same name and the time.
-    // A print that cannot write its file says so in a box, answered here at
-    // once.
+    // under the same name and the time. (A print that cannot write its file
+    // says so in a box, answered at once: the test fails, it does not wait.)
     void printToAFolderKeepsTheName()
     {
         QTemporaryDir dir;
-        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
-        ScopedResponder answers;
-        QString pdf;
-        const bool printed = TwoBlockTable().Print(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋"), &pdf);
-        qunsetenv("ORVANTA_PRINT_PDF");
-        QCOMPARE(answers->messages(), QStringList{});
-        QVERIFY(printed);
+        const FolderPrint print = PrintIntoFolder(dir.path(), QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋"));
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
         QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(dir.path()).absolutePath());
         QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A_F1B 橡筋_")),
                  qPrintable(pdf));
@@ -552,13 +567,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, file);
         QTemporaryDir dir;
-        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
-        ScopedResponder answers;
-        QString pdf;
-        const bool printed = TwoBlockTable().Print(name, &pdf);
-        qunsetenv("ORVANTA_PRINT_PDF");
-        QCOMPARE(answers->messages(), QStringList{});
-        QVERIFY(printed);
+        const FolderPrint print = PrintIntoFolder(dir.path(), name);
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
         const QString written = QFileInfo(pdf).fileName();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(dir.path()).absolutePath());
@@ -613,13 +625,10 @@ private slots:
             }
             plants << QFileInfo(path).fileName();
         }
-        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
-        ScopedResponder answers;
-        QString pdf;
-        const bool printed = TwoBlockTable().Print(name, &pdf);
-        qunsetenv("ORVANTA_PRINT_PDF");
-        QCOMPARE(answers->messages(), QStringList{});
-        QVERIFY(printed);
+        const FolderPrint print = PrintIntoFolder(dir.path(), name);
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
         const QFileInfo info(pdf);
         QCOMPARE(info.absolutePath(), QDir(dir.path()).absolutePath());
         QVERIFY2(!plants.contains(info.fileName()), qPrintable(pdf));
