@@ -5,6 +5,7 @@
 #include "common/db/db_batch.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
+#include "common/db/db_scan.h"
 #include "common/db/session.h"
 #include "ranking/ranking_writes.h"
 #include "ranking/shown_scores.h"
@@ -222,77 +223,11 @@ RankingRows rankingRows(const QString& cat, const QString& event, const RankingO
 
 // True when an item of the ORDER BY text is a column position ("3 desc",
 // "(3)", "+3"): a position in the ranking's read, but a constant inside a
-// window's ORDER BY, where the server works out the places. Comments are
-// passed over (an executable comment's text counts); a quoted text, a name
-// or a second number makes an item something else.
+// window's ORDER BY, where the server works out the places. The text is read
+// as the server reads it (DbOrderNamesColumnPosition).
 bool namesColumnPosition(const QString& orderBy)
 {
-    const qsizetype n = orderBy.size();
-    int depth = 0;
-    bool inExecutable = false;
-    QStringList words;   // the item's words, numbers and signs
-    auto isPosition = [&words] {
-        if (!words.isEmpty()
-            && (words.last().compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0
-                || words.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0))
-            words.removeLast();
-        int numbers = 0;
-        for (const QString& w : words) {
-            if (w == QLatin1String("(") || w == QLatin1String(")") || w == QLatin1String("+") || w == QLatin1String("-"))
-                continue;
-            for (QChar ch : w)
-                if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-                    return false;
-            ++numbers;
-        }
-        return numbers == 1;
-    };
-    auto wordChar = [](QChar ch) {
-        return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('$') || ch == QLatin1Char('.');
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar ch = orderBy[i];
-        const QStringView rest = QStringView(orderBy).mid(i);
-        if (ch == QLatin1Char('#') || (rest.startsWith(QLatin1String("--")) && (i + 2 >= n || orderBy[i + 2].unicode() <= ' '))) {
-            const qsizetype nl = orderBy.indexOf(QLatin1Char('\n'), i);
-            i = nl < 0 ? n : nl + 1;
-        } else if (rest.startsWith(QLatin1String("/*!")) || rest.startsWith(QLatin1String("/*M!"))) {
-            i += rest.startsWith(QLatin1String("/*!")) ? 3 : 4;
-            while (i < n && orderBy[i].isDigit())
-                ++i;
-            inExecutable = true;
-        } else if (rest.startsWith(QLatin1String("/*"))) {
-            const qsizetype close = orderBy.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? n : close + 2;
-        } else if (inExecutable && rest.startsWith(QLatin1String("*/"))) {
-            inExecutable = false;
-            i += 2;
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-            words << QStringLiteral("quoted");
-            qsizetype j = i + 1;
-            while (j < n && orderBy[j] != ch)
-                j += orderBy[j] == QLatin1Char('\\') && ch != QLatin1Char('`') ? 2 : 1;
-            i = j + 1;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            if (isPosition())
-                return true;
-            words.clear();
-            ++i;
-        } else if (ch.isSpace()) {
-            ++i;
-        } else if (wordChar(ch)) {
-            qsizetype j = i;
-            while (j < n && wordChar(orderBy[j]))
-                ++j;
-            words << orderBy.mid(i, j - i);
-            i = j;
-        } else {
-            depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
-            words << QString(ch);
-            ++i;
-        }
-    }
-    return isPosition();
+    return DbOrderNamesColumnPosition(orderBy);
 }
 
 // True when one of the first `rawCount` raw scores is missing by the flags

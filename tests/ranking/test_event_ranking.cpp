@@ -693,6 +693,14 @@ private slots:
         QTest::newRow("column position") << "3 desc" << "cj11 desc" << 2;
         QTest::newRow("positions with a comment") << "3 desc,4 asc -- 位置" << "cj11 desc,cj12 asc" << 2;
         QTest::newRow("position in parentheses") << "(3) desc" << "cj11 desc" << 2;
+        // An executable comment's text is statement text after a version of
+        // exactly five or six digits, so these are positions too.
+        QTest::newRow("position in a version comment") << "cj11 desc,/*!4 asc*/" << "cj11 desc,cj12 asc" << 2;
+        QTest::newRow("position in a MariaDB comment") << "cj11 desc,/*M!4 asc*/" << "cj11 desc,cj12 asc" << 2;
+        QTest::newRow("version comment first") << "/*!3 asc*/,cj12 desc" << "cj11 asc,cj12 desc" << 2;
+        QTest::newRow("six-digit version, then a position") << "cj11 desc,/*!1000004 asc*/" << "cj11 desc,cj12 asc"
+                                                            << 2;
+        QTest::newRow("-- and DEL") << "cj11 desc --\x7f" << "cj11 desc" << 1;
         QTest::newRow("expression") << "cj11+cj12 desc,cj12" << "cj11+cj12 desc,cj12" << 1;
         QTest::newRow("function") << "abs(cj11-9) asc" << "abs(cj11-9) asc" << 1;
         // Rows level in the order but not in their tie column (cj11) come
@@ -743,7 +751,7 @@ private slots:
         RankingWork work = keepingPlaces(&handed);
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult defined = RankEventAsDefined("K", "EO", held, nullptr, &work);
-        QCOMPARE(int(DbRoundTripCount() - before), trips);
+        const int took = int(DbRoundTripCount() - before);
         QVERIFY2(defined.ok, qPrintable(defined.error));
         QCOMPARE(defined.updated, 30);
         QCOMPARE(stored(), byPlain);
@@ -751,6 +759,7 @@ private slots:
         QStringList storedSorted = stored();
         storedSorted.sort();
         QCOMPARE(handedOut(handed), storedSorted);
+        QCOMPARE(took, trips);
     }
 
     // Another user changed the event's order after the page read it: the
