@@ -3,15 +3,25 @@
 # association (first start only loads it) and opens the program on it.
 # Without a display the program runs on a virtual one and a screenshot of
 # its first window is saved under .local/. A database server this script
-# started is stopped again when the program ends.
+# started is stopped again when the program ends. Ctrl-C (or closing the
+# window) ends the program; the script then exits with its status.
 set -euo pipefail
 cd "$(dirname "$0")"
 root="$(pwd)"
 
 export ORVANTA_CONFIG="${ORVANTA_CONFIG:-$root/config/orvanta.ini}"
 dbdir="$root/.local/db"
-port="$(awk -F= '/^port=/{print $2; exit}' "$ORVANTA_CONFIG")"
-port="${ORVANTA_DB_PORT:-${port:-3306}}"
+# The port the program would connect to (ORVANTA_DB_PORT, else [db] port of
+# the settings as the program reads them); the program is then given the
+# port the server was started on, so the two cannot differ.
+source scripts/settings.sh
+port="$(setting db port)"
+if [ -z "${ORVANTA_DB_PORT+set}" ] && [ -n "$port" ] && ! [[ "$port" =~ ^[1-9][0-9]{0,4}$ && "$port" -le 65535 ]]; then
+  echo "The port in [db] of $ORVANTA_CONFIG must be a port number from 1 to 65535, not \"$port\"." >&2
+  exit 2
+fi
+port="${port:-3306}"
+export ORVANTA_DB_PORT="$port"
 # A port another program holds (a database server of the system) is told at
 # once, not after the install and the build.
 bash scripts/dbserver.sh check "$dbdir" "$port" ORVANTA_DB_PORT
@@ -69,12 +79,34 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   fi
   xvfb="$VIRTUAL_DISPLAY_PID"
   export DISPLAY="$VIRTUAL_DISPLAY"
-  echo "No display: starting the program on a virtual display (Xvfb $DISPLAY)."
-  ./build/orvanta "$@" &
+  echo "No display: the program runs on the virtual display $DISPLAY (Xvfb); Ctrl-C ends it."
+  # In the background, where a script's programs ignore Ctrl-C, the program
+  # takes it all the same: Ctrl-C ends the program first, and its display
+  # and the database server only after it (see cleanup), so it never loses
+  # its display while it runs.
+  env --default-signal=INT ./build/orvanta "$@" &
   app=$!
-  sleep "${ORVANTA_SCREENSHOT_DELAY:-4}"
-  import -window root "$root/.local/screenshot.png" && echo "Screenshot saved to .local/screenshot.png"
-  wait $app || true
+  stopping=""
+  # Ctrl-C, or a signal sent to this script alone, is passed on to the program.
+  trap 'stopping=1; kill -INT "$app" 2>/dev/null || true' INT
+  trap 'stopping=1; kill -TERM "$app" 2>/dev/null || true' TERM HUP
+  # The screenshot once the first window is drawn; a signal cuts the wait.
+  sleep "${ORVANTA_SCREENSHOT_DELAY:-4}" &
+  pause=$!
+  wait "$pause" 2>/dev/null || true
+  kill "$pause" 2>/dev/null || true
+  if [ -z "$stopping" ] && kill -0 "$app" 2>/dev/null; then
+    import -window root "$root/.local/screenshot.png" && echo "Screenshot saved to .local/screenshot.png"
+  fi
+  # The program's own exit status (130 after Ctrl-C); a signal to this
+  # script ends the wait, which then goes on until the program has ended.
+  status=0
+  wait "$app" || status=$?
+  while kill -0 "$app" 2>/dev/null; do
+    status=0
+    wait "$app" || status=$?
+  done
+  exit "$status"
 else
   status=0
   ./build/orvanta "$@" || status=$?

@@ -145,6 +145,17 @@ QList<Step> ResultsSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder* ans
     // of the 2,000 rows) and 成绩排名 (its confirmation, the event's ranking
     // order, the ranking of the whole event). The ranking comes last, so
     // that the printed list below shows its places.
+    // 成绩排名 pressed before the composite scores are computed: no row has
+    // one, so every row is left unplaced and the box says why. The rows
+    // without a composite score are one field of equal rows for the
+    // server's computation of the places.
+    steps << ActionStep("成绩排名 pressed before 统计综合成绩, 2,000 entries and the grid refilled",
+                        [b] { b->prepareButton(DbStatement("cj11=null,cj12=null,pm=0,jjh=0,jjm=''")); },
+                        [b, answers] { return b->press("成绩排名_超级按钮6", answers); },
+                        [b, answers] {
+                            return answers->messages().value(0).startsWith(QStringLiteral("0\n"))
+                                   && b->rowsWith(DbStatement("pm=0 and jjh=0")) == b->f.bigEventEntries;
+                        });
     steps << ActionStep("综合成绩统计 pressed, 2,000 entries and the grid refilled",
                         [b] { b->prepareButton(DbStatement("cj11=null,cj12=null")); },
                         [b, answers] { return b->press("统计综合成绩_超级按钮5", answers); },

@@ -18,11 +18,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+dbdir="$root/.local/bench-db"
+port="${ORVANTA_BENCH_DB_PORT:-23307}"
+# A port another program holds is told at once, not after the install and
+# the build.
+bash scripts/dbserver.sh check "$dbdir" "$port" ORVANTA_BENCH_DB_PORT
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${ORVANTA_BUILD_JOBS:-$(nproc)}" --target orvanta_bench
-dbdir="$root/.local/bench-db"
-port="${ORVANTA_BENCH_DB_PORT:-23307}"
 # The server holds the whole province in memory, as a server set up for its
 # database would: at ORVANTA_BENCH_SCALE=10 the tables take about 150 MB, more
 # than MariaDB's default buffer pool of 128 MB, and the steps would time the

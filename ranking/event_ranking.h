@@ -5,6 +5,13 @@
 // registration) and the partition within it (pmfs2: 1 group and sex, 2 group,
 // 3 sex). Within a partition rows take places 1, 2, ...; a row whose tie
 // columns all equal the row before it takes that row's place.
+//
+// The rules of places and awards are here (ranking_rules.cpp); what every
+// ranking reads in ranking_rows.h; the program's ranking, which works out
+// and writes the places itself, in event_ranking.cpp (program_places.h);
+// the server's computation of the same places in server_places.h; the
+// button's transaction, which has the server write them, in
+// held_ranking.cpp.
 
 #include "common/competition/event_definition.h"
 #include "ranking/ranking_writes.h"
@@ -60,16 +67,20 @@ using EntryPlaces = QHash<std::pair<QString, QString>, EntryPlace>;
 
 // What the caller of a ranking does during its round trips, so that the
 // user waits for the server and the program at once, not one after the
-// other. `whileReading` runs while the ranking's first read is out. The
-// statements `reads` gives travel with that read, inside the ranking's
-// transaction: they see the rows the ranking ranks. `onlyWhile`, when not
-// empty, is a condition they add to the rows they read: the ranking's own
-// rows rest on it too (the event still defined as the page read it), so that
-// a round trip whose rows go unused reads none. When they all ran,
-// `whileWriting` runs while the places are being written and committed,
-// given their rows and every place and award being written; `wroteAhead`
-// then tells whether it ran in the run that committed (a ranking run again
-// after a deadlock runs it again).
+// other. `whileReading` runs once, while the round trip that ranks is out
+// (the button's: once its check of the definition has come back holding the
+// one the page read; a round trip that finds the event redefined leaves it
+// to the next). The statements `reads` gives travel with the ranking's read,
+// inside its transaction and read locking as its rows are, after them: they
+// see the rows the ranking ranks, as they are when it ranks them (another
+// client's change of them committed meanwhile included).
+// `onlyWhile`, when not empty, is a condition they add to the rows they
+// read: the ranking's own rows rest on it too (the event still defined as
+// the page read it), so that a round trip whose rows go unused reads none.
+// When they all ran, `whileWriting` runs while the places are being written
+// and committed, given their rows and every place and award being written;
+// `wroteAhead` then tells whether it ran in the run that committed (a
+// ranking run again after a deadlock runs it again).
 struct RankingWork {
     std::function<void()> whileReading;
     std::function<QList<DbStatement>(const DbStatement& onlyWhile)> reads;
@@ -82,10 +93,11 @@ struct RankingWork {
 // 1..3, or an ORDER BY text without 1..6 items, ranks nothing (ok, 0 rows).
 // A row without a composite score takes no part: it gets place 0 and no
 // award, does not count in its partition's size, and is counted in
-// `withoutComposite`. Two rows tie when their tie columns hold the same
-// values on the server (not merely the same shown digits). `after` (when
-// given) goes out with the commit and receives its rows, unless the reads
-// of `work` ran (then it receives none).
+// `withoutComposite`. Two rows tie when their tie columns show the same
+// values (ShownScoreRows: 9.950001 typed and 9.95 both show as "9.95" and
+// tie), and rows are ordered by their shown values. `after` (when given)
+// goes out with the commit and receives its rows, unless the reads of
+// `work` ran (then it receives none).
 EventRankingResult RankEventEntries(const QString& categoryCode, const QString& eventCode,
                                     const QString& orderBy, int scope, int partition,
                                     FollowingReads* after = nullptr, RankingWork* work = nullptr);
@@ -96,9 +108,10 @@ EventRankingResult RankEventEntries(const QString& categoryCode, const QString& 
 // shares the server works out and writes the places in the round trip that
 // reads the rows, guarded by the definition still holding them, while the
 // places are worked out here too (for `work` and the message). When the
-// definition on the server says otherwise (or `held` is another event's),
-// the ranking runs by the server's definition: its rows read, then the
-// places written by the program, two round trips more.
+// definition on the server says otherwise, the ranking runs by the
+// server's definition in one round trip more, again by the server (by the
+// program where the server cannot follow its order: its rows read, then the
+// places written, two more; so too for `held` of another event).
 EventRankingResult RankEventAsDefined(const QString& categoryCode, const QString& eventCode,
                                       const EventDefinition& held, FollowingReads* after = nullptr,
                                       RankingWork* work = nullptr);

@@ -8,6 +8,8 @@
 #include "ranking/ranking_writes.h"
 #include "ranking/results_grid.h"
 
+#include <QPair>
+
 namespace {
 
 // A typed number as it is written bare; an empty cell is not a number here.
@@ -140,6 +142,18 @@ TeamEditRow LoadTeamEditRow(const TeamEditKey& key)
     row.teamAward = r.textAt(4);
     row.unitAccount = r.textAt(5);
     return row;
+}
+
+QString TeamCorrectionRefusal(const TeamCorrection& typed)
+{
+    const QList<QPair<QString, QString>> fields{{QStringLiteral("名次和"), typed.sumOfPlaces},
+                                               {QStringLiteral("团体名次"), typed.teamPlace}};
+    for (const auto& [caption, text] : fields) {
+        QString number;
+        if (!checkedNumber(text, true, &number))
+            return caption + QStringLiteral("只能填写整数！");
+    }
+    return {};
 }
 
 bool CheckTeamCorrection(const TeamCorrection& typed, TeamCorrection* checked)

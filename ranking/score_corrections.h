@@ -89,6 +89,10 @@ struct TeamCorrection {
 // False when the sum of places or the team place is empty or not a whole
 // number, or the team award holds a character the database cannot store.
 bool CheckTeamCorrection(const TeamCorrection& typed, TeamCorrection* checked);
+// The box that refuses a typed sum of places or team place that is not a
+// whole number, naming the first such field ("名次和只能填写整数！"); ""
+// when both are whole numbers.
+QString TeamCorrectionRefusal(const TeamCorrection& typed);
 // Checks, then writes ttmch, ttmc and ttjj on every member row of the unit's
 // teams in the event (ttjjh stays). False when nothing was written.
 bool SaveTeamCorrection(const TeamEditKey& key, const TeamCorrection& typed, TeamCorrection* saved,

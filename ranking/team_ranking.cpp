@@ -5,10 +5,14 @@
 #include "common/db/db_batch.h"
 #include "common/competition/event_definition.h"
 #include "common/db/db.h"
+#include "common/db/db_scan.h"
 #include "common/db/session.h"
 #include "ranking/event_ranking.h"
 #include "ranking/ranking_writes.h"
 #include "ranking/shown_scores.h"
+
+#include <QHash>
+#include <utility>
 
 namespace {
 
@@ -18,6 +22,23 @@ constexpr double Tolerance = 0.0000001;
 DbStatement eventCondition(const QString& cat, const QString& event, const DbStatement& prefix = DbStatement())
 {
     return (prefix + "lbdm=? and " + prefix + "mxxm=?").text(cat).text(event);
+}
+
+// The marks of the first `size` rows of each group and unit among `rows`
+// (yhm, sfzh, ..., zb, in the order the members are taken): ttpm 1, 2, ...
+// on the event's rows matched by `joinedWhere`.
+QList<DbStatement> markedInOrder(DbRows& rows, int size, const DbStatement& joinedWhere)
+{
+    QHash<std::pair<QString, QString>, int> taken;   // members so far by group and unit
+    ScoreValueRows marks;
+    marks.columns = {QStringLiteral("yhm"), QStringLiteral("sfzh"), QStringLiteral("ttpm")};
+    while (rows.next()) {
+        const QString yhm = rows.textAt(0);
+        const int number = ++taken[{rows.textAt(8), yhm}];
+        if (number <= size)
+            marks.rows << QVariantList{yhm, rows.textAt(1), number};
+    }
+    return ScoreRowUpdates(marks, "wlh_cjb.ttpm=t.ttpm", "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh", joinedWhere);
 }
 
 }
@@ -51,17 +72,25 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
 
     // A mixed team takes its unit's first hhtt rows of the group in ranking
     // order (by the scores as shown, as the ranking orders them); a team by
-    // sex the best-placed boytt men and girltt women.
+    // sex the best-placed boytt men and girltt women. Rows the order puts
+    // level come by account and number, as in the event ranking, so that
+    // every run on the same rows chooses the same members.
+    //
+    // A column position in the order ("3 desc") is a constant inside the
+    // window that numbers the members: such an order is followed by the
+    // program instead, over the rows read in order in the transaction's
+    // first round trip (markedInOrder).
+    const bool byProgram = hhtt != 0 && DbOrderNamesColumnPosition(pmfs);
     DbStatement mark;
     if (hhtt != 0)
         mark = "update wlh_cjb,(select yhm,sfzh,row_number() over (partition by zb,yhm order by "
-               + DbStatement(DbAdminSql(pmfs)) + ") as member_no from " + ShownScoreRows(cat, event)
+               + DbStatement(DbAdminSql(pmfs)) + ",yhm,sfzh) as member_no from " + ShownScoreRows(cat, event)
                + " where zb is not null) t set wlh_cjb.ttpm=t.member_no where "
                                 "wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
                + joinedWhere + DbStatement(" and t.member_no<=?").integer(hhtt);
     else
         mark = DbStatement("update wlh_cjb,(select yhm,sfzh,xb,row_number() over (partition by zb,yhm,xb "
-                           "order by pm) as member_no from wlh_cjb where ")
+                           "order by pm,yhm,sfzh) as member_no from wlh_cjb where ")
                + where
                + " and zb is not null and xb is not null) t set wlh_cjb.ttpm=t.member_no "
                                 "where wlh_cjb.yhm=t.yhm and wlh_cjb.sfzh=t.sfzh and "
@@ -70,6 +99,12 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
                      .text(QStringLiteral("女"))
                      .integer(girltt)
                      .integer(boytt);
+    // The rows in the order, read locking; their columns as in the event
+    // ranking's read (yhm, sfzh, then the composite scores), so that a
+    // position names the column it names there (3 is cj11).
+    const DbStatement inOrder = "select yhm,sfzh,cj11,cj12,cj13,cj14,cj15,cj16,zb from "
+                                + ShownScoreRows(cat, event, true) + " where zb is not null order by "
+                                + DbStatement(DbAdminSql(pmfs)) + ",yhm,sfzh";
 
     const int needed = hhtt != 0 ? hhtt : boytt + girltt;
     const DbStatement completeTeams = "select zb,yhm,sum(cj11) as s1,sum(cj12) as s2,sum(cj13) as s3,"
@@ -86,23 +121,37 @@ TeamTotalsResult ComputeTeamTotals(const QString& cat, const QString& event, int
 
     // One round trip: the transaction's statements and its commit together;
     // the count of complete teams is read between the marks and the sums.
+    // An order the program follows reads its rows in a round trip before.
     // Run again from its start when it conflicts with another transaction
     // over the score rows.
-    const QList<DbStatement> statements{
-        DbStatement("start transaction"), reset, mark,
-        "select count(*) from (" + completeTeams + ") complete_teams", sums,
-        DbStatement("commit")};
     DbRetryOnLockConflict(c, [&] {
         result = TeamTotalsResult{};
         DbBatchTransaction tx{c};
+        QList<DbStatement> marks{mark};
+        if (byProgram) {
+            DbBatch read = RunScoreBatch(c, {DbStatement("start transaction"), inOrder}, &result.error);
+            tx.begunBy(read);
+            if (!read.allRan()) {
+                result.ok = false;
+                return false;
+            }
+            marks = markedInOrder(read.rows(1), hhtt, joinedWhere);
+        }
+        QList<DbStatement> statements;
+        if (!byProgram)
+            statements << DbStatement("start transaction");
+        statements << reset << marks;
+        const int countAt = int(statements.size());
+        statements << "select count(*) from (" + completeTeams + ") complete_teams" << sums << DbStatement("commit");
         DbBatch b = RunScoreBatch(c, statements, &result.error);
-        tx.begunBy(b);
+        if (!byProgram)
+            tx.begunBy(b);
         if (!b.allRan()) {
             result.ok = false;
             return false;
         }
         tx.open = false;
-        result.teams = b.rows(3).toInt(QStringLiteral("count(*)"));
+        result.teams = b.rows(countAt).toInt(QStringLiteral("count(*)"));
         return true;
     });
     return result;

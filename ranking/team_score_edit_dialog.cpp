@@ -3,6 +3,7 @@
 #include "ui_team_score_edit_dialog.h"
 
 #include "common/groups/groups.h"
+#include "common/ui/connection_notices.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid_cells.h"
 #include "common/ui/typed_boxes.h"
@@ -64,12 +65,22 @@ void TeamScoreEditDialog::SaveTeamScoreEdit()
     grid->setCurrentItem(nullptr);
     QString error = QStringLiteral("no unit team is loaded");
     TeamCorrection typed{CellText(grid, 0, 2), CellText(grid, 0, 3), CellText(grid, 0, 4)};
-    const QTableWidgetItem* heading = grid->horizontalHeaderItem(4);
-    if (!TypedTextsAccepted({{heading ? heading->text() : QString(), typed.teamAward,
-                              QStringLiteral("wlh_cjb.ttjj"), false}}))
-        return;
+    if (m_loaded) {
+        // A refused value keeps the window open with what was typed.
+        if (const QString refusal = TeamCorrectionRefusal(typed); !refusal.isEmpty()) {
+            Dialogs::Message(refusal, Dialogs::Icon::Warning);
+            return;
+        }
+        const QTableWidgetItem* heading = grid->horizontalHeaderItem(4);
+        if (!TypedTextsAccepted({{heading ? heading->text() : QString(), typed.teamAward,
+                                  QStringLiteral("wlh_cjb.ttjj"), false}}))
+            return;
+    }
+    const DbWriteFate fate;
     if (!m_loaded || !SaveTeamCorrection(m_key, typed, &m_saved, &error)) {
         qWarning().noquote() << "team correction of" << m_key.unitAccount << "not saved:" << error;
+        // The window stays as it was, for another try or 取消.
+        FateKnownMessage(fate, QStringLiteral("修改团体成绩失败，原有团体成绩未改变！"), Dialogs::Icon::Warning);
         return;
     }
     Dialogs::Message(QStringLiteral("修改成功！"), Dialogs::Icon::Information);

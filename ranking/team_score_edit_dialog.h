@@ -16,8 +16,12 @@ public:
     ~TeamScoreEditDialog() override;
 
     // 修改: success closes the window accepted with the written values in
-    // SavedCorrection(); a refused value or statement keeps it open, silently,
-    // with nothing written.
+    // SavedCorrection(). A value that cannot be written is refused in a box
+    // naming its field; a write that fails (a lock held past the server's
+    // wait, a deadlock after the retries, a broken link, a refusal) says in
+    // one box that nothing was stored. Either way the window stays open as
+    // it was. A write whose answer was lost gets the notice that it cannot
+    // be confirmed instead.
     void SaveTeamScoreEdit();
     // 取消.
     void CloseTeamScoreEditDialog();

@@ -40,7 +40,7 @@ QString ImportedScoreText(std::optional<double> value);
 // first: an unreadable cell among those read, a score cell holding a text
 // that is no number, or a participant number typed as a number that lost
 // digits, refuses the sheet (`refusal` says where) before any cell changes.
-// A score cell holding a time or duration gives its seconds. Records before
+// A score cell holding a time or duration gives its signed seconds. Records before
 // one of another event stay applied; `changedRows` (when given) counts the
 // grid rows written.
 ScoreImportOutcome ApplyScoreSheet(const QString& path, const ScoreImportTarget& target,

@@ -4,7 +4,7 @@
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -46,7 +46,6 @@ bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& 
 {
     if (pdfPath)
         pdfPath->clear();
-    QPrinter printer(QPrinter::HighResolution);
     // A4 with the margins of the other prints: the printer's own page starts
     // the text where printers cut.
     PrintSettings page;
@@ -54,25 +53,17 @@ bool PrintTextLines(const QStringList& lines, const QFont& font, const QString& 
     for (int slot : {PrintSettings::kMarginLeft, PrintSettings::kMarginTop, PrintSettings::kMarginRight,
                      PrintSettings::kMarginBottom})
         page.SetSlot(slot, PrintSettings::kOwnPageMargin);
-    const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        const QString path = PrintOutput::UniquePdfPath(folder, documentName);
-        printer.setDocName(documentName);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        PrintOutput::ConfigurePrinter(printer, page);
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            Dialogs::Message(QStringLiteral("无法写入文件：") + path, Dialogs::Icon::Warning);
-            return false;
-        }
-        RenderTextLines(painter, printer, lines, font);
-        painter.end();
-        if (pdfPath)
-            *pdfPath = path;
-        return true;
-    }
+    if (const QString folder = PrintOutput::PdfFolder(); !folder.isEmpty())
+        return PrintOutput::PrintToPdfFolder(folder, documentName, PrintOutput::PrintPageLayout(page),
+                                             [&](QPdfWriter& writer) {
+                                                 QPainter painter;
+                                                 if (!painter.begin(&writer))
+                                                     return false;
+                                                 RenderTextLines(painter, writer, lines, font);
+                                                 return painter.end();
+                                             },
+                                             pdfPath);
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintOutput::JobName(documentName));
     PrintOutput::ConfigurePrinter(printer, page);
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());

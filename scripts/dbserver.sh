@@ -27,17 +27,10 @@
 # table with TRUNCATE.
 set -euo pipefail
 
-here="$(cd "$(dirname "$0")/.." && pwd)"
-config="${ORVANTA_CONFIG:-$here/config/orvanta.ini}"
-
-ini_value() {   # ini_value SECTION KEY
-  awk -F= -v s="[$1]" -v k="$2" '
-    /^\[/ { insec = ($0 == s) }
-    insec && $1 ~ "^[ \t]*" k "[ \t]*$" { sub(/^[^=]*=[ \t]*/, ""); print; exit }' "$config"
-}
-
-db_user="${ORVANTA_DB_USER:-$(ini_value db user)}"
-db_password="${ORVANTA_DB_PASSWORD:-$(ini_value db password)}"
+# The account and password the program logs in with, read as it reads them.
+source "$(dirname "$0")/settings.sh"
+db_user="$(setting db user)"
+db_password="$(setting db password)"
 
 cmd="${1:-}"; dir="${2:-}"
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop|setup|grant|load DIR ..." >&2; exit 2; }

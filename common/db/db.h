@@ -104,6 +104,12 @@ public:
 private:
     std::uint64_t m_start;
 };
+// The change this thread last left with its fate unknown is known after all
+// to have stored nothing: its writes were guarded by a fact the program read
+// in its answer before the link broke (a definition found changed, which a
+// lock kept so). The DbWriteFate objects made before it no longer count it.
+// Called right after the statements whose link broke.
+void DbFateKnownAfterAll();
 // True for the server versions the client supports (ranking uses window
 // functions): MariaDB 10.2 and later, MySQL 8.0 and later. `serverInfo` is the
 // server's version text ("10.11.6-MariaDB-0+deb12u1", "5.5.5-10.1.48-MariaDB", "8.0.36").

@@ -426,6 +426,11 @@ void DbSetTroubleHandler(std::function<void(DbTrouble)> handler)
 
 DbWriteFate::DbWriteFate() : m_start(t_unknownFates) {}
 bool DbWriteFate::unknown() const { return t_unknownFates != m_start; }
+void DbFateKnownAfterAll()
+{
+    if (t_unknownFates > 0)
+        --t_unknownFates;
+}
 
 void DbReportTrouble(DbTrouble trouble) { report(trouble); }
 

@@ -1,14 +1,22 @@
 #pragma once
 // How the layer reads statement text, in one place: where quoted texts,
 // quoted names and comments are, where the `?` placeholders stand, where the
-// first statement ends and what it does. Binding values, holding a text to
-// one statement and deciding whether a statement may be sent again after a
-// broken link all read a text through this scanner, so they never disagree.
+// first statement ends and what it does, and whether an ORDER BY text names
+// a column position. Binding values, holding a text to one statement,
+// deciding whether a statement may be sent again after a broken link,
+// ending an administrator's text on its own line and telling where the
+// server can rank by an order all read a text through one reader
+// (DbSqlReader), so they never disagree.
 //
-// The server runs what stands in an executable comment (`/*! ... */`,
-// `/*!50100 ... */`, `/*M! ... */`): its text counts as statement text here
-// too, its `;` and its first word included. Other comments (`#` and `-- ` to
-// the end of the line, `/* ... */`) are passed over.
+// The reader finds comments as MariaDB does. An executable comment (`/*!`,
+// `/*M!`) may begin with a version of exactly five or six digits; whatever
+// follows it (also digits: the text of `/*!4 asc*/` is `4 asc`, of
+// `/*!1000004 asc*/` the version 100000 and `4 asc`) is statement text
+// here, its `;` and its first word included, whatever the version (the
+// server takes the text for a comment under a version above its own, and
+// under `/*!` with MySQL's 50700 to 99999). `#`, and `--` followed by a
+// blank, a control character (DEL too) or the end of the text, begin a
+// comment to the end of the line; `/* ... */` is one too.
 //
 // A `?` inside a comment of any kind is no place for a value: a server that
 // skips a version comment (`/*!99999 ... */`) ends it at the first `*/`,
@@ -55,3 +63,48 @@ struct DbSqlScan {
 };
 
 DbSqlScan DbScanSql(QStringView sql);
+
+// One piece of a statement text, at [at, at + length) of the text.
+struct DbSqlPiece {
+    enum Kind {
+        Word,           // letters, digits, `_`, `$`: a keyword, a name or a number
+        Quoted,         // a quoted text or name, quotes included
+        Symbol,         // any other character, one at a time: ( ) , ; ? . + - ...
+        LineComment,    // `#` or `--` to its line break, the break included
+        BlockComment,   // `/* ... */`
+        ExecutableMark, // the opening of an executable comment with its version, or its closing `*/`
+    };
+    Kind kind = Symbol;
+    qsizetype at = 0;
+    qsizetype length = 0;
+    // Statement text inside an executable comment.
+    bool executable = false;
+    // The text ends inside this piece: a quoted text or name, or a comment
+    // (a line comment without its line break) not closed.
+    bool open = false;
+};
+
+// Reads a statement text piece by piece, blanks passed over:
+//
+//     DbSqlReader reader(sql);
+//     DbSqlPiece piece;
+//     while (reader.next(&piece)) ...
+class DbSqlReader {
+public:
+    explicit DbSqlReader(QStringView sql) : m_sql(sql) {}
+    // The next piece; false at the end of the text.
+    bool next(DbSqlPiece* piece);
+    // The text read so far ends inside an executable comment.
+    bool inExecutable() const { return m_inExecutable; }
+
+private:
+    QStringView m_sql;
+    qsizetype m_at = 0;
+    bool m_inExecutable = false;
+};
+
+// True when an item of the ORDER BY text is a column position ("3 desc",
+// "(3)", "+3", also one that stands in an executable comment): a position
+// in a plain read, but a constant inside a window's ORDER BY. A quoted text,
+// a name or a second number makes an item something else.
+bool DbOrderNamesColumnPosition(QStringView orderBy);

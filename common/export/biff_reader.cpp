@@ -238,7 +238,11 @@ BiffCell numberCell(const Globals& g, quint16 xf, double value)
         cell.text = ShownTime(parts.layout, value);
         return cell;
     }
-    if (value < 0 || value >= kLastDay)
+    // A negative value is, as a spreadsheet shows it, that much before the
+    // day count's start: -52 seconds is 23:59:08 in h:mm:ss, and
+    // 1899-12-30 23:59:08 with the date. The value is kept, so the score
+    // import reads a time cell as its signed seconds all the same.
+    if (std::abs(value) >= kLastDay)
         return cell;
     double day = std::floor(value);
     qint64 seconds = qRound64((value - day) * 86400.0);

@@ -26,7 +26,8 @@ struct BiffCell {
     enum class Kind { Empty, Text, Number, Date, Time, Unreadable };
     Kind kind = Kind::Empty;
     // Text: the text. Date: "yyyy-MM-dd", or "yyyy-MM-dd hh:mm:ss" when the
-    // format shows the time too. Time: "hh:mm:ss"; an elapsed time or one
+    // format shows the time too. Time: "hh:mm:ss" (a negative value the time
+    // that much before midnight: "23:59:08" for -52 seconds); an elapsed time or one
     // with fractions of a second as a spreadsheet shows it ("36:00" for 1.5
     // in [h]:mm, "01:23.5" in mm:ss.0). Unreadable: what is wrong, in Chinese.
     QString text;

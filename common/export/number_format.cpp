@@ -67,8 +67,9 @@ DateParts BuiltInDateParts(int format)
 // Reads a format text such as "yyyy-mm-dd", "h:mm:ss" or "yyyy\"年\"m\"月\"":
 // letters inside quotes, after a backslash, after _ or *, and inside
 // brackets (colours, locales; but [h] [mm] [ss] are elapsed times) and
-// the markers AM/PM and A/P are not date or time codes; "m" is minutes next to an hour or seconds code and the
-// month elsewhere. Only the first section (for positive numbers) counts.
+// the markers AM/PM and A/P are not date or time codes; "m" is minutes next
+// to an hour or seconds code and the month elsewhere, "[m]" always minutes.
+// Only the first section (for positive numbers) counts.
 // The pieces of a time are kept on the way (the layout), and dropped again
 // unless the format shows an elapsed time or fractions of a second.
 // Each character is looked at a bounded number of times: the import reads
@@ -84,6 +85,18 @@ DateParts CustomDateParts(QStringView format)
         return c == QLatin1Char('y') || c == QLatin1Char('d') || isTimeCode(c);
     };
     bool twelveHour = false, elapsed = false, fraction = false;
+    // Seconds (plain or elapsed) ending at `at` and followed by "." and
+    // zeros show fractions of a second: takes the zeros, returns where they end.
+    auto takeFraction = [&](qsizetype at) {
+        if (at + 2 >= format.size() || format[at + 1] != QLatin1Char('.') || format[at + 2] != QLatin1Char('0'))
+            return at;
+        qsizetype zeros = 0;
+        while (at + 2 + zeros < format.size() && format[at + 2 + zeros] == QLatin1Char('0'))
+            ++zeros;
+        parts.layout.append(TimePiece{TimePiece::Unit::Fraction, false, int(zeros), {}});
+        fraction = true;
+        return at + 1 + zeros;
+    };
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar ch = format[i];
         if (ch == QLatin1Char(';'))
@@ -111,11 +124,16 @@ DateParts CustomDateParts(QStringView format)
                 for (qsizetype k = 1; same && k < inside.size(); ++k)
                     same = inside[k].toLower() == first;
                 if (same) {
-                    // [h] counts as an hour code: the "mm" of [h]:mm is minutes.
+                    // [h] counts as an hour code: the "mm" of [h]:mm is
+                    // minutes. [m] counts as minutes whatever stands beside
+                    // it (code 'M'): 52 minutes in [m] shows 52, no month.
                     parts.time = elapsed = true;
-                    if (first != QLatin1Char('m') || codes.isEmpty() || codes.back() != 'm')
-                        codes.append(char(first.unicode()));
+                    codes.append(first == QLatin1Char('m') ? 'M' : char(first.unicode()));
                     parts.layout.append(TimePiece{unitOf(first), true, int(qMin<qsizetype>(inside.size(), 9)), {}});
+                    if (first == QLatin1Char('s') && end >= 0) {
+                        i = takeFraction(end);
+                        continue;
+                    }
                 }
             }
             i = end < 0 ? format.size() : end;
@@ -148,22 +166,14 @@ DateParts CustomDateParts(QStringView format)
         if (!isTimeCode(lower))
             continue;
         parts.layout.append(TimePiece{unitOf(lower), false, int(qMin<qsizetype>(run, 2)), {}});
-        // Seconds followed by "." and zeros show fractions of a second.
-        if (lower == QLatin1Char('s') && i + 2 < format.size() && format[i + 1] == QLatin1Char('.')
-            && format[i + 2] == QLatin1Char('0')) {
-            qsizetype zeros = 0;
-            while (i + 2 + zeros < format.size() && format[i + 2 + zeros] == QLatin1Char('0'))
-                ++zeros;
-            parts.layout.append(TimePiece{TimePiece::Unit::Fraction, false, int(zeros), {}});
-            fraction = true;
-            i += 1 + zeros;
-        }
+        if (lower == QLatin1Char('s'))
+            i = takeFraction(i);
     }
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const char c = codes[i];
         if (c == 'y' || c == 'd')
             parts.date = true;
-        else if (c == 'h' || c == 's')
+        else if (c == 'h' || c == 's' || c == 'M')
             parts.time = true;
         else {
             // Minutes right after an hour or right before a second, else the month.

@@ -100,7 +100,8 @@ public:
     // an Identifier number that is not whole.
     QString Field(int record, const QString& heading, FieldRule rule, SheetRefusal* refusal) const;
     // A field read as a number, or a refusal: a number cell's value, a time
-    // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4), a
+    // or duration cell's seconds (to the millisecond: 1:23.4 is 83.4; signed,
+    // whatever the format shows: -52 seconds in h:mm:ss, shown 23:59:08, is -52), a
     // text's number (as Number reads it); no number for an empty cell or a
     // text of blanks. A text that is no number ("8,5"), a date and an
     // unreadable cell refuse the record.

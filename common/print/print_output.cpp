@@ -12,9 +12,11 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -305,52 +307,60 @@ QList<double> RowHeightsOnPage(const PrintTable& t, const QList<double>& widths,
     return heights;
 }
 
-void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
+QPageLayout PrintPageLayout(const PrintSettings& s)
 {
     const auto mm = [&](int slot) { return std::max(0, s.Slot(slot)) / 10.0; };
     const QPageLayout::Orientation orientation =
         s.Slot(PrintSettings::kOrientation) == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
-    printer.setFullPage(false);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
-                                      QMarginsF(mm(PrintSettings::kMarginLeft), mm(PrintSettings::kMarginTop),
-                                                mm(PrintSettings::kMarginRight), mm(PrintSettings::kMarginBottom)),
-                                      QPageLayout::Millimeter));
+    return QPageLayout(QPageSize(QPageSize::A4), orientation,
+                       QMarginsF(mm(PrintSettings::kMarginLeft), mm(PrintSettings::kMarginTop),
+                                 mm(PrintSettings::kMarginRight), mm(PrintSettings::kMarginBottom)),
+                       QPageLayout::Millimeter);
 }
 
-void Render(const PrintTable& t, QPrinter* printer)
+void ConfigurePrinter(QPrinter& printer, const PrintSettings& s)
 {
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    PageLayout layout = LayoutPages(t, page.size());
+    printer.setFullPage(false);
+    printer.setPageLayout(PrintPageLayout(s));
+}
+
+namespace {
+
+// Paints the table onto a paged device whose printable area is `page`
+// (device pixels) at `resolution` dots per inch.
+void RenderPages(const PrintTable& t, QPagedPaintDevice* device, const QSizeF& page, int resolution)
+{
+    PageLayout layout = LayoutPages(t, page);
     if (layout.pages.isEmpty())
         return;
     const double s = layout.scale;
-    const QList<double> widths = ColumnWidthsOnPage(t, s, printer);
+    const QList<double> widths = ColumnWidthsOnPage(t, s, device);
     // Pages that break by height make room for a text too long for its row.
     QList<double> heights;
     if (t.ReadPrintSettings().Slot(PrintSettings::kRowsPerPage) <= 0) {
-        heights = RowHeightsOnPage(t, widths, s, printer);
-        layout = LayoutPages(t, page.size(), heights);
+        heights = RowHeightsOnPage(t, widths, s, device);
+        layout = LayoutPages(t, page, heights);
     }
     const auto rowHeight = [&](int r) { return heights.isEmpty() ? double(t.RowHeight(r)) : heights.value(r); };
-    QPainter p(printer);
+    QPainter p(device);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // Column edges in device pixels: x[c] is the left edge of column c.
     const int cols = t.ColumnCount();
-    const int floorPx = CellText::FloorPixels(printer->logicalDpiY());
+    const int floorPx = CellText::FloorPixels(device->logicalDpiY());
     QList<double> x(cols + 2, layout.offsetX);
     for (int c = 1; c <= cols; ++c)
         x[c + 1] = x[c] + widths[c];
 
     QPen pen(Qt::black);
-    pen.setWidthF(std::max(1.0, printer->resolution() * 0.2 / 25.4));
+    pen.setWidthF(std::max(1.0, resolution * 0.2 / 25.4));
     pen.setCapStyle(Qt::SquareCap);
 
     bool firstPage = true;
     for (const auto& [first, last] : layout.pages) {
         if (!firstPage)
-            printer->newPage();
+            device->newPage();
         firstPage = false;
         QList<double> y(last - first + 2, 0.0);   // y[r - first] top of row r
         for (int r = first; r <= last; ++r)
@@ -405,43 +415,178 @@ void Render(const PrintTable& t, QPrinter* printer)
     p.end();
 }
 
-bool WritePdf(const PrintTable& table, const QString& path, const QString& documentName)
+}   // namespace
+
+void Render(const PrintTable& table, QPrinter* printer)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(documentName);
-    printer.setCreator(QStringLiteral("Orvanta"));
-    ConfigurePrinter(printer, table.ReadPrintSettings());
-    Render(table, &printer);
-    return QFileInfo(path).size() > 0;
+    RenderPages(table, printer, printer->pageRect(QPrinter::DevicePixel).size(), printer->resolution());
 }
 
-QString FileName(const QString& documentName)
+void Render(const PrintTable& table, QPdfWriter* writer)
+{
+    RenderPages(table, writer, writer->pageLayout().paintRectPixels(writer->resolution()).size(),
+                writer->resolution());
+}
+
+namespace {
+
+// Paints onto a PDF writer on `device`; false when nothing reached it.
+bool PaintPdf(QIODevice* device, const QString& documentName, const QPageLayout& layout,
+              const std::function<bool(QPdfWriter&)>& paint)
+{
+    const qint64 start = device->pos();
+    bool painted = false;
+    {
+        // The writer finishes the file as it ends.
+        QPdfWriter writer(device);
+        writer.setTitle(documentName);
+        writer.setCreator(QStringLiteral("Orvanta"));
+        writer.setPageLayout(layout);
+        painted = paint(writer);
+    }
+    auto* file = qobject_cast<QFileDevice*>(device);
+    return painted && device->pos() > start && (!file || (file->flush() && file->error() == QFileDevice::NoError));
+}
+
+// The text without its last whole character: a character outside the basic
+// plane (two UTF-16 units) or a letter with its accents goes as one.
+QString WithoutLastCharacter(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    const qsizetype at = finder.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(0, at));
+}
+
+qsizetype Utf8Bytes(const QString& text) { return text.toUtf8().size(); }
+
+// The length of the event's code a part of a name begins with: up to its
+// first "." or "、" (codes are at most 20 characters); 0 when it has none.
+qsizetype CodeLength(const QString& part)
+{
+    static const QRegularExpression code(QStringLiteral("^[^.、]{1,20}[.、]"));
+    const QRegularExpressionMatch m = code.match(part);
+    return m.hasMatch() ? m.capturedLength() : 0;
+}
+
+// What a part keeps while the long parts are shortened: its code and the
+// first characters after it, so that the short parts (a list's kind,
+// "无名次") are never cut and a long name keeps its beginning.
+constexpr qsizetype kKeptCharacters = 8;
+
+// The name cut to `bytes` bytes of UTF-8 (see FileName).
+QString FittedName(const QString& name, qsizetype bytes)
+{
+    if (Utf8Bytes(name) <= bytes)
+        return name;
+    QStringList parts = name.split(QLatin1Char('_'));
+    const auto total = [&] { return Utf8Bytes(parts.join(QLatin1Char('_'))); };
+    // The longest part beyond what it keeps loses its last character, again
+    // and again.
+    for (qsizetype over = total() - bytes; over > 0;) {
+        int longest = -1;
+        qsizetype most = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            const qsizetype spare = Utf8Bytes(parts[i]) - Utf8Bytes(parts[i].left(CodeLength(parts[i]) + kKeptCharacters));
+            if (spare > most) {
+                most = spare;
+                longest = i;
+            }
+        }
+        if (longest < 0)
+            break;
+        const QString shorter = WithoutLastCharacter(parts[longest]);
+        over -= Utf8Bytes(parts[longest]) - Utf8Bytes(shorter);
+        parts[longest] = shorter;
+    }
+    // A name of many short parts (a name with many "/"): the parts between
+    // the first and the last go, from the end, down to their codes.
+    for (qsizetype i = parts.size() - 2; i >= 1 && total() > bytes; --i) {
+        const qsizetype code = CodeLength(parts[i]);
+        while (parts[i].size() > code && total() > bytes)
+            parts[i] = WithoutLastCharacter(parts[i]);
+        if (parts[i].isEmpty())
+            parts.removeAt(i);
+    }
+    QString fitted = parts.join(QLatin1Char('_'));
+    while (Utf8Bytes(fitted) > bytes)
+        fitted = WithoutLastCharacter(fitted);
+    return fitted;
+}
+
+}   // namespace
+
+bool WritePdf(const PrintTable& table, QIODevice* device, const QString& documentName)
+{
+    return PaintPdf(device, documentName, PrintPageLayout(table.ReadPrintSettings()), [&](QPdfWriter& writer) {
+        Render(table, &writer);
+        return true;
+    });
+}
+
+bool WritePdf(const PrintTable& table, const QString& path, const QString& documentName)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && WritePdf(table, &file, documentName);
+}
+
+QString FileName(const QString& documentName, int reserved)
 {
     static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x{0}-\\x{1f}\\x{7f}]+"));
     QString name = documentName;
-    return name.replace(unfit, QStringLiteral("_"));
+    return FittedName(name.replace(unfit, QStringLiteral("_")), std::max(0, kFileNameBytes - reserved));
 }
 
-QString UniquePdfPath(const QString& folder, const QString& documentName)
+bool CreateUniquePdf(const QString& folder, const QString& documentName, QFile* file)
 {
-    QString base = FileName(documentName);
-    if (base.isEmpty())
-        base = QStringLiteral("打印");
-    base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stamp = QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     const QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(base + QStringLiteral("_%1.pdf").arg(n));
-    return path;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString suffix = stamp + (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".pdf");
+        QString base = FileName(documentName, int(Utf8Bytes(suffix)));
+        if (base.isEmpty())
+            base = QStringLiteral("打印");
+        file->setFileName(dir.filePath(base + suffix));
+        // Created here or not at all (O_CREAT | O_EXCL): a link in its
+        // place, followed by an ordinary open, could lead anywhere.
+        if (file->open(QIODevice::NewOnly))
+            return true;
+        const QFileInfo taken(file->fileName());
+        if (!taken.exists() && !taken.isSymLink())
+            return false;
+    }
+    return false;
 }
 
 QString JobName(const QString& documentName)
 {
     static const QRegularExpression suffix(QStringLiteral("\\.\\S"));
-    const QString name = FileName(documentName);
+    // The dialog's ".pdf" takes the place of what follows the last dot, or
+    // of the one added here.
+    const QString name = FileName(documentName, 4);
     return name.contains(suffix) ? name + QStringLiteral(".pdf") : name;
+}
+
+QString PdfFolder() { return qEnvironmentVariable("ORVANTA_PRINT_PDF"); }
+
+bool PrintToPdfFolder(const QString& folder, const QString& documentName, const QPageLayout& layout,
+                      const std::function<bool(QPdfWriter&)>& paint, QString* pdfPath)
+{
+    if (pdfPath)
+        pdfPath->clear();
+    QDir().mkpath(folder);
+    QFile file;
+    const bool created = CreateUniquePdf(folder, documentName, &file);
+    if (!created || !PaintPdf(&file, documentName, layout, paint)) {
+        if (created)
+            file.remove();
+        Dialogs::Message(QStringLiteral("无法写入文件：") + file.fileName(), Dialogs::Icon::Warning);
+        return false;
+    }
+    file.close();
+    if (pdfPath)
+        *pdfPath = file.fileName();
+    return true;
 }
 
 }   // namespace PrintOutput
@@ -455,18 +600,13 @@ bool PrintTable::Print(const QString& documentName, QString* pdfPath) const
         Dialogs::Message(why, Dialogs::Icon::Warning);
         return false;
     }
-    const QString folder = qEnvironmentVariable("ORVANTA_PRINT_PDF");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        const QString path = PrintOutput::UniquePdfPath(folder, documentName);
-        if (!PrintOutput::WritePdf(*this, path, documentName)) {
-            Dialogs::Message(QStringLiteral("无法写入文件：") + path, Dialogs::Icon::Warning);
-            return false;
-        }
-        if (pdfPath)
-            *pdfPath = path;
-        return true;
-    }
+    if (const QString folder = PrintOutput::PdfFolder(); !folder.isEmpty())
+        return PrintOutput::PrintToPdfFolder(folder, documentName, PrintOutput::PrintPageLayout(ReadPrintSettings()),
+                                             [this](QPdfWriter& writer) {
+                                                 PrintOutput::Render(*this, &writer);
+                                                 return true;
+                                             },
+                                             pdfPath);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintOutput::JobName(documentName));
     PrintOutput::ConfigurePrinter(printer, ReadPrintSettings());

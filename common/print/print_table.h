@@ -157,9 +157,9 @@ public:
     // --- output (print_output.cpp) ---
     // Prints the whole table with its settings: the print preview (from which
     // the user prints or saves a PDF), or, when the environment variable
-    // ORVANTA_PRINT_PDF names a folder, a PDF written there under a unique name
-    // made from `documentName`. A table with no rows, no columns or no width is
-    // refused with a message. Returns whether something was printed; the PDF's
+    // ORVANTA_PRINT_PDF names a folder, a new PDF file created there under a
+    // name made from `documentName` (PrintOutput::CreateUniquePdf). A table
+    // with no rows, no columns or no width is refused with a message. Returns whether something was printed; the PDF's
     // path goes to *pdfPath when given (empty for the preview).
     bool Print(const QString& documentName, QString* pdfPath = nullptr) const;
 

@@ -4,8 +4,10 @@
 // locks; a delete that meets it in a deadlock is run again. Whatever the
 // server takes first, every delete is either stored (the row is gone on the
 // server and from the grid) or refused with a box (the row stays on both),
-// never a failure nobody is told of.
+// never a failure nobody is told of. The test holds only when deletes did
+// meet the ranking in deadlocks: it deletes more rows until one has.
 
+#include "common/db/db.h"
 #include "common/db/session.h"
 #include "ranking/score_stats_page.h"
 #include "tests/concurrency/race_clients.h"
@@ -86,39 +88,56 @@ private slots:
         const int deadlocksBefore = ServerDeadlocks();
         QCOMPARE(clients.Ask(0, QStringLiteral("rankloop\tK\tE1\t*")), QStringLiteral("ready"));
 
+        // Half the athletes' rows, every unit's in turn; then the other
+        // half's while no delete has met the ranking in a deadlock yet.
+        QStringList numbers;
+        for (int first : {1, 2})
+            for (int a = first; a <= kAthletes; a += 2)
+                for (int u = 1; u <= kUnits; ++u)
+                    numbers << number(u, a);
         ScopedResponder answers;
-        int stored = 0, refused = 0;
+        int tried = 0, stored = 0, refused = 0;
+        // Deletes the server ended in a deadlock and the program ran again:
+        // more than their one statement went out.
+        int ranAgain = 0;
         QStringList silent;
-        for (int a = 1; a <= kAthletes; a += 2)
-            for (int u = 1; u <= kUnits; ++u) {
-                const QString n = number(u, a);
-                grid->setCurrentCell(int(Column(grid, 1).indexOf(n)), 0);
-                answers->clear();
-                Find<QPushButton>(page, "删除选定成绩_按钮7")->click();
-                const bool gone = TestDb::Scalar("select count(*) from wlh_cjb where sfzh='" + n + "'") == "0";
-                const bool shown = Column(grid, 1).contains(n);
-                const QStringList told = answers->messages();
-                if (gone && !shown && told.isEmpty())
-                    ++stored;
-                else if (!gone && shown && told == QStringList{"删除失败，" + n + "的成绩未删除！"})
-                    ++refused;
-                else
-                    silent << QStringLiteral("%1: %2 on the server, %3 in the grid, told \"%4\"")
-                                  .arg(n, gone ? "gone" : "kept", shown ? "shown" : "gone",
-                                       told.join(QLatin1Char('|')));
-            }
+        for (const QString& n : numbers) {
+            if (tried >= kUnits * kAthletes / 2 && ranAgain > 0)
+                break;
+            ++tried;
+            grid->setCurrentCell(int(Column(grid, 1).indexOf(n)), 0);
+            answers->clear();
+            const std::uint64_t statements = DbStatementCount();
+            Find<QPushButton>(page, "删除选定成绩_按钮7")->click();
+            if (DbStatementCount() - statements > 1)
+                ++ranAgain;
+            const bool gone = TestDb::Scalar("select count(*) from wlh_cjb where sfzh='" + n + "'") == "0";
+            const bool shown = Column(grid, 1).contains(n);
+            const QStringList told = answers->messages();
+            if (gone && !shown && told.isEmpty())
+                ++stored;
+            else if (!gone && shown && told == QStringList{"删除失败，" + n + "的成绩未删除！"})
+                ++refused;
+            else
+                silent << QStringLiteral("%1: %2 on the server, %3 in the grid, told \"%4\"")
+                              .arg(n, gone ? "gone" : "kept", shown ? "shown" : "gone", told.join(QLatin1Char('|')));
+        }
 
         const QStringList loop = clients.Ask(0, QStringLiteral("stop")).split(QLatin1Char('\t'));
         QCOMPARE(loop.value(0), QStringLiteral("done"));
         QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char('\n'))));
-        QCOMPARE(stored + refused, kUnits * kAthletes / 2);
+        QCOMPARE(stored + refused, tried);
         QCOMPARE(TestDb::Scalar(QStringLiteral("select count(*) from wlh_cjb")),
                  QString::number(kUnits * kAthletes - stored));
-        // The rankings ran while the deletes did.
+        // The rankings ran while the deletes did, and deletes met them in
+        // deadlocks, each one counted by the server (other tests' may add
+        // to its count).
         QVERIFY(loop.value(1).toInt() > 0);
-        qInfo("%d deletes stored, %d refused with a box; %s rankings meanwhile (failed: %s); %d deadlocks on the "
-              "server",
-              stored, refused, qPrintable(loop.value(1)),
+        QVERIFY2(ranAgain > 0, qPrintable(QStringLiteral("none of %1 deletes met the ranking in a deadlock").arg(tried)));
+        QVERIFY(ServerDeadlocks() - deadlocksBefore >= ranAgain);
+        qInfo("%d deletes stored, %d refused with a box, %d run again after a deadlock; %s rankings meanwhile "
+              "(failed: %s); %d deadlocks on the server",
+              stored, refused, ranAgain, qPrintable(loop.value(1)),
               qPrintable(loop.value(2).isEmpty() ? QStringLiteral("none") : loop.value(2)),
               ServerDeadlocks() - deadlocksBefore);
     }

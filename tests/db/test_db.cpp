@@ -776,6 +776,9 @@ private slots:
         QTest::newRow("bare --") << "v desc --";
         QTest::newRow("block comment") << "v desc /* x */";
         QTest::newRow("comment with its line break") << "v desc -- x\n";
+        QTest::newRow("-- and DEL") << "v desc --\x7f";
+        QTest::newRow("-- and a control character") << "v desc --\x01x";
+        QTest::newRow("-- and a tab") << "v desc --\tx";
     }
     void administratorTextEndsItsLine()
     {
@@ -788,6 +791,50 @@ private slots:
         QCOMPARE(r.count(), 1);
         QVERIFY(r.next());
         QCOMPARE(r.textAt(0), QStringLiteral("2"));
+    }
+
+    // Whether an ORDER BY text names a column position, read as the server
+    // reads it: the server orders by the text as by its plain form (what it
+    // runs of it), and the text names a position where that form does.
+    void orderPositionsReadAsTheServerReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<bool>("position");
+        QTest::newRow("position") << "2 desc" << "w desc" << true;
+        QTest::newRow("name") << "w desc" << "w desc" << false;
+        QTest::newRow("position in parentheses") << "v,(2) desc" << "v,w desc" << true;
+        QTest::newRow("version comment without a version") << "v,/*!2 desc*/" << "v,w desc" << true;
+        QTest::newRow("MariaDB comment") << "v,/*M!2 desc*/" << "v,w desc" << true;
+        QTest::newRow("five-digit version") << "v,/*!10000 2 desc*/" << "v,w desc" << true;
+        QTest::newRow("six-digit version, then a position") << "v,/*!1000002 desc*/" << "v,w desc" << true;
+        QTest::newRow("version comment of a name") << "v,/*!40000 w*/ desc" << "v,w desc" << false;
+        QTest::newRow("position in a block comment") << "v,w desc /* ,2 */" << "v,w desc" << false;
+        QTest::newRow("position after -- and DEL") << "v,w desc --\x7f,2" << "v,w desc" << false;
+        QTest::newRow("position after -- and a control character") << "v,w desc --\x1b,2" << "v,w desc" << false;
+        QTest::newRow("-- before a digit") << "v,w --2 desc" << "v,w+2 desc" << false;
+        QTest::newRow("text") << "v,'2' desc" << "v" << false;
+        QTest::newRow("decimal") << "v,2.0 desc" << "v" << false;
+    }
+    void orderPositionsReadAsTheServerReadsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QFETCH(bool, position);
+        auto ordered = [](const QString& order) {
+            DbRows r = DbSelect(Session::DbConnection,
+                                "select v,w from (select 1 as v,1 as w union all select 1,3 union all select 2,2 "
+                                "union all select 2,0) t order by "
+                                    + DbStatement(DbAdminSql(order)) + ",v,w");
+            QStringList rows;
+            while (r.next())
+                rows << r.textAt(0) + QLatin1Char(':') + r.textAt(1);
+            return rows;
+        };
+        const QStringList byPlain = ordered(plain);
+        QCOMPARE(byPlain.size(), 4);
+        QCOMPARE(ordered(text), byPlain);
+        QCOMPARE(DbOrderNamesColumnPosition(text), position);
     }
 
     void statementTextRead_data()

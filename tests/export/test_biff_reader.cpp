@@ -174,19 +174,23 @@ private slots:
             // XF 16 .. 23: a date of the file's own, built-in 14 (date), a
             // time, built-in 22 (date and time), a plain decimal format, a
             // Chinese date, and built-in 46 ([h]:mm:ss) and 47 (mm:ss.0),
-            // which the file need not spell out.
+            // which the file need not spell out. A negative value (-52
+            // seconds) in a time of day is the time that much before
+            // midnight, in a date and time a day before the first.
             const QByteArray globals = format(164, "yyyy-mm-dd") + format(165, "h:mm:ss") + format(166, "0.00")
                                        + format(167, "yyyy\"年\"m\"月\"d\"日\"")
                                        + xfs({164, 14, 165, 22, 166, 167, 46, 47});
             QTest::newRow("dates and times by the cell's format")
                 << Stream({}, Number(0, 0, 46143, 16) + Number(1, 0, 46143, 17) + Number(2, 0, 0.5, 18)
                                   + Number(3, 0, 46143.75, 19) + Number(4, 0, 46143, 20) + Number(5, 0, 46143, 21)
-                                  + Number(6, 0, 59, 16) + Number(7, 0, 1.5, 22) + Number(8, 0, 83.45 / 86400, 23),
+                                  + Number(6, 0, 59, 16) + Number(7, 0, 1.5, 22) + Number(8, 0, 83.45 / 86400, 23)
+                                  + Number(9, 0, -52.0 / 86400, 18) + Number(10, 0, -52.0 / 86400, 19),
                           globals)
                 << Cells{date(0, 0, "2026-05-01", 46143), date(1, 0, "2026-05-01", 46143),
                          time(2, 0, "12:00:00", 0.5), date(3, 0, "2026-05-01 18:00:00", 46143.75),
                          number(4, 0, 46143), date(5, 0, "2026-05-01", 46143), date(6, 0, "1900-02-28", 59),
-                         time(7, 0, "36:00:00", 1.5), time(8, 0, "01:23.5", 83.45 / 86400)}
+                         time(7, 0, "36:00:00", 1.5), time(8, 0, "01:23.5", 83.45 / 86400),
+                         time(9, 0, "23:59:08", -52.0 / 86400), date(10, 0, "1899-12-30 23:59:08", -52.0 / 86400)}
                 << true;
         }
         QTest::newRow("the 1904 date system")
@@ -317,6 +321,9 @@ private slots:
             {"elapsed hours, Chinese units escaped", "[h]\\时mm\\分", "1107450时00分"},
             {"elapsed minutes", "[MM]:ss", "66447000:00"},
             {"elapsed seconds", "[ss]", "3986820000"},
+            {"elapsed minutes alone", "[m]", "66447000"},
+            {"elapsed minutes alone, two digits", "[MM]", "66447000"},
+            {"elapsed minutes before a quoted text", "[m]\"分\"", "66447000分"},
             {"elapsed hours, coloured, with a second section", "[Red][h]:mm;[Blue]0", "1107450:00"},
             {"elapsed hours, twelve-hour marker", "[h]:mm AM/PM", time},
             {"blank and fill around a duration", "_([h]:mm*x", " 1107450:00"},
@@ -410,56 +417,77 @@ private slots:
     }
 
     // Durations and fractions of a second as LibreOffice and gnumeric save
-    // them (tests/export/workbooks/durations.fods): each row holds nine
+    // them (tests/export/workbooks/durations.fods): each row holds ten
     // values in the format that column A names. The texts are what both
     // programs show (their CSV exports, which keep the cells' formats),
-    // but for three things where they part and the reader follows one:
-    //   - 83.96 s in mm:ss.0 is 01:24.0 in gnumeric (rounded, as in
-    //     hh:mm:ss.00 and [ss]); LibreOffice shows 01:23.9;
+    // but for four things where they part and the reader follows one:
+    //   - 83.96 s in mm:ss.0 and h:mm:ss is 01:24.0 and 0:01:24 in gnumeric
+    //     (rounded, as in hh:mm:ss.00 and [ss]); LibreOffice shows 01:23.9
+    //     and 0:01:23, and 23:59:59 for 23:59:59.9136 in h:mm:ss;
     //   - a negative duration shows LibreOffice's "-"; gnumeric writes the
     //     sign as U+2212;
-    //   - a negative time of day (mm:ss.0, hh:mm:ss.00) is, in LibreOffice,
-    //     the time that much before midnight; gnumeric's text of it is broken
-    //     ("08:00.-").
+    //   - a negative time of day is the time that much before midnight;
+    //     gnumeric's text of it in mm:ss.0 and hh:mm:ss.00 is broken
+    //     ("08:00.-");
+    //   - a time of day without fractions of a second is written
+    //     "hh:mm:ss" whatever its format (h:mm:ss shows 0:52:00).
+    // Elapsed seconds with a fraction ([ss].0, [s].00) are gnumeric's only:
+    // LibreOffice does not keep the format (elapsed_fractions.json).
     void durationsSavedBySpreadsheetPrograms_data()
     {
-        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("shown");
-        // 36:00:00, 0:52, 0:52:50, 83.45 s, 83.44 s, 83.96 s, 23:59:59.9136, 0, -0:52
+        // 36:00:00, 0:52, 0:52:50, 83.45 s, 83.44 s, 83.96 s, 23:59:59.9136, 0, -0:52, -0:00:52
         const struct {
             const char* format;
             QStringList shown;
-        } rows[] = {
-            {"[h]:mm", {"36:00", "0:52", "0:52", "0:01", "0:01", "0:01", "24:00", "0:00", "-0:52"}},
-            {"[hh]:mm", {"36:00", "00:52", "00:52", "00:01", "00:01", "00:01", "24:00", "00:00", "-00:52"}},
-            {"[h]\"时\"mm\"分\"",
-             {"36时00分", "0时52分", "0时52分", "0时01分", "0时01分", "0时01分", "24时00分", "0时00分", "-0时52分"}},
-            {"[h]:mm:ss",
-             {"36:00:00", "0:52:00", "0:52:50", "0:01:23", "0:01:23", "0:01:24", "24:00:00", "0:00:00", "-0:52:00"}},
-            {"[mm]:ss", {"2160:00", "52:00", "52:50", "01:23", "01:23", "01:24", "1440:00", "00:00", "-52:00"}},
-            {"[ss]", {"129600", "3120", "3170", "83", "83", "84", "86400", "00", "-3120"}},
+        } durations[] = {
+            {"[h]:mm", {"36:00", "0:52", "0:52", "0:01", "0:01", "0:01", "24:00", "0:00", "-0:52", "-0:00"}},
+            {"[hh]:mm", {"36:00", "00:52", "00:52", "00:01", "00:01", "00:01", "24:00", "00:00", "-00:52", "-00:00"}},
+            {"[h]\"时\"mm\"分\"", {"36时00分", "0时52分", "0时52分", "0时01分", "0时01分", "0时01分", "24时00分",
+                                   "0时00分", "-0时52分", "-0时00分"}},
+            {"[h]:mm:ss", {"36:00:00", "0:52:00", "0:52:50", "0:01:23", "0:01:23", "0:01:24", "24:00:00", "0:00:00",
+                           "-0:52:00", "-0:00:52"}},
+            {"[mm]:ss",
+             {"2160:00", "52:00", "52:50", "01:23", "01:23", "01:24", "1440:00", "00:00", "-52:00", "-00:52"}},
+            {"[ss]", {"129600", "3120", "3170", "83", "83", "84", "86400", "00", "-3120", "-52"}},
             {"mm:ss.0", {"00:00.0", "52:00.0", "52:50.0", "01:23.5", "01:23.4", "01:24.0", "59:59.9", "00:00.0",
-                         "08:00.0"}},
+                         "08:00.0", "59:08.0"}},
             {"hh:mm:ss.00", {"12:00:00.00", "00:52:00.00", "00:52:50.00", "00:01:23.45", "00:01:23.44",
-                             "00:01:23.96", "23:59:59.91", "00:00:00.00", "23:08:00.00"}},
+                             "00:01:23.96", "23:59:59.91", "00:00:00.00", "23:08:00.00", "23:59:08.00"}},
+            {"[m]", {"2160", "52", "52", "1", "1", "1", "1440", "0", "-52", "-0"}},
+            {"[mm]", {"2160", "52", "52", "01", "01", "01", "1440", "00", "-52", "-00"}},
+            {"h:mm:ss", {"12:00:00", "00:52:00", "00:52:50", "00:01:23", "00:01:23", "00:01:24", "00:00:00",
+                         "00:00:00", "23:08:00", "23:59:08"}},
         };
         for (const char* program : {"libreoffice", "gnumeric"}) {
             int row = 0;
-            for (const auto& r : rows)
-                QTest::addRow("%s: %s", program, r.format) << program << ++row << QString::fromUtf8(r.format)
-                                                           << r.shown;
+            for (const auto& r : durations)
+                QTest::addRow("%s: %s", program, r.format)
+                    << XlsTools::SavedWorkbook(program, QStringLiteral("durations.xls")) << ++row
+                    << QString::fromUtf8(r.format) << r.shown;
         }
+        const QString fractions =
+            XlsTools::SavedWorkbook(QStringLiteral("gnumeric"), QStringLiteral("elapsed_fractions.xls"));
+        QTest::newRow("gnumeric: [ss].0")
+            << fractions << 1 << "[ss].0"
+            << QStringList{"129600.0", "3120.0", "3170.0", "83.5", "83.4", "84.0", "86399.9", "00.0", "-3120.0",
+                           "-52.0"};
+        QTest::newRow("gnumeric: [s].00")
+            << fractions << 2 << "[s].00"
+            << QStringList{"129600.00", "3120.00", "3170.00", "83.45", "83.44", "83.96", "86399.91", "0.00",
+                           "-3120.00", "-52.00"};
     }
     void durationsSavedBySpreadsheetPrograms()
     {
-        QFETCH(QString, program);
+        QFETCH(QString, path);
         QFETCH(int, row);
         QFETCH(QString, format);
         QFETCH(QStringList, shown);
-        static const double seconds[] = {129600, 3120, 3170, 83.45, 83.44, 83.96, 86399.9136, 0, -3120};
-        QFile file(XlsTools::SavedWorkbook(program, QStringLiteral("durations.xls")));
+        static const double seconds[] = {129600, 3120, 3170, 83.45, 83.44, 83.96, 86399.9136, 0, -3120, -52};
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         BiffSheet sheet;
         QCOMPARE(ReadBiffSheet(file.readAll(), QStringLiteral("Sheet1"), &sheet), BiffRead::Ok);

@@ -1,7 +1,8 @@
 """Writes an .xls file with xlwt from a JSON description read from argv[2]:
 {"sheets": {"Sheet1": [[cell, ...], ...], ...}} where a cell is a string,
 a number, null (no cell), {"date": "2026-05-01"} or a number in a number
-format, {"value": 0.5, "format": "[h]:mm"}."""
+format, {"value": 0.5, "format": "[h]:mm"}, or a time in seconds in a number
+format, {"seconds": 83.45, "format": "[ss].0"} (the value a day's fraction)."""
 import datetime
 import json
 import sys
@@ -18,7 +19,8 @@ for name, rows in layout["sheets"].items():
             if value is None:
                 continue
             if isinstance(value, dict) and "format" in value:
-                sheet.write(r, c, value["value"], xlwt.easyxf(num_format_str=value["format"]))
+                number = value["seconds"] / 86400 if "seconds" in value else value["value"]
+                sheet.write(r, c, number, xlwt.easyxf(num_format_str=value["format"]))
             elif isinstance(value, dict):
                 sheet.write(r, c, datetime.datetime.strptime(value["date"], "%Y-%m-%d"), date_style)
             else:

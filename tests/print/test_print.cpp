@@ -5,7 +5,9 @@
 #include "tests/support/testdb.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QPrintPreviewDialog>
@@ -57,6 +59,25 @@ PrintTable TwoBlockTable()
     }
     return t;
 }
+
+// A print of the two-block table into `folder` (ORVANTA_PRINT_PDF), every
+// box it shows answered at once.
+struct FolderPrint {
+    bool printed = false;
+    QString pdf;
+    QStringList messages;
+};
+FolderPrint PrintIntoFolder(const QString& folder, const QString& documentName)
+{
+    qputenv("ORVANTA_PRINT_PDF", folder.toUtf8());
+    ScopedResponder answers;
+    FolderPrint p;
+    p.printed = TwoBlockTable().Print(documentName, &p.pdf);
+    qunsetenv("ORVANTA_PRINT_PDF");
+    p.messages = answers->messages();
+    return p;
+}
+
 
 }
 
@@ -497,19 +518,139 @@ private slots:
     }
 
     // Printed to a folder (ORVANTA_PRINT_PDF), the file lies in that folder
-    // under the same name and the time.
+    // under the same name and the time. (A print that cannot write its file
+    // says so in a box, answered at once: the test fails, it does not wait.)
     void printToAFolderKeepsTheName()
     {
         QTemporaryDir dir;
-        qputenv("ORVANTA_PRINT_PDF", dir.path().toUtf8());
-        QString pdf;
-        const bool printed = TwoBlockTable().Print(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋"), &pdf);
-        qunsetenv("ORVANTA_PRINT_PDF");
-        QVERIFY(printed);
+        const FolderPrint print = PrintIntoFolder(dir.path(), QStringLiteral("竞赛成绩单_航空模型_HK02.F1A/F1B 橡筋"));
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
         QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(dir.path()).absolutePath());
         QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("竞赛成绩单_航空模型_HK02.F1A_F1B 橡筋_")),
                  qPrintable(pdf));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+    }
+
+    // A category's and an event's name hold up to 100 characters each (300
+    // bytes of UTF-8 for Chinese); a file's name 255 bytes. Such a list is
+    // printed into the folder under a name that fits with its time and
+    // suffix, cut between whole characters, with its kind, its category, the
+    // event's code and "无名次" kept; the name the print dialog offers fits
+    // too, and a PDF can be written under it.
+    void longNamesFitAFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");   // the file's name in the folder, a pattern
+        const QString event = QString(100, QChar(0x9065));   // 遥
+        const QString category = QString(100, QChar(0x822A));   // 航
+        const QString stamp = QStringLiteral("_\\d{8}-\\d{6}\\.pdf");
+        QTest::newRow("a long event, without places")
+            << QStringLiteral("竞赛成绩单_航空模型_HK01.") + event + QStringLiteral("_无名次")
+            << QStringLiteral("竞赛成绩单_航空模型_HK01\\.遥{50,}_无名次") + stamp;
+        QTest::newRow("a long category and event")
+            << QStringLiteral("获奖成绩单_") + category + QStringLiteral("_HK01.") + event
+            << QStringLiteral("获奖成绩单_航{30,}_HK01\\.遥{30,}") + stamp;
+        QTest::newRow("an event code before 、")
+            << QStringLiteral("检录单_") + category + QStringLiteral("_E12、") + event
+            << QStringLiteral("检录单_航{30,}_E12、遥{30,}") + stamp;
+        QTest::newRow("characters of four bytes")
+            << QStringLiteral("成绩记录单_航空模型_X1.") + QStringLiteral("𠮷").repeated(100)
+            << QStringLiteral("成绩记录单_航空模型_X1\\.(𠮷){30,}") + stamp;
+        QTest::newRow("an event of many slashes")
+            << QStringLiteral("竞赛成绩单_航空模型_HK01.") + QStringLiteral("遥控/").repeated(50) + QStringLiteral("_无名次")
+            << QStringLiteral("竞赛成绩单_航空模型_HK01\\.遥控(_遥控)*_无名次") + stamp;
+    }
+    void longNamesFitAFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const FolderPrint print = PrintIntoFolder(dir.path(), name);
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
+        const QString written = QFileInfo(pdf).fileName();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(dir.path()).absolutePath());
+        QVERIFY2(written.toUtf8().size() <= 255, qPrintable(written));
+        QVERIFY2(written.isValidUtf16(), qPrintable(written));
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(file)).match(written).hasMatch(),
+                 qPrintable(written));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        const QString job = PrintOutput::JobName(name);
+        const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(job);
+        const QString offered = (suffix.hasMatch() ? suffix.captured(1) : job) + QStringLiteral(".pdf");
+        QVERIFY2(offered.toUtf8().size() <= 255, qPrintable(offered));
+        QVERIFY2(offered.isValidUtf16(), qPrintable(offered));
+        QVERIFY(PrintOutput::WritePdf(TwoBlockTable(), dir.filePath(offered), name));
+        QVERIFY(QFileInfo(dir.filePath(offered)).size() > 0);
+    }
+
+    // What another user of the folder planted under the name the next print
+    // takes (for the next seconds) is left as it is: the print goes to the
+    // next free name, a file of its own in the folder, never through a link
+    // to where it leads nor over a file.
+    void printNeverOpensWhatLiesUnderItsName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("a link that leads nowhere") << "dangling link";
+        QTest::newRow("a link to a file outside") << "link";
+        QTest::newRow("a file") << "file";
+    }
+    void printNeverOpensWhatLiesUnderItsName()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir dir, outside;
+        const QString name = QStringLiteral("检录单_航空模型_E1、弹射飞机");
+        const QString target = outside.filePath(QStringLiteral("target.pdf"));
+        if (planted == QLatin1String("link")) {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("kept");
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList plants;
+        for (int s = -2; s <= 20; ++s) {
+            const QString path = dir.filePath(
+                name + QLatin1Char('_') + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".pdf"));
+            if (planted == QLatin1String("file")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("kept");
+            } else {
+                QVERIFY(QFile::link(target, path));
+            }
+            plants << QFileInfo(path).fileName();
+        }
+        const FolderPrint print = PrintIntoFolder(dir.path(), name);
+        QCOMPARE(print.messages, QStringList{});
+        QVERIFY(print.printed);
+        const QString pdf = print.pdf;
+        const QFileInfo info(pdf);
+        QCOMPARE(info.absolutePath(), QDir(dir.path()).absolutePath());
+        QVERIFY2(!plants.contains(info.fileName()), qPrintable(pdf));
+        QVERIFY2(info.fileName().endsWith(QStringLiteral("_2.pdf")), qPrintable(pdf));
+        QVERIFY(!info.isSymLink());
+        QVERIFY(info.size() > 0);
+        // What was planted is as it was, and nothing was written outside.
+        if (planted == QLatin1String("dangling link"))
+            QVERIFY(!QFileInfo::exists(target));
+        if (planted == QLatin1String("link")) {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::ReadOnly));
+            QCOMPARE(t.readAll(), QByteArray("kept"));
+        }
+        for (const QString& p : plants) {
+            const QFileInfo plant(dir.filePath(p));
+            QCOMPARE(plant.isSymLink(), planted != QLatin1String("file"));
+            if (planted == QLatin1String("file"))
+                QCOMPARE(plant.size(), 4);
+        }
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::System),
+                 planted == QLatin1String("link") ? QStringList{"target.pdf"} : QStringList{});
     }
 
     // The preview's printer carries that name into the dialog.

@@ -86,6 +86,14 @@ RankingWork keepingPlaces(EntryPlaces* handed)
     return work;
 }
 
+// The rows the server has sent to the session's connection so far.
+qint64 rowsSent()
+{
+    return TestDb::ScalarOn(Session::DbConnection, "select variable_value from information_schema.session_status "
+                                                   "where variable_name='ROWS_SENT'")
+        .toLongLong();
+}
+
 QStringList storedE1()
 {
     return TestDb::Rows("select concat(yhm,'/',sfzh,':',pm,':',jjm) from wlh_cjb where mxxm='E1' order by sfzh");
@@ -693,6 +701,14 @@ private slots:
         QTest::newRow("column position") << "3 desc" << "cj11 desc" << 2;
         QTest::newRow("positions with a comment") << "3 desc,4 asc -- 位置" << "cj11 desc,cj12 asc" << 2;
         QTest::newRow("position in parentheses") << "(3) desc" << "cj11 desc" << 2;
+        // An executable comment's text is statement text after a version of
+        // exactly five or six digits, so these are positions too.
+        QTest::newRow("position in a version comment") << "cj11 desc,/*!4 asc*/" << "cj11 desc,cj12 asc" << 2;
+        QTest::newRow("position in a MariaDB comment") << "cj11 desc,/*M!4 asc*/" << "cj11 desc,cj12 asc" << 2;
+        QTest::newRow("version comment first") << "/*!3 asc*/,cj12 desc" << "cj11 asc,cj12 desc" << 2;
+        QTest::newRow("six-digit version, then a position") << "cj11 desc,/*!1000004 asc*/" << "cj11 desc,cj12 asc"
+                                                            << 2;
+        QTest::newRow("-- and DEL") << "cj11 desc --\x7f" << "cj11 desc" << 1;
         QTest::newRow("expression") << "cj11+cj12 desc,cj12" << "cj11+cj12 desc,cj12" << 1;
         QTest::newRow("function") << "abs(cj11-9) asc" << "abs(cj11-9) asc" << 1;
         // Rows level in the order but not in their tie column (cj11) come
@@ -743,7 +759,7 @@ private slots:
         RankingWork work = keepingPlaces(&handed);
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult defined = RankEventAsDefined("K", "EO", held, nullptr, &work);
-        QCOMPARE(int(DbRoundTripCount() - before), trips);
+        const int took = int(DbRoundTripCount() - before);
         QVERIFY2(defined.ok, qPrintable(defined.error));
         QCOMPARE(defined.updated, 30);
         QCOMPARE(stored(), byPlain);
@@ -751,6 +767,7 @@ private slots:
         QStringList storedSorted = stored();
         storedSorted.sort();
         QCOMPARE(handedOut(handed), storedSorted);
+        QCOMPARE(took, trips);
     }
 
     // Another user changed the event's order after the page read it: the
@@ -782,16 +799,37 @@ private slots:
         const QStringList expected = storedE1();
         QVERIFY(TestDb::RunScript(ResetE1));
 
+        // The caller reads the event's rows too, under the ranking's
+        // condition, as the page's grid does.
         EntryPlaces handed;
         RankingWork work = keepingPlaces(&handed);
+        work.reads = [](const DbStatement& onlyWhile) {
+            DbStatement read("select sfzh from wlh_cjb where mxxm='E1'");
+            if (!onlyWhile.isEmpty())
+                read += " and " + onlyWhile;
+            return QList<DbStatement>{read};
+        };
+        const qint64 sentBefore = rowsSent();
         const std::uint64_t before = DbRoundTripCount();
         const EventRankingResult r = RankEventAsDefined("K", "E1", held, nullptr, &work);
         QCOMPARE(int(DbRoundTripCount() - before), trips);
+        const qint64 sentByStale = rowsSent() - sentBefore;
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 11);
         QCOMPARE(storedE1(), expected);
         QVERIFY(work.wroteAhead);
         QCOMPARE(handedOut(handed), storedE1());
+
+        // The round trip that found the event redefined read none of its
+        // rows, the ranking's or the caller's: beside a press by the
+        // definition as it stands, it sent the definition and its check.
+        QVERIFY(TestDb::RunScript(ResetE1));
+        const EventDefinition current = ReadEventDefinition(Session::DbConnection, "K", "E1");
+        const qint64 sentBeforeCurrent = rowsSent();
+        QVERIFY(RankEventAsDefined("K", "E1", current, nullptr, &work).ok);
+        const qint64 sentByCurrent = rowsSent() - sentBeforeCurrent;
+        QVERIFY2(sentByStale - sentByCurrent == 2,
+                 qPrintable(QStringLiteral("%1 rows against %2").arg(sentByStale).arg(sentByCurrent)));
     }
 
     // An administrator's change of the order, not yet committed while the
@@ -826,14 +864,24 @@ private slots:
     }
 
     // The event was redefined since the page read it and the link breaks
-    // while the reads behind the commit are answered: the first round trip
-    // wrote nothing (its update was guarded by the definition read), so the
-    // ranking goes on by the stored definition on a new link and never
-    // reports places it did not work out.
-    void linkBrokenBehindTheCommitOfAStaleDefinition()
+    // while the first round trip is answered: in the caller's reads, with
+    // the commit's answer still out, or in the reads behind the commit. That
+    // round trip wrote nothing (its update was guarded by the definition
+    // read, which it found changed), so its lost answer is nothing to tell:
+    // the ranking goes on by the stored definition on a new link, reports
+    // no broken link and leaves no unknown fate, and the user gets one box,
+    // the count. It never reports places it did not work out.
+    void linkBrokenInTheRoundTripOfAStaleDefinition_data()
+    {
+        QTest::addColumn<bool>("beforeTheCommit");
+        QTest::newRow("the commit's answer lost") << true;
+        QTest::newRow("behind the commit") << false;
+    }
+    void linkBrokenInTheRoundTripOfAStaleDefinition()
     {
         if (!m_asDefined)
             QSKIP("the ranking by the definition read only");
+        QFETCH(bool, beforeTheCommit);
         QVERIFY(TestDb::RunScript(ResetE1));
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc',pmfs1=1,pmfs2=2 WHERE mxxm='E1';"));
         const auto restore = qScopeGuard([] { TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 desc' WHERE mxxm='E1';"); });
@@ -843,23 +891,40 @@ private slots:
         const EventDefinition held = ReadEventDefinition(Session::DbConnection, "K", "E1");
         QVERIFY(TestDb::RunScript("UPDATE wlh_mxxm SET pmfs='cj11 asc' WHERE mxxm='E1';"));
 
-        // The refill sleeps behind the commit; the link is cut once the
-        // batch has run for half a second, long after its commit answered.
+        // A read sleeps before the commit (the caller's, whatever the
+        // definition) or behind it (the refill); the link is cut once the
+        // batch has run for half a second, in the sleep.
         DbConn* watcher = TestDb::AdminConnect();
         const auto close = qScopeGuard([&watcher] { DbDisconnect(watcher); });
         LinkCutter cutter(watcher, LinkCutter::Connection(LinkCutter::IdOf(Session::DbConnection)) + " and time_ms>500");
-        FollowingReads refill{{DbStatement("select sleep(2) as s"),
-                               DbStatement("select count(*) as n from wlh_cjb where mxxm='E1' and pm>0")},
-                              {}};
+        const DbStatement sleep("select sleep(2) as s");
+        const DbStatement placed("select count(*) as n from wlh_cjb where mxxm='E1' and pm>0");
+        FollowingReads refill{{placed}, {}};
+        if (!beforeTheCommit)
+            refill.statements.prepend(sleep);
+        EntryPlaces handed;
+        RankingWork work = keepingPlaces(&handed);
+        work.reads = readsOf(sleep);
+        QList<DbTrouble> told;
+        DbSetTroubleHandler([&told](DbTrouble t) { told << t; });
+        const auto unhook = qScopeGuard([] { DbSetTroubleHandler(nullptr); });
+        const DbWriteFate fate;
         cutter.start();
-        const EventRankingResult r = RankEventAsDefined("K", "E1", held, &refill);
+        const EventRankingResult r = RankEventAsDefined("K", "E1", held, &refill, beforeTheCommit ? &work : nullptr);
         cutter.wait();
         QVERIFY(cutter.ok());
+        QVERIFY(told.isEmpty());
+        QVERIFY(!fate.unknown());
         QVERIFY(r.ok);
         QCOMPARE(r.updated, 11);
         QCOMPARE(storedE1(), byNewOrder);
-        QVERIFY(refill.received());
-        QCOMPARE(refill.rows.at(1).toInt(QStringLiteral("n")), 11);
+        if (beforeTheCommit) {
+            QVERIFY(work.wroteAhead);
+            QCOMPARE(handedOut(handed), storedE1());
+        } else {
+            QVERIFY(refill.received());
+            QCOMPARE(refill.rows.back().toInt(QStringLiteral("n")), 11);
+        }
     }
 
     // The shown rows a ranking reads stand for the score table: every

@@ -9,9 +9,11 @@
 #include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/stoppable_link.h"
 #include "tests/support/testdb.h"
 #include "tests/support/time_bounds.h"
 #include "tests/support/widgets.h"
+#include "tests/support/write_obstacles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -350,7 +352,9 @@ private slots:
         Find<QPushButton>(&fresh, "修改成绩_按钮6")->click();
         QCOMPARE(dataCells, 0);
         QCOMPARE(answers->messages(), QStringList{"修改不成功!!!"});
-        // The team window the same way: no data, saving keeps it open silently.
+        // The team window the same way: no data, saving writes nothing and
+        // says so, and the window stays open.
+        answers->clear();
         bool teamStillOpen = false;
         WhenModal<TeamScoreEditDialog>([&](TeamScoreEditDialog* d) {
             QTableWidget* g = Find<QTableWidget>(d, "修改成绩_高级表格1");
@@ -363,7 +367,7 @@ private slots:
         });
         fresh.OpenTeamScoreEditDialog();
         QVERIFY(teamStillOpen);
-        QCOMPARE(answers->messages(), QStringList{"修改不成功!!!"});
+        QCOMPARE(answers->messages(), QStringList{"修改团体成绩失败，原有团体成绩未改变！"});
 
         // Row 4 chosen, then group 1 (u1's team registration) leaves three rows.
         choose("A1", "X1");
@@ -431,28 +435,139 @@ private slots:
         QCOMPARE(Column(t, 8), (QStringList{"三等奖", "三等奖", "一等奖", "三等奖"}));
     }
 
-    // A sum of places that is not a whole number: nothing written, no
-    // message, the window stays open.
+    void teamCorrectionRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString sum = QStringLiteral("名次和只能填写整数！");
+        QTest::newRow("sum with a letter") << 2 << "x5" << sum;
+        QTest::newRow("sum with an assignment") << 2 << "9,ttjjh=5" << sum;
+        QTest::newRow("empty sum") << 2 << "" << sum;
+        QTest::newRow("team place not whole") << 3 << "1.5" << QStringLiteral("团体名次只能填写整数！");
+    }
+    // A sum of places or team place that is not a whole number is refused in
+    // a box naming the field: nothing written, the window stays open with
+    // what was typed.
     void teamCorrectionRefused()
     {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         choose("A1", "X1");
         Find<QTabWidget>(page, "高级选择夹5")->setCurrentIndex(1);
         const QStringList before = TestDb::Rows(Snapshot);
         ScopedResponder answers;
         bool stillOpen = false;
+        QString kept;
         WhenModal<TeamScoreEditDialog>([&](TeamScoreEditDialog* d) {
             QTableWidget* g = Find<QTableWidget>(d, "修改成绩_高级表格1");
-            SetCell(g, 0, 2, "9,ttjjh=5");
+            SetCell(g, 0, 4, "三等奖");
+            SetCell(g, 0, column, typed);
             Find<QPushButton>(d, "按钮1")->click();
             stillOpen = d->isVisible();
+            kept = g->item(0, column)->text();
             Find<QPushButton>(d, "按钮2")->click();
         });
         page->TeamGrid()->setCurrentCell(0, 1);
         emit page->TeamGrid()->cellDoubleClicked(0, 1);
         QVERIFY(stillOpen);
-        QVERIFY(answers->messages().isEmpty());
+        QCOMPARE(kept, typed);
+        QCOMPARE(answers->messages(), QStringList{message});
+        QCOMPARE(answers->calls.value(0).icon, Dialogs::Icon::Warning);
         QCOMPARE(TestDb::Rows(Snapshot), before);
         QCOMPARE(Column(page->TeamGrid(), 6), (QStringList{"3", "3", "4", "5"}));
+    }
+
+    // A team correction the server does not store (refused, another user's
+    // lock held past the lock wait) says so in one box, after one lock wait.
+    // Its link cut while it waits leaves its fate unknown to the program (a
+    // statement that commits by itself): the one box says it cannot be
+    // confirmed. Either way the window stays open as it was, and the same
+    // correction goes through once the obstacle is gone.
+    void teamCorrectionAgainstAnObstacle_data()
+    {
+        QTest::addColumn<Obstacle>("obstacle");
+        QTest::addColumn<QString>("message");
+        const QString failed = QStringLiteral("修改团体成绩失败，原有团体成绩未改变！");
+        QTest::newRow("refused") << Obstacle::Refused << failed;
+        QTest::newRow("lock held") << Obstacle::LockHeld << failed;
+        QTest::newRow("link cut") << Obstacle::LinkCut << DbTroubleMessage(DbTrouble::Lost);
+    }
+    void teamCorrectionAgainstAnObstacle()
+    {
+        QFETCH(Obstacle, obstacle);
+        QFETCH(QString, message);
+        const auto dropTrigger = qScopeGuard([] { TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_team;")); });
+        if (obstacle == Obstacle::Refused)
+            QVERIFY(TestDb::RunScript(QStringLiteral(
+                "CREATE TRIGGER refuse_team BEFORE UPDATE ON wlh_cjb FOR EACH ROW BEGIN IF NEW.ttmch=9 THEN "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")));
+        const QStringList before = TestDb::Rows(Snapshot);
+        TeamScoreEditDialog d({"A1", "X1", "u1"});
+        d.show();
+        QTableWidget* g = Find<QTableWidget>(&d, "修改成绩_高级表格1");
+        const QStringList typed{"9", "3", "三等奖"};
+        for (int c = 0; c < typed.size(); ++c)
+            SetCell(g, 0, 2 + c, typed[c]);
+        const QStringList shown = RowTexts(g, 0);
+        const ObstacleRun run = RunAgainstObstacle(obstacle, "select sfzh from wlh_cjb where mxxm='X1' and yhm='u1' for update",
+                                                   [&] { Find<QPushButton>(&d, "按钮1")->click(); });
+        QVERIFY(run.ready);
+        QCOMPARE(run.messages, QStringList{message});
+        QCOMPARE(run.lastIcon, Dialogs::Icon::Warning);
+        if (obstacle == Obstacle::LockHeld)
+            QVERIFY2(run.answeredAfterOneWait(), qPrintable(QString::number(run.ms)));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(RowTexts(g, 0), shown);
+        QCOMPARE(TestDb::Rows(Snapshot), before);
+
+        TestDb::RunScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_team;"));
+        ScopedResponder answers;
+        Find<QPushButton>(&d, "按钮1")->click();
+        QCOMPARE(answers->messages(), QStringList{"修改成功！"});
+        QCOMPARE(TestDb::Rows("select distinct concat(ttmch,':',ttmc,':',ttjj) from wlh_cjb where mxxm='X1' and yhm='u1'"),
+                 QStringList{"9:3:三等奖"});
+    }
+
+    // With the server gone the correction cannot be sent: one box says it
+    // was not stored and why; the window stays open.
+    void teamCorrectionWithTheServerGone()
+    {
+        StoppableLink link;
+        QVERIFY(link.Open());
+        TeamScoreEditDialog d({"A1", "X1", "u1"});
+        d.show();
+        QTableWidget* g = Find<QTableWidget>(&d, "修改成绩_高级表格1");
+        SetCell(g, 0, 2, "9");
+        link.Stop();
+        InstallConnectionNotices();
+        const auto notices = qScopeGuard([] { RemoveConnectionNotices(); });
+        ScopedResponder answers;
+        Find<QPushButton>(&d, "按钮1")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers->messages(), QStringList{QStringLiteral("修改团体成绩失败，原有团体成绩未改变！\n")
+                                                  + DbTroubleMessage(DbTrouble::Unreachable)});
+        QVERIFY(d.isVisible());
+        QCOMPARE(g->item(0, 2)->text(), QStringLiteral("9"));
+        QCOMPARE(TestDb::Rows("select distinct ttmch from wlh_cjb where mxxm='X1' and yhm='u1' order by ttmch"), (QStringList{"3", "5"}));
+    }
+
+    // The link breaks once the server has run the team update, before its
+    // answer comes back: the correction is stored, and the one box says it
+    // cannot be confirmed.
+    void teamCorrectionWhoseAnswerIsLost()
+    {
+        CommitCutter cutter;
+        QVERIFY(cutter.Open());
+        ScopedResponder answers;
+        TeamScoreEditDialog d({"A1", "X1", "u1"});
+        d.show();
+        SetCell(Find<QTableWidget>(&d, "修改成绩_高级表格1"), 0, 2, "9");
+        QVERIFY(cutter.CutDuring([&] { Find<QPushButton>(&d, "按钮1")->click(); }, QStringLiteral("update wlh_cjb")));
+        QCOMPARE(answers->messages(), QStringList{DbTroubleMessage(DbTrouble::Lost)});
+        QCOMPARE(TestDb::Rows("select distinct ttmch from wlh_cjb where mxxm='X1' and yhm='u1'"), QStringList{"9"});
     }
 
     void teamAwardRefusedByItsHeading()

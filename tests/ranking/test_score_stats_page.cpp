@@ -4,6 +4,7 @@
 #include "ranking/score_stats_page.h"
 #include "tests/support/commit_cutter.h"
 #include "tests/support/find_control.h"
+#include "tests/support/held_write.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/selected_rows.h"
 #include "tests/support/testdb.h"
@@ -619,6 +620,71 @@ private slots:
         QCOMPARE(cells(g), before);
         QCOMPARE(Column(g, 8), (QStringList{"0", "0", "0", "0", "0", "0", "2"}));
         QCOMPARE(TestDb::Scalar("select sum(pm) from wlh_cjb where lbdm='D1'"), QStringLiteral("2"));
+    }
+
+    // Another client's change of the event's scores, committed while 成绩排名
+    // waits for its locks: the grid afterwards shows exactly the rows the
+    // ranking placed, with the scores it ranked by and the places it
+    // stored (what a fresh read of the event shows), and the box counts the
+    // rows placed.
+    void rankedGridWhileAnotherClientCommits_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("shown");   // numbers in the grid's order
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("a score row inserted")
+            << "insert into wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,cj11,sfyx) values "
+               "('u1','A1','X1','003','王五','男',1,9,9.5,18.5,'Y')"
+            << QStringList{"003", "101", "001", "102", "002"} << QStringList{"1", "1", "2", "2", "3"}
+            << QStringList{"18.5", "18", "17", "-2", "14.5"};
+        QTest::newRow("a score row deleted")
+            << "delete from wlh_cjb where mxxm='X1' and sfzh='002'" << QStringList{"001", "101", "102"}
+            << QStringList{"1", "1", "2"} << QStringList{"17", "18", "-2"};
+        QTest::newRow("a score raised")
+            << "update wlh_cjb set cj2=13,cj11=20 where mxxm='X1' and sfzh='002'"
+            << QStringList{"002", "101", "001", "102"} << QStringList{"1", "1", "2", "2"}
+            << QStringList{"20", "18", "17", "-2"};
+    }
+    void rankedGridWhileAnotherClientCommits()
+    {
+        QFETCH(QString, other);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, places);
+        QFETCH(QStringList, totals);
+        // Every row valid, so that every row placed is shown.
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_cjb WHERE mxxm='X1';"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,cj11,sfyx) VALUES "
+            " ('u1','A1','X1','001','张三','男',1,8,9,17,'Y'),('u1','A1','X1','002','李四','女',1,7,7.5,14.5,'Y'),"
+            " ('u2','A1','X1','101','赵六','男',2,9,9,18,'Y'),('u2','A1','X1','102','孙七','女',2,-1,-1,-2,'Y');"));
+        const auto restore = qScopeGuard([] {
+            TestDb::RunScript("DELETE FROM wlh_cjb WHERE mxxm='X1';"
+                              "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xsxm,xb,zb,cj1,cj2,sfyx) VALUES "
+                              " ('u1','A1','X1','001','张三','男',1,8,9,'Y'),('u1','A1','X1','002','李四','女',1,7,"
+                              "7.5,'Y'),('u2','A1','X1','101','赵六','男',2,9,9,'Y'),('u2','A1','X1','102','孙七',"
+                              "'女',2,-1,-1,'N');");
+        });
+        choose("A1", "X1");
+        ScopedResponder answers;
+        const HeldWriteRace race =
+            RaceHeldWriteCommittedAside({other}, [&] { button("成绩排名_超级按钮6")->click(); });
+        QVERIFY(race.finished);
+        QVERIFY(race.waited);
+        QTableWidget* g = page->ResultsGrid();
+        const QStringList rankedShown = Column(g, 1), rankedPlaces = Column(g, 9), rankedTotals = Column(g, 8);
+        QCOMPARE(rankedShown, shown);
+        QCOMPARE(rankedTotals, totals);
+        QCOMPARE(rankedPlaces, places);
+        const qsizetype placedShown =
+            std::count_if(rankedPlaces.begin(), rankedPlaces.end(), [](const QString& p) { return p.toInt() > 0; });
+        QCOMPARE(answers->messages(), QStringList{QString::number(placedShown)});
+        QCOMPARE(TestDb::Scalar("select count(*) from wlh_cjb where mxxm='X1' and pm>0"), QString::number(placedShown));
+        // A fresh read of the event shows the same.
+        choose("A1", "X1");
+        QCOMPARE(Column(g, 1), rankedShown);
+        QCOMPARE(Column(g, 8), rankedTotals);
+        QCOMPARE(Column(g, 9), rankedPlaces);
     }
 
     // The link breaks once the server has run an action's write (the commit

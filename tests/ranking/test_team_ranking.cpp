@@ -169,6 +169,51 @@ private slots:
                  (QStringList{"q1:0", "q2:1", "q3:2"}));
     }
 
+    // Members the order puts level are taken by account and number, the
+    // same ones on every count of unchanged rows: t03 (7.3+7.3+7.3) and t04
+    // (7+7+7.9) both show 21.9, stored a step apart; x2 and x3 of a team by
+    // sex share a place, and so do y1 and y2. An order naming a column
+    // position (3: cj11, as in the event ranking's read) takes the rows by
+    // that column: 9 and 7 of 7, 5, 9.
+    void membersByTheOrderThenAccountAndNumber_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QStringList>("members");   // sfzh:ttpm:ttcj1
+        QTest::newRow("mixed, shown alike") << "TT" << QStringList{"t01:1:72.9", "t02:2:72.9", "t03:3:72.9"};
+        QTest::newRow("mixed, column position") << "TP" << QStringList{"n1:2:16", "n3:1:16"};
+        QTest::newRow("by sex, places shared") << "TB" << QStringList{"x1:1:24", "x2:2:24", "y1:1:24"};
+    }
+    void membersByTheOrderThenAccountAndNumber()
+    {
+        QFETCH(QString, event);
+        QFETCH(QStringList, members);
+        QVERIFY(TestDb::RunScript(
+            "DELETE FROM wlh_mxxm WHERE mxxm IN ('TT','TP','TB');DELETE FROM wlh_cjb WHERE mxxm IN ('TT','TP','TB');"
+            "INSERT INTO wlh_mxxm (lbdm,mxxm,xmmc,pmfs,sftt,hhtt,boytt,girltt) VALUES "
+            " ('T','TT','同分','cj11 desc','Y',3,0,0),('T','TP','位置','3 desc','Y',2,0,0),"
+            " ('T','TB','同名次','cj11 desc','Y',0,2,1);"
+            "INSERT INTO wlh_cjb (yhm,lbdm,mxxm,sfzh,xb,zb,cj1,cj2,cj3,pm,sfyx) VALUES "
+            " ('p1','T','TT','t01','男',1,9,9,9,1,'Y'),('p1','T','TT','t02','男',1,8,8,8,2,'Y'),"
+            " ('p1','T','TT','t03','男',1,7.3,7.3,7.3,3,'Y'),('p1','T','TT','t04','女',1,7,7,7.9,3,'Y'),"
+            " ('p1','T','TT','t05','男',1,5,5,5,5,'Y'),"
+            " ('p1','T','TP','n1','男',1,7,0,0,2,'Y'),('p1','T','TP','n2','男',1,5,0,0,3,'Y'),"
+            " ('p1','T','TP','n3','男',1,9,0,0,1,'Y'),"
+            " ('p1','T','TB','x1','男',1,9,0,0,1,'Y'),('p1','T','TB','x2','男',1,7,0,0,3,'Y'),"
+            " ('p1','T','TB','x3','男',1,7,0,0,3,'Y'),('p1','T','TB','y1','女',1,8,0,0,2,'Y'),"
+            " ('p1','T','TB','y2','女',1,8,0,0,2,'Y');"
+            "UPDATE wlh_cjb SET cj11=cj1+cj2+cj3 WHERE mxxm IN ('TT','TP','TB');"));
+        QCOMPARE(TestDb::Rows("select cast(cj11 as char) from wlh_cjb where sfzh in ('t03','t04') order by sfzh"),
+                 (QStringList{"21.9", "21.9"}));
+        for (int press = 1; press <= 10; ++press) {
+            const TeamTotalsResult t = totals(event);
+            QVERIFY2(t.ok, qPrintable(t.error));
+            QCOMPARE(t.teams, 1);
+            QCOMPARE(TestDb::Rows("select concat_ws(':',sfzh,ttpm,ttcj1) from wlh_cjb where mxxm='" + event
+                                  + "' and ttpm>0 order by sfzh"),
+                     members);
+        }
+    }
+
     void failuresLeaveThePreviousTeamValues()
     {
         const QStringList before = teamRows("TM");

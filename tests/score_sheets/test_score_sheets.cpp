@@ -335,6 +335,18 @@ private slots:
                           importRow(2, "003", "C1", "E3",
                                     {time(75.43, "mm:ss.00"), time(125, "hh:mm:ss"), time(0, "[h]:mm")})}
             << ok << QList<QStringList>{{"83.4", "3120", "129600"}, {"7", "8.5", "9"}, {"75.43", "125", ""}};
+        QTest::newRow("elapsed minutes arrive as their seconds")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3",
+                                    {time(3120, "[m]"), time(6300, "[mm]"), time(83.45, "[ss].0")})}
+            << ok << QList<QStringList>{{"3120", "6300", "83.45"}, {"7", "8.5", "9"}, {"", "", ""}};
+        // Whatever the format shows of it: -52 s in a time of day shows
+        // 23:59:08, and arrives as -52 as in an elapsed time.
+        QTest::newRow("a negative time of day arrives as its signed seconds")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3",
+                                    {time(-52, "h:mm:ss"), time(-3120, "hh:mm:ss"), time(-52, "[h]:mm:ss")})}
+            << ok << QList<QStringList>{{"-52", "-3120", "-52"}, {"7", "8.5", "9"}, {"", "", ""}};
         // Refused before any cell changes: the good first record is not applied either.
         const QString nothingImported = QStringLiteral("\n没有导入任何数据。");
         QTest::newRow("a text that is no number refuses the sheet")
@@ -351,6 +363,12 @@ private slots:
             << "E3" << ""
             << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, QJsonObject{{"date", "2026-05-01"}}})}
             << QStringList{"第2行“成绩3”列的“2026-05-01”不是数字。请填写数字（小数点用“.”）或时间后再导入。"
+                           + nothingImported}
+            << untouched;
+        QTest::newRow("a negative date and time refuses the sheet as any date does")
+            << "E3" << ""
+            << QJsonArray{importRow(1, "001", "C1", "E3", {1, 2, time(-52, "yyyy-mm-dd hh:mm:ss")})}
+            << QStringList{"第2行“成绩3”列的“1899-12-30 23:59:08”不是数字。请填写数字（小数点用“.”）或时间后再导入。"
                            + nothingImported}
             << untouched;
         QTest::newRow("another event at the first record changes nothing")
@@ -401,8 +419,9 @@ private slots:
 
     // A score sheet saved by LibreOffice and by gnumeric, its headings
     // 模型类别 and 成绩1..成绩10 partly bold: read like any other; times typed
-    // into it (score_times.fods) arrive as their seconds; a sheet not named
-    // Sheet1 is refused.
+    // into it (score_times.fods) arrive as their seconds, 52 minutes in [m]
+    // as 3120 and -52 s in h:mm:ss (shown 23:59:08) as -52; a sheet not
+    // named Sheet1 is refused.
     void importSavedBySpreadsheetPrograms_data()
     {
         QTest::addColumn<QString>("program");
@@ -415,7 +434,7 @@ private slots:
                 << QList<QStringList>{{"9.8", "7", "8.25"}, {"7", "8.5", "9"}, {"6", "", "10"}};
             QTest::addRow("%s: times", program)
                 << program << "score_times.xls" << QStringList{"导入成功"}
-                << QList<QStringList>{{"83.4", "3120", "9.5"}, {"7", "8.5", "9"}, {"75.43", "129600", "125"}};
+                << QList<QStringList>{{"83.4", "3120", "9.5"}, {"3120", "-52", "10"}, {"75.43", "129600", "125"}};
             QTest::addRow("%s: no Sheet1", program)
                 << program << "other_sheet_name.xls" << QStringList{"查询失败!"}
                 << QList<QStringList>{{"", "", ""}, {"7", "8.5", "9"}, {"", "", ""}};

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# run.sh and test.sh look at their database port before they install or
-# build anything: with another program listening there, each stops within
-# seconds, its first line naming the port and the variable that chooses
-# another, and leaves nothing running; a free port, or one held by the
-# script's own server, lets it go on. A server that still cannot take its
-# port says so beside its log's last lines.
+# run.sh, test.sh and bench/run.sh look at their database port before they
+# install or build anything: with another program listening there, each
+# stops within seconds, its first line naming the port and the variable
+# that chooses another, and leaves nothing running; a free port, or one held
+# by the script's own server, lets it go on. run.sh reads the port of the settings
+# file as the program does (blanks around =, the [db] section only). A
+# server that still cannot take its port says so beside its log's last lines.
 # The scripts run in a copy of the checkout whose package install is a stub
 # that says it was reached and stops, so nothing is installed or built.
 # usage: test_db_port.sh SOURCE_DIR
@@ -22,8 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$tmp/copy"
+mkdir -p "$tmp/copy/bench"
 cp -r "$src/run.sh" "$src/test.sh" "$src/scripts" "$src/config" "$tmp/copy/"
+cp "$src/bench/run.sh" "$tmp/copy/bench/"
 printf '#!/usr/bin/env bash\necho "install-deps reached"\nexit 3\n' >"$tmp/copy/scripts/install-deps.sh"
 
 # A listener that holds a port until the test ends; sets taken to the port.
@@ -72,7 +74,7 @@ release_server() { echo release >&9; exec 9>&-; }
 # out (stdout and stderr), first (its first line), rc and took (seconds).
 run() {
   local start=$SECONDS
-  out="$(cd "$tmp" && env -u ORVANTA_CONFIG -u ORVANTA_DB_PORT -u ORVANTA_TEST_DB_PORT "$2=$3" \
+  out="$(cd "$tmp" && env -u ORVANTA_CONFIG -u ORVANTA_DB_PORT -u ORVANTA_TEST_DB_PORT -u ORVANTA_BENCH_DB_PORT "$2=$3" \
     timeout 60 bash "copy/$1" 2>&1 9>&-)"
   rc=$?
   took=$((SECONDS - start))
@@ -84,7 +86,8 @@ listen
 
 # Another program on the port: one line that names the port and the way out,
 # within seconds, before the install; nothing started.
-for case in "run.sh ORVANTA_DB_PORT .local/db" "test.sh ORVANTA_TEST_DB_PORT .local/test-db"; do
+for case in "run.sh ORVANTA_DB_PORT .local/db" "test.sh ORVANTA_TEST_DB_PORT .local/test-db" \
+  "bench/run.sh ORVANTA_BENCH_DB_PORT .local/bench-db"; do
   set -- $case
   run "$1" "$2" "$taken"
   [ "$rc" != 0 ] || fail "$1 went on with port $taken taken"
@@ -99,14 +102,27 @@ done
 run run.sh ORVANTA_DB_PORT 3306x
 [[ "$first" == *"ORVANTA_DB_PORT must be a port number"*"3306x"* ]] || fail "a port of letters: $first"
 
-# A free port: both go on to the install.
+# A free port: each goes on to the install.
 free="$(free_port)"
-for script in run.sh test.sh; do
-  var=ORVANTA_DB_PORT
-  [ "$script" = test.sh ] && var=ORVANTA_TEST_DB_PORT
-  run "$script" "$var" "$free"
-  [ "$first" = "install-deps reached" ] || fail "$script on the free port $free: $out"
+for case in "run.sh ORVANTA_DB_PORT" "test.sh ORVANTA_TEST_DB_PORT" "bench/run.sh ORVANTA_BENCH_DB_PORT"; do
+  set -- $case
+  run "$1" "$2" "$free"
+  [ "$first" = "install-deps reached" ] || fail "$1 on the free port $free: $out"
 done
+
+# The port of the settings file, written as people and Qt's settings writer
+# write it (blanks around =), among the ports of other sections: run.sh
+# looks at that one, and refuses one that is no number, naming the file.
+settings_port() {
+  printf '; the settings as someone wrote them\n[web]\nport=1\n[db]\nhost = 127.0.0.1\nport = %s   ; the local server\n[ftp]\nport=21\n' \
+    "$1" >"$tmp/copy/config/written.ini"
+  run run.sh ORVANTA_CONFIG "$tmp/copy/config/written.ini"
+}
+settings_port "$taken"
+[[ "$first" == *"Port $taken is taken"*"ORVANTA_DB_PORT="* ]] || fail "port = $taken in [db]: $out"
+settings_port 33o7
+[[ "$first" == *"port in [db] of $tmp/copy/config/written.ini must be a port number"*"33o7"* ]] \
+  || fail "port = 33o7 in [db]: $out"
 
 # run.sh's own server, left running by another run, on the port: run.sh goes
 # on (it uses that server and leaves it running). On the ports of the tests'

@@ -18,6 +18,10 @@ bool AwaitLockWaits(DbConn* watcher, int count, int waiterId, const std::functio
     // The waits seen, by the time each began.
     QSet<QString> seen;
     const QDeadlineTimer deadline(10000);
+    // The first look too comes a little more than a tenth of a second after
+    // any earlier one (a race run just before this one): else it would read
+    // the view filled then, with that race's wait in it.
+    QThread::msleep(150);
     while (!(over && over()) && !deadline.hasExpired()) {
         if (reads)
             ++*reads;
@@ -30,8 +34,12 @@ bool AwaitLockWaits(DbConn* watcher, int count, int waiterId, const std::functio
     return false;
 }
 
-HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits,
-                                   int waiterId)
+namespace {
+
+// The race with the action on a thread of its own (`actionAside`) or on
+// the calling thread, the commit then sent from a thread of its own.
+HeldWriteRace raceHeldWrite(const QStringList& other, const std::function<void()>& action, int waits, int waiterId,
+                            bool actionAside)
 {
     HeldWriteRace race;
     DbConn* writer = TestDb::Connect();
@@ -57,18 +65,44 @@ HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function
         return race;
     }
     std::atomic<bool> done{false};
-    std::thread t([&] {
+    std::atomic<int> statements{0};
+    auto commitOnceWaited = [&] {
+        int looks = 0;
+        race.waited = AwaitLockWaits(watcher, waits, waiterId, [&] { return bool(done); }, &looks);
+        statements += looks + 1;
+        TestDb::ExecuteText(writer, QStringLiteral("commit"));
+    };
+    if (actionAside) {
+        std::thread t([&] {
+            action();
+            done = true;
+        });
+        commitOnceWaited();
+        t.join();
+    } else {
+        std::thread t(commitOnceWaited);
         action();
         done = true;
-    });
-    race.waited = AwaitLockWaits(watcher, waits, waiterId, [&] { return bool(done); }, &race.statements);
-    ++race.statements;
-    TestDb::ExecuteText(writer, QStringLiteral("commit"));
-    t.join();
+        t.join();
+    }
+    race.statements += statements;
     race.finished = done;
     DbDisconnect(writer);
     DbDisconnect(watcher);
     return race;
+}
+
+}
+
+HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits,
+                                   int waiterId)
+{
+    return raceHeldWrite(other, action, waits, waiterId, true);
+}
+
+HeldWriteRace RaceHeldWriteCommittedAside(const QStringList& other, const std::function<void()>& action)
+{
+    return raceHeldWrite(other, action, 1, 0, false);
 }
 
 int ServerDeadlocks()

@@ -42,7 +42,8 @@ struct HeldWriteRace {
 // statements it sent. The server fills its view of the waits anew only when
 // no session has read it for a tenth of a second, so the view is read a
 // little more than that apart (reading faster would keep it from ever being
-// filled again), and a test that reads it is registered with
+// filled again; the first look comes as long after any earlier one), and a
+// test that reads it is registered with
 // orvanta_reads_lock_waits (tests/CMakeLists.txt) so that no other test's
 // reads do that either.
 bool AwaitLockWaits(DbConn* watcher, int count, int waiterId = 0, const std::function<bool()>& over = {},
@@ -50,6 +51,11 @@ bool AwaitLockWaits(DbConn* watcher, int count, int waiterId = 0, const std::fun
 
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
                                    int waiterId = 0);
+
+// The same with `action` run on the calling thread (a user's press on a
+// page, whose widgets belong to it) and the commit sent from a thread of its
+// own once the action waits.
+HeldWriteRace RaceHeldWriteCommittedAside(const QStringList& other, const std::function<void()>& action);
 
 // Deadlocks the server has met since it started, in all its databases: a
 // test that provokes one sees the count grow (other tests' may add to it).
