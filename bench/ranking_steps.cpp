@@ -18,11 +18,11 @@ QList<Step> RankingSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder*)
     QList<Step> steps;
     // In the order an administrator runs them; the whole-event ranking comes
     // last so that the printed list shows its places. Each is the routine a
-    // button of 成绩统计 runs, held to a user action's targets. The buttons
-    // take the same round trips: 排名 sends the ranking order the page read
-    // with the event along with its first read, and it and 综合成绩统计 send
-    // the refill of the results grid behind their commit; team statistics
-    // reads the team definition first, as this step does.
+    // button of 成绩统计 runs, held to a user action's targets. The presses of
+    // 综合成绩统计 and 成绩排名 (results_steps.cpp) take one round trip fewer
+    // than these steps: they send the definition the page read with their
+    // first batch, where a step reads it first; team statistics reads the
+    // team definition first, as this step does.
     steps << ActionStep("composite scores, 2,000 entries", nullptr,
                         [=] { return ComputeEventCompositeScores(cat, ev); },
                         [=] { return rowsWith("cj11 is not null") == all; });
