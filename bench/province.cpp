@@ -308,6 +308,8 @@ bool GenerateProvince(ProvinceFacts* f, int scale)
     for (int n = f->bigCategoryMembers; n < members.size(); ++n)
         if (members[n].unit == f->unitWith60) {
             f->freeMember = members[n].hyh;
+            f->freeMemberName = members[n].name;
+            f->freeMemberSex = members[n].sex;
             break;
         }
     f->members = int(members.size());

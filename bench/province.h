@@ -17,6 +17,7 @@ struct ProvinceFacts {
     // A member of unitWith60 that is not entered in bigCategory (the save step
     // enters it: bigCategory registers by member number).
     QString freeMember;
+    QString freeMemberName, freeMemberSex;            // as his member row holds them
     int scale = 1;
     int members = 0, bigCategoryMembers = 0;
     int units = 0, categories = 0, events = 0, athletes = 0, entries = 0, bigEventEntries = 0;

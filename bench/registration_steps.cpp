@@ -31,7 +31,9 @@ const QString kNewMember = QStringLiteral("330199201501019991");
 // takes back).
 const QString kRenumbered = QStringLiteral("C01BENCH0009");
 const QString kBenchName = QStringLiteral("测试运动员");
-const QString kChangedName = QStringLiteral("测试运动员乙");
+// The coach the modify steps type: a member's name is his member row's and
+// stays as it is.
+const QString kChangedCoach = QStringLiteral("测试辅导员");
 
 struct RegistrationBench {
     ProvinceFacts f;
@@ -89,16 +91,19 @@ struct RegistrationBench {
         return offered > 0;
     }
 
-    // 添加 opens the dialog; the user types a number, a name and a member
-    // number and ticks three events.
-    void openDialog(const QString& number, const QString& member)
+    // 添加 opens the dialog; the user types a number, the member's name and
+    // sex and his member number and ticks three events.
+    void openDialog(const QString& number, const QString& member, const QString& name = kBenchName,
+                    const QString& sex = QStringLiteral("男"))
     {
         SetUpSql(DbStatement("delete from wlh_xsbm where sfzh=? and lbdm=?").text(number).text(f.bigCategory));
         enter();
         category();
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(1));
         dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(number);
-        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(kBenchName);
+        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(name);
+        dialog->findChild<QRadioButton*>(sex == QStringLiteral("女") ? QStringLiteral("单选框2") : QStringLiteral("单选框1"))
+            ->setChecked(true);
         // The category registers by member number.
         dialog->findChild<QLineEdit*>(QStringLiteral("会员编号_编辑框1"))->setText(member);
         QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
@@ -121,7 +126,7 @@ struct RegistrationBench {
 
     // The athlete the save step added: its list row selected on the last
     // page of the list (it took the highest sequence number) and 修改's
-    // dialog opened on it, its three events ticked as stored. The name is
+    // dialog opened on it, its three events ticked as stored. The coach is
     // changed; with `renumber` the number too and the last event unticked.
     bool openModifyDialog(bool renumber)
     {
@@ -139,7 +144,7 @@ struct RegistrationBench {
             return false;
         grid()->setCurrentCell(row, 1);
         dialog = std::make_unique<AthleteEntryDialog>(page.Athletes().DialogContext(2));
-        dialog->findChild<QLineEdit*>(QStringLiteral("姓名_编辑框2"))->setText(kChangedName);
+        dialog->findChild<QLineEdit*>(QStringLiteral("辅导员_编辑框3"))->setText(kChangedCoach);
         if (renumber) {
             dialog->findChild<QLineEdit*>(QStringLiteral("参赛者号_编辑框1"))->setText(kRenumbered);
             QTableWidget* events = dialog->findChild<QTableWidget*>(QStringLiteral("高级表格1"));
@@ -156,19 +161,19 @@ struct RegistrationBench {
     }
     QString droppedEvent;   // the event the renumbering modify unticks
 
-    // The modify as the server holds it: the new name on every row, under
+    // The modify as the server holds it: the new coach on every row, under
     // the new number without the dropped event when renumbered. Then the
-    // athlete is put back as the add step stored it (number, name, three
+    // athlete is put back as the add step stored it (number, no coach, three
     // events), so that each run and the later steps find it so.
     bool modified(bool renumber)
     {
         const QString number = renumber ? kRenumbered : kNewAthlete;
-        const QString rows = SetUpValue(DbStatement("select concat(count(*),'|',min(xsxm),'|',max(xsxm),'|',"
+        const QString rows = SetUpValue(DbStatement("select concat(count(*),'|',min(fdy),'|',max(fdy),'|',"
                                                     "sum(mxxm=?)) from wlh_xsbm where sfzh=? and lbdm=?")
                                             .text(droppedEvent)
                                             .text(number)
                                             .text(f.bigCategory));
-        const bool held = rows == QStringLiteral("%1|%2|%2|0").arg(renumber ? 2 : 3).arg(kChangedName)
+        const bool held = rows == QStringLiteral("%1|%2|%2|0").arg(renumber ? 2 : 3).arg(kChangedCoach)
                           && SetUpValue(DbStatement("select count(*) from wlh_xsbm where sfzh=? and lbdm=?")
                                             .text(renumber ? kNewAthlete : kRenumbered)
                                             .text(f.bigCategory))
@@ -185,8 +190,8 @@ struct RegistrationBench {
                          .text(kRenumbered)
                          .text(f.bigCategory));
         }
-        SetUpSql(DbStatement("update wlh_xsbm set xsxm=? where sfzh=? and lbdm=?")
-                     .text(kBenchName)
+        SetUpSql(DbStatement("update wlh_xsbm set fdy=? where sfzh=? and lbdm=?")
+                     .text(QString())
                      .text(kNewAthlete)
                      .text(f.bigCategory));
         SetUpSql(TeamCountsUpdate(f.unitWith60, f.bigCategory));
@@ -244,14 +249,14 @@ QList<Step> RegistrationSteps(const ProvinceFacts& f, Dialogs::ScriptedResponder
     // A member of the unit with its dues row: the save has no member or
     // dues row to add.
     steps << ActionStep("athlete save, 3 events and a restriction",
-                        [b] { b->openDialog(kNewAthlete, b->f.freeMember); },
+                        [b] { b->openDialog(kNewAthlete, b->f.freeMember, b->f.freeMemberName, b->f.freeMemberSex); },
                         [b, answers] { return b->save(answers); }, [] { return RegistrationBench::saved(kNewAthlete); });
     steps << ActionStep("athlete save that creates a member and dues row", [b] { b->openDialogForNewMember(); },
                         [b, answers] { return b->save(answers); }, [b] { return b->memberMade(); });
     // 修改 of the athlete the save step added (the step's checks put it back).
     for (const bool renumber : {false, true})
         steps << ActionStep(renumber ? "athlete modify save, renumbered and an event dropped"
-                                     : "athlete modify save, name changed",
+                                     : "athlete modify save, coach changed",
                             [b, renumber] { b->openModifyDialog(renumber); },
                             [b, answers] { return b->save(answers, QStringLiteral("修改成功")); },
                             [b, renumber] { return b->modified(renumber); });
