@@ -10,18 +10,23 @@
 #include <atomic>
 #include <thread>
 
-bool AwaitLockWaits(DbConn* watcher, int count, int waiterId, const std::function<bool()>& over, int* reads)
+bool AwaitLockWaits(DbConn* watcher, int count, int waiterId, const std::function<bool()>& over, int* reads,
+                    int blockerId)
 {
-    const QString looks = QStringLiteral("select trx_wait_started from information_schema.innodb_trx "
-                                         "where trx_state='LOCK WAIT'")
-                          + (waiterId ? QStringLiteral(" and trx_mysql_thread_id=%1").arg(waiterId) : QString());
+    // With a blocker, only waits for its locks count: a view still filled by
+    // a race just before this one holds that race's wait, on its own writer.
+    const QString looks =
+        (blockerId ? QStringLiteral("select r.trx_wait_started from information_schema.innodb_trx r "
+                                    "join information_schema.innodb_lock_waits w on w.requesting_trx_id=r.trx_id "
+                                    "join information_schema.innodb_trx b on b.trx_id=w.blocking_trx_id "
+                                    "where r.trx_state='LOCK WAIT' and b.trx_mysql_thread_id=%1 ")
+                           .arg(blockerId)
+                   : QStringLiteral("select r.trx_wait_started from information_schema.innodb_trx r "
+                                    "where r.trx_state='LOCK WAIT' "))
+        + (waiterId ? QStringLiteral(" and r.trx_mysql_thread_id=%1").arg(waiterId) : QString());
     // The waits seen, by the time each began.
     QSet<QString> seen;
     const QDeadlineTimer deadline(10000);
-    // The first look too comes a little more than a tenth of a second after
-    // any earlier one (a race run just before this one): else it would read
-    // the view filled then, with that race's wait in it.
-    QThread::msleep(150);
     while (!(over && over()) && !deadline.hasExpired()) {
         if (reads)
             ++*reads;
@@ -64,11 +69,13 @@ HeldWriteRace raceHeldWrite(const QStringList& other, const std::function<void()
         DbDisconnect(watcher);
         return race;
     }
+    ++race.statements;
+    const int writerId = TestDb::ScalarOn(writer, QStringLiteral("select connection_id()")).toInt();
     std::atomic<bool> done{false};
     std::atomic<int> statements{0};
     auto commitOnceWaited = [&] {
         int looks = 0;
-        race.waited = AwaitLockWaits(watcher, waits, waiterId, [&] { return bool(done); }, &looks);
+        race.waited = AwaitLockWaits(watcher, waits, waiterId, [&] { return bool(done); }, &looks, writerId);
         statements += looks + 1;
         TestDb::ExecuteText(writer, QStringLiteral("commit"));
     };

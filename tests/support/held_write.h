@@ -37,17 +37,19 @@ struct HeldWriteRace {
 // that connection's waits.
 // Waits, reading on `watcher`, until `count` lock waits have begun on the
 // server (of the connection `waiterId` only, when not 0), each in a later
-// second than the one before; gives up once `over` returns true or after ten
-// seconds. True when they were seen; `*reads` (when given) grows by the
+// second than the one before, and only waits for the locks of the connection
+// `blockerId` when that is not 0; gives up once `over` returns true or after
+// ten seconds. True when they were seen; `*reads` (when given) grows by the
 // statements it sent. The server fills its view of the waits anew only when
 // no session has read it for a tenth of a second, so the view is read a
 // little more than that apart (reading faster would keep it from ever being
-// filled again; the first look comes as long after any earlier one), and a
+// filled again: a first look may still see the waits of a race just before,
+// which `blockerId` leaves out), and a
 // test that reads it is registered with
 // orvanta_reads_lock_waits (tests/CMakeLists.txt) so that no other test's
 // reads do that either.
 bool AwaitLockWaits(DbConn* watcher, int count, int waiterId = 0, const std::function<bool()>& over = {},
-                    int* reads = nullptr);
+                    int* reads = nullptr, int blockerId = 0);
 
 HeldWriteRace RaceAgainstHeldWrite(const QStringList& other, const std::function<void()>& action, int waits = 1,
                                    int waiterId = 0);
